@@ -1,0 +1,11 @@
+#include "QX_Object.h"
+
+#include "QX_Assert.h"
+
+QX_Object::~QX_Object() { QX_ASSERT(mRefCount == 0); }
+
+bool QX_Object::IsType(const char* name) const { return QX_String(GetStaticType()) == name; }
+
+void QX_Object::Release() {
+  if (mRefCount.fetch_sub(1) == 1) delete this;
+}

@@ -1,0 +1,9 @@
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  InstallTestHooks();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -33,15 +33,8 @@ inline BlockFields* HeaderOf(void* data) {
   return reinterpret_cast<BlockFields*>(static_cast<uint8_t*>(data) - kHeaderSize);
 }
 
-struct Stats {
+struct Stats : QX_MemStats {
   BlockFields* newest;
-  uint32_t totalAllocations;
-  int32_t outstandingCount;
-  int64_t outstandingBytes;
-  int64_t highWater;
-  int32_t doubleFrees;
-  int32_t bufferOverruns;
-  int32_t corruptBlocks;
   BlockFields largest;
   BlockFields smallest;
   bool hasSmallest;
@@ -179,14 +172,7 @@ void QXU_Free(void* data) { QXU_MemFree(data); }
 namespace {
 
 QX_MemStats SnapshotLocked() {
-  QX_MemStats s;
-  s.totalAllocations = gStats.totalAllocations;
-  s.outstandingCount = gStats.outstandingCount;
-  s.outstandingBytes = gStats.outstandingBytes;
-  s.highWater = gStats.highWater;
-  s.doubleFrees = gStats.doubleFrees;
-  s.bufferOverruns = gStats.bufferOverruns;
-  s.corruptBlocks = gStats.corruptBlocks;
+  QX_MemStats s = gStats;
   s.largestSize = gStats.largest.size;
   s.largestNumber = gStats.largest.number;
   s.smallestSize = gStats.smallest.size;

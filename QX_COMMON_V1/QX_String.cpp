@@ -31,24 +31,21 @@ int QX_String::CompareNoCase(const char* text) const { return strcasecmp(mText, 
 QX_String& QX_String::operator+=(const char* text) { return *this = *this + text; }
 QX_String& QX_String::operator+=(char ch) { return *this = *this + ch; }
 
-bool QX_String::Find(char ch, int start_index, int* found_index) const {
+template <class N>
+bool QX_String::FindFrom(N needle, int start_index, int* found_index) const {
   QX_StringRepHeader* ref = Ref();
   if (ref->mTextLen == 0) return false;
   QX_ASSERT(start_index >=0 && start_index < ref->mTextLen);
   if (start_index < 0 || start_index >= ref->mTextLen) return false;
-  bool found = FindAt(ch, start_index, found_index);
+  bool found = FindAt(needle, start_index, found_index);
   QX_ASSERT(!found_index || *found_index <= ref->mTextLen);
   return found;
 }
 
+bool QX_String::Find(char ch, int start_index, int* found_index) const { return FindFrom(ch, start_index, found_index); }
+
 bool QX_String::Find(const char* text, int start_index, int* found_index) const {
-  QX_StringRepHeader* ref = Ref();
-  if (ref->mTextLen == 0) return false;
-  QX_ASSERT(start_index >=0 && start_index < ref->mTextLen);
-  if (start_index < 0 || start_index >= ref->mTextLen) return false;
-  bool found = FindAt(text, start_index, found_index);
-  QX_ASSERT(!found_index || *found_index <= ref->mTextLen);
-  return found;
+  return FindFrom(text, start_index, found_index);
 }
 
 bool QX_String::FindNoCase(const char* text, int start_index, int* found_index) const {

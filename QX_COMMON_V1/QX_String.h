@@ -48,6 +48,10 @@ class QX_String : public QX_StringBase<char, QX_String> {
     FormatRaw(format, args...);
   }
   void FormatRaw(const char* format, ...);
+
+ private:
+  template <class N>
+  bool FindFrom(N needle, int start_index, int* found_index) const;
 };
 
 QX_String operator+(char ch, const QX_String& s);

@@ -4,6 +4,7 @@
 #include "QX_Buffer.h"
 #include "QX_Log.h"
 #include "QX_StringArray.h"
+#include "QX_StringUtility.h"
 
 #include <windows.h>
 
@@ -352,6 +353,23 @@ QX_Path QXU_GetTempFileName(const char* prefix) {
     return QX_Path();
   }
   return QX_Path(text);
+}
+
+void QXU_CreateDirectories(QX_Status& status, const QX_Path& path) {
+  if (!status.Ok()) return;
+  QX_StringArray levels;
+  const QX_String text = path.GetString();
+  QXU_CsvSplit(status, text.c_str(), text.Length(), '\\', levels);
+  if (!status.Ok() || levels.Count() == 0) return;
+  QX_String sofar = levels.GetAt(0) + "\\";
+  for (int32_t i = 1; i < levels.Count(); ++i) {
+    sofar += levels.GetAt(i);
+    if (!QX_Path::IsDirSep(sofar.c_str()[sofar.Length() - 1])) sofar += '\\';
+    if (!CreateDirectoryA(QXU_NativePath(sofar).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      status.SetDesc("Error creating directory: " + sofar);
+      return;
+    }
+  }
 }
 
 void QXU_RemoveTree(QX_Status& status, const QX_Path& directory) {

@@ -326,3 +326,22 @@ TEST(QX_File, TempAndCurrentDirectories) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QX_File, CreateDirectoriesMakesEveryMissingLevel) {
+  TempFolder folder;
+  QX_Status status;
+  QX_Path deep = folder / "a\\b\\c";
+  QXU_CreateDirectories(status, deep);
+  EXPECT_TRUE(status.Ok()) << Str(status.Description());
+  EXPECT_TRUE(QXU_FileExists(deep));
+  QXU_CreateDirectories(status, deep + "\\");
+  EXPECT_TRUE(status.Ok()) << "existing levels are no failure";
+
+  folder.Write("file", "x");
+  QXU_CreateDirectories(status, folder / "file\\sub");
+  EXPECT_EQ(Str(status.Description()), "Error creating directory: " + Str((folder / "file\\sub\\").GetString()));
+}
+
+}  // namespace

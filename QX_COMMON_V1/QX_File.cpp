@@ -150,7 +150,9 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   QX_ASSERT(mHandle != NULL);
   if (!status.Ok() || !mHandle) return 0;
   QX_ASSERT(!Eof());
-  if (buffer.Size() == 0 && !buffer.Reserve(200, false)) return 0;
+  // A buffer of one byte would hold no character, and the line would never
+  // advance.
+  if (buffer.Size() < 2 && !buffer.Reserve(200, false)) return 0;
   buffer.SetLength(0);
   buffer.Data()[0] = 0;
   int32_t total = 0;

@@ -27,6 +27,10 @@ int UuValue(char ch) {
   return (ch - 32) & 63;
 }
 
+bool IsWhiteSpace(char ch) { return ch == ' ' || (ch >= 9 && ch <= 13); }
+
+const char* RangeEnd(const char* text, const char* end) { return end ? end : text + strlen(text); }
+
 // An int32 part of a fixed-point value; out-of-range doubles saturate.
 int32_t Truncate(double value) {
   if (value >= 2147483647.0) return INT32_MAX;
@@ -166,6 +170,46 @@ QX_String QXU_GuidToString(const _GUID* pguid) {
   return QXU_Format("%.08X-%.04X-%.04X-%.02X%.02X-%.02X%.02X%.02X%.02X%.02X%.02X",
                     static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3],
                     g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+}
+
+const char* QXU_FindChar(const char* text, const char* end, char ch) {
+  if (!text) return nullptr;
+  end = RangeEnd(text, end);
+  for (const char* p = text; p < end; ++p)
+    if (*p == ch) return p;
+  return nullptr;
+}
+
+const char* QXU_FindLastText(const char* text, const char* position, const char* find) {
+  if (!text || !find) return nullptr;
+  const size_t n = strlen(find);
+  const char* end = RangeEnd(text, position);
+  if (static_cast<size_t>(end - text) < n) return nullptr;
+  for (const char* p = end - n;; --p) {
+    if (strncmp(p, find, n) == 0) return p;
+    if (p == text) return nullptr;
+  }
+}
+
+const char* QXU_SkipWhiteSpace(const char* text, const char* end) {
+  if (!text) return nullptr;
+  end = RangeEnd(text, end);
+  const char* p = text;
+  while (p < end && IsWhiteSpace(*p)) ++p;
+  return p;
+}
+
+const char* QXU_TrailingWhiteSpace(const char* text, const char* end) {
+  if (!text) return nullptr;
+  end = RangeEnd(text, end);
+  while (end > text && IsWhiteSpace(end[-1])) --end;
+  return end;
+}
+
+void QXU_WhiteSpaceBounds(const char*& begin, const char*& end) {
+  if (!begin) return;
+  begin = QXU_SkipWhiteSpace(begin, end);
+  end = QXU_TrailingWhiteSpace(begin, end);
 }
 
 int32_t QXU_UuEncode(const void* data, int32_t length, char* output) {

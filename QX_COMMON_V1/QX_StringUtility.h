@@ -41,6 +41,20 @@ QX_String QXU_StringFromChars(const char* text, int32_t count);
 QX_String QXU_StringFromBytes(const void* bytes, int32_t length = -1);
 QX_String QXU_GuidToString(const _GUID* pguid);
 
+// Scanning over the range text .. end (a null end: up to the NUL). White
+// space is the blank and the codes 9 to 13.
+// The first ch, or null.
+const char* QXU_FindChar(const char* text, const char* end, char ch);
+// The start of the last occurrence of find that ends at or before position,
+// or null.
+const char* QXU_FindLastText(const char* text, const char* position, const char* find);
+// The first character after leading white space.
+const char* QXU_SkipWhiteSpace(const char* text, const char* end);
+// The start of trailing white space (the end when there is none).
+const char* QXU_TrailingWhiteSpace(const char* text, const char* end);
+// Narrows begin .. end to the range without white space at either side.
+void QXU_WhiteSpaceBounds(const char*& begin, const char*& end);
+
 // The encoded size of length bytes, NUL included; with an output (of that
 // size) also the text.
 int32_t QXU_UuEncode(const void* data, int32_t length, char* output);

@@ -118,6 +118,8 @@ TEST(QX_File, ReadLineFixtures) {
     QX_Buffer fresh;
     EXPECT_EQ(ReadAll(path, fresh), c.lines) << c.what;
   }
+  QX_Buffer tiny(1);
+  EXPECT_EQ(ReadAll(folder.Write("tiny.txt", "ab\ncd"), tiny), (std::vector<std::string>{"ab", "cd"}));
   // A reused buffer grows by doubling, and only for a line longer than all before.
   QX_Buffer reused;
   ReadAll(folder.Write("long.txt", Line(250) + "\nshort\n"), reused);

@@ -249,6 +249,25 @@ TEST(QXU_LfToCrLf, BareLineFeedsGetCarriageReturns) {
   EXPECT_EQ(Str(QXU_LfToCrLf(crlf.c_str())), crlf);
 }
 
+TEST(QXU_StringUtility, TextScanning) {
+  const char* text = " \t abc abc\r\n ";
+  const char* end = text + strlen(text);
+  EXPECT_EQ(QXU_FindChar(text, nullptr, 'b'), text + 4);
+  EXPECT_EQ(QXU_FindChar(text, text + 4, 'b'), nullptr);
+  EXPECT_EQ(QXU_FindLastText(text, nullptr, "abc"), text + 7);
+  EXPECT_EQ(QXU_FindLastText(text, text + 9, "abc"), text + 3);
+  EXPECT_EQ(QXU_FindLastText(text, text + 5, "abc"), nullptr);
+  EXPECT_EQ(QXU_SkipWhiteSpace(text, nullptr), text + 3);
+  EXPECT_EQ(QXU_TrailingWhiteSpace(text, nullptr), text + 10);
+  const char* begin = text;
+  QXU_WhiteSpaceBounds(begin, end);
+  EXPECT_EQ(std::string(begin, end), "abc abc");
+  const char* blank = "  \v ";
+  const char* blankEnd = nullptr;
+  QXU_WhiteSpaceBounds(blank, blankEnd);
+  EXPECT_EQ(blank, blankEnd);
+}
+
 std::string Encode(const std::string& data) {
   std::string text(QXU_UuEncode(data.data(), static_cast<int32_t>(data.size()), nullptr), '\0');
   QXU_UuEncode(data.data(), static_cast<int32_t>(data.size()), &text[0]);

@@ -2,6 +2,7 @@
 // come from this test program, and every test ends with an empty queue.
 #pragma once
 #include "MessagePump.h"
+#include "QX_MessageBox.h"
 #include "QX_Wnd.h"
 #include "TestHooks.h"
 

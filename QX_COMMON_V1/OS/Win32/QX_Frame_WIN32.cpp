@@ -11,14 +11,6 @@ HWND const kPendingModal = reinterpret_cast<HWND>(-1);
 
 const int32_t kNoLayout[10] = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-const void* LoadDialogTemplate(uint16_t id) {
-  HRSRC res_handle = FindResourceA(QX_Wnd::sAppInstanceHandle, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));
-  QX_ASSERT(res_handle != NULL);
-  if (!res_handle) return nullptr;
-  HGLOBAL loaded = LoadResource(QX_Wnd::sAppInstanceHandle, res_handle);
-  return loaded ? LockResource(loaded) : nullptr;
-}
-
 }  // namespace
 
 // No frame of the program is ever chained to another, so the chaining flag
@@ -60,12 +52,11 @@ bool QX_Frame::Create(bool show) {
   if (!sAppInstanceHandle || mHandle) return false;
   CreateFrameWindow();
   if (!mHandle) return false;
-  const void* dialog = LoadDialogTemplate(mDialogId);
+  const DLGTEMPLATE* dialog = LoadDialogTemplate(mDialogId);
   if (!dialog) return false;
-  mChildDialog = CreateDialogIndirectParamA(sAppInstanceHandle, static_cast<LPCDLGTEMPLATEA>(dialog), mHandle,
-                                            &QX_Frame::DialogWndProc, 0);
+  mChildDialog = CreateDialogIndirectParamA(sAppInstanceHandle, dialog, mHandle, &QX_Frame::DialogWndProc, 0);
 
-  RECT frame, frameClient, dialogClient;
+  RECT frame = {}, frameClient = {}, dialogClient = {};
   ::GetWindowRect(mHandle, &frame);
   GetClientRect(mHandle, &frameClient);
   GetClientRect(mChildDialog, &dialogClient);

@@ -52,14 +52,10 @@ void QX_TabCtrlPage::EnableApplyCancel() {
 bool QX_TabCtrlPage::Create() {
   if (mHandle) return true;
   QX_ASSERT(sAppInstanceHandle != NULL);
-  HRSRC res_handle = FindResourceA(sAppInstanceHandle, MAKEINTRESOURCEA(mDialogId), MAKEINTRESOURCEA(5));
-  QX_ASSERT(res_handle != NULL);
-  if (!res_handle) return false;
-  HGLOBAL loaded = LoadResource(sAppInstanceHandle, res_handle);
-  const void* dialog = loaded ? LockResource(loaded) : nullptr;
+  const DLGTEMPLATE* dialog = LoadDialogTemplate(mDialogId);
   if (!dialog) return false;
-  HWND handle = CreateDialogIndirectParamA(sAppInstanceHandle, static_cast<LPCDLGTEMPLATEA>(dialog),
-                                           mParent ? mParent->GetHandle() : nullptr, &QX_TabCtrlPage::DialogProc, 0);
+  HWND handle = CreateDialogIndirectParamA(sAppInstanceHandle, dialog, mParent ? mParent->GetHandle() : nullptr,
+                                           &QX_TabCtrlPage::DialogProc, 0);
   if (!handle) return false;
   mHandle = handle;
   SetWindowPos(handle, nullptr, 10, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

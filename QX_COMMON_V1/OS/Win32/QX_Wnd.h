@@ -88,6 +88,9 @@ class QX_Wnd : public QX_Object {
   static void DeleteAfterDispatch(QX_Wnd* wnd);
 
  protected:
+  // The dialog template with that resource id in the application's
+  // resources; null (after an assertion) when there is none.
+  static const DLGTEMPLATE* LoadDialogTemplate(uint16_t id);
   // Hands a message to the procedure the window had before Attach, or to
   // the system default when it had none.
   LRESULT DefaultProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

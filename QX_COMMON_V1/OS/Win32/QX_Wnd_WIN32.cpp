@@ -290,6 +290,14 @@ ATOM QX_Wnd::RegisterWindowClass() {
   return sWindowRegisteredAtom;
 }
 
+const DLGTEMPLATE* QX_Wnd::LoadDialogTemplate(uint16_t id) {
+  HRSRC res_handle = FindResourceA(sAppInstanceHandle, MAKEINTRESOURCEA(id), RT_DIALOG);
+  QX_ASSERT(res_handle != NULL);
+  if (!res_handle) return nullptr;
+  HGLOBAL loaded = LoadResource(sAppInstanceHandle, res_handle);
+  return loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
+}
+
 LRESULT QX_Wnd::DefaultProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (mSavedProc) return CallWindowProcA(mSavedProc, hwnd, msg, wparam, lparam);
   return DefWindowProcA(hwnd, msg, wparam, lparam);

@@ -2,6 +2,7 @@
 #include "HeldKeys.h"
 #include "QX_Button.h"
 #include "QX_CheckBox.h"
+#include "QX_DateTimeCtrl.h"
 #include "QX_EditCtrl.h"
 #include "QX_Frame.h"
 #include "QX_NumericEditCtrl.h"
@@ -237,6 +238,33 @@ TEST_F(ControlsTest, CheckBoxStaticBitmapAndColours) {
   EXPECT_EQ(GetBkColor(dc), RGB(1, 2, 3));
   ReleaseDC(Item(IDC_TEXT), dc);
   edit.Detach();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, DateTimePickerKeepsItsOwnHandling) {
+  HWND picker = CreateWindowExA(0, DATETIMEPICK_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20,
+                                frame.GetChildDialog(), reinterpret_cast<HMENU>(1050), nullptr, nullptr);
+  ASSERT_NE(picker, nullptr);
+  QX_DateTimeCtrl date(&frame);
+  date.Attach(picker);
+  EXPECT_TRUE(date.IsType(QX_DateTimeCtrl::GetStaticType()));
+  SYSTEMTIME set = {};
+  set.wYear = 2026;
+  set.wMonth = 3;
+  set.wDay = 14;
+  EXPECT_TRUE(SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&set)));
+  SYSTEMTIME got = {};
+  EXPECT_EQ(SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
+  EXPECT_EQ(got.wDay, 14);
+  frame.log.clear();
+  TypeChar(picker, '\r');
+  TypeChar(picker, 'x');
+  EXPECT_TRUE(frame.log.empty());
+  date.Detach();
+  DestroyWindow(picker);
 }
 
 }  // namespace

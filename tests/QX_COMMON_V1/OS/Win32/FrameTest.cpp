@@ -1,4 +1,5 @@
 #include "GuiTest.h"
+#include "QX_Button.h"
 #include "QX_EditCtrl.h"
 #include "QX_Frame.h"
 #include "QX_Status.h"
@@ -195,6 +196,49 @@ TEST_F(FrameTest, CloseFromItsOwnCommandDeletesAfterTheHandler) {
   ASSERT_TRUE(frame->Create(false));
   frame->Close(0);
   EXPECT_TRUE(gDeleted);
+}
+
+// Moves and hides the controls of its layout table that have objects.
+class LayoutFrame : public QX_Frame {
+ public:
+  LayoutFrame() : QX_Frame(IDD_CONTROLS, false, false), button(this) {}
+  bool OnInit() override {
+    button.Attach(GetItemHandle(IDC_BUTTON));
+    return true;
+  }
+  const int32_t* GetLayout() override {
+    static const int32_t table[] = {IDC_BUTTON, 0x100, 5, 6, 40, 12, 50, 60, 30, 10,  // low byte 0: hide
+                                    IDC_LABEL,  0,     1, 1, 1,  1,  1,  1,  1,  1,   // no object: left alone
+                                    -1,         0,     0, 0, 0,  0,  0,  0,  0,  0};
+    return table;
+  }
+  QX_Button button;
+};
+
+TEST_F(FrameTest, LayoutTablePlacesControlsOnResize) {
+  LayoutFrame frame;
+  ASSERT_TRUE(frame.Create(true));
+  HWND button = frame.GetItemHandle(IDC_BUTTON), label = frame.GetItemHandle(IDC_LABEL);
+  auto placed = [&](HWND item) {
+    RECT r;
+    GetWindowRect(item, &r);
+    MapWindowPoints(nullptr, frame.GetChildDialog(), reinterpret_cast<POINT*>(&r), 2);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  std::vector<LONG> labelBefore = placed(label);
+  SendMessageA(frame.GetHandle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
+  EXPECT_EQ(placed(button), (std::vector<LONG>{5, 6, 40, 12}));
+  EXPECT_FALSE(IsWindowVisible(button));
+  EXPECT_EQ(placed(label), labelBefore);
+  EXPECT_TRUE(IsWindowVisible(label));
+  frame.Layout(0, 0, 1);
+  EXPECT_EQ(placed(button), (std::vector<LONG>{50, 60, 30, 10}));
+
+  AssertCapture asserts;
+  frame.Layout(0, 0, 2);
+  EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"rect_idx >= 0 && rect_idx <= 1"});
+  frame.button.Detach();
+  frame.Destroy();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "GuiTest.h"
 #include "MessagePump.h"
+#include "QX_App.h"
 #include "QX_Frame.h"
+#include "QX_Status.h"
 
 #include <map>
 #include <string>
@@ -207,6 +209,29 @@ TEST_F(WndTest, FindFrameWalksTheParentChain) {
   AssertCapture asserts;
   EXPECT_EQ(orphan.FindFrame(), nullptr);
   EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"false"});
+}
+
+TEST_F(WndTest, InputMessagesAreAnsweredWithoutADevice) {
+  class Reader : public QX_Wnd {
+   public:
+    Reader() : QX_Wnd(nullptr, true) {}
+    void OnInputText(const QX_String&) override { ++texts; }
+    int texts = 0;
+  };
+  QX_App app;
+  HWND window = MakeWindow("STATIC", WS_POPUP);
+  Reader reader;
+  reader.Attach(window);
+  QXU_ThreadStatus().SetDesc("left over");
+  reader.EnableInput(true);
+  EXPECT_TRUE(QXU_ThreadStatus().Ok());
+  EXPECT_EQ(SendMessageA(window, WM_USER + 2, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(window, WM_USER + 3, 0, 0), 1);
+  EXPECT_EQ(reader.texts, 0);
+  QXU_ThreadStatus().SetDesc("left over");
+  reader.DisableInput(true, true);
+  EXPECT_TRUE(QXU_ThreadStatus().Ok());
+  reader.Detach();
 }
 
 }  // namespace

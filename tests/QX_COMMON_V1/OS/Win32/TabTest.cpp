@@ -229,4 +229,17 @@ TEST_F(TabTest, KeysInAnEditReachThePageAsCommands) {
   EXPECT_EQ(gCalls, std::vector<std::string>{"A Command 1"});
 }
 
+TEST_F(TabTest, DialogsKeepTheirOwnDefaultProcessing) {
+  // A dialog's close request becomes its Cancel command; it must never be
+  // taken as the close of the window around it.
+  HWND page = frame.edits.GetHandle();
+  SendMessageA(page, WM_CLOSE, 0, 0);
+  SendMessageA(frame.GetChildDialog(), WM_CLOSE, 0, 0);
+  PumpUntilIdle();
+  EXPECT_TRUE(IsWindow(page));
+  EXPECT_TRUE(IsWindow(frame.GetChildDialog()));
+  EXPECT_TRUE(IsWindow(frame.GetHandle()));
+  EXPECT_EQ(gCalls, std::vector<std::string>{"A Command 2"});
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "QX_App.h"
 #include "QX_Assert.h"
+#include "QX_DateTimeCtrl.h"
 #include "QX_Frame.h"
 #include "QX_InputSource.h"
 #include "QX_MessageBox.h"
@@ -307,7 +308,7 @@ LRESULT CALLBACK QX_Wnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM
   DispatchScope scope;
   QX_Wnd* target = FromHandle(hwnd);
   // Date-time pickers keep their own handling entirely.
-  if (target && target->IsType("QX_DateTimeCtrl") && target->mSavedProc)
+  if (target && target->IsType(QX_DateTimeCtrl::GetStaticType()) && target->mSavedProc)
     return CallWindowProcA(target->mSavedProc, hwnd, msg, wparam, lparam);
 
   if (msg == WM_COMMAND) {

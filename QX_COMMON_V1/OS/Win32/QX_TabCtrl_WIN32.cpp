@@ -89,7 +89,7 @@ LRESULT QX_TabCtrl::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     int32_t selected = GetCurSel();
     QX_TabCtrlPage* page = selected >= 0 ? GetPage(selected) : nullptr;
     HWND first = page ? GetNextDlgTabItem(page->GetHandle(), nullptr, FALSE) : nullptr;
-    if (first && (GetWindowLongPtrA(first, GWL_EXSTYLE) & 0x10))
+    if (first && (GetWindowLongPtrA(first, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
       first = GetNextDlgTabItem(GetForegroundWindow(), nullptr, FALSE);
     if (first) ::SetFocus(first);
     return 0;

@@ -352,7 +352,7 @@ LRESULT QX_Wnd::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         HWND next;
         if (mParent) {
           next = GetNextDlgTabItem(mParent->GetHandle(), hwnd, previous);
-          if (GetWindowLongPtrA(next, GWL_EXSTYLE) & 0x10)
+          if (GetWindowLongPtrA(next, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
             next = GetNextDlgTabItem(GetForegroundWindow(), nullptr, previous);
         } else {
           next = GetNextDlgTabItem(hwnd, nullptr, previous);

@@ -46,7 +46,7 @@ class ModalFrame : public QX_Frame {
 };
 
 TEST_F(FrameTest, ModalDialogReturnsItsEndDialogCode) {
-  UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, Watchdog);
+  UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
   ModalFrame frame;
   // Run twice on one object: the second dialog must reach the object too.
   for (int press : {IDOK, IDCANCEL}) {

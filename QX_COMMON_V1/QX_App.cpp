@@ -1,10 +1,13 @@
 #include "QX_App.h"
 
+#include "QX_InputSource.h"
+
 QX_App* QX_App::mInstance = nullptr;
 
-QX_App::QX_App() { mInstance = this; }
+QX_App::QX_App() : mInputSource(new QX_InputSource) { mInstance = this; }
 
 QX_App::~QX_App() {
+  delete mInputSource;
   if (mInstance == this) mInstance = nullptr;
 }
 

@@ -12,9 +12,9 @@ QX_MessageBoxHandler QX_SetMessageBoxHandler(QX_MessageBoxHandler handler) {
   return previous;
 }
 
-int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind) {
+int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind, int icon) {
   if (gHandler) return gHandler(text ? text : "", caption ? caption : "", kind);
-  UINT flags = MB_ICONINFORMATION | MB_SETFOREGROUND;
+  UINT flags = (icon == QXMB_ICON_QUESTION ? MB_ICONQUESTION : MB_ICONINFORMATION) | MB_SETFOREGROUND;
   switch (kind) {
     case QXMB_OKCANCEL: flags |= MB_OKCANCEL; break;
     case QXMB_YESNO: flags |= MB_YESNO; break;

@@ -13,8 +13,12 @@ enum {
   QXMB_RESULT_NO = 4
 };
 
+// The icon a box shows; boxes inform unless they ask a question.
+enum { QXMB_ICON_INFORMATION = 0, QXMB_ICON_QUESTION = 1 };
+
 // owner is a window handle (HWND); null means the window in the foreground.
-int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind);
+int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind,
+                   int icon = QXMB_ICON_INFORMATION);
 int QXU_ShowMessage(const char* text, const char* caption, int kind);
 int QXU_ShowMessageText(const char* text, int kind);
 

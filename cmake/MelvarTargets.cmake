@@ -9,7 +9,9 @@ function(melvar_library name dir)
 endfunction()
 
 # Test programs are listed by ctest under the test run's own Wine prefix
-# (PRE_TEST), never at build time.
+# (PRE_TEST), never at build time. A folder whose tests need the display to
+# itself (focus, the foreground window) sets MELVAR_TEST_PROPERTIES to
+# "RUN_SERIAL TRUE" first.
 function(melvar_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
@@ -18,5 +20,5 @@ function(melvar_tests name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${MELVAR_TEST_PROPERTIES})
 endfunction()

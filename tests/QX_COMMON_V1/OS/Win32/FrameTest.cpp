@@ -1,0 +1,244 @@
+#include "GuiTest.h"
+#include "QX_Button.h"
+#include "QX_EditCtrl.h"
+#include "QX_Frame.h"
+#include "QX_Status.h"
+#include "TestDialogIds.h"
+#include "UserInput.h"
+#include "WindowScreenshot.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using FrameTest = GuiTest;
+
+// Ends the dialog that never got its command, so that a fault fails the
+// test instead of hanging it.
+HWND gModal;
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) { EndDialog(gModal, -99); }
+
+// Presses a button of its own dialog as soon as it is up and ends the
+// dialog with the code that button stands for.
+class ModalFrame : public QX_Frame {
+ public:
+  ModalFrame() : QX_Frame(IDD_MODAL, false, false) {}
+  bool OnInit() override {
+    gModal = mHandle;
+    foundEdit = GetItemHandle(IDC_MODAL_EDIT) != nullptr;
+    SetItemText(IDC_MODAL_EDIT, "typed");
+    ClickLater(press);
+    return true;
+  }
+  bool OnCommand(uint16_t id) override {
+    if (id != IDOK && id != IDCANCEL) return false;
+    GetItemText(text, IDC_MODAL_EDIT);
+    EndDialog(id == IDOK ? 42 : 7);
+    return true;
+  }
+  void ClickLater(int id) {
+    PostMessageA(mHandle, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetItemHandle(id)));
+  }
+  int press = IDOK;
+  bool foundEdit = false;
+  QX_String text;
+};
+
+TEST_F(FrameTest, ModalDialogReturnsItsEndDialogCode) {
+  UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
+  ModalFrame frame;
+  // Run twice on one object: the second dialog must reach the object too.
+  for (int press : {IDOK, IDCANCEL}) {
+    frame.press = press;
+    EXPECT_EQ(frame.DoModal(nullptr), press == IDOK ? 42 : 7);
+    EXPECT_TRUE(frame.foundEdit);
+    EXPECT_STREQ(frame.text.c_str(), "typed");
+    EXPECT_EQ(frame.GetHandle(), nullptr);
+  }
+  KillTimer(nullptr, watchdog);
+}
+
+class PlainFrame : public QX_Frame {
+ public:
+  PlainFrame() : QX_Frame(IDD_FRAME, false, false) { mWindowTitle = "Plain frame"; }
+  bool OnInit() override {
+    sawItems = GetItemHandle(IDC_CLOSE) != nullptr;
+    return true;
+  }
+  bool sawItems = false;
+};
+
+TEST_F(FrameTest, ModelessFrameFitsItsTemplate) {
+  PlainFrame frame;
+  ASSERT_TRUE(frame.Create(true));
+  EXPECT_TRUE(frame.sawItems);
+  EXPECT_EQ(frame.GetId(), IDD_FRAME);
+  EXPECT_EQ(GetDlgCtrlID(frame.GetItemHandle(IDC_CLOSE)), IDC_CLOSE);
+  EXPECT_TRUE(IsWindowVisible(frame.GetHandle()));
+
+  RECT units = {0, 0, 300, 200};
+  MapDialogRect(frame.GetChildDialog(), &units);
+  RECT client;
+  GetClientRect(frame.GetHandle(), &client);
+  EXPECT_EQ(client.right, units.right);
+  EXPECT_EQ(client.bottom, units.bottom);
+  char title[64];
+  GetWindowTextA(frame.GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "Plain frame");
+  EXPECT_FALSE(SaveWindowScreenshot(frame.GetHandle(), "frame_plain").empty());
+
+  AssertCapture asserts;
+  EXPECT_FALSE(frame.Create(true));
+  EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"mHandle == NULL"});
+  frame.Destroy();
+}
+
+TEST_F(FrameTest, MissingTemplateIsAnAssertion) {
+  class NoTemplate : public QX_Frame {
+   public:
+    NoTemplate() : QX_Frame(999, false, false) {}
+  } frame;
+  AssertCapture asserts;
+  EXPECT_FALSE(frame.Create(false));
+  EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"res_handle != NULL"});
+  frame.Destroy();
+}
+
+TEST_F(FrameTest, ItemTextThroughObjectOrTemporaryWrapper) {
+  PlainFrame frame;
+  ASSERT_TRUE(frame.Create(false));
+  HWND button = frame.GetItemHandle(IDC_CLOSE);
+  frame.SetItemText(IDC_CLOSE, "x\ny");
+  char text[32];
+  GetWindowTextA(button, text, sizeof text);
+  EXPECT_STREQ(text, "x\r\ny");
+  EXPECT_EQ(QX_Wnd::FromHandle(button), nullptr);  // the wrapper is gone again
+  QX_String read;
+  frame.GetItemText(read, IDC_CLOSE);
+  EXPECT_STREQ(read.c_str(), "x\r\ny");
+
+  // With an object, the object's own SetText runs.
+  class Upper : public QX_Wnd {
+   public:
+    explicit Upper(QX_Wnd* parent) : QX_Wnd(parent, false) {}
+    void SetText(const char*) override { QX_Wnd::SetText("OBJECT"); }
+  } upper(&frame);
+  upper.Attach(button);
+  frame.SetItemText(IDC_CLOSE, "ignored");
+  EXPECT_EQ(frame.GetItem(IDC_CLOSE), &upper);
+  frame.GetItemText(read, IDC_CLOSE);
+  EXPECT_STREQ(read.c_str(), "OBJECT");
+  upper.Detach();
+
+  AssertCapture asserts;
+  frame.SetItemText(IDC_MISSING, "x");
+  frame.GetItemText(read, IDC_MISSING);
+  EXPECT_EQ(frame.GetItem(IDC_MISSING), nullptr);
+  EXPECT_EQ(asserts.Expressions(), std::vector<std::string>(3, "handle != NULL"));
+  frame.Destroy();
+}
+
+TEST_F(FrameTest, ReportStatusShowsOnlyFailures) {
+  PlainFrame frame;
+  ASSERT_TRUE(frame.Create(false));
+  MessageBoxScript boxes({QXMB_RESULT_OK});
+  QX_Status ok;
+  EXPECT_TRUE(frame.ReportStatus(ok));
+  EXPECT_TRUE(boxes.Boxes().empty());
+  QX_Status failed("Unable to open file 'x.krv'");
+  EXPECT_FALSE(frame.ReportStatus(failed));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Unable to open file 'x.krv'");
+  EXPECT_EQ(boxes.Boxes()[0].caption, "Plain frame");
+  EXPECT_EQ(boxes.Boxes()[0].kind, QXMB_OK);
+  frame.Destroy();
+}
+
+// Closes itself from its own command handler and notes whether any of its
+// code ran after the object was gone.
+bool gInHandler;
+bool gDeleted;
+bool gDeletedInsideHandler;
+bool gHandleClearedAfterClose;
+class ClosingFrame : public QX_Frame {
+ public:
+  ClosingFrame() : QX_Frame(IDD_FRAME, false, false) {}
+  ~ClosingFrame() override {
+    gDeleted = true;
+    gDeletedInsideHandler = gInHandler;
+  }
+  bool OnCommand(uint16_t id) override {
+    if (id != IDC_CLOSE) return false;
+    gInHandler = true;
+    Close(0);
+    // The object must still be whole here.
+    gHandleClearedAfterClose = GetHandle() == nullptr;
+    gInHandler = false;
+    return true;
+  }
+};
+
+TEST_F(FrameTest, CloseFromItsOwnCommandDeletesAfterTheHandler) {
+  gDeleted = gDeletedInsideHandler = false;
+  ClosingFrame* frame = new ClosingFrame;
+  ASSERT_TRUE(frame->Create(true));
+  HWND window = frame->GetHandle();
+  ClickButton(frame->GetItemHandle(IDC_CLOSE));
+  EXPECT_TRUE(gDeleted);
+  EXPECT_FALSE(gDeletedInsideHandler);
+  EXPECT_TRUE(gHandleClearedAfterClose);
+  EXPECT_FALSE(IsWindow(window));
+
+  // Outside any handler the object goes at once.
+  gDeleted = false;
+  frame = new ClosingFrame;
+  ASSERT_TRUE(frame->Create(false));
+  frame->Close(0);
+  EXPECT_TRUE(gDeleted);
+}
+
+// Moves and hides the controls of its layout table that have objects.
+class LayoutFrame : public QX_Frame {
+ public:
+  LayoutFrame() : QX_Frame(IDD_CONTROLS, false, false), button(this) {}
+  bool OnInit() override {
+    button.Attach(GetItemHandle(IDC_BUTTON));
+    return true;
+  }
+  const int32_t* GetLayout() override {
+    static const int32_t table[] = {IDC_BUTTON, 0x100, 5, 6, 40, 12, 50, 60, 30, 10,  // low byte 0: hide
+                                    IDC_LABEL,  0,     1, 1, 1,  1,  1,  1,  1,  1,   // no object: left alone
+                                    -1,         0,     0, 0, 0,  0,  0,  0,  0,  0};
+    return table;
+  }
+  QX_Button button;
+};
+
+TEST_F(FrameTest, LayoutTablePlacesControlsOnResize) {
+  LayoutFrame frame;
+  ASSERT_TRUE(frame.Create(true));
+  HWND button = frame.GetItemHandle(IDC_BUTTON), label = frame.GetItemHandle(IDC_LABEL);
+  auto placed = [&](HWND item) {
+    RECT r;
+    GetWindowRect(item, &r);
+    MapWindowPoints(nullptr, frame.GetChildDialog(), reinterpret_cast<POINT*>(&r), 2);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  std::vector<LONG> labelBefore = placed(label);
+  SendMessageA(frame.GetHandle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
+  EXPECT_EQ(placed(button), (std::vector<LONG>{5, 6, 40, 12}));
+  EXPECT_FALSE(IsWindowVisible(button));
+  EXPECT_EQ(placed(label), labelBefore);
+  EXPECT_TRUE(IsWindowVisible(label));
+  frame.Layout(0, 0, 1);
+  EXPECT_EQ(placed(button), (std::vector<LONG>{50, 60, 30, 10}));
+
+  AssertCapture asserts;
+  frame.Layout(0, 0, 2);
+  EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"rect_idx >= 0 && rect_idx <= 1"});
+  frame.button.Detach();
+  frame.Destroy();
+}
+
+}  // namespace

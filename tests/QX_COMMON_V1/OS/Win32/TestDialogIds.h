@@ -1,0 +1,24 @@
+// Ids of the test program's dialog templates and their controls.
+#pragma once
+
+#define IDD_FRAME 100      // frame contents: a tab control and a button
+#define IDD_PAGE_EDITS 101 // page: three edits, a combo box, Apply and Cancel
+#define IDD_PAGE_PLAIN 102 // page: one edit
+#define IDD_MODAL 103      // modal dialog: an edit, OK and Cancel
+#define IDD_CONTROLS 104   // frame contents: one of each simple control
+
+#define IDC_TABS 1001
+#define IDC_CLOSE 1002
+#define IDC_EDIT1 1011
+#define IDC_EDIT2 1012
+#define IDC_EDIT3 1013
+#define IDC_COMBO 1014
+#define IDC_PLAIN_EDIT 1021
+#define IDC_MODAL_EDIT 1031
+#define IDC_NUMBER 1041
+#define IDC_TEXT 1042
+#define IDC_CHECK 1043
+#define IDC_BUTTON 1044
+#define IDC_PICTURE 1045
+#define IDC_LABEL 1046
+#define IDC_MISSING 1099

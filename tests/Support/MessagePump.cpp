@@ -1,0 +1,28 @@
+#include "MessagePump.h"
+
+#include <windows.h>
+
+namespace {
+bool PumpOne() {
+  MSG msg;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+}  // namespace
+
+void PumpUntilIdle() {
+  // Idle means nothing queued, including what handlers posted meanwhile.
+  while (PumpOne()) {
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+  while (!done()) {
+    if (GetTickCount64() >= deadline) return done();
+    if (!PumpOne()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}

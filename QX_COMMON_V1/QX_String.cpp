@@ -110,14 +110,3 @@ QX_String QXU_FormatRaw(const char* format, ...) {
   va_end(args);
   return out;
 }
-
-QX_String QXU_LfToCrLf(const char* text, int length) {
-  if (!text) return QX_String();
-  if (length < 0) length = static_cast<int>(strlen(text));
-  QX_String out;
-  for (int i = 0; i < length; ++i) {
-    if (text[i] == '\n' && i > 0 && text[i - 1] != '\r') out += '\r';
-    out += text[i];
-  }
-  return out;
-}

@@ -70,7 +70,3 @@ QX_String QXU_FormatText(const char* format, A... args) {
   return QXU_FormatRaw(format, args...);
 }
 
-// Edit controls break lines only at CR LF: a copy of text (length -1: up to
-// the NUL) with a CR put before every LF that does not already follow one.
-// An LF at the very start stays bare.
-QX_String QXU_LfToCrLf(const char* text, int length = -1);

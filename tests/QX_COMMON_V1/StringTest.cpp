@@ -198,26 +198,6 @@ TEST(QX_String, SharedCopiesAcrossThreadsKeepCountAndText) {
   EXPECT_TRUE(shared == "the shared text");
 }
 
-TEST(QX_String, LfToCrLfBreaksLinesForEditControls) {
-  struct Case {
-    const char* text;
-    int length;
-    const char* expected;
-  } cases[] = {
-      {"a\nb", -1, "a\r\nb"},
-      {"a\r\nb\n\n", -1, "a\r\nb\r\n\r\n"},
-      {"\nx", -1, "\nx"},  // a leading LF stays bare
-      {"a\nb\nc", 3, "a\r\nb"},
-      {"", -1, ""},
-  };
-  for (const Case& c : cases) EXPECT_STREQ(QXU_LfToCrLf(c.text, c.length).c_str(), c.expected) << c.text;
-
-  std::string bare = "x" + std::string(1000, '\n');
-  QX_String converted = QXU_LfToCrLf(bare.c_str());
-  EXPECT_EQ(converted.Length(), 2001);
-  EXPECT_TRUE(QXU_LfToCrLf(converted.c_str()) == converted);
-}
-
 TEST(QX_StringU, WideSpecifics) {
   QX_StringU a, b;
   QX_String narrow;

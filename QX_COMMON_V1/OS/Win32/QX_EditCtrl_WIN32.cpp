@@ -1,4 +1,5 @@
 #include "QX_EditCtrl.h"
+#include "QX_StringUtility.h"
 
 QX_EditCtrl::QX_EditCtrl(QX_Wnd* parent) : QX_Wnd(parent, false) {}
 

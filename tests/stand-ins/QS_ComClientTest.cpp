@@ -9,6 +9,8 @@
 #include <ole2.h>
 #include <windows.h>
 
+#include <cstdio>
+
 namespace {
 
 const GUID kProcessor = {0xAC48EB1D, 0xE953, 0x446B, {0xA6, 0x3C, 0x77, 0xE7, 0x86, 0x2D, 0xE4, 0xB8}};
@@ -36,8 +38,8 @@ class Bstr {
   BSTR* Out() { return &mText; }
   operator BSTR() const { return mText; }
   std::string Narrow() const {
-    std::string narrow;
-    for (UINT i = 0; mText && i < SysStringLen(mText); ++i) narrow += static_cast<char>(mText[i]);
+    std::string narrow(mText ? SysStringLen(mText) : 0, '\0');
+    for (size_t i = 0; i < narrow.size(); ++i) narrow[i] = static_cast<char>(mText[i]);
     return narrow;
   }
 
@@ -245,6 +247,44 @@ TEST(QS_ComClient, CallsOutOfOrderOrWithAStaleTicketAreRefused) {
             E_INVALIDARG);
   client.Close();
   EXPECT_EQ(client.Request(kCompanyQuery, response), E_UNEXPECTED);
+}
+
+double Seconds(LARGE_INTEGER from) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+TEST(QS_ComClient, ALargeCompanyIsGeneratedAndQueriedInSeconds) {
+  QS_StoreGenerator::Options options;
+  options.customers = 10000;
+  options.items = 5000;
+  options.invoices = 20000;
+  options.lines = 3;
+  LARGE_INTEGER start;
+  QueryPerformanceCounter(&start);
+  QS_TestCompany company(options);
+  double generated = Seconds(start);
+
+  Client client;
+  QueryPerformanceCounter(&start);
+  ASSERT_EQ(client.Open(company.Path()), S_OK) << Client::ErrorText();
+  double opened = Seconds(start);
+  std::string response;
+  QueryPerformanceCounter(&start);
+  ASSERT_EQ(client.Request("<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+                           "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"
+                           "</QBXMLMsgsRq></QBXML>",
+                           response),
+            S_OK);
+  double queried = Seconds(start);
+  client.Close();
+  EXPECT_EQ(CountOf(response, "<CustomerRet>"), 10000u);
+  std::printf("10000 customers, 5000 items, 20000 invoices of 3 lines (%zu bytes): generated and saved in %.2f s, "
+              "session opened (company loaded) in %.2f s, full customer query (%zu bytes) answered in %.2f s\n",
+              company.ReadFile("").size(), generated, opened, response.size(), queried);
+  EXPECT_LT(generated + opened + queried, 60.0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -91,6 +93,23 @@ TEST(QS_FileLock, TheMutexNameIgnoresLetterCaseButNotThePath) {
   EXPECT_EQ(QS_FileLock::MutexName("C:\\Data\\Acme.QBW"), QS_FileLock::MutexName("c:\\data\\acme.qbw"));
   EXPECT_NE(QS_FileLock::MutexName("C:\\Data\\Acme.QBW"), QS_FileLock::MutexName("C:\\Data\\Acme2.QBW"));
   EXPECT_EQ(QS_FileLock::MutexName("C:\\Data\\Acme.QBW").find('\\'), std::string::npos);
+}
+
+TEST(QS_FileLock, KeepsOtherHoldersOfTheSameFileWaiting) {
+  const std::string path = "C:\\qs-lock-" + std::to_string(GetCurrentProcessId()) + "\\Acme.QBW";
+  std::atomic<int> stage(0);
+  std::thread holder([&] {
+    QS_FileLock lock(path);
+    stage = 1;
+    Sleep(300);
+    stage = 2;
+  });
+  while (stage == 0) Sleep(1);
+  {
+    QS_FileLock lock("c:\\QS-LOCK-" + std::to_string(GetCurrentProcessId()) + "\\acme.qbw");
+    EXPECT_EQ(stage, 2);
+  }
+  holder.join();
 }
 
 }  // namespace

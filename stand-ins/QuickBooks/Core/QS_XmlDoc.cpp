@@ -9,8 +9,8 @@ namespace {
 // Larger texts are refused rather than overflowing the 32-bit pool offsets.
 const size_t kMaxDocument = 1u << 30;
 
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 }  // namespace
@@ -38,18 +38,19 @@ std::string QS_XmlDoc::Escape(const std::string& text, bool attribute) {
 struct QS_XmlDoc::ParseState {
   QS_XmlDoc* doc;
   std::vector<NodeId> open;
-  std::vector<std::string> texts;  // character data of each open element
+  std::string text;                // character data of the open elements,
+  std::vector<size_t> textStarts;  // each element's from its start on
   bool rootSeen = false;
 };
 
 QS_XmlDoc::QS_XmlDoc() : mRoot(kNone) {}
 
-uint32_t QS_XmlDoc::Intern(const std::string& name) {
+uint32_t QS_XmlDoc::Intern(std::string_view name) {
   auto found = mNameIds.find(name);
   if (found != mNameIds.end()) return found->second;
   uint32_t id = static_cast<uint32_t>(mNames.size());
-  mNames.push_back(name);
-  mNameIds.emplace(name, id);
+  mNames.emplace_back(name);
+  mNameIds.emplace(mNames.back(), id);
   return id;
 }
 
@@ -60,9 +61,14 @@ void QS_XmlDoc::SetText(NodeId node, const char* text, size_t length) {
 }
 
 QS_XmlDoc::NodeId QS_XmlDoc::Add(NodeId parent, const std::string& name, const std::string& text) {
-  NodeId id = static_cast<NodeId>(mNodes.size());
-  mNodes.push_back(Node{Intern(name), kNone, kNone, kNone, 0, 0, kNone});
+  NodeId id = AddNode(parent, Intern(name));
   SetText(id, text.data(), text.size());
+  return id;
+}
+
+QS_XmlDoc::NodeId QS_XmlDoc::AddNode(NodeId parent, uint32_t name) {
+  NodeId id = static_cast<NodeId>(mNodes.size());
+  mNodes.push_back(Node{name, kNone, kNone, kNone, 0, 0, kNone});
   if (parent == kNone) {
     mRoot = id;
   } else if (mNodes[parent].lastChild == kNone) {
@@ -154,25 +160,27 @@ bool QS_XmlDoc::Parse(const std::string& text, std::string& error) {
       [](void* data, const XML_Char* name, const XML_Char** attributes) {
         auto* s = static_cast<ParseState*>(data);
         NodeId parent = s->open.empty() ? kNone : s->open.back();
-        NodeId node = s->doc->Add(parent, name);
+        NodeId node = s->doc->AddNode(parent, s->doc->Intern(name));
         for (int i = 0; attributes[i]; i += 2) s->doc->SetAttribute(node, attributes[i], attributes[i + 1]);
         s->open.push_back(node);
-        s->texts.emplace_back();
+        s->textStarts.push_back(s->text.size());
         s->rootSeen = true;
       },
       [](void* data, const XML_Char*) {
         auto* s = static_cast<ParseState*>(data);
-        const std::string& collected = s->texts.back();
+        size_t start = s->textStarts.back();
+        std::string_view collected(s->text.data() + start, s->text.size() - start);
         // Blank text between child elements is layout, not content.
         if (!IsBlank(collected) || s->doc->FirstChild(s->open.back()) == kNone) {
           s->doc->SetText(s->open.back(), collected.data(), collected.size());
         }
+        s->text.resize(start);
         s->open.pop_back();
-        s->texts.pop_back();
+        s->textStarts.pop_back();
       });
   XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* chars, int length) {
     auto* s = static_cast<ParseState*>(data);
-    if (!s->texts.empty()) s->texts.back().append(chars, static_cast<size_t>(length));
+    if (!s->open.empty()) s->text.append(chars, static_cast<size_t>(length));
   });
   XML_SetProcessingInstructionHandler(parser, [](void* data, const XML_Char* target, const XML_Char* pi) {
     auto* s = static_cast<ParseState*>(data);

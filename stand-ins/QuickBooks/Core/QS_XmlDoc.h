@@ -3,7 +3,9 @@
 // Element names are interned; attributes are rare and kept aside.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,13 +57,14 @@ class QS_XmlDoc {
   };
   struct ParseState;
 
-  uint32_t Intern(const std::string& name);
+  uint32_t Intern(std::string_view name);
+  NodeId AddNode(NodeId parent, uint32_t name);
   void SetText(NodeId node, const char* text, size_t length);
 
   std::vector<Node> mNodes;
   std::string mTextPool;
-  std::vector<std::string> mNames;
-  std::unordered_map<std::string, uint32_t> mNameIds;
+  std::deque<std::string> mNames;  // a deque keeps the views of mNameIds valid
+  std::unordered_map<std::string_view, uint32_t> mNameIds;
   std::vector<std::vector<std::pair<std::string, std::string>>> mAttributes;
   std::vector<std::pair<std::string, std::string>> mInstructions;
   NodeId mRoot;

@@ -235,6 +235,18 @@ TEST(QS_ComClient, SingleUserModeAndTheOpenCompanyDecideBeginSession) {
   EXPECT_NE(Client::ErrorText().find("Could not open the specified QuickBooks company data file."), std::string::npos);
 }
 
+TEST(QS_ComClient, CallsBeforeBeginSessionAreScriptedByTheOpenCompany) {
+  QS_TestCompany company;
+  company.Control("fault: OpenConnection 0x8004041C 1\n");
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", company.Path().c_str());
+  Client client;
+  EXPECT_EQ(client.Open(""), static_cast<HRESULT>(0x8004041C));
+  EXPECT_EQ(client.Open(""), S_OK) << Client::ErrorText();
+  client.Close();
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
+  EXPECT_NE(company.ReadFile(".log").find("--- OpenConnection 0x8004041C (scripted)"), std::string::npos);
+}
+
 TEST(QS_ComClient, CallsOutOfOrderOrWithAStaleTicketAreRefused) {
   QS_TestCompany company;
   Client client;

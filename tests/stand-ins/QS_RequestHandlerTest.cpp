@@ -70,6 +70,15 @@ TEST_F(RequestHandlerTest, QueriesByListIdAndFullName) {
   EXPECT_EQ(CountOf(response, "<CustomerRet>"), 2u) << response;
   EXPECT_NE(response.find("<FullName>Customer 00003:Job 1</FullName>"), std::string::npos);
 
+  // The item query finds an item of any type by its ListID, as the
+  // single-object query of table Item asks for it.
+  std::string serviceId = First("ItemServiceRet", "ListID");
+  response = Answer(Messages("<ItemQueryRq requestID=\"1\" ><ListID>" + serviceId + "</ListID></ItemQueryRq>"));
+  EXPECT_NE(response.find("<ItemQueryRs requestID=\"1\" statusCode=\"0\""), std::string::npos) << response;
+  EXPECT_EQ(CountOf(response, "<ItemServiceRet>"), 1u);
+  EXPECT_EQ(CountOf(Answer(Messages("<ItemQueryRq><ActiveStatus>All</ActiveStatus></ItemQueryRq>")), "<EditSequence>"),
+            27u + 3u);
+
   // A sales rep is named by its initials.
   response = Answer(Messages("<SalesRepQueryRq><FullName>CD</FullName></SalesRepQueryRq>"));
   EXPECT_NE(response.find("<Initial>CD</Initial>"), std::string::npos) << response;

@@ -17,6 +17,11 @@ const char* const kDataExtLists[] = {"Customer",        "Vendor",      "ItemSale
                                      "ItemDiscount",    "ItemOtherCharge", "ItemPayment", "ItemSubtotal",
                                      "ItemGroup",       "ItemInventory", "ItemService", "ItemNonInventory",
                                      "ItemInventoryAssembly"};
+// ItemQueryRq answers the items of every type.
+const char* const kItemRecords[] = {"ItemServiceRet",    "ItemNonInventoryRet",      "ItemOtherChargeRet",
+                                    "ItemInventoryRet",  "ItemInventoryAssemblyRet", "ItemSubtotalRet",
+                                    "ItemDiscountRet",   "ItemPaymentRet",           "ItemSalesTaxRet",
+                                    "ItemSalesTaxGroupRet", "ItemGroupRet"};
 const char* const kTransactions[] = {"Invoice", "Estimate", "CreditMemo", "PurchaseOrder"};
 
 bool IsDigits(const std::string& text, size_t from, size_t count) {
@@ -39,20 +44,23 @@ bool IsGuid(const std::string& text) {
 }  // namespace
 
 QS_RequestGrammar::QS_RequestGrammar() {
-  mRequests["CompanyQueryRq"] = Request{Kind::kCompany, "CompanyRet", 1.0};
+  mRequests["CompanyQueryRq"] = Request{Kind::kCompany, {"CompanyRet"}, 1.0};
   AddElement("CompanyQueryRq", "");
   for (const char* list : kPlainLists) {
-    mRequests[std::string(list) + "QueryRq"] = Request{Kind::kList, std::string(list) + "Ret", 1.0};
+    mRequests[std::string(list) + "QueryRq"] = Request{Kind::kList, {std::string(list) + "Ret"}, 1.0};
     AddElement(std::string(list) + "QueryRq", kListQuery);
   }
   for (const char* list : kDataExtLists) {
-    mRequests[std::string(list) + "QueryRq"] = Request{Kind::kList, std::string(list) + "Ret", 1.0};
+    mRequests[std::string(list) + "QueryRq"] = Request{Kind::kList, {std::string(list) + "Ret"}, 1.0};
     AddElement(std::string(list) + "QueryRq", kDataExtListQuery);
   }
+  mRequests["ItemQueryRq"] = Request{Kind::kList, {std::begin(kItemRecords), std::end(kItemRecords)}, 1.0};
+  AddElement("ItemQueryRq", kDataExtListQuery);
   mRequests["ItemInventoryAssemblyQueryRq"].sinceVersion = 2.0;
   mSince["ItemInventoryAssemblyQueryRq"] = 2.0;
   for (const char* transaction : kTransactions) {
-    mRequests[std::string(transaction) + "QueryRq"] = Request{Kind::kTransaction, std::string(transaction) + "Ret", 1.0};
+    mRequests[std::string(transaction) + "QueryRq"] =
+        Request{Kind::kTransaction, {std::string(transaction) + "Ret"}, 1.0};
     AddElement(std::string(transaction) + "QueryRq", kTransactionQuery);
   }
   for (auto& request : mRequests) mElements[request.first].attributes["requestID"] = {};

@@ -16,7 +16,7 @@ class QS_RequestGrammar {
   enum class Kind { kCompany, kList, kTransaction };
   struct Request {
     Kind kind;
-    std::string retName;  // "CustomerRet"
+    std::vector<std::string> retNames;  // the records it answers: {"CustomerRet"}
     double sinceVersion;  // the first qbXML version that has it
   };
 

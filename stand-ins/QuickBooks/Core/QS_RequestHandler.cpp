@@ -102,9 +102,12 @@ void QS_RequestHandler::SelectByKeys(const std::vector<QS_XmlDoc::NodeId>& recor
 }
 
 QS_RequestHandler::Answer QS_RequestHandler::SelectList(const QS_XmlDoc& request, QS_XmlDoc::NodeId query,
-                                                        const std::string& retName) const {
+                                                        const std::vector<std::string>& retNames) const {
   const QS_XmlDoc& store = mStore.Doc();
-  const auto& records = mStore.Records(retName);
+  std::vector<QS_XmlDoc::NodeId> records;
+  for (const std::string& retName : retNames) {
+    records.insert(records.end(), mStore.Records(retName).begin(), mStore.Records(retName).end());
+  }
   Answer answer;
   std::vector<std::string> ids = ChildTexts(request, query, "ListID");
   std::vector<std::string> names = ChildTexts(request, query, "FullName");
@@ -185,12 +188,12 @@ void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId 
   Answer answer;
   bool withLines = true;
   if (kind.kind == QS_RequestGrammar::Kind::kCompany) {
-    const auto& records = mStore.Records(kind.retName);
+    const auto& records = mStore.Records(kind.retNames.front());
     if (!records.empty()) answer.records.push_back(records.front());
   } else if (kind.kind == QS_RequestGrammar::Kind::kList) {
-    answer = SelectList(request, query, kind.retName);
+    answer = SelectList(request, query, kind.retNames);
   } else {
-    answer = SelectTransactions(request, query, kind.retName);
+    answer = SelectTransactions(request, query, kind.retNames.front());
     withLines = request.ChildText(query, "IncludeLineItems") == "true";
   }
   std::vector<std::string> owners = ChildTexts(request, query, "OwnerID");

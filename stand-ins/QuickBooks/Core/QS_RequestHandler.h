@@ -39,7 +39,8 @@ class QS_RequestHandler {
   template <class Matches>
   static void SelectByKeys(const std::vector<QS_XmlDoc::NodeId>& records, const std::vector<std::string>& keys,
                            Matches matches, Answer& answer);
-  Answer SelectList(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& retName) const;
+  Answer SelectList(const QS_XmlDoc& request, QS_XmlDoc::NodeId query,
+                    const std::vector<std::string>& retNames) const;
   Answer SelectTransactions(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& retName) const;
   void WriteRecord(QS_XmlDoc::NodeId record, bool withLines, const std::vector<std::string>& owners,
                    std::string& out) const;

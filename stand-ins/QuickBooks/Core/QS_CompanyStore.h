@@ -1,0 +1,40 @@
+// One company file of the stand-in: an XML document whose root holds the
+// company's list and transaction records as qbXML "...Ret" elements, in the
+// order QuickBooks would return them. The control file and the request log
+// lie beside it (docs/quickbooks-stand-in.md).
+#pragma once
+#include "QS_XmlDoc.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QS_CompanyStore {
+ public:
+  explicit QS_CompanyStore(const std::string& path);
+
+  const std::string& Path() const { return mPath; }
+  std::string ControlPath() const { return mPath + ".control"; }
+  std::string LogPath() const { return mPath + ".log"; }
+
+  // Both take the company's cross-process lock for the file access.
+  bool Load(std::string& error);
+  bool Save(std::string& error);
+  bool IsModified() const { return mModified; }
+
+  const QS_XmlDoc& Doc() const { return mDoc; }
+  QS_XmlDoc& Doc() { return mDoc; }
+  // The records of one kind ("CustomerRet") in store order.
+  const std::vector<QS_XmlDoc::NodeId>& Records(const std::string& retName) const;
+  // Appends an empty record of the kind and returns it for filling.
+  QS_XmlDoc::NodeId AddRecord(const std::string& retName);
+
+  // Appends an entry to the request log of a company, under its lock.
+  static bool AppendLog(const std::string& path, const std::string& text, std::string& error);
+
+ private:
+  std::string mPath;
+  QS_XmlDoc mDoc;
+  std::map<std::string, std::vector<QS_XmlDoc::NodeId>> mIndex;
+  bool mModified;
+};

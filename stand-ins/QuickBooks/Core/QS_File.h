@@ -1,0 +1,13 @@
+// Whole-file reads and writes for the company store and the files beside it.
+#pragma once
+#include <string>
+
+class QS_File {
+ public:
+  static bool Exists(const std::string& path);
+  static bool Read(const std::string& path, std::string& content, std::string& error);
+  // Writes a temporary file beside the target and renames it over the
+  // target, so readers see either the old or the new content, never a part.
+  static bool WriteAtomic(const std::string& path, const std::string& content, std::string& error);
+  static bool Append(const std::string& path, const std::string& content, std::string& error);
+};

@@ -1,0 +1,227 @@
+#include "QS_RequestHandler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<std::string> ChildTexts(const QS_XmlDoc& doc, QS_XmlDoc::NodeId node, const char* name) {
+  std::vector<std::string> texts;
+  for (QS_XmlDoc::NodeId child = doc.FirstChild(node); child != QS_XmlDoc::kNone; child = doc.Next(child)) {
+    if (doc.Name(child) == name) texts.push_back(doc.Text(child));
+  }
+  return texts;
+}
+
+size_t MaxReturned(const QS_XmlDoc& doc, QS_XmlDoc::NodeId query) {
+  std::string text = doc.ChildText(query, "MaxReturned");
+  return text.empty() ? static_cast<size_t>(-1) : std::strtoul(text.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+QS_RequestHandler::QS_RequestHandler(const QS_CompanyStore& store) : mStore(store) {}
+
+const QS_RequestGrammar& QS_RequestHandler::Grammar() {
+  static const QS_RequestGrammar grammar;
+  return grammar;
+}
+
+std::string QS_RequestHandler::TakeDoctypeVersion(std::string& text) {
+  size_t doctype = text.find("<!DOCTYPE");
+  size_t end = text.find('>', doctype);
+  if (doctype == std::string::npos || end == std::string::npos || doctype > text.find("<QBXML")) return std::string();
+  std::string declaration = text.substr(doctype, end - doctype);
+  text.replace(doctype, end + 1 - doctype, end + 1 - doctype, ' ');
+  size_t qbd = declaration.find("QBXML QBD ");
+  if (qbd == std::string::npos) return std::string();
+  qbd += 10;
+  return declaration.substr(qbd, declaration.find("//", qbd) - qbd);
+}
+
+bool QS_RequestHandler::PrologVersion(const QS_XmlDoc& request, const std::string& doctypeVersion,
+                                      const std::vector<std::string>& versions, double& version, std::string& reason) {
+  std::string text = doctypeVersion;
+  for (const auto& instruction : request.PrologInstructions()) {
+    size_t start = instruction.second.find("version=\"");
+    if (instruction.first == "qbxml" && start != std::string::npos) {
+      start += 9;
+      text = instruction.second.substr(start, instruction.second.find('"', start) - start);
+    }
+  }
+  if (text.empty()) {
+    reason = "the prolog names no qbXML version";
+    return false;
+  }
+  if (std::find(versions.begin(), versions.end(), text) == versions.end()) {
+    reason = "qbXML version '" + text + "' is not one this QuickBooks accepts";
+    return false;
+  }
+  size_t digits = text.find_first_of("0123456789");
+  version = std::strtod(text.c_str() + (digits == std::string::npos ? text.size() : digits), nullptr);
+  return true;
+}
+
+bool QS_RequestHandler::Process(const std::string& request, const std::vector<std::string>& versions,
+                                std::string& response, std::string& reason) const {
+  std::string text = request;
+  std::string doctypeVersion = TakeDoctypeVersion(text);
+  QS_XmlDoc doc;
+  double version = 0;
+  if (!doc.Parse(text, reason) || !PrologVersion(doc, doctypeVersion, versions, version, reason) ||
+      !Grammar().Validate(doc, version, reason)) {
+    return false;
+  }
+  // Query answers never carry Error severity, so every request of the
+  // message set is answered whatever onError says.
+  response = "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n";
+  QS_XmlDoc::NodeId messages = doc.FirstChild(doc.Root());
+  for (QS_XmlDoc::NodeId query = doc.FirstChild(messages); query != QS_XmlDoc::kNone; query = doc.Next(query)) {
+    AnswerQuery(doc, query, response);
+  }
+  response += "</QBXMLMsgsRs>\n</QBXML>\n";
+  return true;
+}
+
+template <class Matches>
+void QS_RequestHandler::SelectByKeys(const std::vector<QS_XmlDoc::NodeId>& records,
+                                     const std::vector<std::string>& keys, Matches matches, Answer& answer) {
+  for (const std::string& key : keys) {
+    auto found = std::find_if(records.begin(), records.end(),
+                              [&](QS_XmlDoc::NodeId record) { return matches(record, key); });
+    if (found != records.end()) answer.records.push_back(*found);
+    if (found == records.end() && answer.missing.empty()) answer.missing = key;
+  }
+}
+
+QS_RequestHandler::Answer QS_RequestHandler::SelectList(const QS_XmlDoc& request, QS_XmlDoc::NodeId query,
+                                                        const std::vector<std::string>& retNames) const {
+  const QS_XmlDoc& store = mStore.Doc();
+  std::vector<QS_XmlDoc::NodeId> records;
+  for (const std::string& retName : retNames) {
+    records.insert(records.end(), mStore.Records(retName).begin(), mStore.Records(retName).end());
+  }
+  Answer answer;
+  std::vector<std::string> ids = ChildTexts(request, query, "ListID");
+  std::vector<std::string> names = ChildTexts(request, query, "FullName");
+  SelectByKeys(records, ids, [&](QS_XmlDoc::NodeId record, const std::string& id) {
+    return store.ChildText(record, "ListID") == id;
+  }, answer);
+  SelectByKeys(records, names, [&](QS_XmlDoc::NodeId record, const std::string& name) {
+    // Flat lists have no FullName; a sales rep is named by its initials.
+    for (const char* element : {"FullName", "Name", "Initial"}) {
+      QS_XmlDoc::NodeId node = store.Child(record, element);
+      if (node != QS_XmlDoc::kNone) return SameNoCase(store.Text(node), name);
+    }
+    return false;
+  }, answer);
+  if (!ids.empty() || !names.empty()) return answer;
+
+  std::string status = request.ChildText(query, "ActiveStatus");
+  if (status.empty()) status = "ActiveOnly";
+  size_t limit = MaxReturned(request, query);
+  for (QS_XmlDoc::NodeId record : records) {
+    if (answer.records.size() >= limit) break;
+    bool active = store.ChildText(record, "IsActive") != "false";
+    if (status == "All" || active == (status == "ActiveOnly")) answer.records.push_back(record);
+  }
+  return answer;
+}
+
+QS_RequestHandler::Answer QS_RequestHandler::SelectTransactions(const QS_XmlDoc& request, QS_XmlDoc::NodeId query,
+                                                                const std::string& retName) const {
+  const QS_XmlDoc& store = mStore.Doc();
+  const auto& records = mStore.Records(retName);
+  Answer answer;
+  std::vector<std::string> ids = ChildTexts(request, query, "TxnID");
+  SelectByKeys(records, ids, [&](QS_XmlDoc::NodeId record, const std::string& id) {
+    return store.ChildText(record, "TxnID") == id;
+  }, answer);
+  if (!ids.empty()) return answer;
+
+  std::string from, to;
+  QS_XmlDoc::NodeId range = request.Child(query, "TxnDateRangeFilter");
+  if (range != QS_XmlDoc::kNone) {
+    from = request.ChildText(range, "FromTxnDate");
+    to = request.ChildText(range, "ToTxnDate");
+  }
+  size_t limit = MaxReturned(request, query);
+  for (QS_XmlDoc::NodeId record : records) {
+    if (answer.records.size() >= limit) break;
+    std::string date = store.ChildText(record, "TxnDate");
+    if ((from.empty() || date >= from) && (to.empty() || date <= to)) answer.records.push_back(record);
+  }
+  return answer;
+}
+
+void QS_RequestHandler::WriteRecord(QS_XmlDoc::NodeId record, bool withLines, const std::vector<std::string>& owners,
+                                    std::string& out) const {
+  const QS_XmlDoc& store = mStore.Doc();
+  const std::string& name = store.Name(record);
+  std::string base = name.substr(0, name.size() - 3);  // "InvoiceRet" -> "Invoice"
+  out += "<" + name + ">";
+  for (QS_XmlDoc::NodeId child = store.FirstChild(record); child != QS_XmlDoc::kNone; child = store.Next(child)) {
+    const std::string& element = store.Name(child);
+    if (element == "DataExtRet") {
+      std::string owner = store.ChildText(child, "OwnerID");
+      if (std::none_of(owners.begin(), owners.end(), [&](const std::string& o) { return SameNoCase(o, owner); })) {
+        continue;
+      }
+    } else if (!withLines && (element == base + "LineRet" || element == base + "LineGroupRet")) {
+      continue;
+    }
+    store.Write(child, out);
+  }
+  out += "</" + name + ">\n";
+}
+
+void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, std::string& out) const {
+  const std::string& name = request.Name(query);
+  const QS_RequestGrammar::Request& kind = *Grammar().FindRequest(name);
+  Answer answer;
+  bool withLines = true;
+  if (kind.kind == QS_RequestGrammar::Kind::kCompany) {
+    const auto& records = mStore.Records(kind.retNames.front());
+    if (!records.empty()) answer.records.push_back(records.front());
+  } else if (kind.kind == QS_RequestGrammar::Kind::kList) {
+    answer = SelectList(request, query, kind.retNames);
+  } else {
+    answer = SelectTransactions(request, query, kind.retNames.front());
+    withLines = request.ChildText(query, "IncludeLineItems") == "true";
+  }
+  std::vector<std::string> owners = ChildTexts(request, query, "OwnerID");
+
+  std::string code = "0", severity = "Info", message = "Status OK";
+  if (!answer.missing.empty()) {
+    code = "500";
+    severity = "Warn";
+    message = "The query request has not been fully completed. There was a required element (\"" + answer.missing +
+              "\") that could not be found in QuickBooks.";
+  } else if (answer.records.empty()) {
+    code = "1";
+    message = "A query request did not find a matching object in QuickBooks";
+  }
+  std::string rsName = name.substr(0, name.size() - 2) + "Rs";
+  out += "<" + rsName;
+  if (const auto* attributes = request.Attributes(query)) {
+    for (const auto& attribute : *attributes) {
+      if (attribute.first == "requestID") out += " requestID=\"" + QS_XmlDoc::Escape(attribute.second, true) + "\"";
+    }
+  }
+  out += " statusCode=\"" + code + "\" statusSeverity=\"" + severity + "\" statusMessage=\"" +
+         QS_XmlDoc::Escape(message, true) + "\"";
+  if (answer.records.empty()) {
+    out += " />\n";
+    return;
+  }
+  out += ">\n";
+  for (QS_XmlDoc::NodeId record : answer.records) WriteRecord(record, withLines, owners, out);
+  out += "</" + rsName + ">\n";
+}

@@ -1,0 +1,50 @@
+// Answers qbXML request texts from a company store as QuickBooks' request
+// processor does: the whole message set is checked first, and a message set
+// that breaks the grammar is refused as a whole (the parse-failure HRESULT);
+// otherwise every request gets its response message with statusCode,
+// statusSeverity and statusMessage.
+#pragma once
+#include "QS_CompanyStore.h"
+#include "QS_RequestGrammar.h"
+
+#include <string>
+#include <vector>
+
+class QS_RequestHandler {
+ public:
+  explicit QS_RequestHandler(const QS_CompanyStore& store);
+
+  // versions: the qbXML versions this QuickBooks accepts in a prolog.
+  // False: the request is refused as a whole; reason says why.
+  bool Process(const std::string& request, const std::vector<std::string>& versions, std::string& response,
+               std::string& reason) const;
+
+  static const QS_RequestGrammar& Grammar();
+
+ private:
+  struct Answer {
+    std::vector<QS_XmlDoc::NodeId> records;
+    std::string missing;  // the first id or name asked for that does not exist
+  };
+
+  // The qbXML version named by the prolog: the qbxml processing instruction
+  // or the public id of the DOCTYPE of qbXML 1.x. That DOCTYPE has no system
+  // literal, which XML requires, so it is taken out of the text before the
+  // text is parsed.
+  static std::string TakeDoctypeVersion(std::string& text);
+  static bool PrologVersion(const QS_XmlDoc& request, const std::string& doctypeVersion,
+                            const std::vector<std::string>& versions, double& version, std::string& reason);
+  // Adds, for each key, the first record that matches it; the first key
+  // without one becomes the missing one.
+  template <class Matches>
+  static void SelectByKeys(const std::vector<QS_XmlDoc::NodeId>& records, const std::vector<std::string>& keys,
+                           Matches matches, Answer& answer);
+  Answer SelectList(const QS_XmlDoc& request, QS_XmlDoc::NodeId query,
+                    const std::vector<std::string>& retNames) const;
+  Answer SelectTransactions(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& retName) const;
+  void WriteRecord(QS_XmlDoc::NodeId record, bool withLines, const std::vector<std::string>& owners,
+                   std::string& out) const;
+  void AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, std::string& out) const;
+
+  const QS_CompanyStore& mStore;
+};

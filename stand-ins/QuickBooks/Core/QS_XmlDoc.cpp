@@ -1,0 +1,198 @@
+#include "QS_XmlDoc.h"
+
+#include <expat.h>
+
+#include <cstring>
+
+namespace {
+
+// Larger texts are refused rather than overflowing the 32-bit pool offsets.
+const size_t kMaxDocument = 1u << 30;
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string QS_XmlDoc::Escape(const std::string& text, bool attribute) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"':
+        if (attribute) {
+          out += "&quot;";
+          break;
+        }
+        out += c;
+        break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+struct QS_XmlDoc::ParseState {
+  QS_XmlDoc* doc;
+  std::vector<NodeId> open;
+  std::string text;                // character data of the open elements,
+  std::vector<size_t> textStarts;  // each element's from its start on
+  bool rootSeen = false;
+};
+
+QS_XmlDoc::QS_XmlDoc() : mRoot(kNone) {}
+
+uint32_t QS_XmlDoc::Intern(std::string_view name) {
+  auto found = mNameIds.find(name);
+  if (found != mNameIds.end()) return found->second;
+  uint32_t id = static_cast<uint32_t>(mNames.size());
+  mNames.emplace_back(name);
+  mNameIds.emplace(mNames.back(), id);
+  return id;
+}
+
+void QS_XmlDoc::SetText(NodeId node, const char* text, size_t length) {
+  mNodes[node].textOffset = static_cast<uint32_t>(mTextPool.size());
+  mNodes[node].textLength = static_cast<uint32_t>(length);
+  mTextPool.append(text, length);
+}
+
+QS_XmlDoc::NodeId QS_XmlDoc::Add(NodeId parent, const std::string& name, const std::string& text) {
+  NodeId id = AddNode(parent, Intern(name));
+  SetText(id, text.data(), text.size());
+  return id;
+}
+
+QS_XmlDoc::NodeId QS_XmlDoc::AddNode(NodeId parent, uint32_t name) {
+  NodeId id = static_cast<NodeId>(mNodes.size());
+  mNodes.push_back(Node{name, kNone, kNone, kNone, 0, 0, kNone});
+  if (parent == kNone) {
+    mRoot = id;
+  } else if (mNodes[parent].lastChild == kNone) {
+    mNodes[parent].firstChild = mNodes[parent].lastChild = id;
+  } else {
+    mNodes[mNodes[parent].lastChild].next = id;
+    mNodes[parent].lastChild = id;
+  }
+  return id;
+}
+
+void QS_XmlDoc::SetAttribute(NodeId node, const std::string& name, const std::string& value) {
+  if (mNodes[node].attributes == kNone) {
+    mNodes[node].attributes = static_cast<uint32_t>(mAttributes.size());
+    mAttributes.emplace_back();
+  }
+  mAttributes[mNodes[node].attributes].emplace_back(name, value);
+}
+
+const std::vector<std::pair<std::string, std::string>>* QS_XmlDoc::Attributes(NodeId node) const {
+  uint32_t index = mNodes[node].attributes;
+  return index == kNone ? nullptr : &mAttributes[index];
+}
+
+std::string QS_XmlDoc::Text(NodeId node) const {
+  return mTextPool.substr(mNodes[node].textOffset, mNodes[node].textLength);
+}
+
+QS_XmlDoc::NodeId QS_XmlDoc::Child(NodeId node, const char* name) const {
+  for (NodeId child = FirstChild(node); child != kNone; child = Next(child)) {
+    if (Name(child) == name) return child;
+  }
+  return kNone;
+}
+
+std::string QS_XmlDoc::ChildText(NodeId node, const char* name) const {
+  NodeId child = Child(node, name);
+  return child == kNone ? std::string() : Text(child);
+}
+
+bool QS_XmlDoc::HasContent(NodeId node) const {
+  if (FirstChild(node) == kNone) return mNodes[node].textLength > 0;
+  for (NodeId child = FirstChild(node); child != kNone; child = Next(child)) {
+    if (HasContent(child)) return true;
+  }
+  return false;
+}
+
+void QS_XmlDoc::Write(NodeId node, std::string& out) const {
+  if (!HasContent(node) && !Attributes(node)) return;
+  out += '<';
+  out += Name(node);
+  if (const auto* attributes = Attributes(node)) {
+    for (const auto& attribute : *attributes) {
+      out += ' ';
+      out += attribute.first;
+      out += "=\"";
+      out += Escape(attribute.second, true);
+      out += '"';
+    }
+  }
+  out += '>';
+  if (FirstChild(node) == kNone) {
+    out += Escape(Text(node), false);
+  } else {
+    for (NodeId child = FirstChild(node); child != kNone; child = Next(child)) Write(child, out);
+  }
+  out += "</";
+  out += Name(node);
+  out += '>';
+}
+
+bool QS_XmlDoc::Parse(const std::string& text, std::string& error) {
+  *this = QS_XmlDoc();
+  if (text.size() > kMaxDocument) {
+    error = "the XML text is too large";
+    return false;
+  }
+  ParseState state;
+  state.doc = this;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (!parser) {
+    error = "out of memory";
+    return false;
+  }
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(
+      parser,
+      [](void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto* s = static_cast<ParseState*>(data);
+        NodeId parent = s->open.empty() ? kNone : s->open.back();
+        NodeId node = s->doc->AddNode(parent, s->doc->Intern(name));
+        for (int i = 0; attributes[i]; i += 2) s->doc->SetAttribute(node, attributes[i], attributes[i + 1]);
+        s->open.push_back(node);
+        s->textStarts.push_back(s->text.size());
+        s->rootSeen = true;
+      },
+      [](void* data, const XML_Char*) {
+        auto* s = static_cast<ParseState*>(data);
+        size_t start = s->textStarts.back();
+        std::string_view collected(s->text.data() + start, s->text.size() - start);
+        // Blank text between child elements is layout, not content.
+        if (!IsBlank(collected) || s->doc->FirstChild(s->open.back()) == kNone) {
+          s->doc->SetText(s->open.back(), collected.data(), collected.size());
+        }
+        s->text.resize(start);
+        s->open.pop_back();
+        s->textStarts.pop_back();
+      });
+  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* chars, int length) {
+    auto* s = static_cast<ParseState*>(data);
+    if (!s->open.empty()) s->text.append(chars, static_cast<size_t>(length));
+  });
+  XML_SetProcessingInstructionHandler(parser, [](void* data, const XML_Char* target, const XML_Char* pi) {
+    auto* s = static_cast<ParseState*>(data);
+    if (!s->rootSeen) s->doc->mInstructions.emplace_back(target, pi);
+  });
+  bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  if (!ok) {
+    error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
+            std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
+            std::to_string(XML_GetCurrentColumnNumber(parser));
+  }
+  XML_ParserFree(parser);
+  if (!ok) *this = QS_XmlDoc();
+  return ok;
+}

@@ -1,0 +1,71 @@
+// A compact element tree for qbXML: nodes live in one array and texts in one
+// pool, so a company of tens of thousands of records loads in little memory.
+// Element names are interned; attributes are rare and kept aside.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QS_XmlDoc {
+ public:
+  using NodeId = uint32_t;
+  static const NodeId kNone = 0xFFFFFFFFu;
+
+  QS_XmlDoc();
+
+  // Replaces the content with the parsed text. A failure leaves an empty
+  // document and a message naming line and column.
+  bool Parse(const std::string& text, std::string& error);
+
+  // The processing instructions before the root seen by the last Parse
+  // (target, data).
+  const std::vector<std::pair<std::string, std::string>>& PrologInstructions() const { return mInstructions; }
+
+  NodeId Root() const { return mRoot; }
+  // Makes the root when parent is kNone.
+  NodeId Add(NodeId parent, const std::string& name, const std::string& text = std::string());
+  void SetAttribute(NodeId node, const std::string& name, const std::string& value);
+  void SetText(NodeId node, const std::string& text) { SetText(node, text.data(), text.size()); }
+
+  const std::string& Name(NodeId node) const { return mNames[mNodes[node].name]; }
+  std::string Text(NodeId node) const;
+  NodeId FirstChild(NodeId node) const { return mNodes[node].firstChild; }
+  NodeId Next(NodeId node) const { return mNodes[node].next; }
+  NodeId Child(NodeId node, const char* name) const;
+  std::string ChildText(NodeId node, const char* name) const;
+  const std::vector<std::pair<std::string, std::string>>* Attributes(NodeId node) const;
+
+  // Appends the element as XML. Leaves without text and aggregates without
+  // such content are left out, as QuickBooks leaves out empty elements.
+  void Write(NodeId node, std::string& out) const;
+  bool HasContent(NodeId node) const;
+  // The text with the characters XML reserves written as entities.
+  static std::string Escape(const std::string& text, bool attribute);
+
+  size_t NodeCount() const { return mNodes.size(); }
+
+ private:
+  struct Node {
+    uint32_t name;
+    NodeId firstChild, lastChild, next;
+    uint32_t textOffset, textLength;
+    uint32_t attributes;  // index into mAttributes, or kNone
+  };
+  struct ParseState;
+
+  uint32_t Intern(std::string_view name);
+  NodeId AddNode(NodeId parent, uint32_t name);
+  void SetText(NodeId node, const char* text, size_t length);
+
+  std::vector<Node> mNodes;
+  std::string mTextPool;
+  std::deque<std::string> mNames;  // a deque keeps the views of mNameIds valid
+  std::unordered_map<std::string_view, uint32_t> mNameIds;
+  std::vector<std::vector<std::pair<std::string, std::string>>> mAttributes;
+  std::vector<std::pair<std::string, std::string>> mInstructions;
+  NodeId mRoot;
+};

@@ -1,0 +1,302 @@
+// A plain COM client of the registered request processor: it creates the
+// object as the session does (CLSCTX_ALL, IUnknown, OleRun, QueryInterface)
+// and calls the operations by their vtable slots, not through the server's
+// own declaration.
+#include "QS_TestCompany.h"
+
+#include <gtest/gtest.h>
+
+#include <ole2.h>
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+const GUID kProcessor = {0xAC48EB1D, 0xE953, 0x446B, {0xA6, 0x3C, 0x77, 0xE7, 0x86, 0x2D, 0xE4, 0xB8}};
+enum Slot {
+  kProcessRequest = 7,
+  kOpenConnection = 8,
+  kCloseConnection = 9,
+  kBeginSession = 10,
+  kEndSession = 11,
+  kGetCurrentCompanyFileName = 12,
+  kVersionsForSession = 17
+};
+const char kCompanyQuery[] =
+    "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" >"
+    "<CompanyQueryRq requestID=\"100\"></CompanyQueryRq></QBXMLMsgsRq></QBXML>";
+
+class Bstr {
+ public:
+  Bstr() : mText(nullptr) {}
+  explicit Bstr(const std::string& text) {
+    std::wstring wide(text.begin(), text.end());
+    mText = SysAllocString(wide.c_str());
+  }
+  ~Bstr() { SysFreeString(mText); }
+  BSTR* Out() { return &mText; }
+  operator BSTR() const { return mText; }
+  std::string Narrow() const {
+    std::string narrow(mText ? SysStringLen(mText) : 0, '\0');
+    for (size_t i = 0; i < narrow.size(); ++i) narrow[i] = static_cast<char>(mText[i]);
+    return narrow;
+  }
+
+ private:
+  BSTR mText;
+};
+
+class Client {
+ public:
+  Client() {
+    CoInitialize(nullptr);
+    IUnknown* unknown = nullptr;
+    mCreated = CoCreateInstance(kProcessor, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown));
+    if (SUCCEEDED(mCreated)) {
+      OleRun(unknown);
+      mCreated = unknown->QueryInterface(kProcessor, reinterpret_cast<void**>(&mProcessor));
+      unknown->Release();
+    }
+  }
+  ~Client() {
+    if (mProcessor) mProcessor->Release();
+    CoUninitialize();
+  }
+
+  template <typename... Args>
+  HRESULT Call(Slot slot, Args... args) {
+    using Function = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, Args...);
+    return reinterpret_cast<Function>((*reinterpret_cast<void***>(mProcessor))[slot])(mProcessor, args...);
+  }
+  HRESULT Open(const std::string& company, int mode = 2) {
+    HRESULT result = Call(kOpenConnection, static_cast<BSTR>(Bstr("Zell Technologies")),
+                          static_cast<BSTR>(Bstr("MelvarAdmin")));
+    if (FAILED(result)) return result;
+    Bstr path(company);
+    return Call(kBeginSession, static_cast<BSTR>(path), mode, mTicket.Out());
+  }
+  HRESULT Request(const std::string& text, std::string& response) {
+    Bstr request(text), answer;
+    HRESULT result = Call(kProcessRequest, static_cast<BSTR>(mTicket), static_cast<BSTR>(request), answer.Out());
+    mNullResponse = static_cast<BSTR>(answer) == nullptr;
+    response = answer.Narrow();
+    return result;
+  }
+  void Close() {
+    Call(kEndSession, static_cast<BSTR>(mTicket));
+    Call(kCloseConnection);
+  }
+  static std::string ErrorText() {
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info) return std::string();
+    Bstr text;
+    info->GetDescription(text.Out());
+    info->Release();
+    return text.Narrow();
+  }
+
+  HRESULT mCreated;
+  IUnknown* mProcessor = nullptr;
+  Bstr mTicket;
+  bool mNullResponse = false;
+};
+
+TEST(QS_ComClient, OpensASessionOnAGeneratedCompanyAndGetsTheCompanyRecord) {
+  QS_TestCompany company;
+  Client client;
+  ASSERT_EQ(client.mCreated, S_OK);
+  ASSERT_EQ(client.Open(company.Path()), S_OK) << Client::ErrorText();
+  EXPECT_NE(client.mTicket.Narrow(), "");
+  std::string response;
+  ASSERT_EQ(client.Request(kCompanyQuery, response), S_OK) << Client::ErrorText();
+  EXPECT_NE(response.find("<CompanyQueryRs requestID=\"100\" statusCode=\"0\""), std::string::npos) << response;
+  EXPECT_NE(response.find("<CompanyRet>"), std::string::npos);
+
+  Bstr path;
+  EXPECT_EQ(client.Call(kGetCurrentCompanyFileName, static_cast<BSTR>(client.mTicket), path.Out()), S_OK);
+  EXPECT_EQ(path.Narrow(), company.Path());
+  client.Close();
+
+  // The request and its response are in the log beside the company.
+  std::string log = company.ReadFile(".log");
+  EXPECT_NE(log.find(std::string("--- request\n") + kCompanyQuery), std::string::npos) << log;
+  EXPECT_NE(log.find("--- response\n<?xml version=\"1.0\" ?>"), std::string::npos) << log;
+}
+
+TEST(QS_ComClient, AScriptedFailureHitsTheNamedCallForTheGivenNumberOfAttempts) {
+  QS_TestCompany company;
+  company.Control("fault: BeginSession 0x80040408 3\n");
+  Client client;
+  ASSERT_EQ(client.mCreated, S_OK);
+  std::vector<HRESULT> results;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    results.push_back(client.Open(company.Path()));
+    if (attempt < 3) {
+      EXPECT_EQ(Client::ErrorText(), "Could not start QuickBooks.");
+      client.Call(kCloseConnection);
+    }
+  }
+  EXPECT_EQ(results, (std::vector<HRESULT>{static_cast<HRESULT>(0x80040408), static_cast<HRESULT>(0x80040408),
+                                           static_cast<HRESULT>(0x80040408), S_OK}));
+  EXPECT_EQ(CountOf(company.ReadFile(".log"), "--- BeginSession 0x80040408 (scripted)"), 3u);
+  client.Close();
+}
+
+TEST(QS_ComClient, ScriptedFailuresCarryTheirErrorTextAndANullResponseComesWithSOk) {
+  QS_TestCompany company;
+  company.Control("fault: ProcessRequest 0x80040414 1 A dialog is open\nfault: ProcessRequest null 1\n");
+  Client client;
+  ASSERT_EQ(client.Open(company.Path()), S_OK);
+  std::string response;
+  EXPECT_EQ(client.Request(kCompanyQuery, response), static_cast<HRESULT>(0x80040414));
+  EXPECT_EQ(Client::ErrorText(), "A dialog is open");
+  EXPECT_EQ(client.Request(kCompanyQuery, response), S_OK);
+  EXPECT_TRUE(client.mNullResponse);
+  EXPECT_EQ(client.Request(kCompanyQuery, response), S_OK);
+  EXPECT_FALSE(client.mNullResponse);
+  client.Close();
+}
+
+TEST(QS_ComClient, TwoSwappedElementsGiveTheParseFailure) {
+  QS_TestCompany company;
+  Client client;
+  ASSERT_EQ(client.Open(company.Path()), S_OK);
+  std::string response;
+  EXPECT_EQ(client.Request("<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+                           "<InvoiceQueryRq><IncludeLineItems>true</IncludeLineItems><MaxReturned>5</MaxReturned>"
+                           "</InvoiceQueryRq></QBXMLMsgsRq></QBXML>",
+                           response),
+            static_cast<HRESULT>(0x80040400));
+  EXPECT_EQ(Client::ErrorText(), "QuickBooks found an error when parsing the provided XML text stream.");
+  EXPECT_TRUE(client.mNullResponse);
+  EXPECT_NE(company.ReadFile(".log").find("--- response 0x80040400 <MaxReturned> is not expected"), std::string::npos);
+  client.Close();
+}
+
+TEST(QS_ComClient, ReportsTheScriptedVersionList) {
+  struct Case {
+    const char* control;
+    bool null;
+    std::vector<std::string> versions;
+  } cases[] = {{"", false, {"1.0", "1.1", "2.0", "2.1", "3.0"}},
+               {"versions: CA2.0 CA3.0", false, {"CA2.0", "CA3.0"}},
+               {"versions: 1.0 1.1", false, {"1.0", "1.1"}},
+               {"versions: empty", false, {}},
+               {"versions: null", true, {}}};
+  for (const Case& c : cases) {
+    QS_TestCompany company;
+    company.Control(c.control);
+    Client client;
+    ASSERT_EQ(client.Open(company.Path()), S_OK);
+    SAFEARRAY* array = nullptr;
+    EXPECT_EQ(client.Call(kVersionsForSession, static_cast<BSTR>(client.mTicket), &array), S_OK);
+    EXPECT_EQ(array == nullptr, c.null) << c.control;
+    std::vector<std::string> versions;
+    if (array) {
+      LONG low = 0, high = -1;
+      SafeArrayGetLBound(array, 1, &low);
+      SafeArrayGetUBound(array, 1, &high);
+      for (LONG i = low; i <= high; ++i) {
+        BSTR element = nullptr;
+        SafeArrayGetElement(array, &i, &element);
+        std::string narrow;
+        for (UINT k = 0; k < SysStringLen(element); ++k) narrow += static_cast<char>(element[k]);
+        versions.push_back(narrow);
+        SysFreeString(element);
+      }
+      SafeArrayDestroy(array);
+    }
+    EXPECT_EQ(versions, c.versions) << c.control;
+    client.Close();
+  }
+}
+
+TEST(QS_ComClient, SingleUserModeAndTheOpenCompanyDecideBeginSession) {
+  QS_TestCompany company;
+  company.Control("single-user: no\n");
+  Client client;
+  EXPECT_EQ(client.Open(company.Path(), 0), static_cast<HRESULT>(0x80040410));
+  EXPECT_NE(Client::ErrorText().find("open in a mode other than"), std::string::npos);
+  EXPECT_EQ(client.Open(company.Path(), 2), S_OK);
+  client.Close();
+
+  // An empty path means the company open in QuickBooks.
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", company.Path().c_str());
+  Bstr path;
+  EXPECT_EQ(client.Open(""), S_OK) << Client::ErrorText();
+  EXPECT_EQ(client.Call(kGetCurrentCompanyFileName, static_cast<BSTR>(client.mTicket), path.Out()), S_OK);
+  EXPECT_EQ(path.Narrow(), company.Path());
+  client.Close();
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
+
+  Client missing;
+  EXPECT_EQ(missing.Open(company.Folder() + "\\Other.QBW"), static_cast<HRESULT>(0x80040403));
+  EXPECT_NE(Client::ErrorText().find("Could not open the specified QuickBooks company data file."), std::string::npos);
+}
+
+TEST(QS_ComClient, CallsBeforeBeginSessionAreScriptedByTheOpenCompany) {
+  QS_TestCompany company;
+  company.Control("fault: OpenConnection 0x8004041C 1\n");
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", company.Path().c_str());
+  Client client;
+  EXPECT_EQ(client.Open(""), static_cast<HRESULT>(0x8004041C));
+  EXPECT_EQ(client.Open(""), S_OK) << Client::ErrorText();
+  client.Close();
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
+  EXPECT_NE(company.ReadFile(".log").find("--- OpenConnection 0x8004041C (scripted)"), std::string::npos);
+}
+
+TEST(QS_ComClient, CallsOutOfOrderOrWithAStaleTicketAreRefused) {
+  QS_TestCompany company;
+  Client client;
+  Bstr ticket;
+  EXPECT_EQ(client.Call(kBeginSession, static_cast<BSTR>(Bstr(company.Path())), 2, ticket.Out()), E_UNEXPECTED);
+  ASSERT_EQ(client.Open(company.Path()), S_OK);
+  std::string response;
+  Bstr stale("{00000000-0000-0000-0000-000000000000}"), answer;
+  EXPECT_EQ(client.Call(kProcessRequest, static_cast<BSTR>(stale), static_cast<BSTR>(Bstr(kCompanyQuery)), answer.Out()),
+            E_INVALIDARG);
+  client.Close();
+  EXPECT_EQ(client.Request(kCompanyQuery, response), E_UNEXPECTED);
+}
+
+double Seconds(LARGE_INTEGER from) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+TEST(QS_ComClient, ALargeCompanyIsGeneratedAndQueriedInSeconds) {
+  QS_StoreGenerator::Options options;
+  options.customers = 10000;
+  options.items = 5000;
+  options.invoices = 20000;
+  options.lines = 3;
+  LARGE_INTEGER start;
+  QueryPerformanceCounter(&start);
+  QS_TestCompany company(options);
+  double generated = Seconds(start);
+
+  Client client;
+  QueryPerformanceCounter(&start);
+  ASSERT_EQ(client.Open(company.Path()), S_OK) << Client::ErrorText();
+  double opened = Seconds(start);
+  std::string response;
+  QueryPerformanceCounter(&start);
+  ASSERT_EQ(client.Request("<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+                           "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"
+                           "</QBXMLMsgsRq></QBXML>",
+                           response),
+            S_OK);
+  double queried = Seconds(start);
+  client.Close();
+  EXPECT_EQ(CountOf(response, "<CustomerRet>"), 10000u);
+  std::printf("10000 customers, 5000 items, 20000 invoices of 3 lines (%zu bytes): generated and saved in %.2f s, "
+              "session opened (company loaded) in %.2f s, full customer query (%zu bytes) answered in %.2f s\n",
+              company.ReadFile("").size(), generated, opened, response.size(), queried);
+  EXPECT_LT(generated + opened + queried, 60.0);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "QS_CompanyStore.h"
+#include "QS_FileLock.h"
+#include "QS_TestCompany.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+namespace {
+
+TEST(QS_CompanyStore, SavesAndLoadsTheSameRecords) {
+  QS_TestCompany company;
+  QS_CompanyStore store(company.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  EXPECT_FALSE(store.IsModified());
+  EXPECT_EQ(store.Records("CustomerRet").size(), 40u);
+  EXPECT_EQ(store.Records("InvoiceRet").size(), 10u);
+
+  // Text that XML reserves survives the round trip.
+  QS_XmlDoc::NodeId message = store.AddRecord("CustomerMsgRet");
+  store.Doc().Add(message, "ListID", "1-1");
+  store.Doc().Add(message, "Name", "Tom & Jerry <\"best\">");
+  EXPECT_TRUE(store.IsModified());
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_FALSE(store.IsModified());
+  EXPECT_FALSE(QS_File::Exists(company.Path() + ".tmp"));
+
+  QS_CompanyStore again(company.Path());
+  ASSERT_TRUE(again.Load(error)) << error;
+  ASSERT_EQ(again.Records("CustomerMsgRet").size(), 3u);
+  EXPECT_EQ(again.Doc().ChildText(again.Records("CustomerMsgRet").back(), "Name"), "Tom & Jerry <\"best\">");
+}
+
+TEST(QS_CompanyStore, RefusesFilesThatAreNotCompaniesWithAClearMessage) {
+  QS_TestCompany company;
+  struct Case {
+    const char* content;
+    const char* message;
+  } cases[] = {{"<QuickBooksCompany><CustomerRet>", "company file '"},
+               {"<?xml version=\"1.0\"?><Invoices/>", "is not a stand-in company"}};
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(QS_File::WriteAtomic(company.Path(), c.content, error));
+    QS_CompanyStore store(company.Path());
+    EXPECT_FALSE(store.Load(error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(error.find(company.Path()), std::string::npos) << error;
+  }
+  QS_CompanyStore missing(company.Folder() + "\\Missing.QBW");
+  std::string error;
+  EXPECT_FALSE(missing.Load(error));
+  EXPECT_NE(error.find("Missing.QBW"), std::string::npos) << error;
+}
+
+TEST(QS_CompanyStore, TheGeneratorIsDeterministicForASeed) {
+  QS_StoreGenerator::Options options = QS_TestCompany::SmallOptions();
+  QS_TestCompany first(options), second(options);
+  options.seed = 2;
+  QS_TestCompany other(options);
+  EXPECT_EQ(first.ReadFile(""), second.ReadFile(""));
+  EXPECT_NE(first.ReadFile(""), other.ReadFile(""));
+}
+
+TEST(QS_CompanyStore, TheGeneratedCompanyHoldsEveryKindOfRecord) {
+  QS_TestCompany company;
+  QS_CompanyStore store(company.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  for (const char* kind : {"CompanyRet", "AccountRet", "ClassRet", "StandardTermsRet", "DateDrivenTermsRet",
+                           "SalesTaxCodeRet", "SalesRepRet", "ShipMethodRet", "PaymentMethodRet", "CustomerMsgRet",
+                           "CustomerTypeRet", "JobTypeRet", "VendorTypeRet", "VendorRet", "CustomerRet",
+                           "ItemSalesTaxRet", "ItemSalesTaxGroupRet", "ItemInventoryRet", "ItemServiceRet",
+                           "ItemNonInventoryRet", "ItemOtherChargeRet", "ItemGroupRet", "ItemDiscountRet",
+                           "ItemPaymentRet", "ItemSubtotalRet", "ItemInventoryAssemblyRet", "InvoiceRet",
+                           "EstimateRet", "CreditMemoRet", "PurchaseOrderRet"}) {
+    EXPECT_FALSE(store.Records(kind).empty()) << kind;
+  }
+  // Every list id is unique.
+  std::set<std::string> ids;
+  size_t records = 0;
+  for (QS_XmlDoc::NodeId record = store.Doc().FirstChild(store.Doc().Root()); record != QS_XmlDoc::kNone;
+       record = store.Doc().Next(record)) {
+    std::string id = store.Doc().ChildText(record, "ListID");
+    if (!id.empty()) ids.insert(id), ++records;
+  }
+  EXPECT_EQ(ids.size(), records);
+}
+
+TEST(QS_FileLock, TheMutexNameIgnoresLetterCaseButNotThePath) {
+  EXPECT_EQ(QS_FileLock::MutexName("C:\\Data\\Acme.QBW"), QS_FileLock::MutexName("c:\\data\\acme.qbw"));
+  EXPECT_NE(QS_FileLock::MutexName("C:\\Data\\Acme.QBW"), QS_FileLock::MutexName("C:\\Data\\Acme2.QBW"));
+  EXPECT_EQ(QS_FileLock::MutexName("C:\\Data\\Acme.QBW").find('\\'), std::string::npos);
+}
+
+TEST(QS_FileLock, KeepsOtherHoldersOfTheSameFileWaiting) {
+  const std::string path = "C:\\qs-lock-" + std::to_string(GetCurrentProcessId()) + "\\Acme.QBW";
+  std::atomic<int> stage(0);
+  std::thread holder([&] {
+    QS_FileLock lock(path);
+    stage = 1;
+    Sleep(300);
+    stage = 2;
+  });
+  while (stage == 0) Sleep(1);
+  {
+    QS_FileLock lock("c:\\QS-LOCK-" + std::to_string(GetCurrentProcessId()) + "\\acme.qbw");
+    EXPECT_EQ(stage, 2);
+  }
+  holder.join();
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Cursor over a singly linked list threaded through the elements' mNext
 // pointers: the schema's tables, a table's fields and key relations, and a
-// record's field values.
+// record's field values. T may be a kind derived from the linked class when
+// every element of the list is of that kind.
 #pragma once
 #include "QX_Object.h"
 
@@ -12,7 +13,7 @@ class QX_ListIter : public QX_Object {
   bool Eof() const { return mCurrent == nullptr; }
   T* Current() const { return mCurrent; }
   void Next() {
-    if (mCurrent) mCurrent = mCurrent->mNext;
+    if (mCurrent) mCurrent = static_cast<T*>(mCurrent->mNext);
   }
 
  private:

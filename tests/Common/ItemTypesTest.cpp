@@ -1,5 +1,7 @@
 // Item types name the table a line's item lives in, both ways.
 #include "AP_ItemTypes.h"
+#include "AppSchemas.h"
+#include "QX_SchemaTable.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,23 @@ TEST(ItemTypesTest, TypesAndTablesMapBothWays) {
   for (int32_t type : {0, 12, 13, -1}) EXPECT_EQ(0, AP_ItemTypes::TableForItemType(type)) << type;
   for (int32_t table : {0, 3300, 4700, 4500, 2901}) EXPECT_EQ(0, AP_ItemTypes::ItemTypeForTable(table)) << table;
   EXPECT_EQ(0, AP_ItemTypes::TableForItemType(AP_ItemTypes::kNoItem));
+}
+
+// The pull searches the item tables in pair order when it knows an item by
+// its ListID alone, so the order is part of the behaviour.
+TEST(ItemTypesTest, PairsInSearchOrderAndEveryTableInAllSchemas) {
+  EnsureAppSchemas();
+  const int32_t search_order[] = {2900, 3000, 3500, 4900, 4100, 4300, 3900, 3100, 3700, 5300, 5100};
+  int n = 0;
+  for (const AP_ItemTypePair* pair = AP_ItemTypes::kPairs; pair->tableId != 0; ++pair, ++n) {
+    ASSERT_LT(n, 11);
+    EXPECT_EQ(search_order[n], pair->tableId);
+    for (const QX_Schema* schema : {static_cast<const QX_Schema*>(&PdaSchema), static_cast<const QX_Schema*>(&UsrSchema),
+                                    static_cast<const QX_Schema*>(&SvrSchema)})
+      EXPECT_NE(nullptr, schema->FindTable(pair->tableId)) << pair->tableId;
+  }
+  EXPECT_EQ(11, n);
+  EXPECT_EQ(0, AP_ItemTypes::kPairs[n].itemType);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,8 @@ std::string TextFor(const QX_SchemaField* field) {
 
 int32_t BlobLength(const QX_SchemaField* field) { return 1 + field->Id() % 40; }
 
-// Fills the field's value in a way that depends only on the field id, so
-// that both entries of a field listed twice hold the same value; answers the
-// byte count the value's encoding takes.
+// Fills the field's value from its id, different for every field and sign;
+// answers the byte count the value's encoding takes.
 int32_t Fill(QX_Record& record, const QX_SchemaField* field) {
   QX_FieldValue* value = record.FieldBySchemaField(field, true);
   EXPECT_NE(nullptr, value) << field->Id();
@@ -117,6 +117,42 @@ TEST(SchemaRecordTest, FullRecordOfEveryTableSurvivesEncodeAndDecode) {
     }
   }
   EXPECT_EQ(3 * 47, tables);
+}
+
+// Control lists 173 and 177 twice. Each entry is a place of its own in the
+// layout: a record holds a value per entry, and the encoding carries both,
+// the first entry's before the second's.
+TEST(SchemaRecordTest, ControlRecordKeepsBothEntriesOf173And177) {
+  EnsureAppSchemas();
+  for (const QX_Schema* schema : {static_cast<const QX_Schema*>(&PdaSchema), static_cast<const QX_Schema*>(&UsrSchema),
+                                  static_cast<const QX_Schema*>(&SvrSchema)}) {
+    const QX_SchemaTable* control = schema->FindTable(100);
+    ASSERT_NE(nullptr, control);
+    std::vector<const QX_SchemaField*> entries;
+    for (QX_SchemaFieldIter f = control->FieldIter(); !f.Eof(); f.Next()) {
+      if (f.Current()->Id() == 173 || f.Current()->Id() == 177) entries.push_back(f.Current());
+    }
+    ASSERT_EQ(4u, entries.size());
+    QX_Record record;
+    for (size_t i = 0; i < entries.size(); ++i)
+      record.FieldBySchemaField(entries[i], true)->SetInt32(0x01010101 * int32_t(i + 1));
+    QX_Buffer encoded;
+    ASSERT_TRUE(QX_DbUtility::RecordToBuffer(control, &record, encoded));
+    const std::vector<uint8_t> bytes = Bytes(encoded);
+    size_t last = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const std::vector<uint8_t> value(4, uint8_t(i + 1));
+      const auto at = std::search(bytes.begin(), bytes.end(), value.begin(), value.end());
+      ASSERT_NE(bytes.end(), at) << i;
+      EXPECT_LT(last, size_t(at - bytes.begin())) << i;
+      last = size_t(at - bytes.begin());
+    }
+    QX_Record decoded;
+    QX_Status status;
+    ASSERT_TRUE(QX_DbUtility::RecordFromBuffer(status, control, &decoded, encoded));
+    for (size_t i = 0; i < entries.size(); ++i)
+      EXPECT_EQ(0x01010101 * int32_t(i + 1), decoded.FieldBySchemaField(entries[i])->GetInt32()) << i;
+  }
 }
 
 }  // namespace

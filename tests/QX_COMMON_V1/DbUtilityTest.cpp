@@ -89,8 +89,11 @@ TEST(QX_DbUtility, EveryTypeEncodesToGoldenBytesAndDecodesBack) {
   FixtureTable table(kEveryTable);
   QX_Record record(&table);
   FillEvery(record);
+  EXPECT_EQ(Encode(kEveryTable, record), kEveryBytes);
+  // Every field holds a value for the round trip.
+  record.FieldById(kAt, true)->SetInt32(3600);
+  Fixed(record, kTenths).SetParts(4, 5);
   Bytes bytes = Encode(kEveryTable, record);
-  EXPECT_EQ(bytes, kEveryBytes);
 
   QX_Buffer buffer;
   buffer.WriteAt(0, bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -104,6 +107,8 @@ TEST(QX_DbUtility, EveryTypeEncodesToGoldenBytesAndDecodesBack) {
     QX_FieldValue* want = record.FieldBySchemaField(it.Current(), true);
     EXPECT_EQ(got->Compare(*want), 0) << it.Current()->Name().c_str();
   }
+  EXPECT_EQ(decoded.FieldById(kAt)->GetInt32(), 3600);
+  EXPECT_EQ(Fixed(decoded, kTenths).Minor(), 5);
   EXPECT_EQ(Fixed(decoded, kAmount).Major(), -3);
   EXPECT_EQ(Fixed(decoded, kAmount).Minor(), -5);
   EXPECT_TRUE(Fixed(decoded, kQty).IsNaN());

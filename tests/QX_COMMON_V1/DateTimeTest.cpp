@@ -192,11 +192,13 @@ TEST(QX_DateTime, TodayIsTheStartOfTheCurrentDay) {
 }
 
 TEST(QX_DateTime, TickCountAdvancesWithElapsedTime) {
+  // Wine updates the tick count in coarse steps: measure over a span long
+  // enough that a step or two of lag cannot matter.
   uint64_t start = QXU_TickCount();
-  Sleep(50);
+  Sleep(300);
   uint64_t elapsed = QXU_TickCount() - start;
-  EXPECT_GE(elapsed, 40u);
-  EXPECT_LT(elapsed, 5000u);
+  EXPECT_GE(elapsed, 200u);
+  EXPECT_LT(elapsed, 10000u);
 }
 
 // Under the two zones of the extra runs the local clock must really move away

@@ -2,6 +2,8 @@
 
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
+#include "QX_File.h"
+#include "QX_Path.h"
 #include "QX_Status.h"
 #include "QX_StringArray.h"
 
@@ -295,6 +297,32 @@ void Document::Parse(const char* text, int32_t length) {
                                           static_cast<int>(XML_GetCurrentLineNumber(parser)), why));
   }
   XML_ParserFree(parser);
+}
+
+void Document::Load(const QX_Path& path) {
+  QX_Status& status = QXU_ThreadStatus();
+  status.Reset();
+  QX_File file(path, "rb");
+  file.Open(status);
+  if (!status.Ok()) return;
+  int64_t size = file.Size();
+  QX_Buffer text;
+  if (size >= INT32_MAX || (size > 0 && !text.Reserve(static_cast<int32_t>(size), false))) {
+    status.SetDesc(QXU_Format("File '%s' is too large for an XML document.", path.c_str()));
+    return;
+  }
+  int32_t length = size > 0 ? file.Read(status, text.Data(), static_cast<int32_t>(size)) : 0;
+  if (status.Ok()) Parse(reinterpret_cast<const char*>(text.Data()), length);
+}
+
+void Document::Save(const QX_Path& path, bool indent) const {
+  QX_Status& status = QXU_ThreadStatus();
+  QX_Buffer text;
+  WriteText(text, indent);
+  if (!status.Ok()) return;
+  QX_File file(path, "w+b");
+  file.Open(status);
+  if (status.Ok()) file.Write(status, text.Data(), text.Length());
 }
 
 int32_t Document::TextSize(bool indent) const {

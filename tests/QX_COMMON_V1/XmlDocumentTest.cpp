@@ -1,5 +1,6 @@
 #include "QXXML_Document.h"
 #include "QX_Buffer.h"
+#include "QX_File.h"
 #include "QX_Mem.h"
 #include "QX_Status.h"
 #include "TestHooks.h"
@@ -186,6 +187,26 @@ TEST(QXXML_Document, SearchesIgnoreCaseAndKeepSourcePositions) {
   EXPECT_EQ(empty.FindByAttributeValue("a", "b"), nullptr);
   EXPECT_EQ(empty.NodeCount(), 0);
   EXPECT_EQ(Written(empty, true), "");
+}
+
+TEST(QXXML_Document, SaveAndLoadThroughFiles) {
+  QX_Path path = QXU_GetTempDir() + QXU_Format("qxxml_%lu.xml", GetCurrentProcessId());
+  Document doc;
+  ParseOk(doc, "<Report Name=\"Caf\xE9\"><Line>1 &amp; 2</Line></Report>");
+  doc.Save(path, true);
+  ASSERT_TRUE(QXU_ThreadStatus().Ok()) << QXU_ThreadStatus().Description().c_str();
+
+  QXU_ThreadStatus().SetDesc("left over from earlier");  // Load starts clean
+  Document loaded;
+  loaded.Load(path);
+  EXPECT_TRUE(QXU_ThreadStatus().Ok()) << QXU_ThreadStatus().Description().c_str();
+  EXPECT_EQ(Written(loaded, true), Written(doc, true));
+  QX_File(path, "").Remove();
+
+  loaded.Load(path);
+  std::string desc = QXU_ThreadStatus().Description().c_str();
+  EXPECT_EQ(desc.rfind("Unable to open file '" + std::string(path.c_str()) + "'", 0), 0u) << desc;
+  QXU_ThreadStatus().Reset();
 }
 
 TEST(QXXML_Node, CloneCopiesDeeplyAndClearEmpties) {

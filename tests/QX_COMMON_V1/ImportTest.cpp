@@ -126,7 +126,25 @@ void AnswerDialog(const std::string& fileName, std::atomic<bool>& answered) {
   }
 }
 
+// Keeps this thread's windows from being activated while alive, so that the
+// dialog never becomes the foreground window, which message boxes of other
+// test programs on the same desktop take as their owner.
+class NoActivation {
+ public:
+  NoActivation()
+      : mHook(SetWindowsHookExA(
+            WH_CBT, [](int code, WPARAM w, LPARAM l) -> LRESULT {
+              return code == HCBT_ACTIVATE ? 1 : CallNextHookEx(nullptr, code, w, l);
+            },
+            nullptr, GetCurrentThreadId())) {}
+  ~NoActivation() { UnhookWindowsHookEx(mHook); }
+
+ private:
+  HHOOK mHook;
+};
+
 TEST_F(ImportTest, ChooseFileLeavesTheCurrentDirectory) {
+  NoActivation quiet;
   ImportText("x");  // the file to choose
   std::string before = QXU_GetCurrentDir().c_str();
   QX_Path folder = QX_Path(mPath.GetDriveDir());

@@ -188,21 +188,23 @@ TEST_F(LogFileTest, ThreadsNeverInterleaveWithinALine) {
 TEST_F(LogFileTest, UnwritableLogDropsLinesWithoutAssertingAndRecovers) {
   QX_Path folder = QXU_GetTempDir() + QXU_Format("qxlogdir_%lu", GetCurrentProcessId());
   QX_Path path = folder + "app.log";
-  QX_LogFile log(path, true, -1);
-  QX_Status status;
-  log.Open(status);
-  EXPECT_FALSE(status.Ok());
-  log.Write("dropped");  // an assertion here would fail the test
-  log.Write("dropped too");
-  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-  log.Write("kept");
+  QX_File(path, "").Remove();
+  RemoveDirectoryA(folder.c_str());
+  {
+    QX_LogFile log(path, true, -1);
+    QX_Status status;
+    log.Open(status);
+    EXPECT_FALSE(status.Ok());
+    log.Write("dropped");  // an assertion here would fail the test
+    log.Write("dropped too");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    log.Write("kept");
+  }
   std::vector<std::string> lines = Lines(ReadAll(path));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(lines[0].size() - 6), "  kept");
-  QX_Status clean;
-  QXU_SetLogTarget(clean, nullptr);  // nothing of ours is installed
   QX_File(path, "").Remove();
-  RemoveDirectoryA(folder.c_str());
+  EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
 }
 
 TEST(QXU_StartAppLog, WritesTheBannerBetweenDashLinesInTheProgramFolder) {

@@ -99,6 +99,7 @@ TEST(QX_ThreadRunnable, SuspendResumeAndPriorityOnlyWhileRunning) {
   EXPECT_EQ(worker.GetPriority(), THREAD_PRIORITY_BELOW_NORMAL);
   EXPECT_EQ(worker.Suspend(), 0);
   EXPECT_EQ(worker.GetState(), QXTHREAD_SUSPENDED);
+  Sleep(50);  // a suspension need not take effect at once
   int ticks = worker.ticks;
   Sleep(100);
   EXPECT_EQ(worker.ticks, ticks);

@@ -75,24 +75,25 @@ void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
     OnReadTimeout(status);
     return;
   }
-  int32_t available = mPort->AvailableBytes(status);
+  // The port's Read itself waits for bytes and reports a closed connection.
+  int32_t received = ReadFromPort(status);
   if (!status.Ok()) return;
-  if (available <= 0) {
+  if (received <= 0) {
     CheckIdle(status);
     return;
   }
-  ReadFromPort(status);
-  if (status.Ok()) ProcessReadBlock(status);
+  ProcessReadBlock(status);
 }
 
-void QX_PktRwSpp::ReadFromPort(QX_Status& status) {
+int32_t QX_PktRwSpp::ReadFromPort(QX_Status& status) {
   // A complete block always fits, so a partial one leaves room to read into.
   QX_ASSERT(mReadBlock.FreeSpace() > 0);
   mReadBlock.MarkNetworkOrder();
   int32_t n = mPort->Read(status, mReadBlock.DataEnd(), mReadBlock.FreeSpace());
-  if (!status.Ok() || n <= 0) return;
+  if (!status.Ok() || n <= 0) return 0;
   mReadBlock.AddBytes(n);
   mLastActivityTick = QXU_TickCount();
+  return n;
 }
 
 void QX_PktRwSpp::ProcessReadBlock(QX_Status& status) {

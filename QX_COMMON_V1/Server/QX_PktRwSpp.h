@@ -40,7 +40,7 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   const QX_Path& TempFilePath() const { return mTempFilePath; }
 
  private:
-  void ReadFromPort(QX_Status& status);
+  int32_t ReadFromPort(QX_Status& status);
   void ProcessReadBlock(QX_Status& status);
   bool DropBytesBeforeBlock(QX_Status& status);
   bool HeaderIsPossible();

@@ -132,19 +132,13 @@ bool QX_PktRwSpp::HeaderIsPossible() {
 // a block being collected is never looked at, so valid data that contains it
 // passes untouched.
 bool QX_PktRwSpp::DropBytesBeforeBlock(QX_Status& status) {
-  int32_t start;
-  if (!mReadBlock.StartsWithSync())
-    start = 1;
-  else if (mReadBlock.HaveHeader() && !HeaderIsPossible())
-    start = 1;
-  else
-    return true;
+  if (mReadBlock.StartsWithSync() && (!mReadBlock.HaveHeader() || HeaderIsPossible())) return true;
 
   static const uint8_t kSync[4] = {0xE3, 0xE3, 0xE3, 0xE3};
   const uint8_t* bytes = mReadBlock.Buffer();
   int32_t held = mReadBlock.BytesHeld();
   int32_t drop = held;
-  for (int32_t p = start; p < held; ++p) {
+  for (int32_t p = 1; p < held; ++p) {
     int32_t n = held - p < 4 ? held - p : 4;
     if (memcmp(bytes + p, kSync, static_cast<size_t>(n)) == 0) {
       drop = p;
@@ -264,7 +258,6 @@ void QX_PktRwSpp::OnDamagedBlock(QX_Status& status, const QX_String& what) {
   }
   if (mState == SPS_RECEIVING_DATA) {
     QXU_Log("CrcValidate() failed while SPS_RECEIVING_DATA - requested SPP_BLOCK_RESEND - %s", what.c_str());
-    mReadBlock.Clear();
     SendBlock(status, SPP_BLOCK_RESEND, 0);
   } else {
     QXU_Log("CrcValidate() failed - sent SPP_BLOCK_RESET - %s", what.c_str());
@@ -286,11 +279,15 @@ void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
   else
     pkt = QX_NEW QX_PktBufFile(mTempFilePath, "w+b", kFileChunkSize, true);
   SetPktBuf(pkt, pkt != nullptr);
-  if (!pkt) {
+  if (pkt)
+    pkt->Open(status);
+  else
     status.SetDesc(QXU_Format("Out of memory for a packet of %ld bytes.", static_cast<long>(data_sz)));
-    return;
+  // No packet to receive into: nothing more may be stored.
+  if (!status.Ok()) {
+    mState = SPS_IDLE;
+    DropIncomingPacket();
   }
-  pkt->Open(status);
 }
 
 void QX_PktRwSpp::OnData(QX_Status& status) {

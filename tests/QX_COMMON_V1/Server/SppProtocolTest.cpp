@@ -44,7 +44,7 @@ TEST(QX_PktRwSpp, PacketsSplitAtTheBlockSizeAndSequencesContinue) {
   struct Case {
     size_t length;
     std::vector<int32_t> dataCounts;
-  } cases[] = {{1, {1}}, {50000, {50000}}, {50001, {50000, 1}}, {100001, {50000, 50000, 1}}};
+  } cases[] = {{1, {1}}, {50000, {50000}}, {50001, {50000, 1}}, {100001, {50000, 50000, 1}}, {0, {}}};
   SppPair pair;
   int next_sequence = 0;
   for (const Case& c : cases) {

@@ -75,6 +75,12 @@ void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
     OnReadTimeout(status);
     return;
   }
+  // The owner is back after taking a packet without answering it: its local
+  // work is over, and from now on we wait for the peer.
+  if (mAnswerOwed && !mReadComplete) {
+    mAnswerOwed = false;
+    mLastActivityTick = QXU_TickCount();
+  }
   // The port's Read itself waits for bytes and reports a closed connection.
   int32_t received = ReadFromPort(status);
   if (!status.Ok()) return;

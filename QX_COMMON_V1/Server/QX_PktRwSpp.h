@@ -88,7 +88,8 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   int32_t mDiscardedBytes;
   bool mDamageAnswered;
   // A packet was handed up and we owe the peer the next move: local work
-  // does not count as the peer's silence.
+  // does not count as the peer's silence, until we answer or come back
+  // for more without answering.
   bool mAnswerOwed;
   uint64_t mLastActivityTick;
 };

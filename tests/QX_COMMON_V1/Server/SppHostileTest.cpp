@@ -109,6 +109,21 @@ TEST(QX_PktRwSpp, LocalWorkDoesNotCountAsThePeersSilence) {
   EXPECT_TRUE(pair.statusB.Description().Find("No answer from the other side"));
 }
 
+TEST(QX_PktRwSpp, AnOwnerThatTakesAPacketWithoutAnsweringWaitsForThePeerAgain) {
+  BlockSettings settings(1024, 1);
+  SppPair pair;
+  std::vector<uint8_t> notice = TextLikeBytes(500, 3);
+  EXPECT_EQ(pair.Transfer(notice), notice);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pair.b->HandleEvent(pair.statusB, 1);
+  EXPECT_TRUE(pair.statusB.Ok()) << "the work on the packet did not count";
+  auto start = std::chrono::steady_clock::now();
+  while (pair.statusB.Ok() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    pair.b->HandleEvent(pair.statusB, 1);
+  EXPECT_TRUE(pair.statusB.Description().Find("No answer from the other side for 1 seconds."));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
 TEST(QX_PktRwSpp, ReadTimeoutDropsAPartialBlockAndAsksForItAgain) {
   BlockSettings settings(1024);
   SppPair pair;

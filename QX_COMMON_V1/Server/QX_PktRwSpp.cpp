@@ -81,6 +81,12 @@ void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
     mAnswerOwed = false;
     mLastActivityTick = QXU_TickCount();
   }
+  // Blocks that came behind a completed packet wait until the owner has
+  // taken it; they need no new bytes to be acted on.
+  if (!mReadComplete && mReadBlock.IsComplete()) {
+    ProcessReadBlock(status);
+    return;
+  }
   // The port's Read itself waits for bytes and reports a closed connection.
   int32_t received = ReadFromPort(status);
   if (!status.Ok()) return;
@@ -103,7 +109,7 @@ int32_t QX_PktRwSpp::ReadFromPort(QX_Status& status) {
 }
 
 void QX_PktRwSpp::ProcessReadBlock(QX_Status& status) {
-  while (status.Ok() && mReadBlock.BytesHeld() > 0) {
+  while (status.Ok() && !mReadComplete && mReadBlock.BytesHeld() > 0) {
     if (!DropBytesBeforeBlock(status) || !mReadBlock.HaveHeader()) return;
     if (!CheckLengths(status) || !mReadBlock.IsComplete()) return;
 

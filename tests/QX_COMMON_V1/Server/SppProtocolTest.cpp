@@ -180,6 +180,29 @@ TEST(QX_PktRwSpp, FinalAckAndTheNextDataInitInOneRead) {
   EXPECT_EQ(pair.portA->writes.back(), kAckSeq0);
 }
 
+TEST(QX_PktRwSpp, APacketThatArrivesBehindACompletedOneWaitsUntilThatIsTaken) {
+  BlockSettings settings(1024);
+  // A second sender end writes two packets' blocks without waiting for ACKs.
+  SppPair writer;
+  std::vector<uint8_t> both;
+  for (const std::vector<uint8_t>& data : {std::vector<uint8_t>{'a', 'b', 'c'}, std::vector<uint8_t>{'d', 'e'}}) {
+    size_t first = writer.portA->writes.size();
+    writer.Transfer(data);
+    for (size_t i = first; i < writer.portA->writes.size(); ++i)
+      both.insert(both.end(), writer.portA->writes[i].begin(), writer.portA->writes[i].end());
+  }
+  SppPair pair;
+  pair.portB->Inject(both);
+  pair.b->HandleEvent(pair.statusB, 1);
+  ASSERT_TRUE(pair.b->IsReadComplete());
+  EXPECT_EQ(TakeAndReadAll(*pair.b), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  pair.b->HandleEvent(pair.statusB, 1);
+  ASSERT_TRUE(pair.b->IsReadComplete());
+  EXPECT_EQ(TakeAndReadAll(*pair.b), (std::vector<uint8_t>{'d', 'e'}));
+  EXPECT_EQ(Types(*pair.portB), std::vector<int>(6, SPP_BLOCK_ACK));
+  EXPECT_TRUE(pair.statusB.Ok());
+}
+
 TEST(QX_PktRwSpp, FlippedBitInADataBlockIsAskedForAgain) {
   BlockSettings settings(50000);
   std::vector<uint8_t> data = TextLikeBytes(120000, 5);

@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Worked out independently from the block layout (sync, count, CRC over the
@@ -93,27 +96,29 @@ TEST(QX_PktRwSpp, SmallPacketsStayInMemoryLargeOnesGoToChunkFiles) {
   }
 }
 
-TEST(QX_PktRwSpp, ChunkFilesOfAnAbandonedPacketAreRemoved) {
-  BlockSettings settings(50000);
-  {
-    SppPair pair(false, "SppAbandon");
-    pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
-    // Stop half way through: the receiver holds two chunk files.
-    ASSERT_TRUE(pair.Drive([&] { return CountFiles("SppAbandonB") == 2; }));
-    EXPECT_TRUE(pair.b->TempFilePath().GetName().Find("SppAbandonB_"));
+TEST(QX_PktRwSpp, ChunkFilesOfAnAbandonedPacketGoOnEveryEnding) {
+  BlockSettings settings(50000, 1);
+  const std::vector<uint8_t> kDataOfMinus5 = {0xE3, 0xE3, 0xE3, 0xE3, 0xFF, 0xFF, 0xFF, 0xFB,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00};
+  enum Ending { kDestroyed, kResetWithResetPacket, kResetWithoutResetPacket, kHostileBlock, kSilentPeer };
+  for (Ending ending : {kDestroyed, kResetWithResetPacket, kResetWithoutResetPacket, kHostileBlock, kSilentPeer}) {
+    SCOPED_TRACE(ending);
+    {
+      SppPair pair(false, "SppAbandon");
+      if (ending == kResetWithResetPacket) pair.b->SetResetPktBuf(MakePacket({'R'}), true);
+      pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
+      // Stop half way through: the receiver holds two chunk files.
+      ASSERT_TRUE(pair.Drive([&] { return CountFiles("SppAbandonB") == 2; }));
+      if (ending == kDestroyed) continue;
+      if (ending == kResetWithResetPacket || ending == kResetWithoutResetPacket) pair.portB->Inject(kReset);
+      if (ending == kHostileBlock) pair.portB->Inject(kDataOfMinus5);
+      if (ending == kSilentPeer) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+      pair.b->HandleEvent(pair.statusB, 1);
+      EXPECT_EQ(pair.statusB.Ok(), ending == kResetWithResetPacket || ending == kResetWithoutResetPacket);
+      EXPECT_EQ(CountFiles("SppAbandonB"), 0) << "at once, while the reader-writer lives on";
+    }
+    EXPECT_EQ(CountFiles("SppAbandonB"), 0);
   }
-  EXPECT_EQ(CountFiles("SppAbandonB"), 0) << "destroying the reader-writer removes them";
-
-  SppPair pair(false, "SppAbandonReset");
-  QX_PktBufMem* reset_pkt = new QX_PktBufMem(8);
-  pair.b->SetResetPktBuf(reset_pkt, true);
-  pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
-  ASSERT_TRUE(pair.Drive([&] { return CountFiles("SppAbandonResetB") == 2; }));
-  // The sender breaks off: the receiver drops the packet and its files at once.
-  pair.portB->Inject(kReset);
-  pair.b->HandleEvent(pair.statusB, 1);
-  EXPECT_TRUE(pair.b->IsReadComplete());
-  EXPECT_EQ(CountFiles("SppAbandonResetB"), 0);
 }
 
 TEST(QX_PktRwSpp, TwoConnectionsNeverShareChunkFiles) {

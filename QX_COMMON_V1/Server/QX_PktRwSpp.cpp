@@ -98,8 +98,9 @@ void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
 }
 
 int32_t QX_PktRwSpp::ReadFromPort(QX_Status& status) {
-  // A complete block always fits, so a partial one leaves room to read into.
-  QX_ASSERT(mReadBlock.FreeSpace() > 0);
+  // A complete block always fits, so a partial one leaves room to read into;
+  // the block is full only of blocks waiting behind a packet not yet taken.
+  if (mReadBlock.FreeSpace() == 0) return 0;
   mReadBlock.MarkNetworkOrder();
   int32_t n = mPort->Read(status, mReadBlock.DataEnd(), mReadBlock.FreeSpace());
   if (!status.Ok() || n <= 0) return 0;

@@ -1,0 +1,94 @@
+// The block protocol's packet reader-writer: moves one packet at a time over
+// its port as blocks, stop-and-wait, driven by repeated HandleEvent calls on
+// one thread. Every byte from the peer is untrusted: lengths are bounded,
+// damage is answered a bounded number of times, and a silent peer is dropped.
+#pragma once
+#include "QX_Buffer.h"
+#include "QX_Path.h"
+#include "QX_PktReaderWriter.h"
+#include "QX_SppBlock.h"
+
+#include <cstdint>
+
+// No packet is longer: the largest real transfer (a user's download with its
+// files) stays well below it, and a peer cannot make us store more.
+const int32_t SPP_MAX_PACKET_LENGTH = 256 * 1024 * 1024;
+
+class QX_PktRwSpp : public QX_PktReaderWriter {
+ public:
+  enum { SPS_IDLE = 0, SPS_SENDING_DATA = 1, SPS_RECEIVING_DATA = 2 };
+
+  // Data bytes per block; set before a reader-writer is made.
+  static int32_t sm_BlockSize;
+  // How long the peer may stay silent while we wait for it.
+  static int32_t sm_IdleTimeoutSeconds;
+  // Damaged blocks (and requests to resend) in a row before giving up.
+  static const int32_t kMaxDamagedBlocks = 10;
+  // Packets this long and longer are received into chunk files.
+  static const int32_t kFileChunkSize = 1000000;
+
+  // temp_file_path names the chunk files of large received packets; a tag
+  // unique to this reader-writer is added to its name.
+  QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path& temp_file_path, bool compress);
+
+  void Open(QX_Status& status) override;
+  // Event 1: look at the port. Event 0: a read time-out has passed.
+  void HandleEvent(QX_Status& status, int32_t event) override;
+  void Write(QX_Status& status, QX_PktBuf* pkt_buf, bool become_pkt_owner) override;
+
+  int32_t State() const { return mState; }
+  const QX_Path& TempFilePath() const { return mTempFilePath; }
+
+ private:
+  void ReadFromPort(QX_Status& status);
+  void ProcessReadBlock(QX_Status& status);
+  bool DropBytesBeforeBlock(QX_Status& status);
+  bool HeaderIsPossible();
+  bool CheckLengths(QX_Status& status);
+  void ActOnBlock(QX_Status& status);
+  void OnDamagedBlock(QX_Status& status, const QX_String& what);
+  void OnAckWhileSending(QX_Status& status);
+  void OnData(QX_Status& status);
+  void OnDataEnd(QX_Status& status);
+  void OnDataInit(QX_Status& status, int32_t data_sz);
+  void OnReadTimeout(QX_Status& status);
+  void CheckIdle(QX_Status& status);
+  bool WaitingForPeer() const;
+
+  void SendBlock(QX_Status& status, uint8_t type, uint8_t sequence, int32_t count = 0);
+  void WriteDataBlock(QX_Status& status);
+  void WriteBlock(QX_Status& status);
+  void ResendLastBlock(QX_Status& status);
+  void CompressBlockData(QX_Status& status, QX_SppBlock& block);
+  bool DecompressBlockData(QX_SppBlock& block);
+
+  void Reset(QX_Status& status);
+  void ResetAndFail(QX_Status& status, const QX_String& reason);
+  void OnReset();
+  void DropIncomingPacket();
+
+  int32_t mState;
+  QX_SppBlock mReadBlock;
+  int32_t mReadExpected;
+  int32_t mReadReceived;
+  QX_SppBlock mWriteBlock;
+  uint8_t mSequence;
+  bool mCompress;
+  bool mCompressThisPacket;
+  int32_t mDataWriteLength;
+  int32_t mDataWriteOffset;
+  int32_t mMemoryThreshold;
+  QX_Path mTempFilePath;
+
+  // Bytes that followed a complete block in the same read.
+  QX_Buffer mCarry;
+  QX_Buffer mScratch;
+  int32_t mBlockSize;
+  int32_t mDamagedInRow;
+  int32_t mDiscardedBytes;
+  bool mDamageAnswered;
+  // A packet was handed up and we owe the peer the next move: local work
+  // does not count as the peer's silence.
+  bool mAnswerOwed;
+  uint64_t mLastActivityTick;
+};

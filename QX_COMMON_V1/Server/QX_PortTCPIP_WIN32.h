@@ -1,0 +1,40 @@
+// The byte-stream port over one TCP socket (Windows Sockets 2). A port made
+// over an accepted socket owns it; a connecting port owns the socket it opens.
+#pragma once
+#include <winsock2.h>
+
+#include "QX_Port.h"
+
+class QX_PortTCPIP_WIN32 : public QX_Port {
+ public:
+  QX_PortTCPIP_WIN32();
+  explicit QX_PortTCPIP_WIN32(SOCKET accepted_socket);
+  ~QX_PortTCPIP_WIN32() override;
+
+  uintptr_t Handle() override { return static_cast<uintptr_t>(mSocket); }
+  int32_t AvailableBytes(QX_Status& status) override;
+  int32_t Read(QX_Status& status, void* buffer, int32_t capacity) override;
+  void Write(QX_Status& status, const void* data, int32_t length) override;
+  virtual void Connect(QX_Status& status, const char* host, int32_t port);
+
+  bool IsOpen() const { return mSocket != INVALID_SOCKET; }
+  QX_String LocalAddress();
+  void TakeByteCounts(int32_t& written, int32_t& read);
+
+  // Shared with the listener: every socket of the process is made the same way.
+  static bool Startup(QX_Status& status);
+  static bool CheckPortNumber(QX_Status& status, int32_t port);
+  static bool SetNonBlocking(SOCKET socket);
+  static void CloseSocket(SOCKET& socket);
+
+ protected:
+  SOCKET mSocket;
+  QX_String mHost;
+  int32_t mPortNumber;
+  int32_t mBytesWritten;
+  int32_t mBytesRead;
+
+ private:
+  // Waits up to milliseconds for room in the send buffer.
+  bool WaitWritable(int32_t milliseconds);
+};

@@ -1,0 +1,40 @@
+// A listening TCP socket with its own accept thread, which hands every
+// accepted connection to OnConnectionRequested.
+#pragma once
+#include <winsock2.h>
+
+#include <atomic>
+#include <cstdint>
+
+class QX_Status;
+
+class QX_TcpListener {
+ public:
+  QX_TcpListener();
+  // Stops the accept thread; a subclass stops it in its own destructor,
+  // before its part of the object is gone.
+  virtual ~QX_TcpListener();
+  QX_TcpListener(const QX_TcpListener&) = delete;
+  QX_TcpListener& operator=(const QX_TcpListener&) = delete;
+
+  // Opens the listening socket on port (on every local address, or on
+  // local_address when one is given) and starts the accept thread.
+  void Listen(QX_Status& status, int32_t port, const char* local_address = nullptr);
+  // Returns once the accept thread has ended.
+  void Stop(QX_Status& status);
+  bool IsStopped() const { return mThread.load() == nullptr; }
+
+  // Runs on the accept thread. The callee takes the socket over by setting
+  // it to INVALID_SOCKET; a socket left as it was is closed.
+  virtual void OnConnectionRequested(SOCKET& socket, const char* peer_address, int32_t peer_port);
+
+ private:
+  static DWORD WINAPI AcceptThread(LPVOID listener);
+  void AcceptLoop();
+
+  SOCKET mSocket;
+  uint16_t mPort;
+  std::atomic<bool> mStopFlag;
+  std::atomic<HANDLE> mThread;
+  DWORD mThreadId;
+};

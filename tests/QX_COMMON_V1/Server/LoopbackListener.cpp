@@ -1,0 +1,41 @@
+#include "LoopbackListener.h"
+
+#include "QX_PortTCPIP_WIN32.h"
+#include "QX_Status.h"
+
+#include <chrono>
+#include <process.h>
+
+int32_t LoopbackListener::ListenOnFreePort(QX_Status& status) {
+  int32_t first = 20000 + (_getpid() * 37) % 20000;
+  for (int32_t port = first; port < first + 200; ++port) {
+    status.Reset();
+    Listen(status, port, "127.0.0.1");
+    if (status.Ok()) return port;
+  }
+  return 0;
+}
+
+LoopbackListener::~LoopbackListener() {
+  QX_Status status;
+  Stop(status);
+  for (SOCKET socket : mAccepted) QX_PortTCPIP_WIN32::CloseSocket(socket);
+}
+
+void LoopbackListener::OnConnectionRequested(SOCKET& socket, const char* peer_address, int32_t peer_port) {
+  std::lock_guard<std::mutex> hold(mLock);
+  lastPeerAddress = peer_address;
+  lastPeerPort = peer_port;
+  mAccepted.push_back(socket);
+  socket = INVALID_SOCKET;
+  mArrived.notify_all();
+}
+
+SOCKET LoopbackListener::WaitForConnection(int timeout_ms) {
+  std::unique_lock<std::mutex> hold(mLock);
+  if (!mArrived.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return !mAccepted.empty(); }))
+    return INVALID_SOCKET;
+  SOCKET socket = mAccepted.front();
+  mAccepted.pop_front();
+  return socket;
+}

@@ -1,0 +1,132 @@
+#include "QX_Mem.h"
+#include "QX_SppBlock.h"
+#include "SppPair.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const std::vector<uint8_t> kReset = {0xE3, 0xE3, 0xE3, 0xE3, 0x00, 0x00, 0x00, 0x00,
+                                     0x00, 0x00, 0xD7, 0x42, 0x00, 0x06, 0x00};
+
+// A block as a hostile peer could send it: any count, with or without data.
+std::vector<uint8_t> Block(uint8_t type, int32_t count, const std::vector<uint8_t>& data = {},
+                           bool compressed = false) {
+  QX_SppBlock block;
+  block.Init(std::max<int32_t>(1024, static_cast<int32_t>(data.size())));
+  block.SetType(type);
+  if (!data.empty()) {
+    memcpy(block.Data(), data.data(), data.size());
+    block.AddData(static_cast<int32_t>(data.size()));
+  }
+  block.SetCount(count);
+  block.SetDataCompressed(compressed);
+  block.CrcSet();
+  block.ToNetworkOrder();
+  return std::vector<uint8_t>(block.Buffer(), block.Buffer() + block.BytesHeld());
+}
+
+// 1 MB of zeros squeezed into one small block.
+std::vector<uint8_t> InflatingBomb() {
+  std::vector<uint8_t> zeros(1000000, 0);
+  uLongf packed = compressBound(static_cast<uLong>(zeros.size()));
+  std::vector<uint8_t> out(packed);
+  compress(out.data(), &packed, zeros.data(), static_cast<uLong>(zeros.size()));
+  out.resize(packed);
+  return out;
+}
+
+TEST(QX_PktRwSpp, HostilePeersEndWithAFailedStatusInTimeAndBoundedMemory) {
+  BlockSettings settings(50000, 2);
+  std::vector<uint8_t> init = Block(SPP_BLOCK_DATA_INIT, 100000);
+  std::vector<uint8_t> bomb = InflatingBomb();
+  ASSERT_LT(bomb.size(), 50000u);
+  struct Case {
+    const char* name;
+    std::vector<std::vector<uint8_t>> sent;
+    const char* failure;
+  } cases[] = {
+      {"INIT -1", {Block(SPP_BLOCK_DATA_INIT, -1)}, "announced a packet of -1 bytes"},
+      {"INIT 0x7FFFFFFF", {Block(SPP_BLOCK_DATA_INIT, 0x7FFFFFFF)}, "announced a packet of 2147483647 bytes"},
+      {"DATA count 60000", {init, Block(SPP_BLOCK_DATA, 60000)}, "SPP_BLOCK_DATA block of 60000 bytes"},
+      {"DATA count -5", {init, Block(SPP_BLOCK_DATA, -5)}, "SPP_BLOCK_DATA block of -5 bytes"},
+      {"ACK count 1000000", {Block(SPP_BLOCK_ACK, 1000000)}, "SPP_BLOCK_ACK block of 1000000 bytes"},
+      {"inflating bomb",
+       {init, Block(SPP_BLOCK_DATA, static_cast<int32_t>(bomb.size()), bomb, true)},
+       "Decompression error"},
+      {"1 MB of random bytes", {RandomBytes(1000000, 11)}, "do not form a block"},
+      {"silent peer", {init}, "No answer from the other side for 2 seconds."},
+  };
+  for (const Case& c : cases) {
+    SppPair pair(false, "SppHostile");
+    for (const std::vector<uint8_t>& bytes : c.sent) pair.portB->Inject(bytes);
+    QX_MemStats before = QXU_MemGetStats();
+    auto start = std::chrono::steady_clock::now();
+    while (pair.statusB.Ok() && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+      pair.b->HandleEvent(pair.statusB, 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QX_MemStats after = QXU_MemGetStats();
+
+    ASSERT_FALSE(pair.statusB.Ok()) << c.name;
+    EXPECT_TRUE(pair.statusB.Description().Find(c.failure)) << c.name << ": " << pair.statusB.Description().c_str();
+    EXPECT_LT(seconds, 3.0) << c.name;
+    EXPECT_LE(after.highWater, std::max(before.highWater, before.outstandingBytes + 256 * 1024)) << c.name;
+    ASSERT_FALSE(pair.portB->writes.empty());
+    EXPECT_EQ(pair.portB->writes.back(), kReset) << c.name << ": the peer is told";
+    EXPECT_EQ(CountFiles("SppHostile"), 0) << c.name;
+  }
+}
+
+TEST(QX_PktRwSpp, LocalWorkDoesNotCountAsThePeersSilence) {
+  BlockSettings settings(1024, 1);
+  SppPair pair;
+  std::vector<uint8_t> request = TextLikeBytes(3000, 1);
+  EXPECT_EQ(pair.Transfer(request), request);
+  // b works on the request for longer than the time-out; a rightly waits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pair.b->HandleEvent(pair.statusB, 1);
+  EXPECT_TRUE(pair.statusB.Ok()) << pair.statusB.Description().c_str();
+  std::vector<uint8_t> answer = TextLikeBytes(2000, 2);
+  pair.b->Write(pair.statusB, MakePacket(answer), true);
+  ASSERT_TRUE(pair.Drive([&] { return pair.a->IsReadComplete() && pair.b->IsWriteComplete(); }));
+  EXPECT_EQ(TakeAndReadAll(*pair.a), answer);
+
+  // Now a owes the next move and stays silent: b gives up on it, a does not.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  pair.a->HandleEvent(pair.statusA, 1);
+  pair.b->HandleEvent(pair.statusB, 1);
+  EXPECT_TRUE(pair.statusA.Ok());
+  EXPECT_FALSE(pair.statusB.Ok());
+  EXPECT_TRUE(pair.statusB.Description().Find("No answer from the other side"));
+}
+
+TEST(QX_PktRwSpp, ReadTimeoutDropsAPartialBlockAndAsksForItAgain) {
+  BlockSettings settings(1024);
+  SppPair pair;
+  std::vector<uint8_t> data = Block(SPP_BLOCK_DATA, 3, {'a', 'b', 'c'});
+  pair.portB->Inject(Block(SPP_BLOCK_DATA_INIT, 3));
+  pair.b->HandleEvent(pair.statusB, 1);
+  pair.portB->Inject(std::vector<uint8_t>(data.begin(), data.begin() + 16));
+  pair.b->HandleEvent(pair.statusB, 1);
+  LogCapture log;
+  pair.b->HandleEvent(pair.statusB, 0);
+  EXPECT_TRUE(log.Contains("Read timeout while receiving SPP_BLOCK_DATA: got 16 of 18. Sending block resend request."));
+  EXPECT_EQ(DecodeWritten(pair.portB->writes.back()).type, SPP_BLOCK_RESEND);
+  pair.portB->Inject(data);
+  pair.portB->Inject(Block(SPP_BLOCK_DATA_END, 0));
+  pair.b->HandleEvent(pair.statusB, 1);
+  pair.b->HandleEvent(pair.statusB, 1);
+  ASSERT_TRUE(pair.b->IsReadComplete());
+  EXPECT_EQ(TakeAndReadAll(*pair.b), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+}  // namespace

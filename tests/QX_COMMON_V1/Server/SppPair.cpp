@@ -1,0 +1,102 @@
+#include "SppPair.h"
+
+#include "QX_File.h"
+#include "QX_PktBufMem.h"
+#include "QX_StringArray.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+BlockSettings::BlockSettings(int32_t block_size, int32_t idle_seconds)
+    : mBlockSize(QX_PktRwSpp::sm_BlockSize), mIdleSeconds(QX_PktRwSpp::sm_IdleTimeoutSeconds) {
+  QX_PktRwSpp::sm_BlockSize = block_size;
+  QX_PktRwSpp::sm_IdleTimeoutSeconds = idle_seconds;
+}
+
+BlockSettings::~BlockSettings() {
+  QX_PktRwSpp::sm_BlockSize = mBlockSize;
+  QX_PktRwSpp::sm_IdleTimeoutSeconds = mIdleSeconds;
+}
+
+SppPair::SppPair(bool compress_a, const std::string& temp_prefix) : wire(std::make_shared<MemoryWire>()) {
+  portA = new MemoryPort(wire, true);
+  portB = new MemoryPort(wire, false);
+  a.reset(new QX_PktRwSpp(portA, 20000, QX_Path((temp_prefix + "A.tmp").c_str()), compress_a));
+  b.reset(new QX_PktRwSpp(portB, 20000, QX_Path((temp_prefix + "B.tmp").c_str()), false));
+  a->Open(statusA);
+  b->Open(statusB);
+}
+
+bool SppPair::Drive(const std::function<bool()>& done, int max_steps) {
+  for (int step = 0; step < max_steps; ++step) {
+    if (done()) return true;
+    if (!statusA.Ok() || !statusB.Ok()) return done();
+    a->HandleEvent(statusA, 1);
+    b->HandleEvent(statusB, 1);
+  }
+  return done();
+}
+
+std::vector<uint8_t> SppPair::Transfer(const std::vector<uint8_t>& data) {
+  a->Write(statusA, MakePacket(data), true);
+  if (!Drive([&] { return a->IsWriteComplete() && b->IsReadComplete(); })) return {};
+  return TakeAndReadAll(*b);
+}
+
+QX_PktBuf* MakePacket(const std::vector<uint8_t>& data) {
+  QX_PktBufMem* pkt = new QX_PktBufMem(static_cast<int32_t>(data.size()));
+  QX_Status status;
+  pkt->Open(status);
+  pkt->Write(status, 0, data.data(), static_cast<int32_t>(data.size()));
+  return pkt;
+}
+
+std::vector<uint8_t> ReadAll(QX_PktBuf* pkt, int32_t piece) {
+  QX_Status status;
+  std::vector<uint8_t> out(static_cast<size_t>(pkt->Length()));
+  int32_t offset = 0;
+  while (offset < pkt->Length()) {
+    int32_t n = pkt->Read(status, offset, out.data() + offset, std::min(piece, pkt->Length() - offset));
+    if (n <= 0 || !status.Ok()) break;
+    offset += n;
+  }
+  out.resize(static_cast<size_t>(offset));
+  return out;
+}
+
+std::vector<uint8_t> TakeAndReadAll(QX_PktRwSpp& rw) {
+  QX_PktBuf* pkt = nullptr;
+  bool own = true;
+  rw.TakeReadPkt(pkt, own);
+  std::vector<uint8_t> out = ReadAll(pkt);
+  if (own) delete pkt;
+  return out;
+}
+
+std::vector<uint8_t> TextLikeBytes(size_t size, uint32_t seed) {
+  static const char* const kWords[] = {"Invoice|", "Customer|", "12.50|", "Widget, large|", "\n", "RecId|",
+                                       "2026-12-14|", "Qty 3|"};
+  std::mt19937 random(seed);
+  std::vector<uint8_t> out;
+  out.reserve(size + 20);
+  while (out.size() < size) {
+    const char* word = kWords[random() % 8];
+    out.insert(out.end(), word, word + strlen(word));
+    out.push_back(static_cast<uint8_t>('0' + random() % 10));
+  }
+  out.resize(size);
+  return out;
+}
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> out(size);
+  for (uint8_t& byte : out) byte = static_cast<uint8_t>(random());
+  return out;
+}
+
+int CountFiles(const std::string& prefix) {
+  QX_StringArray names;
+  return QXU_FindFiles(names, QX_Path(QXU_GetCurrentDir()), (prefix + "*").c_str());
+}

@@ -1,0 +1,146 @@
+#include "LoopbackListener.h"
+#include "QX_PortTCPIP_WIN32.h"
+#include "QX_SocketAddress.h"
+#include "QX_Status.h"
+#include "SppPair.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct Connection {
+  LoopbackListener listener;
+  std::unique_ptr<QX_PortTCPIP_WIN32> client, server;
+  QX_Status status;
+
+  Connection() {
+    int32_t port = listener.ListenOnFreePort(status);
+    client.reset(new QX_PortTCPIP_WIN32());
+    client->Connect(status, "127.0.0.1", port);
+    SOCKET accepted = listener.WaitForConnection();
+    if (accepted != INVALID_SOCKET) server.reset(new QX_PortTCPIP_WIN32(accepted));
+  }
+};
+
+TEST(QX_PortTCPIP_WIN32, BytesCrossLoopbackBothWaysAndAreCounted) {
+  Connection c;
+  ASSERT_TRUE(c.status.Ok()) << c.status.Description().c_str();
+  ASSERT_TRUE(c.server);
+  EXPECT_EQ(c.listener.lastPeerAddress, "127.0.0.1");
+  EXPECT_GT(c.listener.lastPeerPort, 0);
+  EXPECT_FALSE(c.client->LocalAddress().IsEmpty());
+
+  std::vector<uint8_t> data = RandomBytes(1000000, 1);
+  QX_Status write_status;
+  std::thread writer([&] { c.client->Write(write_status, data.data(), static_cast<int32_t>(data.size())); });
+  std::vector<uint8_t> got(data.size());
+  size_t have = 0;
+  QX_Status read_status;
+  while (have < got.size() && read_status.Ok()) {
+    int32_t n = c.server->Read(read_status, got.data() + have, static_cast<int32_t>(got.size() - have));
+    if (n > 0) have += static_cast<size_t>(n);
+  }
+  writer.join();
+  EXPECT_TRUE(write_status.Ok()) << write_status.Description().c_str();
+  EXPECT_EQ(got, data);
+  int32_t written = 0, read = 0;
+  c.server->TakeByteCounts(written, read);
+  EXPECT_EQ(read, 1000000);
+  c.client->TakeByteCounts(written, read);
+  EXPECT_EQ(written, 1000000);
+  c.client->TakeByteCounts(written, read);
+  EXPECT_EQ(written, 0) << "taking the counts resets them";
+}
+
+TEST(QX_PortTCPIP_WIN32, PeerThatClosesWithoutSendingIsReportedAsDisconnected) {
+  Connection c;
+  ASSERT_TRUE(c.server);
+  c.client.reset();
+  char buffer[16];
+  QX_Status status;
+  EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
+  EXPECT_STREQ(status.Description().c_str(), "Other side disconnected.");
+  EXPECT_EQ(status.GetCode(), 0);
+}
+
+TEST(QX_PortTCPIP_WIN32, QuietConnectionReadsNothingAfterASecond) {
+  Connection c;
+  ASSERT_TRUE(c.server);
+  char buffer[16];
+  QX_Status status;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
+  EXPECT_TRUE(status.Ok());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
+TEST(QX_PortTCPIP_WIN32, PortNumbersOutsideTheRangeFailInsteadOfBeingTruncated) {
+  for (int32_t port : {0, -1, 65536, 65536 + 8327}) {
+    QX_Status status;
+    QX_PortTCPIP_WIN32 client;
+    client.Connect(status, "127.0.0.1", port);
+    EXPECT_STREQ(status.Description().c_str(), QXU_Format("Port number %ld is outside 1-65535.", (long)port).c_str());
+    EXPECT_FALSE(client.IsOpen());
+    QX_Status listen_status;
+    QX_TcpListener listener;
+    listener.Listen(listen_status, port);
+    EXPECT_FALSE(listen_status.Ok());
+    EXPECT_TRUE(listener.IsStopped());
+  }
+}
+
+TEST(QX_PortTCPIP_WIN32, ConnectFailuresLeaveNoSocket) {
+  // Nothing listens on the port a stopped listener had.
+  LoopbackListener listener;
+  QX_Status status;
+  int32_t port = listener.ListenOnFreePort(status);
+  listener.Stop(status);
+  QX_PortTCPIP_WIN32 client;
+  client.Connect(status, "127.0.0.1", port);
+  EXPECT_EQ(status.GetCode(), WSAECONNREFUSED);
+  EXPECT_STREQ(status.Description().c_str(), "Unable to connect to the socket.  Err = 10061");
+  EXPECT_FALSE(client.IsOpen());
+
+  QX_Status name_status;
+  QX_PortTCPIP_WIN32 named;
+  named.Connect(name_status, "no-such-host.invalid", 8327);
+  EXPECT_TRUE(name_status.Description().Find("Unable to GetHostByName(no-such-host.invalid).  Err = "))
+      << name_status.Description().c_str();
+  EXPECT_FALSE(named.IsOpen());
+}
+
+TEST(QX_TcpListener, StopEndsTheAcceptThreadOnceAndForAll) {
+  LoopbackListener listener;
+  QX_Status status;
+  ASSERT_NE(listener.ListenOnFreePort(status), 0);
+  EXPECT_FALSE(listener.IsStopped());
+  auto start = std::chrono::steady_clock::now();
+  listener.Stop(status);
+  EXPECT_TRUE(listener.IsStopped());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  start = std::chrono::steady_clock::now();
+  listener.Stop(status);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_TRUE(status.Ok());
+}
+
+TEST(QX_SocketAddress, DottedTextIsTakenAsItIsAndAnythingElseIsAName) {
+  QX_SocketAddress dotted("10.0.0.7", 8327);
+  EXPECT_STREQ(dotted.DottedAddress().c_str(), "10.0.0.7");
+  dotted.GetSockAddr();
+  EXPECT_EQ(dotted.SockAddr().sin_port, htons(8327));
+  EXPECT_EQ(dotted.SockAddr().sin_addr.s_addr, inet_addr("10.0.0.7"));
+  for (const char* name : {"10.0.0", "1.2.3.4a"}) {
+    QX_SocketAddress address(name, 1);
+    EXPECT_STREQ(address.HostName().c_str(), name);
+  }
+  QX_SocketAddress copy(dotted);
+  EXPECT_STREQ(copy.DottedAddress().c_str(), "10.0.0.7");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// One element of an XML document: name, attributes, the character data found
+// directly inside it, and its children in document order (owned).
+#pragma once
+#include "QX_ArrayT.h"
+#include "QX_Object.h"
+#include "QX_PtrArrayT.h"
+#include "QX_String.h"
+
+#include <cstdint>
+
+namespace QXXML {
+
+struct NodeAttr {
+  QX_String name;
+  QX_String value;
+};
+
+class Node : public QX_Object {
+ public:
+  explicit Node(const char* name = "", const char* text = "");
+  ~Node() override;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const QX_String& Name() const { return mName; }
+  const QX_String& Text() const { return mText; }
+  Node* FirstChild() const { return mFirstChild; }
+  Node* NextSibling() const { return mNextSibling; }
+  // Where the parser met the start tag (line from 1); 0 for nodes built in code.
+  int32_t Line() const { return mLine; }
+  int32_t Column() const { return mColumn; }
+
+  // The value of the attribute of that name (ignoring case); an absent one is
+  // first appended with an empty value.
+  QX_String& Attribute(const char* name);
+  void GetAttribute(QX_String& out, const char* name, const char* def) const;
+  int32_t AttributeCount() const { return mAttrs.Count(); }
+  const NodeAttr& AttributeAt(int32_t idx) const { return mAttrs.GetAt(idx); }
+
+  // Takes ownership of child and appends it after the last child.
+  void AppendChild(Node* child);
+
+  // Searches cover this node and its descendants in depth-first pre-order;
+  // names and values compare without regard to case.
+  Node* FindNode(const char* name);
+  Node* FindByAttribute(const char* attrName);
+  Node* FindByAttributeValue(const char* attrName, const char* value);
+  // Appends every node of that name; a match's own children are not searched.
+  void FindAll(const char* name, QX_PtrArrayT<Node>& list);
+
+  void Clear();
+  Node* Clone() const;
+  int32_t Count() const;
+
+ private:
+  friend class Document;
+  const NodeAttr* FindAttr(const char* name) const;
+  void DeleteChildren();
+
+  QX_ArrayT<NodeAttr> mAttrs;
+  QX_String mName;
+  QX_String mText;
+  Node* mFirstChild;
+  Node* mLastChild;
+  Node* mNextSibling;
+  int32_t mLine;
+  int32_t mColumn;
+};
+
+}  // namespace QXXML

@@ -1,0 +1,89 @@
+#include "QX_ThreadRunnable.h"
+
+#include "QX_Assert.h"
+
+QX_ThreadRunnable::QX_ThreadRunnable() { SetState(QXTHREAD_STOPPED); }
+
+QX_ThreadRunnable::~QX_ThreadRunnable() { QX_ASSERT(GetState() == QXTHREAD_STOPPED); }
+
+int32_t QX_ThreadRunnable::GetState() {
+  QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+  return *mState.Value();
+}
+
+void QX_ThreadRunnable::SetState(int32_t state) {
+  QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+  *mState.Value() = state;
+}
+
+bool QX_ThreadRunnable::Start() {
+  if (mThread.IsValid()) {
+    // A thread in the stopped state has left Run and is only exiting.
+    if (GetState() != QXTHREAD_STOPPED || !mThread.Wait(INFINITE)) return false;
+    mThread.Close();
+  }
+  SetState(QXTHREAD_STARTING);
+  HANDLE thread = CreateThread(nullptr, 0, Routine, this, 0, nullptr);
+  if (!thread) {
+    SetState(QXTHREAD_STOPPED);
+    return false;
+  }
+  mThread.Attach(thread);
+  return true;
+}
+
+DWORD WINAPI QX_ThreadRunnable::Routine(void* object) {
+  QX_ThreadRunnable* self = static_cast<QX_ThreadRunnable*>(object);
+  bool run;
+  {
+    QX_MutexLock<QX_Mutex<int32_t>> hold(self->mState);
+    int32_t* state = self->mState.Value();
+    // A stop asked before the thread got going means no work at all.
+    run = *state == QXTHREAD_STARTING;
+    if (run) *state = QXTHREAD_RUNNING;
+  }
+  int32_t result = run ? self->Run() : 0;
+  // The last touch of the object: the owner may delete it once it reads this.
+  self->SetState(QXTHREAD_STOPPED);
+  return static_cast<DWORD>(result);
+}
+
+bool QX_ThreadRunnable::Stop(uint32_t milliseconds) {
+  int32_t was;
+  {
+    QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+    was = *mState.Value();
+    if (was != QXTHREAD_STOPPED) *mState.Value() = QXTHREAD_STOP_ASKED;
+    if (was == QXTHREAD_SUSPENDED) ResumeThread(mThread.GetHandle());
+  }
+  if (!mThread.IsValid()) return true;
+  if (!mThread.Wait(milliseconds)) return false;
+  mThread.Close();
+  return true;
+}
+
+int32_t QX_ThreadRunnable::Suspend() {
+  QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+  if (!mThread.IsValid() || *mState.Value() != QXTHREAD_RUNNING) return -1;
+  *mState.Value() = QXTHREAD_SUSPENDED;
+  return static_cast<int32_t>(SuspendThread(mThread.GetHandle()));
+}
+
+int32_t QX_ThreadRunnable::Resume() {
+  QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+  if (!mThread.IsValid() || *mState.Value() != QXTHREAD_SUSPENDED) return 0;
+  *mState.Value() = QXTHREAD_RUNNING;
+  return static_cast<int32_t>(ResumeThread(mThread.GetHandle()));
+}
+
+int32_t QX_ThreadRunnable::GetPriority() {
+  QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+  if (!mThread.IsValid() || *mState.Value() != QXTHREAD_RUNNING) return 0xFFFF;
+  return GetThreadPriority(mThread.GetHandle());
+}
+
+bool QX_ThreadRunnable::SetPriority(int32_t priority) {
+  QX_MutexLock<QX_Mutex<int32_t>> hold(mState);
+  if (!mThread.IsValid() || *mState.Value() != QXTHREAD_RUNNING) return false;
+  return SetThreadPriority(mThread.GetHandle(), priority) != 0;
+}

@@ -25,6 +25,13 @@ void QX_PktBufFile::RemoveChunkFile(Chunk* chunk) {
   chunk->created = false;
 }
 
+bool QX_PktBufFile::Seek(QX_Status& status, Chunk* chunk, int32_t position) {
+  if (chunk->file.Seek(position)) return true;
+  status.SetDesc(QXU_Format("Unable to seek to %ld in file '%s'.", static_cast<long>(position),
+                            chunk->file.GetPath().c_str()));
+  return false;
+}
+
 int32_t QX_PktBufFile::Length() {
   int32_t length = 0;
   for (int32_t i = 0; i < mChunks.Count(); ++i) length += mChunks.GetAt(i)->extent;
@@ -65,7 +72,7 @@ void QX_PktBufFile::Write(QX_Status& status, int32_t offset, const void* data, i
       if (!status.Ok()) return;
       chunk->created = true;
     }
-    chunk->file.Seek(position);
+    if (!Seek(status, chunk, position)) return;
     chunk->file.Write(status, next, piece);
     if (!status.Ok()) return;
     if (position + piece > chunk->valid) chunk->valid = position + piece;
@@ -100,7 +107,7 @@ int32_t QX_PktBufFile::Read(QX_Status& status, int32_t offset, void* buffer, int
       return delivered;
     }
     int32_t wanted = chunk->valid - position < piece ? chunk->valid - position : piece;
-    chunk->file.Seek(position);
+    if (!Seek(status, chunk, position)) return 0;
     int32_t got = chunk->file.Read(status, out + delivered, wanted);
     if (!status.Ok() || got != wanted) return 0;
     if (mRemoveWhenRead && position + got >= chunk->valid) RemoveChunkFile(chunk);

@@ -30,6 +30,7 @@ class QX_PktBufFile : public QX_PktBuf {
     QX_File file;
   };
   void RemoveChunkFile(Chunk* chunk);
+  bool Seek(QX_Status& status, Chunk* chunk, int32_t position);
 
   int32_t mChunkSize;
   bool mRemoveWhenRead;

@@ -75,28 +75,42 @@ void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
     OnReadTimeout(status);
     return;
   }
-  int32_t available = mPort->AvailableBytes(status);
+  // The owner is back after taking a packet without answering it: its local
+  // work is over, and from now on we wait for the peer.
+  if (mAnswerOwed && !mReadComplete) {
+    mAnswerOwed = false;
+    mLastActivityTick = QXU_TickCount();
+  }
+  // Blocks that came behind a completed packet wait until the owner has
+  // taken it; they need no new bytes to be acted on.
+  if (!mReadComplete && mReadBlock.IsComplete()) {
+    ProcessReadBlock(status);
+    return;
+  }
+  // The port's Read itself waits for bytes and reports a closed connection.
+  int32_t received = ReadFromPort(status);
   if (!status.Ok()) return;
-  if (available <= 0) {
+  if (received <= 0) {
     CheckIdle(status);
     return;
   }
-  ReadFromPort(status);
-  if (status.Ok()) ProcessReadBlock(status);
+  ProcessReadBlock(status);
 }
 
-void QX_PktRwSpp::ReadFromPort(QX_Status& status) {
-  // A complete block always fits, so a partial one leaves room to read into.
-  QX_ASSERT(mReadBlock.FreeSpace() > 0);
+int32_t QX_PktRwSpp::ReadFromPort(QX_Status& status) {
+  // A complete block always fits, so a partial one leaves room to read into;
+  // the block is full only of blocks waiting behind a packet not yet taken.
+  if (mReadBlock.FreeSpace() == 0) return 0;
   mReadBlock.MarkNetworkOrder();
   int32_t n = mPort->Read(status, mReadBlock.DataEnd(), mReadBlock.FreeSpace());
-  if (!status.Ok() || n <= 0) return;
+  if (!status.Ok() || n <= 0) return 0;
   mReadBlock.AddBytes(n);
   mLastActivityTick = QXU_TickCount();
+  return n;
 }
 
 void QX_PktRwSpp::ProcessReadBlock(QX_Status& status) {
-  while (status.Ok() && mReadBlock.BytesHeld() > 0) {
+  while (status.Ok() && !mReadComplete && mReadBlock.BytesHeld() > 0) {
     if (!DropBytesBeforeBlock(status) || !mReadBlock.HaveHeader()) return;
     if (!CheckLengths(status) || !mReadBlock.IsComplete()) return;
 
@@ -131,19 +145,13 @@ bool QX_PktRwSpp::HeaderIsPossible() {
 // a block being collected is never looked at, so valid data that contains it
 // passes untouched.
 bool QX_PktRwSpp::DropBytesBeforeBlock(QX_Status& status) {
-  int32_t start;
-  if (!mReadBlock.StartsWithSync())
-    start = 1;
-  else if (mReadBlock.HaveHeader() && !HeaderIsPossible())
-    start = 1;
-  else
-    return true;
+  if (mReadBlock.StartsWithSync() && (!mReadBlock.HaveHeader() || HeaderIsPossible())) return true;
 
   static const uint8_t kSync[4] = {0xE3, 0xE3, 0xE3, 0xE3};
   const uint8_t* bytes = mReadBlock.Buffer();
   int32_t held = mReadBlock.BytesHeld();
   int32_t drop = held;
-  for (int32_t p = start; p < held; ++p) {
+  for (int32_t p = 1; p < held; ++p) {
     int32_t n = held - p < 4 ? held - p : 4;
     if (memcmp(bytes + p, kSync, static_cast<size_t>(n)) == 0) {
       drop = p;
@@ -263,7 +271,6 @@ void QX_PktRwSpp::OnDamagedBlock(QX_Status& status, const QX_String& what) {
   }
   if (mState == SPS_RECEIVING_DATA) {
     QXU_Log("CrcValidate() failed while SPS_RECEIVING_DATA - requested SPP_BLOCK_RESEND - %s", what.c_str());
-    mReadBlock.Clear();
     SendBlock(status, SPP_BLOCK_RESEND, 0);
   } else {
     QXU_Log("CrcValidate() failed - sent SPP_BLOCK_RESET - %s", what.c_str());
@@ -285,11 +292,15 @@ void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
   else
     pkt = QX_NEW QX_PktBufFile(mTempFilePath, "w+b", kFileChunkSize, true);
   SetPktBuf(pkt, pkt != nullptr);
-  if (!pkt) {
+  if (pkt)
+    pkt->Open(status);
+  else
     status.SetDesc(QXU_Format("Out of memory for a packet of %ld bytes.", static_cast<long>(data_sz)));
-    return;
+  // No packet to receive into: nothing more may be stored.
+  if (!status.Ok()) {
+    mState = SPS_IDLE;
+    DropIncomingPacket();
   }
-  pkt->Open(status);
 }
 
 void QX_PktRwSpp::OnData(QX_Status& status) {

@@ -24,11 +24,12 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   static int32_t sm_IdleTimeoutSeconds;
   // Damaged blocks (and requests to resend) in a row before giving up.
   static const int32_t kMaxDamagedBlocks = 10;
-  // Packets this long and longer are received into chunk files.
+  // Bytes per chunk file of a large received packet.
   static const int32_t kFileChunkSize = 1000000;
 
-  // temp_file_path names the chunk files of large received packets; a tag
-  // unique to this reader-writer is added to its name.
+  // Received packets of memory_threshold bytes and more go to chunk files
+  // named after temp_file_path, with a tag unique to this reader-writer
+  // added to the name.
   QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path& temp_file_path, bool compress);
 
   void Open(QX_Status& status) override;
@@ -40,7 +41,7 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   const QX_Path& TempFilePath() const { return mTempFilePath; }
 
  private:
-  void ReadFromPort(QX_Status& status);
+  int32_t ReadFromPort(QX_Status& status);
   void ProcessReadBlock(QX_Status& status);
   bool DropBytesBeforeBlock(QX_Status& status);
   bool HeaderIsPossible();
@@ -88,7 +89,8 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   int32_t mDiscardedBytes;
   bool mDamageAnswered;
   // A packet was handed up and we owe the peer the next move: local work
-  // does not count as the peer's silence.
+  // does not count as the peer's silence, until we answer or come back
+  // for more without answering.
   bool mAnswerOwed;
   uint64_t mLastActivityTick;
 };

@@ -60,6 +60,10 @@ void QX_PortTCPIP_WIN32::CloseSocket(SOCKET& socket) {
 
 void QX_PortTCPIP_WIN32::Connect(QX_Status& status, const char* host, int32_t port) {
   if (!status.Ok()) return;
+  if (!host) {
+    status.SetDesc("No host to connect to.");
+    return;
+  }
   mHost = host;
   mPortNumber = port;
   if (!CheckPortNumber(status, port) || !Startup(status)) return;

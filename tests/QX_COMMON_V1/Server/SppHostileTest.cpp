@@ -86,15 +86,20 @@ TEST(QX_PktRwSpp, HostilePeersEndWithAFailedStatusInTimeAndBoundedMemory) {
   }
 }
 
+// a hands b a request; b takes it and works on it for longer than the idle
+// time-out (1 second) while a rightly waits.
+void RequestAndWorkLong(SppPair& pair) {
+  std::vector<uint8_t> request = TextLikeBytes(3000, 1);
+  EXPECT_EQ(pair.Transfer(request), request);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pair.b->HandleEvent(pair.statusB, 1);
+  EXPECT_TRUE(pair.statusB.Ok()) << "the work on the request did not count";
+}
+
 TEST(QX_PktRwSpp, LocalWorkDoesNotCountAsThePeersSilence) {
   BlockSettings settings(1024, 1);
   SppPair pair;
-  std::vector<uint8_t> request = TextLikeBytes(3000, 1);
-  EXPECT_EQ(pair.Transfer(request), request);
-  // b works on the request for longer than the time-out; a rightly waits.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  pair.b->HandleEvent(pair.statusB, 1);
-  EXPECT_TRUE(pair.statusB.Ok()) << pair.statusB.Description().c_str();
+  RequestAndWorkLong(pair);
   std::vector<uint8_t> answer = TextLikeBytes(2000, 2);
   pair.b->Write(pair.statusB, MakePacket(answer), true);
   ASSERT_TRUE(pair.Drive([&] { return pair.a->IsReadComplete() && pair.b->IsWriteComplete(); }));
@@ -107,6 +112,17 @@ TEST(QX_PktRwSpp, LocalWorkDoesNotCountAsThePeersSilence) {
   EXPECT_TRUE(pair.statusA.Ok());
   EXPECT_FALSE(pair.statusB.Ok());
   EXPECT_TRUE(pair.statusB.Description().Find("No answer from the other side"));
+}
+
+TEST(QX_PktRwSpp, AnOwnerThatTakesAPacketWithoutAnsweringWaitsForThePeerAgain) {
+  BlockSettings settings(1024, 1);
+  SppPair pair;
+  RequestAndWorkLong(pair);
+  auto start = std::chrono::steady_clock::now();
+  while (pair.statusB.Ok() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    pair.b->HandleEvent(pair.statusB, 1);
+  EXPECT_TRUE(pair.statusB.Description().Find("No answer from the other side for 1 seconds."));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
 TEST(QX_PktRwSpp, ReadTimeoutDropsAPartialBlockAndAsksForItAgain) {

@@ -4,6 +4,7 @@
 #include "MemoryPort.h"
 #include "QX_PktRwSpp.h"
 #include "QX_Status.h"
+#include "SampleData.h"
 
 #include <functional>
 #include <memory>
@@ -42,8 +43,5 @@ QX_PktBuf* MakePacket(const std::vector<uint8_t>& data);
 std::vector<uint8_t> ReadAll(QX_PktBuf* pkt, int32_t piece = 7000);
 // Takes the received packet with ownership and reads it.
 std::vector<uint8_t> TakeAndReadAll(QX_PktRwSpp& rw);
-// Bytes that shrink well under zlib, with some variety.
-std::vector<uint8_t> TextLikeBytes(size_t size, uint32_t seed);
-std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed);
 // Files of the current folder whose names start with prefix.
 int CountFiles(const std::string& prefix);

@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Worked out independently from the block layout (sync, count, CRC over the
@@ -44,7 +47,7 @@ TEST(QX_PktRwSpp, PacketsSplitAtTheBlockSizeAndSequencesContinue) {
   struct Case {
     size_t length;
     std::vector<int32_t> dataCounts;
-  } cases[] = {{1, {1}}, {50000, {50000}}, {50001, {50000, 1}}, {100001, {50000, 50000, 1}}};
+  } cases[] = {{1, {1}}, {50000, {50000}}, {50001, {50000, 1}}, {100001, {50000, 50000, 1}}, {0, {}}};
   SppPair pair;
   int next_sequence = 0;
   for (const Case& c : cases) {
@@ -93,27 +96,29 @@ TEST(QX_PktRwSpp, SmallPacketsStayInMemoryLargeOnesGoToChunkFiles) {
   }
 }
 
-TEST(QX_PktRwSpp, ChunkFilesOfAnAbandonedPacketAreRemoved) {
-  BlockSettings settings(50000);
-  {
-    SppPair pair(false, "SppAbandon");
-    pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
-    // Stop half way through: the receiver holds two chunk files.
-    ASSERT_TRUE(pair.Drive([&] { return CountFiles("SppAbandonB") == 2; }));
-    EXPECT_TRUE(pair.b->TempFilePath().GetName().Find("SppAbandonB_"));
+TEST(QX_PktRwSpp, ChunkFilesOfAnAbandonedPacketGoOnEveryEnding) {
+  BlockSettings settings(50000, 1);
+  const std::vector<uint8_t> kDataOfMinus5 = {0xE3, 0xE3, 0xE3, 0xE3, 0xFF, 0xFF, 0xFF, 0xFB,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00};
+  enum Ending { kDestroyed, kResetWithResetPacket, kResetWithoutResetPacket, kHostileBlock, kSilentPeer };
+  for (Ending ending : {kDestroyed, kResetWithResetPacket, kResetWithoutResetPacket, kHostileBlock, kSilentPeer}) {
+    SCOPED_TRACE(ending);
+    {
+      SppPair pair(false, "SppAbandon");
+      if (ending == kResetWithResetPacket) pair.b->SetResetPktBuf(MakePacket({'R'}), true);
+      pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
+      // Stop half way through: the receiver holds two chunk files.
+      ASSERT_TRUE(pair.Drive([&] { return CountFiles("SppAbandonB") == 2; }));
+      if (ending == kDestroyed) continue;
+      if (ending == kResetWithResetPacket || ending == kResetWithoutResetPacket) pair.portB->Inject(kReset);
+      if (ending == kHostileBlock) pair.portB->Inject(kDataOfMinus5);
+      if (ending == kSilentPeer) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+      pair.b->HandleEvent(pair.statusB, 1);
+      EXPECT_EQ(pair.statusB.Ok(), ending == kResetWithResetPacket || ending == kResetWithoutResetPacket);
+      EXPECT_EQ(CountFiles("SppAbandonB"), 0) << "at once, while the reader-writer lives on";
+    }
+    EXPECT_EQ(CountFiles("SppAbandonB"), 0);
   }
-  EXPECT_EQ(CountFiles("SppAbandonB"), 0) << "destroying the reader-writer removes them";
-
-  SppPair pair(false, "SppAbandonReset");
-  QX_PktBufMem* reset_pkt = new QX_PktBufMem(8);
-  pair.b->SetResetPktBuf(reset_pkt, true);
-  pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
-  ASSERT_TRUE(pair.Drive([&] { return CountFiles("SppAbandonResetB") == 2; }));
-  // The sender breaks off: the receiver drops the packet and its files at once.
-  pair.portB->Inject(kReset);
-  pair.b->HandleEvent(pair.statusB, 1);
-  EXPECT_TRUE(pair.b->IsReadComplete());
-  EXPECT_EQ(CountFiles("SppAbandonResetB"), 0);
 }
 
 TEST(QX_PktRwSpp, TwoConnectionsNeverShareChunkFiles) {
@@ -178,6 +183,29 @@ TEST(QX_PktRwSpp, FinalAckAndTheNextDataInitInOneRead) {
   EXPECT_EQ(pair.a->State(), QX_PktRwSpp::SPS_RECEIVING_DATA);
   ASSERT_EQ(pair.portA->writes.size(), acks + 1);
   EXPECT_EQ(pair.portA->writes.back(), kAckSeq0);
+}
+
+TEST(QX_PktRwSpp, APacketThatArrivesBehindACompletedOneWaitsUntilThatIsTaken) {
+  BlockSettings settings(1024);
+  // A second sender end writes two packets' blocks without waiting for ACKs.
+  SppPair writer;
+  std::vector<uint8_t> both;
+  for (const std::vector<uint8_t>& data : {std::vector<uint8_t>{'a', 'b', 'c'}, std::vector<uint8_t>{'d', 'e'}}) {
+    size_t first = writer.portA->writes.size();
+    writer.Transfer(data);
+    for (size_t i = first; i < writer.portA->writes.size(); ++i)
+      both.insert(both.end(), writer.portA->writes[i].begin(), writer.portA->writes[i].end());
+  }
+  SppPair pair;
+  pair.portB->Inject(both);
+  pair.b->HandleEvent(pair.statusB, 1);
+  ASSERT_TRUE(pair.b->IsReadComplete());
+  EXPECT_EQ(TakeAndReadAll(*pair.b), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  pair.b->HandleEvent(pair.statusB, 1);
+  ASSERT_TRUE(pair.b->IsReadComplete());
+  EXPECT_EQ(TakeAndReadAll(*pair.b), (std::vector<uint8_t>{'d', 'e'}));
+  EXPECT_EQ(Types(*pair.portB), std::vector<int>(6, SPP_BLOCK_ACK));
+  EXPECT_TRUE(pair.statusB.Ok());
 }
 
 TEST(QX_PktRwSpp, FlippedBitInADataBlockIsAskedForAgain) {

@@ -144,3 +144,28 @@ TEST(QX_SocketAddress, DottedTextIsTakenAsItIsAndAnythingElseIsAName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QX_PortTCPIP_WIN32, ASendThatKeepsFailingIsTriedTenTimesASecondApart) {
+  Connection c;
+  ASSERT_TRUE(c.server);
+  shutdown(static_cast<SOCKET>(c.client->Handle()), SD_SEND);
+  LogCapture log;
+  QX_Status status;
+  auto start = std::chrono::steady_clock::now();
+  c.client->Write(status, "late", 4);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(status.GetCode(), WSAESHUTDOWN);
+  EXPECT_STREQ(status.Description().c_str(), "TCP/IP Error 10058, Socket error or socket disconnected on Write()");
+  std::vector<std::string> attempts;
+  for (const std::string& line : log.Lines())
+    if (line.find("QX_PortTCPIP_WIN32::Write : Send (-1) LastError (10058) Attempt (") != std::string::npos)
+      attempts.push_back(line);
+  ASSERT_EQ(attempts.size(), 10u);
+  EXPECT_NE(attempts.back().find("Attempt (10)"), std::string::npos);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(8800));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(12000));
+}
+
+}  // namespace

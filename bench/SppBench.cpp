@@ -1,0 +1,255 @@
+// Prints MB/s of the block protocol for 1, 5 and 50 MB packets over loopback,
+// next to raw loopback send/recv through the port and zlib compress and
+// uncompress, all measured in the same run.
+//   spp_bench [port]
+#include "QX_Assert.h"
+#include "QX_PktBufMem.h"
+#include "QX_PktRwSpp.h"
+#include "QX_PortTCPIP_WIN32.h"
+#include "QX_Status.h"
+#include "QX_TcpListener.h"
+#include "SampleData.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const double kMB = 1024.0 * 1024.0;
+
+class OneConnectionListener : public QX_TcpListener {
+ public:
+  ~OneConnectionListener() override {
+    QX_Status status;
+    Stop(status);
+  }
+  void OnConnectionRequested(SOCKET& socket, const char*, int32_t) override {
+    std::lock_guard<std::mutex> hold(mLock);
+    mSocket = socket;
+    socket = INVALID_SOCKET;
+    mArrived.notify_all();
+  }
+  SOCKET Take() {
+    std::unique_lock<std::mutex> hold(mLock);
+    mArrived.wait_for(hold, std::chrono::seconds(10), [&] { return mSocket != INVALID_SOCKET; });
+    SOCKET socket = mSocket;
+    mSocket = INVALID_SOCKET;
+    return socket;
+  }
+
+ private:
+  std::mutex mLock;
+  std::condition_variable mArrived;
+  SOCKET mSocket = INVALID_SOCKET;
+};
+
+struct Link {
+  QX_PortTCPIP_WIN32* client = nullptr;
+  QX_PortTCPIP_WIN32* server = nullptr;
+};
+
+bool Connect(OneConnectionListener& listener, int32_t port, Link& link) {
+  QX_Status status;
+  link.client = new QX_PortTCPIP_WIN32();
+  link.client->Connect(status, "127.0.0.1", port);
+  SOCKET socket = listener.Take();
+  if (!status.Ok() || socket == INVALID_SOCKET) {
+    fprintf(stderr, "connect failed: %s\n", status.Description().c_str());
+    return false;
+  }
+  link.server = new QX_PortTCPIP_WIN32(socket);
+  return true;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double RawLoopback(OneConnectionListener& listener, int32_t port, const std::vector<uint8_t>& data) {
+  Link link;
+  if (!Connect(listener, port, link)) return 0;
+  auto start = std::chrono::steady_clock::now();
+  std::thread writer([&] {
+    QX_Status status;
+    for (size_t offset = 0; offset < data.size(); offset += 65536)
+      link.client->Write(status, data.data() + offset, static_cast<int32_t>(std::min<size_t>(65536, data.size() - offset)));
+  });
+  std::vector<uint8_t> in(65536);
+  size_t have = 0;
+  QX_Status status;
+  while (have < data.size() && status.Ok()) {
+    int32_t n = link.server->Read(status, in.data(), static_cast<int32_t>(in.size()));
+    if (n > 0) have += static_cast<size_t>(n);
+  }
+  writer.join();
+  double seconds = Seconds(start);
+  delete link.client;
+  delete link.server;
+  return have == data.size() ? data.size() / kMB / seconds : 0;
+}
+
+// Microseconds for a 15-byte message to go out and come back, one at a
+// time: the floor under every block of a stop-and-wait exchange.
+double RoundTrip(OneConnectionListener& listener, int32_t port) {
+  Link link;
+  if (!Connect(listener, port, link)) return 0;
+  const int kTurns = 2000;
+  uint8_t message[15] = {0xE3, 0xE3, 0xE3, 0xE3};
+  std::thread echo([&] {
+    QX_Status status;
+    uint8_t in[15];
+    for (int turn = 0; turn < kTurns && status.Ok(); ++turn) {
+      int32_t have = 0;
+      while (have < 15 && status.Ok()) have += std::max(0, link.server->Read(status, in + have, 15 - have));
+      link.server->Write(status, in, 15);
+    }
+  });
+  QX_Status status;
+  uint8_t in[15];
+  auto start = std::chrono::steady_clock::now();
+  for (int turn = 0; turn < kTurns && status.Ok(); ++turn) {
+    link.client->Write(status, message, 15);
+    int32_t have = 0;
+    while (have < 15 && status.Ok()) have += std::max(0, link.client->Read(status, in + have, 15 - have));
+  }
+  double seconds = Seconds(start);
+  echo.join();
+  delete link.client;
+  delete link.server;
+  return seconds / kTurns * 1e6;
+}
+
+// One packet from client to server, each end driven on its own thread with
+// HandleEvent called back to back (it waits in select while nothing comes),
+// or with a pause before every call when pause_ms is given.
+double BlockProtocol(OneConnectionListener& listener, int32_t port, const std::vector<uint8_t>& data, bool compress,
+                     int pause_ms) {
+  Link link;
+  if (!Connect(listener, port, link)) return 0;
+  QX_PktRwSpp sender(link.client, 20000, QX_Path("BenchSend.tmp"), compress);
+  QX_PktRwSpp receiver(link.server, 20000, QX_Path("BenchReceive.tmp"), false);
+  QX_Status send_status, receive_status;
+  sender.Open(send_status);
+  receiver.Open(receive_status);
+  QX_PktBufMem* pkt = new QX_PktBufMem(static_cast<int32_t>(data.size()));
+  pkt->Write(send_status, 0, data.data(), static_cast<int32_t>(data.size()));
+
+  auto start = std::chrono::steady_clock::now();
+  sender.Write(send_status, pkt, true);
+  auto drive = [pause_ms](QX_PktRwSpp& rw, QX_Status& status, bool (QX_PktRwSpp::*done)()) {
+    while (status.Ok() && !(rw.*done)()) {
+      if (pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+      rw.HandleEvent(status, 1);
+    }
+  };
+  std::thread sending([&] { drive(sender, send_status, &QX_PktRwSpp::IsWriteComplete); });
+  drive(receiver, receive_status, &QX_PktRwSpp::IsReadComplete);
+  sending.join();
+  double seconds = Seconds(start);
+  if (!send_status.Ok() || !receive_status.Ok()) {
+    fprintf(stderr, "transfer failed: %s %s\n", send_status.Description().c_str(),
+            receive_status.Description().c_str());
+    return 0;
+  }
+  QX_PktBuf* got = nullptr;
+  bool own = true;
+  receiver.TakeReadPkt(got, own);
+  bool same = got->Length() == static_cast<int32_t>(data.size());
+  std::vector<uint8_t> piece(65536);
+  for (int32_t offset = 0; same && offset < got->Length(); offset += 65536) {
+    int32_t n = got->Read(receive_status, offset, piece.data(), 65536);
+    same = n > 0 && memcmp(piece.data(), data.data() + offset, static_cast<size_t>(n)) == 0;
+  }
+  if (own) delete got;
+  if (!same) fprintf(stderr, "received bytes differ\n");
+  return same ? data.size() / kMB / seconds : 0;
+}
+
+void Zlib(const std::vector<uint8_t>& data, double& compress_rate, double& uncompress_rate, double& ratio) {
+  const size_t kBlock = 50000;
+  std::vector<uint8_t> packed(compressBound(kBlock)), plain(kBlock);
+  size_t packed_total = 0;
+  std::vector<std::vector<uint8_t>> blocks;
+  auto start = std::chrono::steady_clock::now();
+  for (size_t offset = 0; offset < data.size(); offset += kBlock) {
+    uLongf length = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &length, data.data() + offset, static_cast<uLong>(std::min(kBlock, data.size() - offset)));
+    packed_total += length;
+    blocks.emplace_back(packed.begin(), packed.begin() + length);
+  }
+  compress_rate = data.size() / kMB / Seconds(start);
+  start = std::chrono::steady_clock::now();
+  for (const std::vector<uint8_t>& block : blocks) {
+    uLongf length = static_cast<uLongf>(plain.size());
+    uncompress(plain.data(), &length, block.data(), static_cast<uLong>(block.size()));
+  }
+  uncompress_rate = data.size() / kMB / Seconds(start);
+  ratio = static_cast<double>(packed_total) / data.size();
+}
+
+bool ReportAssert(const char* expression, const char* file, int line) {
+  fprintf(stderr, "assertion %s at %s:%d\n", expression, file, line);
+  exit(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QX_SetAssertHandler(ReportAssert);
+  QX_PktRwSpp::sm_BlockSize = 50000;
+  int32_t port = argc > 1 ? atoi(argv[1]) : 28327;
+  OneConnectionListener listener;
+  QX_Status status;
+  listener.Listen(status, port, "127.0.0.1");
+  if (!status.Ok()) {
+    fprintf(stderr, "%s\n", status.Description().c_str());
+    return 1;
+  }
+  std::vector<uint8_t> data50 = TextLikeBytes(50 * 1024 * 1024, 42);
+
+  // The machine may be busy with other work: each figure is the best of a
+  // few runs.
+  auto best = [](int runs, const std::function<double()>& measure) {
+    double top = 0;
+    for (int run = 0; run < runs; ++run) top = std::max(top, measure());
+    return top;
+  };
+  printf("Device link throughput over loopback (127.0.0.1), block size 50000, MB = 2^20 bytes, best of 3 runs\n\n");
+  printf("%-56s %10s\n", "measure", "MB/s");
+  printf("%-56s %10.1f\n", "raw loopback send/recv through the port, 50 MB",
+         best(3, [&] { return RawLoopback(listener, port, data50); }));
+  double compress_rate = 0, uncompress_rate = 0, ratio = 0;
+  for (int run = 0; run < 3; ++run) {
+    double c, u;
+    Zlib(data50, c, u, ratio);
+    compress_rate = std::max(compress_rate, c);
+    uncompress_rate = std::max(uncompress_rate, u);
+  }
+  printf("%-56s %10.1f\n", "zlib compress, 50000-byte blocks, 50 MB", compress_rate);
+  printf("%-56s %10.1f\n", "zlib uncompress, 50000-byte blocks, 50 MB", uncompress_rate);
+  printf("%-56s %10.2f\n", "  (compressed size / plain size of the test data)", ratio);
+  for (size_t mb : {1, 5, 50}) {
+    std::vector<uint8_t> data(data50.begin(), data50.begin() + mb * 1024 * 1024);
+    char label[80];
+    snprintf(label, sizeof(label), "block protocol, %zu MB packet, plain", mb);
+    printf("%-56s %10.1f\n", label, best(3, [&] { return BlockProtocol(listener, port, data, false, 0); }));
+    snprintf(label, sizeof(label), "block protocol, %zu MB packet, compressed", mb);
+    printf("%-56s %10.1f\n", label, best(3, [&] { return BlockProtocol(listener, port, data, true, 0); }));
+  }
+  std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
+  printf("%-56s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",
+         best(3, [&] { return BlockProtocol(listener, port, data5, false, 10); }));
+  printf("\n%-56s %10.0f\n", "round trip of a 15-byte message, microseconds",
+         1 / best(3, [&] { return 1 / RoundTrip(listener, port); }));
+  return 0;
+}

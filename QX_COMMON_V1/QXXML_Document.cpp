@@ -233,6 +233,7 @@ struct Document::Parsing {
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
     Parsing& p = *static_cast<Parsing*>(data);
+    if (p.refusal) return;
     if (static_cast<int32_t>(p.stack.size()) >= kMaxDepth) return p.Refuse("elements nested too deeply");
     Node* node = QX_NEW Node(Narrow(name).c_str());
     if (!node) return p.Refuse("Not enough memory for XML document");
@@ -245,14 +246,16 @@ struct Document::Parsing {
       p.stack.back().node->AppendChild(node);
     p.stack.push_back(Open{node, std::string()});
   }
+  // After a refusal expat may still report the end of the refused element.
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
     Parsing& p = *static_cast<Parsing*>(data);
+    if (p.refusal || p.stack.empty()) return;
     Close(p.stack.back());
     p.stack.pop_back();
   }
   static void XMLCALL OnText(void* data, const XML_Char* text, int len) {
     Parsing& p = *static_cast<Parsing*>(data);
-    if (!p.stack.empty()) AppendNarrow(p.stack.back().text, text, len);
+    if (!p.refusal && !p.stack.empty()) AppendNarrow(p.stack.back().text, text, len);
   }
   // Without DTD support expat has no guard against entity expansion (a few
   // hundred bytes can expand to gigabytes), so no document may declare one.

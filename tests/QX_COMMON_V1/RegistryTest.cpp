@@ -15,13 +15,16 @@ class RegistryTest : public testing::Test {
     mKeyName = "MelvarRegistryTest_" + std::to_string(GetCurrentProcessId());
     mBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\" + mKeyName;
   }
+  // Both views, so that a faulty run leaves nothing behind for the next one.
   void TearDown() override {
-    HKEY software;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &software), 0);
-    RegDeleteTreeA(software, mKeyName.c_str());
-    HKEY gone;
-    EXPECT_NE(RegOpenKeyExA(software, mKeyName.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &gone), 0);
-    RegCloseKey(software);
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+      HKEY software;
+      ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | view, &software), 0);
+      RegDeleteTreeA(software, mKeyName.c_str());
+      HKEY gone;
+      EXPECT_NE(RegOpenKeyExA(software, mKeyName.c_str(), 0, KEY_READ | view, &gone), 0);
+      RegCloseKey(software);
+    }
   }
 
   // Runs reg.exe, as an administrator would, and gives its exit code and output.
@@ -98,11 +101,9 @@ TEST_F(RegistryTest, TypesAreChecked) {
   QX_Registry reg(mBase.c_str());
   QX_Status status;
   reg.SetDWORD(status, "Number", 0xDEADBEEF);
-  reg.SetString(status, "(Default)", "unnamed");
   reg.SetString(status, "Text", "t");
   ASSERT_TRUE(status.Ok());
   EXPECT_EQ(reg.GetDWORD(status, "Number", 0), 0xDEADBEEFu);
-  EXPECT_STREQ(reg.GetString(status, "(Default)", "").c_str(), "unnamed");
 
   struct Case {
     bool asString;
@@ -121,6 +122,24 @@ TEST_F(RegistryTest, TypesAreChecked) {
     }
     EXPECT_STREQ(failed.Description().c_str(), c.message.c_str());
   }
+}
+
+TEST_F(RegistryTest, DefaultNamesTheUnnamedValue) {
+  QX_Registry reg(mBase.c_str());
+  QX_Status status;
+  reg.SetString(status, "Sub\\(Default)", "written");
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\" + mKeyName + "\\Sub").c_str(), 0,
+                          KEY_ALL_ACCESS | KEY_WOW64_32KEY, &key),
+            0);
+  char value[32] = "";
+  DWORD size = sizeof(value);
+  EXPECT_EQ(RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), 0);
+  EXPECT_STREQ(value, "written");
+  ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("unnamed"), 8), 0);
+  RegCloseKey(key);
+  EXPECT_STREQ(reg.GetString(status, "Sub\\(Default)", "").c_str(), "unnamed");
+  EXPECT_TRUE(status.Ok());
 }
 
 TEST_F(RegistryTest, TextStoredWithoutItsNulIsReadExactly) {

@@ -1,0 +1,53 @@
+#include "QX_Import.h"
+
+#include "QX_Assert.h"
+#include "QX_Buffer.h"
+#include "QX_StringUtility.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+void QX_Import::ChooseFile(QX_Path& path, const char* initialDir, const char* filter) {
+  path = "";
+  QX_String current = QXU_GetCurrentDir();
+  char name[MAX_PATH] = "";
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.lpstrFilter = filter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrInitialDir = initialDir;
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  if (GetOpenFileNameA(&dialog)) path = name;
+  SetCurrentDirectoryA(current.c_str());
+}
+
+void QX_Import::Open(QX_Status& status, const QX_Path& path) {
+  QX_ASSERT(!mFile.IsOpen());
+  if (mFile.IsOpen()) return;
+  mFile.Open(status, path, "rb");
+}
+
+void QX_Import::Close(QX_Status&) {
+  QX_ASSERT(mFile.IsOpen());
+  mFile.Close();
+}
+
+void QX_Import::Import(QX_Status& status) {
+  QX_ASSERT(mFile.IsOpen());
+  if (!mFile.IsOpen()) return;
+  QX_Buffer line;
+  while (!mFile.Eof()) {
+    QX_Status read;
+    int32_t length = mFile.ReadLine(read, line);
+    if (!read.Ok()) return status.SetDesc(read.Description());
+    // Nothing after the last line end: no line at all.
+    if (length == 0 && mFile.Eof()) return;
+    QX_StringArray fields;
+    QX_Status split;
+    QXU_CsvSplit(split, reinterpret_cast<const char*>(line.Data()), length, '\t', fields);
+    if (!split.Ok()) status.SetDesc(split.Description());
+    ProcessLine(status, fields);
+  }
+}

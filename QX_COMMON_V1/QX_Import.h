@@ -1,0 +1,32 @@
+// Reads a tab-separated text file line by line and hands each line, split
+// into fields, to a subclass.
+#pragma once
+#include "QX_File.h"
+#include "QX_Path.h"
+#include "QX_Status.h"
+#include "QX_StringArray.h"
+
+class QX_Import {
+ public:
+  QX_Import() {}
+  virtual ~QX_Import() {}
+  QX_Import(const QX_Import&) = delete;
+  QX_Import& operator=(const QX_Import&) = delete;
+
+  // Every line of the open file to the end, including empty ones and a last
+  // line without line end. The status is passed along unchanged, and
+  // ProcessLine decides what a failure on a line means; a quoting error is
+  // set on it before that line is handed on. A read failure ends the import.
+  virtual void Import(QX_Status& status);
+  virtual void ProcessLine(QX_Status&, QX_StringArray&) {}
+
+  // The open-file dialog (the file must exist); filter is the dialog's list
+  // of NUL-separated description and pattern pairs. Gives the empty path
+  // when the user cancels. The current directory is left as it was.
+  static void ChooseFile(QX_Path& path, const char* initialDir, const char* filter);
+  void Open(QX_Status& status, const QX_Path& path);
+  void Close(QX_Status& status);
+
+ protected:
+  QX_File mFile;
+};

@@ -12,8 +12,8 @@ void SetSocketError(QX_Status& status, const char* format) {
   status.SetDesc(QXU_Format(format, error));
 }
 
-// Waits for a connect in progress; false when it failed.
-bool WaitConnected(SOCKET socket) {
+// Waits for a connect in progress: 0 once connected, else the error.
+int WaitConnected(SOCKET socket) {
   for (;;) {
     fd_set writable, failed;
     FD_ZERO(&writable);
@@ -22,8 +22,14 @@ bool WaitConnected(SOCKET socket) {
     FD_SET(socket, &failed);
     timeval one_second = {1, 0};
     int ready = select(0, nullptr, &writable, &failed, &one_second);
-    if (ready == SOCKET_ERROR || FD_ISSET(socket, &failed)) return false;
-    if (ready > 0) return true;
+    if (ready == SOCKET_ERROR) return WSAGetLastError();
+    if (FD_ISSET(socket, &failed)) {
+      int error = 0;
+      int size = sizeof(error);
+      getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+      return error != 0 ? error : WSAECONNREFUSED;
+    }
+    if (ready > 0) return 0;
     Sleep(100);
   }
 }
@@ -33,8 +39,11 @@ bool WaitConnected(SOCKET socket) {
 void AP_TcpClientPort::Open(QX_Status& status, const char* host, int32_t port) {
   if (!status.Ok()) return;
   WSADATA data;
-  if (WSAStartup(MAKEWORD(1, 1), &data) != 0) {
-    SetSocketError(status, "Could not start Windows DLL.  Err = %d");
+  int started = WSAStartup(MAKEWORD(1, 1), &data);
+  if (started != 0) {
+    // Without the library its last-error call cannot be asked.
+    status.SetCode(started);
+    status.SetDesc(QXU_Format("Could not start Windows DLL.  Err = %d", started));
     return;
   }
   if (!CheckPortNumber(status, port)) return;
@@ -62,8 +71,8 @@ void AP_TcpClientPort::Open(QX_Status& status, const char* host, int32_t port) {
   address.sin_port = htons(static_cast<u_short>(port));
   if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
     int error = WSAGetLastError();
-    if (error != WSAEWOULDBLOCK || !WaitConnected(mSocket)) {
-      if (error == WSAEWOULDBLOCK) error = WSAGetLastError();
+    if (error == WSAEWOULDBLOCK) error = WaitConnected(mSocket);
+    if (error != 0) {
       status.SetCode(error);
       status.SetDesc(QXU_Format("Unable to connect to the socket. Err = %d. Is the Server running?", error));
       CloseSocket(mSocket);
@@ -74,10 +83,4 @@ void AP_TcpClientPort::Open(QX_Status& status, const char* host, int32_t port) {
     SetSocketError(status, "Unable to set non blocking socket mode.  Err = %ld");
     CloseSocket(mSocket);
   }
-}
-
-void AP_TcpClientPort::Close() {
-  if (mSocket == INVALID_SOCKET) return;
-  shutdown(mSocket, SD_BOTH);
-  CloseSocket(mSocket);
 }

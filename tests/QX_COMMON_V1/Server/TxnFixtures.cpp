@@ -5,9 +5,9 @@
 #include "QX_TxnFileEntry.h"
 #include "QX_TxnPktBuf.h"
 #include "QX_TxnReader.h"
+#include "SampleData.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 void TestTxn::ReceivedFilePath(QX_Status&, QX_TxnFileSet&, QX_TxnFileEntry& entry) {
@@ -70,8 +70,6 @@ std::string ReadBytes(const std::string& path) {
 bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 std::string PseudoRandomText(size_t size, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string out(size, '\0');
-  for (char& ch : out) ch = static_cast<char>(random());
-  return out;
+  std::vector<uint8_t> bytes = RandomBytes(size, seed);
+  return std::string(bytes.begin(), bytes.end());
 }

@@ -116,6 +116,7 @@ TEST(AP_TxnClient, AStopRequestEndsTheThreadWhileTheServerIsSilent) {
   client.RequestStop();
   ASSERT_TRUE(WaitFinished(client, 5000));
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
+  RecordProperty("StopMilliseconds", static_cast<int>(took));
   EXPECT_LT(took, 1500) << "stopped after " << took << " ms";
   EXPECT_TRUE(client_status.Ok()) << client_status.Description().c_str();
   EXPECT_STREQ(client_status.ProgressText().c_str(), "Sending Ping to Server");

@@ -231,6 +231,8 @@ TEST(QX_TxnReader, ATenMegabyteFieldWithoutSeparatorFailsWithinAMemoryBound) {
     EXPECT_LT(huge.furthest, 2 * QX_TxnReader::kMaxFieldLength) << "reading stopped soon after the bound";
     // The peak so far may come from earlier work of this process.
     const int64_t base = std::max(before.highWater, before.outstandingBytes);
+    RecordProperty(window < 0 ? "WholeReadPeakGrowth" : "WindowReadPeakGrowth",
+                   static_cast<int>(QXU_MemGetStats().highWater - before.outstandingBytes));
     EXPECT_LT(QXU_MemGetStats().highWater, base + 1024 * 1024) << "no copy of the field was made";
   }
 }

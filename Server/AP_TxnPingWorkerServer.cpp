@@ -17,8 +17,11 @@ int32_t AP_TxnPingWorkerServer::HandleTxn(QX_Status& status, QX_Txn* txn, bool o
     return TXWR_ERROR;
   }
   if (type == QX_TxnReset::TypeName()) {
+    if (!AP_PingReset::Accept(status, mResetCount, "Handling TxnReset request.", 0, 100)) {
+      if (own) delete txn;
+      return TXWR_ERROR;
+    }
     // Declined after counting: the transaction stays with the server.
-    if (!AP_PingReset::Accept(status, mResetCount, "Handling TxnReset request.", 0, 100)) return TXWR_ERROR;
     return Start(status);
   }
   if (type != AP_TxnPingReq::TypeName()) return TXWR_NOT_HANDLED;

@@ -49,7 +49,10 @@ void QX_TxnFileSet::AddFile(QX_Status& status, const QX_Path& source_path, const
 }
 
 int32_t QX_TxnFileSet::Length() {
-  for (int32_t i = 0; i < mFiles.Count(); ++i) QX_ASSERT(mFiles.GetAt(i)->mLength != -1);
+  for (int32_t i = 0; i < mFiles.Count(); ++i) {
+    QX_TxnFileEntry* txn_file = mFiles.GetAt(i);
+    QX_ASSERT(txn_file->mLength != -1);
+  }
   QX_Txn::Writer counter;
   QX_Status status;
   SerializeOut(status, counter);

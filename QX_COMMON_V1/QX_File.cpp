@@ -301,6 +301,15 @@ void QXU_FileDelete(QX_Status& status, const QX_Path& path) {
   }
 }
 
+void QXU_FileMove(QX_Status& status, const QX_Path& source, const QX_Path& target) {
+  if (!status.Ok()) return;
+  if (!MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    QXU_StatusFromSystemError(status, GetLastError());
+    status.SetDesc(QXU_Format("Cannot move '%s' to '%s': %s", source.c_str(), target.c_str(),
+                              status.Description().c_str()));
+  }
+}
+
 QX_String QXU_GetCurrentDir() {
   char text[501];
   DWORD n = GetCurrentDirectoryA(500, text);

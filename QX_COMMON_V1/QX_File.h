@@ -75,6 +75,8 @@ bool QXU_FileExists(const QX_Path& path);
 void QXU_FileCopy(QX_Status& status, const QX_Path& source, const QX_Path& target);
 // Five tries, 1500 ms apart; a missing file is no failure.
 void QXU_FileDelete(QX_Status& status, const QX_Path& path);
+// Renames source to target, replacing an existing target.
+void QXU_FileMove(QX_Status& status, const QX_Path& source, const QX_Path& target);
 QX_String QXU_GetCurrentDir();
 // The operating system's form of a path (on Windows the path itself).
 QX_Path QXU_NativePath(const QX_Path& path);

@@ -1,0 +1,150 @@
+#include "QX_TxnFileSet.h"
+
+#include "QX_Assert.h"
+#include "QX_File.h"
+#include "QX_PktRwSpp.h"
+#include "QX_Status.h"
+#include "QX_StringUtility.h"
+#include "QX_TxnReader.h"
+
+#include <atomic>
+#include <process.h>
+
+namespace {
+
+const char kFileSetVersion[] = "2";
+
+// Two sets receiving the same local file at once (two connections of one
+// user) must not write into one temporary file.
+QX_Path TempPathFor(const QX_Path& local_path) {
+  static std::atomic<uint32_t> next_serial{1};
+  QX_Path path = local_path;
+  path.AppendToName(QXU_Format("~%lu_%lu", static_cast<unsigned long>(_getpid()),
+                               static_cast<unsigned long>(next_serial.fetch_add(1))).c_str());
+  path.SetExt("part");
+  return path;
+}
+
+}  // namespace
+
+QX_TxnFileSet::QX_TxnFileSet(QX_Txn& owner)
+    : mExtendedHeader(true), mOwner(owner), mFiles(true), mNoContents(false) {}
+
+QX_TxnFileSet::~QX_TxnFileSet() { RemoveTempFiles(); }
+
+void QX_TxnFileSet::AddFile(QX_Status& status, const QX_Path& source_path, const QX_String& name) {
+  QX_File file(source_path, "rb");
+  file.Open(status);
+  if (!status.Ok()) return;
+  int64_t size = file.Size();
+  file.Close();
+  if (size < 0 || size > SPP_MAX_PACKET_LENGTH - Length()) {
+    status.SetDesc(QXU_Format("'%s' is too large to send.", source_path.c_str()));
+    return;
+  }
+  QX_TxnFileEntry* entry = mFiles.Add(QX_NEW QX_TxnFileEntry());
+  entry->mLength = static_cast<int32_t>(size);
+  entry->mSourcePath = source_path;
+  entry->mName = name;
+}
+
+int32_t QX_TxnFileSet::Length() {
+  for (int32_t i = 0; i < mFiles.Count(); ++i) {
+    QX_TxnFileEntry* txn_file = mFiles.GetAt(i);
+    QX_ASSERT(txn_file->mLength != -1);
+  }
+  QX_Txn::Writer counter;
+  QX_Status status;
+  SerializeOut(status, counter);
+  return counter.Written();
+}
+
+bool QX_TxnFileSet::SerializeOut(QX_Status& status, QX_Txn::Writer& writer) {
+  const char separator = mOwner.FieldSep();
+  if (writer.Field(QXU_LongToString(mFiles.Count()), separator)) return true;
+  if (mExtendedHeader && writer.Field(kFileSetVersion, separator)) return true;
+  if (writer.Field(mNoContents ? "1" : "0", separator)) return true;
+  for (int32_t i = 0; i < mFiles.Count(); ++i) {
+    QX_TxnFileEntry* entry = mFiles.GetAt(i);
+    if (writer.Field(QXU_LongToString(entry->mLength), separator) ||
+        writer.Field(entry->mSourcePath.GetString(), separator) || writer.Field(entry->mName.GetString(), separator))
+      return true;
+  }
+  if (mNoContents) return writer.Full();
+  for (int32_t i = 0; i < mFiles.Count(); ++i) {
+    QX_TxnFileEntry* entry = mFiles.GetAt(i);
+    if (writer.FileSlice(status, entry->mSourcePath, entry->mLength)) return true;
+  }
+  return writer.Full();
+}
+
+void QX_TxnFileSet::SerializeIn(QX_Status& status, QX_TxnReader& reader) {
+  if (!ReadHeader(status, reader) || mNoContents) return;
+  ReadContents(status, reader);
+  if (status.Ok()) MoveIntoPlace(status);
+  RemoveTempFiles();
+}
+
+bool QX_TxnFileSet::ReadHeader(QX_Status& status, QX_TxnReader& reader) {
+  int32_t count = 0;
+  QX_String version;
+  if (!reader.ReadLong(status, count)) return false;
+  if (count < 0 || count > kMaxFiles) {
+    status.SetDesc(QXU_Format("File set of %ld files refused; at most %ld are accepted.", static_cast<long>(count),
+                              static_cast<long>(kMaxFiles)));
+    return false;
+  }
+  if (mExtendedHeader && !reader.ReadField(status, version)) return false;
+  if (!reader.ReadFlag(status, mNoContents)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    QX_TxnFileEntry* entry = mFiles.Add(QX_NEW QX_TxnFileEntry());
+    QX_String source, name;
+    if (!reader.ReadLong(status, entry->mLength) || !reader.ReadField(status, source) ||
+        !reader.ReadField(status, name))
+      return false;
+    entry->mSourcePath = source;
+    entry->mName = name;
+    if (entry->mLength < 0) {
+      status.SetDesc(QXU_Format("File '%s' announced with the invalid length %ld.", name.c_str(),
+                                static_cast<long>(entry->mLength)));
+      return false;
+    }
+    mOwner.ReceivedFilePath(status, *this, *entry);
+    if (!status.Ok()) return false;
+  }
+  return true;
+}
+
+void QX_TxnFileSet::ReadContents(QX_Status& status, QX_TxnReader& reader) {
+  for (int32_t i = 0; i < mFiles.Count() && status.Ok(); ++i) {
+    QX_TxnFileEntry* entry = mFiles.GetAt(i);
+    if (entry->mLocalPath.IsEmpty()) {
+      reader.ReadToFile(status, nullptr, entry->mLength, entry->mName.GetString());
+      continue;
+    }
+    entry->mTempPath = TempPathFor(entry->mLocalPath);
+    QX_File file(entry->mTempPath, "w+b");
+    file.Open(status);
+    if (status.Ok()) reader.ReadToFile(status, &file, entry->mLength, entry->mLocalPath.GetString());
+    file.Close();
+  }
+}
+
+void QX_TxnFileSet::MoveIntoPlace(QX_Status& status) {
+  for (int32_t i = 0; i < mFiles.Count() && status.Ok(); ++i) {
+    QX_TxnFileEntry* entry = mFiles.GetAt(i);
+    if (entry->mTempPath.IsEmpty()) continue;
+    QXU_FileMove(status, entry->mTempPath, entry->mLocalPath);
+    if (status.Ok()) entry->mTempPath = QX_Path();
+  }
+}
+
+void QX_TxnFileSet::RemoveTempFiles() {
+  for (int32_t i = 0; i < mFiles.Count(); ++i) {
+    QX_TxnFileEntry* entry = mFiles.GetAt(i);
+    if (entry->mTempPath.IsEmpty()) continue;
+    QX_Status ignored;
+    QXU_FileDelete(ignored, entry->mTempPath);
+    entry->mTempPath = QX_Path();
+  }
+}

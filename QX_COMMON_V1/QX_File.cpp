@@ -1,0 +1,372 @@
+#include "QX_File.h"
+
+#include "QX_Assert.h"
+#include "QX_Buffer.h"
+#include "QX_Log.h"
+#include "QX_StringArray.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The runtime library's text for the current error number, or null when the
+// number lies outside its table.
+const char* ErrnoText(int error) { return error > 0 && error < _sys_nerr ? strerror(error) : nullptr; }
+
+// Joins a directory and an entry name read from the directory itself; unlike
+// QX_Path's join, a name that starts with '.' is still a name.
+QX_Path EntryPath(const QX_Path& directory, const char* name) {
+  QX_String text = directory.GetString();
+  if (!text.IsEmpty() && !QX_Path::IsDirSep(text.c_str()[text.Length() - 1])) text += '\\';
+  return QX_Path(text + name);
+}
+
+// Calls visit (name, is directory) for each entry that matches the pattern
+// path, "." and ".." aside, until visit answers false.
+template <class Visit>
+void ForEachEntry(const QX_Path& pattern, Visit visit) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(QXU_NativePath(pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (strcmp(data.cFileName, ".") == 0 || strcmp(data.cFileName, "..") == 0) continue;
+    if (!visit(data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) break;
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+}
+
+void FailCopy(QX_Status& status) { status.SetDesc(QXU_Format("File copy failed: %s", status.Description().c_str())); }
+
+const DWORD kRetryPauseMs = 1500;
+
+}  // namespace
+
+void QX_File::Open(QX_Status& status) {
+  if (!status.Ok()) return;
+  QX_String path = QXU_NativePath(mPath).GetString();
+  if (mHandle) {
+    status.SetDesc("Attempt to re-open file '" + path + "'");
+    return;
+  }
+  if (path.IsEmpty()) {
+    status.SetDesc("No file path for QX_File::Open().");
+    return;
+  }
+  errno = 0;
+  mHandle = fopen(path.c_str(), mMode.c_str());
+  if (!mHandle) {
+    QX_String desc = "Unable to open file '" + path + "'";
+    if (const char* reason = ErrnoText(errno)) desc += QX_String(" (") + reason + ")";
+    status.SetDesc(desc);
+  }
+}
+
+void QX_File::Open(QX_Status& status, const QX_Path& path, const char* mode) {
+  if (!status.Ok()) return;
+  if (mHandle) {
+    status.SetDesc("Attempt to re-open file '" + QXU_NativePath(path).GetString() + "'");
+    return;
+  }
+  mPath = path;
+  mMode = mode;
+  Open(status);
+}
+
+void QX_File::Close() {
+  if (mHandle) fclose(mHandle);
+  mHandle = nullptr;
+}
+
+bool QX_File::Exists() const {
+  if (mHandle) return true;
+  if (mPath.IsEmpty()) return false;
+  return GetFileAttributesA(QXU_NativePath(mPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool QX_File::Eof() const {
+  QX_ASSERT(mHandle != NULL);
+  return mHandle && feof(mHandle);
+}
+
+void QX_File::Flush() {
+  QX_ASSERT(IsOpen());
+  if (mHandle) fflush(mHandle);
+}
+
+bool QX_File::Seek(int64_t offset) {
+  QX_ASSERT(mHandle != NULL);
+  return mHandle && _fseeki64(mHandle, offset, SEEK_SET) == 0;
+}
+
+bool QX_File::SeekEnd() {
+  QX_ASSERT(mHandle != NULL);
+  return mHandle && _fseeki64(mHandle, 0, SEEK_END) == 0;
+}
+
+int64_t QX_File::Tell() const {
+  QX_ASSERT(mHandle != NULL);
+  return mHandle ? _ftelli64(mHandle) : -1;
+}
+
+int64_t QX_File::Size() {
+  if (mHandle) {
+    int64_t position = _ftelli64(mHandle);
+    int result = _fseeki64(mHandle, 0, SEEK_END);
+    QX_ASSERT(result == 0);
+    int64_t size = _ftelli64(mHandle);
+    result = _fseeki64(mHandle, position, SEEK_SET);
+    QX_ASSERT(result == 0);
+    return size;
+  }
+  FILE* probe = fopen(QXU_NativePath(mPath).c_str(), "rb");
+  if (!probe) {
+    QX_ASSERT(false);
+    return 0;
+  }
+  _fseeki64(probe, 0, SEEK_END);
+  int64_t size = _ftelli64(probe);
+  fclose(probe);
+  return size;
+}
+
+int32_t QX_File::Read(QX_Status& status, void* destination, int32_t count) {
+  QX_ASSERT(mHandle != NULL);
+  if (!status.Ok() || !mHandle || count <= 0) return 0;
+  size_t n = fread(destination, 1, static_cast<size_t>(count), mHandle);
+  if (ferror(mHandle)) {
+    const char* reason = ErrnoText(errno);
+    status.SetDesc(QX_String("Read error: ") + (reason ? reason : "") + " in file '" +
+                   QXU_NativePath(mPath).GetString() + "'");
+  }
+  return static_cast<int32_t>(n);
+}
+
+int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
+  QX_ASSERT(mHandle != NULL);
+  if (!status.Ok() || !mHandle) return 0;
+  QX_ASSERT(!Eof());
+  if (buffer.Size() == 0 && !buffer.Reserve(200, false)) return 0;
+  buffer.SetLength(0);
+  buffer.Data()[0] = 0;
+  int32_t total = 0;
+  for (;;) {
+    char* text = reinterpret_cast<char*>(buffer.Data());
+    if (!fgets(text + total, buffer.Size() - total, mHandle) && ferror(mHandle)) {
+      status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
+      text[0] = 0;
+      return 0;
+    }
+    total = static_cast<int32_t>(strlen(text));
+    if (total == 0) return 0;
+    const char last = text[total - 1];
+    bool lineEnds = true;
+    if (total < buffer.Size() - 1 || last == '\n') {
+      // Not full, so fgets stopped at a line feed or at the end of the file.
+      if (last == '\n') {
+        --total;
+        if (total > 0 && text[total - 1] == '\r') --total;
+      }
+    } else if (last == '\r') {
+      // A full buffer that ends in CR: the line ends here when LF or the end
+      // of the file follows; any other character keeps the CR in the line.
+      int next = feof(mHandle) ? EOF : fgetc(mHandle);
+      if (next == EOF || next == '\n') {
+        --total;
+      } else {
+        ungetc(next, mHandle);
+        lineEnds = false;
+      }
+    } else {
+      lineEnds = feof(mHandle) != 0;
+    }
+    if (lineEnds) {
+      text[total] = 0;
+      buffer.SetLength(total);
+      return total;
+    }
+    if (buffer.Size() > INT32_MAX / 2 || !buffer.Reserve(buffer.Size() * 2, true)) {
+      status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
+      return 0;
+    }
+  }
+}
+
+void QX_File::Write(QX_Status& status, const void* data, int32_t length) {
+  QX_ASSERT(mHandle != NULL);
+  if (!status.Ok() || !mHandle || length <= 0) return;
+  if (fwrite(data, 1, static_cast<size_t>(length), mHandle) != static_cast<size_t>(length))
+    status.SetDesc("Write() failed for file: " + QXU_NativePath(mPath).GetString());
+}
+
+void QX_File::WriteLine(QX_Status& status, const char* text, int32_t length) {
+  if (length == -1) length = text ? static_cast<int32_t>(strlen(text)) : 0;
+  Write(status, text, length);
+  if (status.Ok()) Write(status, "\r\n", 2);
+}
+
+void QX_File::Remove(QX_Status& status) {
+  if (!status.Ok()) return;
+  Close();
+  if (remove(QXU_NativePath(mPath).c_str()) != 0)
+    status.SetDesc(QXU_Format("Remove of file '%s' failed.", QXU_NativePath(mPath).c_str()));
+}
+
+void QX_File::Remove() {
+  QX_Status ignored;
+  Remove(ignored);
+}
+
+void QX_File::CopyTo(QX_Status& status, const QX_Path& target) {
+  if (!status.Ok()) return;
+  const bool wasOpen = IsOpen();
+  const QX_String mode = mMode;
+  if (!wasOpen) {
+    mMode = "rb";
+    Open(status);
+  }
+  QX_File out(target, "w+b");
+  out.Open(status);
+  if (status.Ok()) {
+    const int64_t position = Tell();
+    Seek(0);
+    QXU_CopyFileData(status, *this, out);
+    Seek(position);
+  } else {
+    FailCopy(status);
+  }
+  mMode = mode;
+  if (!wasOpen) Close();
+}
+
+void QX_File::SetMode(const char* mode) {
+  QX_ASSERT(mHandle == NULL);
+  if (!mHandle) mMode = mode;
+}
+
+void QX_File::SetPath(const QX_Path& path) {
+  QX_ASSERT(mHandle == NULL);
+  if (!mHandle) mPath = path;
+}
+
+void QXU_CopyFileData(QX_Status& status, QX_File& source, QX_File& target) {
+  if (!status.Ok()) return;
+  const int32_t kChunk = 2000;
+  const int64_t size = source.Size();
+  QX_Buffer chunk(kChunk);
+  for (int64_t copied = 0; copied < size;) {
+    int32_t n = source.Read(status, chunk.Data(), kChunk);
+    if (status.Ok()) target.Write(status, chunk.Data(), n);
+    if (!status.Ok()) {
+      FailCopy(status);
+      return;
+    }
+    if (n == 0) return;
+    copied += n;
+  }
+}
+
+bool QXU_FileExists(const QX_Path& path) { return QX_File(path, "").Exists(); }
+
+void QXU_FileCopy(QX_Status& status, const QX_Path& source, const QX_Path& target) {
+  if (!status.Ok()) return;
+  if (!QXU_FileExists(source)) {
+    status.SetDesc(QXU_Format("Unable to copy file '%s' as it does not exist.", source.c_str()));
+    return;
+  }
+  for (int attempt = 1;; ++attempt) {
+    QX_File file(source, "rb");
+    file.CopyTo(status, target);
+    if (status.Ok() || attempt == 3) return;
+    QXU_Log("%s", status.Description().c_str());
+    QXU_Log("Failed to copy; will retry; src='%s' tgt='%s'", source.c_str(), target.c_str());
+    status.Reset();
+    Sleep(kRetryPauseMs);
+  }
+}
+
+void QXU_FileDelete(QX_Status& status, const QX_Path& path) {
+  if (!status.Ok() || !QXU_FileExists(path)) return;
+  for (int attempt = 1;; ++attempt) {
+    QX_File(path, "").Remove(status);
+    if (status.Ok() || attempt == 5) return;
+    status.Reset();
+    Sleep(kRetryPauseMs);
+  }
+}
+
+QX_String QXU_GetCurrentDir() {
+  char text[501];
+  DWORD n = GetCurrentDirectoryA(500, text);
+  return n > 0 && n < 500 ? QX_String(text) : QX_String();
+}
+
+QX_Path QXU_NativePath(const QX_Path& path) { return path; }
+
+int32_t QXU_FindFiles(QX_StringArray& names, const QX_Path& directory, const char* pattern) {
+  int32_t found = 0;
+  ForEachEntry(EntryPath(directory, pattern), [&](const char* name, bool) {
+    names.Add(name);
+    ++found;
+    return true;
+  });
+  return found;
+}
+
+void QXU_RemoveFiles(QX_Status& status, const QX_Path& directory, const char* pattern, QX_StringArray* names) {
+  if (!status.Ok()) return;
+  QX_StringArray local;
+  QX_StringArray& matches = names ? *names : local;
+  const int32_t first = matches.Count();
+  const int32_t found = QXU_FindFiles(matches, directory, pattern);
+  for (int32_t i = first; i < first + found; ++i) QX_File(EntryPath(directory, matches.GetAt(i).c_str()), "").Remove();
+  QX_String failed;
+  int32_t failures = 0;
+  for (int32_t i = first; i < first + found; ++i) {
+    if (!QXU_FileExists(EntryPath(directory, matches.GetAt(i).c_str()))) continue;
+    if (failures++ > 0) failed += "; ";
+    failed += matches.GetAt(i);
+  }
+  if (failures > 0)
+    status.SetDesc((failures == found ? "Unable to remove files: " : "Unable to remove some files: ") + failed);
+}
+
+QX_Path QXU_GetTempDir() {
+  char text[261];
+  DWORD n = GetTempPathA(sizeof text, text);
+  if (n == 0 || n >= sizeof text) {
+    QXU_Log("*****Attempt to GetTempPath() failed*****");
+    return QX_Path();
+  }
+  return QX_Path(text);
+}
+
+QX_Path QXU_GetTempFileName(const char* prefix) {
+  char text[MAX_PATH + 1];
+  QX_Path directory = QXU_GetTempDir();
+  if (directory.IsEmpty() || GetTempFileNameA(directory.c_str(), prefix, 0, text) == 0) {
+    QXU_Log("*****Attempt to GetTempFileName() failed*****");
+    return QX_Path();
+  }
+  return QX_Path(text);
+}
+
+void QXU_RemoveTree(QX_Status& status, const QX_Path& directory) {
+  if (!status.Ok()) return;
+  ForEachEntry(EntryPath(directory, "*.*"), [&](const char* name, bool isDirectory) {
+    QX_Path path = EntryPath(directory, name);
+    if (isDirectory) {
+      QXU_RemoveTree(status, path);
+      if (!status.Ok()) return false;
+      RemoveDirectoryA(QXU_NativePath(path).c_str());
+      return true;
+    }
+    QX_Status removal;
+    QX_File(path, "").Remove(removal);
+    if (!removal.Ok()) QXU_Log("Could not Remove file %s", path.c_str());
+    return true;
+  });
+}

@@ -1,0 +1,59 @@
+#include "QX_Record.h"
+
+#include "QX_Assert.h"
+#include "QX_FieldValue.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
+#include "QX_Table.h"
+
+QX_SchemaTable* QX_Record::SchemaTable() const { return mTable ? mTable->SchemaTable() : nullptr; }
+
+void QX_Record::AddField(QX_FieldValue* field) {
+  QX_ASSERT(field != NULL && field->mNext == NULL);
+  if (!field || field->mNext) return;
+  field->mNext = mFirstField;
+  mFirstField = field;
+}
+
+QX_FieldValue* QX_Record::MakeField(const QX_SchemaField* schema_field) {
+  QX_FieldCreateFn pfn_create = schema_field->CreateFn();
+  QX_ASSERT(pfn_create != NULL);
+  if (!pfn_create) return nullptr;
+  QX_FieldValue* field = pfn_create(schema_field);
+  if (field) AddField(field);
+  return field;
+}
+
+template <class Match, class Lookup>
+QX_FieldValue* QX_Record::FindOrMake(Match match, bool create, Lookup lookup) {
+  if (QX_FieldValue* field = QX_ListFind(mFirstField, match)) return field;
+  if (!create) return nullptr;
+  QX_SchemaTable* schema_table = SchemaTable();
+  QX_ASSERT(schema_table != NULL);
+  if (!schema_table) return nullptr;
+  QX_SchemaField* schema_field = lookup(schema_table);
+  QX_ASSERT(schema_field != NULL);
+  return schema_field ? MakeField(schema_field) : nullptr;
+}
+
+QX_FieldValue* QX_Record::FieldById(int32_t field_id, bool create) {
+  return FindOrMake([field_id](QX_FieldValue* f) { return f->SchemaField()->Id() == field_id; }, create,
+                    [field_id](QX_SchemaTable* t) { return t->FindField(field_id); });
+}
+
+QX_FieldValue* QX_Record::FieldBySchemaField(const QX_SchemaField* schema_field, bool create) {
+  QX_FieldValue* field =
+      QX_ListFind(mFirstField, [schema_field](QX_FieldValue* f) { return f->SchemaField() == schema_field; });
+  return field || !create ? field : MakeField(schema_field);
+}
+
+QX_FieldValue* QX_Record::FieldFind(const char* name, bool create) {
+  return FindOrMake([name](QX_FieldValue* f) { return f->SchemaField()->Name().CompareNoCase(name) == 0; }, create,
+                    [name](QX_SchemaTable* t) { return t->FindFieldByName(name); });
+}
+
+void QX_Record::DeleteFields() { QX_ListDelete(mFirstField); }
+
+void QX_Record::ClearFields() {
+  for (QX_FieldValue* f = mFirstField; f; f = f->mNext) f->Clear();
+}

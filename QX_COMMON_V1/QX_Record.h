@@ -1,0 +1,49 @@
+// One record of a schema table in memory: the field values it holds, made on
+// demand through each schema field's value factory.
+#pragma once
+#include "QX_ListIter.h"
+#include "QX_Object.h"
+
+#include <cstdint>
+
+class QX_FieldValue;
+class QX_SchemaField;
+class QX_SchemaTable;
+class QX_Table;
+typedef QX_ListIter<QX_FieldValue> QX_RecordFieldIter;
+
+class QX_Record : public QX_Object {
+  QX_DECLARE_TYPE(QX_Record, QX_Object)
+
+ public:
+  QX_Record() : mTable(nullptr), mFirstField(nullptr) {}
+  explicit QX_Record(QX_Table* table) : mTable(table), mFirstField(nullptr) {}
+  ~QX_Record() override { DeleteFields(); }
+  QX_Record(const QX_Record&) = delete;
+  QX_Record& operator=(const QX_Record&) = delete;
+
+  QX_Table* Table() const { return mTable; }
+  // The table's schema table; null for a record without a table.
+  QX_SchemaTable* SchemaTable() const;
+
+  void AddField(QX_FieldValue* field);
+  // With create a missing value is made through the field's factory (null
+  // when the schema lacks the field or it has no factory).
+  QX_FieldValue* FieldById(int32_t field_id, bool create = false);
+  QX_FieldValue* FieldBySchemaField(const QX_SchemaField* schema_field, bool create = false);
+  QX_FieldValue* FieldFind(const char* name, bool create = false);
+  void DeleteFields();
+  void ClearFields();
+  // Newest value first.
+  QX_RecordFieldIter FieldIter() const { return QX_RecordFieldIter(mFirstField); }
+
+ private:
+  QX_FieldValue* MakeField(const QX_SchemaField* schema_field);
+  // The held value that match accepts, else (with create) a new value for the
+  // schema field that lookup finds in the record's schema table.
+  template <class Match, class Lookup>
+  QX_FieldValue* FindOrMake(Match match, bool create, Lookup lookup);
+
+  QX_Table* mTable;
+  QX_FieldValue* mFirstField;
+};

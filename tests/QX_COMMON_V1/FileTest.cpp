@@ -1,0 +1,328 @@
+#include "QX_Buffer.h"
+#include "QX_File.h"
+#include "QX_StringArray.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Str(const QX_String& s) { return s.c_str(); }
+
+// A fresh folder in the temporary directory, removed with its content.
+class TempFolder {
+ public:
+  TempFolder() : mPath(QXU_GetTempFileName("qxt")) {
+    DeleteFileA(mPath.c_str());
+    CreateDirectoryA(mPath.c_str(), nullptr);
+  }
+  ~TempFolder() {
+    QX_Status status;
+    QXU_RemoveTree(status, mPath);
+    RemoveDirectoryA(mPath.c_str());
+  }
+  // Joined as an entry name, so that ".hidden" is a name and not an extension.
+  QX_Path operator/(const char* name) const { return QX_Path(mPath.GetString() + "\\" + name); }
+  const QX_Path& Path() const { return mPath; }
+
+  QX_Path Write(const char* name, const std::string& content) const {
+    QX_Path path = *this / name;
+    QX_Status status;
+    QX_File file(path, "wb");
+    file.Open(status);
+    file.Write(status, content.data(), static_cast<int32_t>(content.size()));
+    EXPECT_TRUE(status.Ok()) << Str(status.Description());
+    return path;
+  }
+
+ private:
+  QX_Path mPath;
+};
+
+// Holds a file open without any sharing, as another process would lock it.
+class Lock {
+ public:
+  explicit Lock(const QX_Path& path)
+      : mHandle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {
+    EXPECT_NE(mHandle, INVALID_HANDLE_VALUE);
+  }
+  ~Lock() { Release(); }
+  void Release() {
+    if (mHandle != INVALID_HANDLE_VALUE) CloseHandle(mHandle);
+    mHandle = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE mHandle;
+};
+
+std::string Line(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
+}
+
+// Every line that ReadLine gives until Eof, the last read at the end included.
+std::vector<std::string> ReadAll(const QX_Path& path, QX_Buffer& buffer) {
+  QX_Status status;
+  QX_File file(path, "rb");
+  file.Open(status);
+  std::vector<std::string> lines;
+  while (status.Ok() && !file.Eof()) {
+    int32_t n = file.ReadLine(status, buffer);
+    const char* text = reinterpret_cast<const char*>(buffer.Data());
+    EXPECT_EQ(n, buffer.Length());
+    EXPECT_EQ(static_cast<size_t>(n), strlen(text));
+    lines.push_back(std::string(text, n));
+  }
+  EXPECT_TRUE(status.Ok()) << Str(status.Description());
+  return lines;
+}
+
+TEST(QX_File, ReadLineFixtures) {
+  const std::string l198 = Line(198), l199 = Line(199), l200 = Line(200);
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LF", "one\ntwo\n", {"one", "two", ""}},
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two", ""}},
+      {"lone CR stays", "one\rstill one\ntwo\r\n", {"one\rstill one", "two", ""}},
+      {"no final newline", "one\ntwo", {"one", "two"}},
+      {"blank line before the end", "one\n\ntwo\n", {"one", "", "two", ""}},
+      {"CR LF blank line before the end", "one\r\n\r\ntwo", {"one", "", "two"}},
+      {"empty file", "", {""}},
+      {"198 CR LF", l198 + "\r\nnext\r\n", {l198, "next", ""}},
+      {"199 CR LF", l199 + "\r\nnext\r\n", {l199, "next", ""}},
+      {"200 CR LF", l200 + "\r\nnext\r\n", {l200, "next", ""}},
+      {"198 LF", l198 + "\nnext\n", {l198, "next", ""}},
+      {"199 LF", l199 + "\nnext\n", {l199, "next", ""}},
+      {"200 LF", l200 + "\nnext\n", {l200, "next", ""}},
+      {"199 without newline", l199, {l199}},
+      {"200 without newline", l200, {l200}},
+      {"CR at a full buffer, then CR", l198 + "\r\r\nnext", {l198 + "\r", "next"}},
+      {"CR at a full buffer, then text", l198 + "\rmore\nnext", {l198 + "\rmore", "next"}},
+      {"CR at a full buffer at the end", l198 + "\r", {l198}},
+      {"long line", Line(250) + "\r\nnext", {Line(250), "next"}},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    QX_Path path = folder.Write("lines.txt", c.content);
+    QX_Buffer fresh;
+    EXPECT_EQ(ReadAll(path, fresh), c.lines) << c.what;
+  }
+  // A reused buffer grows by doubling, and only for a line longer than all before.
+  QX_Buffer reused;
+  ReadAll(folder.Write("long.txt", Line(250) + "\nshort\n"), reused);
+  EXPECT_EQ(reused.Size(), 400);
+  ReadAll(folder.Write("short.txt", "short\n" + Line(300) + "\n"), reused);
+  EXPECT_EQ(reused.Size(), 400);
+}
+
+TEST(QX_File, OpenFailures) {
+  TempFolder folder;
+  QX_Path existing = folder.Write("a.txt", "abc");
+  struct Case {
+    QX_Path path;
+    const char* mode;
+    std::string desc;
+  } cases[] = {
+      {QX_Path(), "rb", "No file path for QX_File::Open()."},
+      {folder / "missing.txt", "rb",
+       "Unable to open file '" + Str((folder / "missing.txt").GetString()) + "' (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    QX_Status status;
+    QX_File file(c.path, c.mode);
+    file.Open(status);
+    EXPECT_EQ(Str(status.Description()), c.desc);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  QX_Status status;
+  QX_File file(existing, "rb");
+  file.Open(status);
+  ASSERT_TRUE(status.Ok());
+  file.Open(status);
+  EXPECT_EQ(Str(status.Description()), "Attempt to re-open file '" + Str(existing.GetString()) + "'");
+  EXPECT_TRUE(file.IsOpen());
+  status.Reset();
+  file.Open(status, folder / "other.txt", "rb");
+  EXPECT_EQ(Str(status.Description()), "Attempt to re-open file '" + Str((folder / "other.txt").GetString()) + "'");
+  EXPECT_TRUE(file.GetPath() == existing);
+}
+
+TEST(QX_File, WriteReadSizeAndCopy) {
+  TempFolder folder;
+  QX_Status status;
+  QX_File file(folder / "data.bin", "w+b");
+  file.Open(status);
+  file.Write(status, "ignored", 0);
+  EXPECT_EQ(file.Size(), 0);
+  file.WriteLine(status, "first");
+  file.WriteLine(status, nullptr, 0);
+  std::string big(5000, 'x');
+  file.Write(status, big.data(), static_cast<int32_t>(big.size()));
+  ASSERT_TRUE(status.Ok());
+  const int64_t size = 7 + 2 + 5000;
+  EXPECT_EQ(file.Tell(), size);
+  EXPECT_EQ(file.Size(), size);
+  file.Seek(3);
+  EXPECT_EQ(file.Size(), size);
+  EXPECT_EQ(file.Tell(), 3);
+
+  // Copying an open file leaves its position where it was.
+  file.CopyTo(status, folder / "copy.bin");
+  ASSERT_TRUE(status.Ok()) << Str(status.Description());
+  EXPECT_EQ(file.Tell(), 3);
+  char head[4] = {};
+  EXPECT_EQ(file.Read(status, head, 3), 3);
+  EXPECT_STREQ(head, "st\r");
+  file.Close();
+
+  QX_File copy(folder / "copy.bin", "rb");
+  EXPECT_EQ(copy.Size(), size);
+  copy.CopyTo(status, folder / "copy2.bin");
+  EXPECT_FALSE(copy.IsOpen());
+  QX_File second(folder / "copy2.bin", "rb");
+  second.Open(status);
+  std::string back(size + 10, '\0');
+  EXPECT_EQ(second.Read(status, &back[0], static_cast<int32_t>(back.size())), size);
+  EXPECT_EQ(back.substr(0, 9), "first\r\n\r\n");
+  EXPECT_EQ(back.substr(9, 5000), big);
+  EXPECT_TRUE(status.Ok());
+
+  QX_File missing(folder / "none.bin", "rb");
+  missing.CopyTo(status, folder / "copy3.bin");
+  EXPECT_EQ(Str(status.Description()),
+            "File copy failed: Unable to open file '" + Str((folder / "none.bin").GetString()) +
+                "' (No such file or directory)");
+}
+
+TEST(QX_File, ExistsCountsFoldersAndLockedFiles) {
+  TempFolder folder;
+  QX_Path locked = folder.Write("locked.krv", "x");
+  Lock lock(locked);
+  struct Case {
+    QX_Path path;
+    bool exists;
+  } cases[] = {
+      {locked, true},
+      {folder.Path(), true},
+      {folder / "missing.krv", false},
+      {QX_Path(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QXU_FileExists(c.path), c.exists) << c.path.c_str();
+}
+
+TEST(QX_File, RemoveFilesNamesWhatStays) {
+  TempFolder folder;
+  folder.Write("a.krv", "a");
+  folder.Write("b.krv", "b");
+  folder.Write("keep.txt", "k");
+  QX_Path locked = folder.Write("c.krv", "c");
+  {
+    Lock lock(locked);
+    QX_Status status;
+    QX_StringArray names;
+    QXU_RemoveFiles(status, folder.Path(), "*.krv", &names);
+    EXPECT_EQ(Str(status.Description()), "Unable to remove some files: c.krv");
+    EXPECT_EQ(names.Count(), 3);
+    EXPECT_FALSE(QXU_FileExists(folder / "a.krv"));
+    EXPECT_TRUE(QXU_FileExists(folder / "keep.txt"));
+
+    status.Reset();
+    QXU_RemoveFiles(status, folder.Path() + "\\", "*.krv", nullptr);
+    EXPECT_EQ(Str(status.Description()), "Unable to remove files: c.krv");
+  }
+  QX_Status status;
+  QXU_RemoveFiles(status, folder.Path(), "*.krv", nullptr);
+  EXPECT_TRUE(status.Ok());
+  EXPECT_FALSE(QXU_FileExists(locked));
+}
+
+TEST(QX_File, FindFilesWithOrWithoutTrailingSeparator) {
+  TempFolder folder;
+  folder.Write("one.krv", "");
+  folder.Write(".hidden.krv", "");
+  CreateDirectoryA((folder / "sub.krv").c_str(), nullptr);
+  for (QX_Path dir : {folder.Path(), QX_Path(folder.Path().GetString() + "\\")}) {
+    QX_StringArray names;
+    EXPECT_EQ(QXU_FindFiles(names, dir, "*.krv"), 3);
+    std::vector<std::string> got;
+    for (int32_t i = 0; i < names.Count(); ++i) got.push_back(Str(names.GetAt(i)));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{".hidden.krv", "one.krv", "sub.krv"}));
+    QX_StringArray none;
+    EXPECT_EQ(QXU_FindFiles(none, dir, "*.xyz"), 0);
+  }
+}
+
+TEST(QX_File, DeleteAndCopyRetryWhileAFileIsLocked) {
+  TempFolder folder;
+  QX_Path target = folder.Write("busy.krv", "payload");
+  {
+    Lock lock(target);
+    std::thread release([&] {
+      Sleep(500);
+      lock.Release();
+    });
+    QX_Status status;
+    LogCapture log;
+    QXU_FileCopy(status, target, folder / "copy.krv");
+    release.join();
+    EXPECT_TRUE(status.Ok()) << Str(status.Description());
+    EXPECT_TRUE(log.Contains("Failed to copy; will retry; src='" + Str(target.GetString())));
+  }
+  {
+    Lock lock(target);
+    std::thread release([&] {
+      Sleep(500);
+      lock.Release();
+    });
+    QX_Status status;
+    QXU_FileDelete(status, target);
+    release.join();
+    EXPECT_TRUE(status.Ok()) << Str(status.Description());
+    EXPECT_FALSE(QXU_FileExists(target));
+  }
+  QX_Status status;
+  QXU_FileDelete(status, target);
+  EXPECT_TRUE(status.Ok());
+  QXU_FileCopy(status, target, folder / "x.krv");
+  EXPECT_EQ(Str(status.Description()), "Unable to copy file '" + Str(target.GetString()) + "' as it does not exist.");
+}
+
+TEST(QX_File, RemoveTreeEmptiesTheFolderButKeepsIt) {
+  TempFolder folder;
+  folder.Write("a.txt", "a");
+  CreateDirectoryA((folder / "sub").c_str(), nullptr);
+  CreateDirectoryA((folder / "sub\\deeper").c_str(), nullptr);
+  folder.Write("sub\\deeper\\b.txt", "b");
+  QX_Status status;
+  QXU_RemoveTree(status, folder.Path());
+  EXPECT_TRUE(status.Ok());
+  QX_StringArray left;
+  EXPECT_EQ(QXU_FindFiles(left, folder.Path(), "*"), 0);
+  EXPECT_TRUE(QXU_FileExists(folder.Path()));
+}
+
+TEST(QX_File, TempAndCurrentDirectories) {
+  QX_Path temp = QXU_GetTempFileName("qxt");
+  ASSERT_FALSE(temp.IsEmpty());
+  EXPECT_TRUE(QXU_FileExists(temp));
+  EXPECT_TRUE(QX_Path(temp.GetDriveDir()) == QXU_GetTempDir());
+  QX_File(temp, "").Remove();
+  EXPECT_FALSE(QXU_FileExists(temp));
+  char cwd[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, cwd);
+  EXPECT_EQ(Str(QXU_GetCurrentDir()), cwd);
+}
+
+}  // namespace

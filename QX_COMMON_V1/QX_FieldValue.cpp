@@ -79,7 +79,8 @@ void QX_FieldValue::GetAsString(QX_String& out, bool convert) const {
     case QXFT_DATE:
     case QXFT_TIME:
     case QXFT_DATETIME: {
-      if (IsEmpty()) {
+      // A date of 0 is an empty date, not 1970-01-01.
+      if (mWord == 0) {
         out.Empty();
         break;
       }

@@ -42,6 +42,8 @@ class QX_FieldValue : public QX_Object {
   virtual bool GetBool() const;
   // Made empty on first use; may be changed in place.
   virtual QX_Buffer* GetBlob();
+  // The blob's buffer without making one: null while it has no storage.
+  const QX_Buffer* PeekBlob() const { return mBlob; }
   // With convert the text is converted to the field's type; without it the
   // type must be a text or date type. False for text that does not convert:
   // a date that names no real day (stored as -1), and, with the value kept,

@@ -4,6 +4,7 @@
 #include "QX_Buffer.h"
 #include "QX_Log.h"
 #include "QX_StringArray.h"
+#include "QX_StringUtility.h"
 
 #include <windows.h>
 
@@ -149,7 +150,9 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   QX_ASSERT(mHandle != NULL);
   if (!status.Ok() || !mHandle) return 0;
   QX_ASSERT(!Eof());
-  if (buffer.Size() == 0 && !buffer.Reserve(200, false)) return 0;
+  // A buffer of one byte would hold no character, and the line would never
+  // advance.
+  if (buffer.Size() < 2 && !buffer.Reserve(200, false)) return 0;
   buffer.SetLength(0);
   buffer.Data()[0] = 0;
   int32_t total = 0;
@@ -352,6 +355,23 @@ QX_Path QXU_GetTempFileName(const char* prefix) {
     return QX_Path();
   }
   return QX_Path(text);
+}
+
+void QXU_CreateDirectories(QX_Status& status, const QX_Path& path) {
+  if (!status.Ok()) return;
+  QX_StringArray levels;
+  const QX_String text = path.GetString();
+  QXU_CsvSplit(status, text.c_str(), text.Length(), '\\', levels);
+  if (!status.Ok() || levels.Count() == 0) return;
+  QX_String sofar = levels.GetAt(0) + "\\";
+  for (int32_t i = 1; i < levels.Count(); ++i) {
+    sofar += levels.GetAt(i);
+    if (!QX_Path::IsDirSep(sofar.c_str()[sofar.Length() - 1])) sofar += '\\';
+    if (!CreateDirectoryA(QXU_NativePath(sofar).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      status.SetDesc("Error creating directory: " + sofar);
+      return;
+    }
+  }
 }
 
 void QXU_RemoveTree(QX_Status& status, const QX_Path& directory) {

@@ -87,5 +87,7 @@ void QXU_RemoveFiles(QX_Status& status, const QX_Path& directory, const char* pa
 QX_Path QXU_GetTempDir();
 // Creates a new, uniquely named empty file in the temporary directory.
 QX_Path QXU_GetTempFileName(const char* prefix);
+// Creates every missing level of a path that starts with a drive ("C:\a\b").
+void QXU_CreateDirectories(QX_Status& status, const QX_Path& path);
 // Deletes everything below directory; the directory itself stays.
 void QXU_RemoveTree(QX_Status& status, const QX_Path& directory);

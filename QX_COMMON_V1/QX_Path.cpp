@@ -85,7 +85,7 @@ QX_Path QX_Path::Append(const QX_Path& head, const QX_Path& tail) {
   const char* b = tail.mText.c_str();
   const char end = a[head.mText.Length() - 1];
   const char first = b[0];
-  if (first == '.' && (b[1] == 0 || b[1] != '.')) {
+  if (first == '.' && b[1] != '.') {
     QX_ASSERT(!IsDirSep(end));
     return QX_Path(head.mText + tail.mText);
   }

@@ -52,6 +52,17 @@ QX_FieldValue* QX_Record::FieldFind(const char* name, bool create) {
                     [name](QX_SchemaTable* t) { return t->FindFieldByName(name); });
 }
 
+void QX_Record::FieldAsString(const QX_SchemaField* schema_field, QX_String& out) {
+  out.Empty();
+  if (QX_FieldValue* value = FieldBySchemaField(schema_field)) {
+    value->GetAsString(out, true);
+  } else if (QX_FieldCreateFn create = schema_field->CreateFn()) {
+    QX_FieldValue* temp = create(schema_field);
+    if (temp) temp->GetAsString(out, true);
+    delete temp;
+  }
+}
+
 void QX_Record::DeleteFields() { QX_ListDelete(mFirstField); }
 
 void QX_Record::ClearFields() {

@@ -3,6 +3,7 @@
 #pragma once
 #include "QX_ListIter.h"
 #include "QX_Object.h"
+#include "QX_String.h"
 
 #include <cstdint>
 
@@ -32,6 +33,9 @@ class QX_Record : public QX_Object {
   QX_FieldValue* FieldById(int32_t field_id, bool create = false);
   QX_FieldValue* FieldBySchemaField(const QX_SchemaField* schema_field, bool create = false);
   QX_FieldValue* FieldFind(const char* name, bool create = false);
+  // The display text of the record's value for the field; for a field the
+  // record lacks, the text of an empty value of its type.
+  void FieldAsString(const QX_SchemaField* schema_field, QX_String& out);
   void DeleteFields();
   void ClearFields();
   // Newest value first.

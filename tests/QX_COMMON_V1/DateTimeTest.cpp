@@ -191,6 +191,14 @@ TEST(QX_DateTime, TodayIsTheStartOfTheCurrentDay) {
   EXPECT_LT(now.GetTime() - today.GetTime(), 86400 + 2);
 }
 
+TEST(QX_DateTime, TickCountAdvancesWithElapsedTime) {
+  uint64_t start = QXU_TickCount();
+  Sleep(50);
+  uint64_t elapsed = QXU_TickCount() - start;
+  EXPECT_GE(elapsed, 40u);
+  EXPECT_LT(elapsed, 5000u);
+}
+
 // Under the two zones of the extra runs the local clock must really move away
 // from UTC by the zone's offset; otherwise those runs would prove nothing.
 TEST(QX_DateTimeZone, LocalClockFollowsTheMachineZone) {

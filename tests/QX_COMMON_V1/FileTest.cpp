@@ -118,6 +118,8 @@ TEST(QX_File, ReadLineFixtures) {
     QX_Buffer fresh;
     EXPECT_EQ(ReadAll(path, fresh), c.lines) << c.what;
   }
+  QX_Buffer tiny(1);
+  EXPECT_EQ(ReadAll(folder.Write("tiny.txt", "ab\ncd"), tiny), (std::vector<std::string>{"ab", "cd"}));
   // A reused buffer grows by doubling, and only for a line longer than all before.
   QX_Buffer reused;
   ReadAll(folder.Write("long.txt", Line(250) + "\nshort\n"), reused);
@@ -323,6 +325,25 @@ TEST(QX_File, TempAndCurrentDirectories) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, cwd);
   EXPECT_EQ(Str(QXU_GetCurrentDir()), cwd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QX_File, CreateDirectoriesMakesEveryMissingLevel) {
+  TempFolder folder;
+  QX_Status status;
+  QX_Path deep = folder / "a\\b\\c";
+  QXU_CreateDirectories(status, deep);
+  EXPECT_TRUE(status.Ok()) << Str(status.Description());
+  EXPECT_TRUE(QXU_FileExists(deep));
+  QXU_CreateDirectories(status, deep + "\\");
+  EXPECT_TRUE(status.Ok()) << "existing levels are no failure";
+
+  folder.Write("file", "x");
+  QXU_CreateDirectories(status, folder / "file\\sub");
+  EXPECT_EQ(Str(status.Description()), "Error creating directory: " + Str((folder / "file\\sub\\").GetString()));
 }
 
 }  // namespace

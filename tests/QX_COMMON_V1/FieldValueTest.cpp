@@ -1,0 +1,321 @@
+#include "QX_Buffer.h"
+#include "QX_DateTime.h"
+#include "QX_FieldTypes.h"
+#include "QX_FieldValue.h"
+#include "QX_FieldValueFloat.h"
+#include "QX_Record.h"
+#include "RecordFixture.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::function<void(QX_FieldValue&)> Setter;
+
+std::unique_ptr<QX_FieldValue> Make(int field_id, const Setter& set = nullptr) {
+  const QX_SchemaField* field = TestField(field_id);
+  std::unique_ptr<QX_FieldValue> value(field->CreateFn()(field));
+  if (set) set(*value);
+  return value;
+}
+
+Setter Text(const char* s) {
+  return [s](QX_FieldValue& v) { v.SetString(s); };
+}
+Setter Blob(const char* bytes) {
+  return [bytes](QX_FieldValue& v) { v.GetBlob()->WriteAt(0, bytes, static_cast<int32_t>(strlen(bytes))); };
+}
+Setter Parts(int32_t major, int32_t minor) {
+  return [major, minor](QX_FieldValue& v) { static_cast<QX_FieldValueFloat&>(v).SetParts(major, minor); };
+}
+int SignOf(int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+
+TEST(QX_FieldValue, CompareByTypeAsATable) {
+  struct Case {
+    const char* what;
+    int field;
+    Setter a, b;
+    int expected;
+  } cases[] = {
+      {"text ignores case", kName, Text("abc"), Text("ABC"), 0},
+      {"text order", kName, Text("abc"), Text("ABD"), -1},
+      {"text prefix", kName, Text("abcd"), Text("abc"), 1},
+      {"char is signed", kInitial, [](QX_FieldValue& v) { v.SetChar(-1); }, [](QX_FieldValue& v) { v.SetChar(1); }, -1},
+      {"uchar is unsigned", kCode, [](QX_FieldValue& v) { v.SetUChar(0xFF); },
+       [](QX_FieldValue& v) { v.SetUChar(1); }, 1},
+      {"int16 signed", kSmall, [](QX_FieldValue& v) { v.SetInt16(-5); }, [](QX_FieldValue& v) { v.SetInt16(3); }, -1},
+      {"uint16 unsigned", kPort, [](QX_FieldValue& v) { v.SetUInt16(0xFFFF); },
+       [](QX_FieldValue& v) { v.SetUInt16(1); }, 1},
+      {"int32 signed", kRecId, [](QX_FieldValue& v) { v.SetInt32(-7); }, [](QX_FieldValue& v) { v.SetInt32(7); }, -1},
+      {"uint32 unsigned", kCount, [](QX_FieldValue& v) { v.SetUInt32(0xFFFFFFFFu); },
+       [](QX_FieldValue& v) { v.SetUInt32(1); }, 1},
+      {"double within 1e-7", kRatio, [](QX_FieldValue& v) { v.SetDouble(1.00000001); },
+       [](QX_FieldValue& v) { v.SetDouble(1.0); }, 0},
+      {"double beyond 1e-7", kRatio, [](QX_FieldValue& v) { v.SetDouble(1.0000002); },
+       [](QX_FieldValue& v) { v.SetDouble(1.0); }, 1},
+      {"double below", kRatio, [](QX_FieldValue& v) { v.SetDouble(0.9999998); },
+       [](QX_FieldValue& v) { v.SetDouble(1.0); }, -1},
+      {"dates by seconds", kWhen, [](QX_FieldValue& v) { v.SetInt32(86400); },
+       [](QX_FieldValue& v) { v.SetInt32(0); }, 1},
+      {"times by seconds", kAt, [](QX_FieldValue& v) { v.SetInt32(60); }, [](QX_FieldValue& v) { v.SetInt32(61); }, -1},
+      {"true before false", kFlag, [](QX_FieldValue& v) { v.SetBool(true); },
+       [](QX_FieldValue& v) { v.SetBool(false); }, -1},
+      {"false after true", kFlag, [](QX_FieldValue& v) { v.SetBool(false); },
+       [](QX_FieldValue& v) { v.SetBool(true); }, 1},
+      {"bools equal", kFlag, [](QX_FieldValue& v) { v.SetBool(true); }, [](QX_FieldValue& v) { v.SetBool(true); }, 0},
+      {"blobs without storage", kData, nullptr, nullptr, 0},
+      {"no storage after storage", kData, nullptr, Blob(""), 1},
+      {"storage before none", kData, Blob(""), nullptr, -1},
+      {"shorter blob first", kData, Blob("ab"), Blob("abc"), -1},
+      {"blob bytes", kData, Blob("b"), Blob("abc"), 1},
+      {"decimals scale up", kAmount, Parts(12, 50), Parts(12, 50), 0},
+      {"no number first", kAmount, nullptr, Parts(0, 0), -1},
+      {"no numbers equal", kAmount, nullptr, nullptr, 0},
+      {"number after none", kAmount, Parts(-1, -99), nullptr, 1},
+      {"majors", kAmount, Parts(-1, 0), Parts(0, -25), -1},
+      {"minors", kAmount, Parts(1, 5), Parts(1, 50), -1},
+  };
+  for (const Case& c : cases) {
+    auto a = Make(c.field, c.a), b = Make(c.field, c.b);
+    EXPECT_EQ(SignOf(a->Compare(*b)), c.expected) << c.what;
+    EXPECT_EQ(SignOf(b->Compare(*a)), -c.expected) << c.what << " (reversed)";
+  }
+}
+
+TEST(QX_FieldValueFloat, CompareAndAssignAcrossDecimals) {
+  // 12.5 with one decimal equals 12.500 with three.
+  auto tenths = Make(kTenths, Parts(12, 5));
+  auto milli = Make(kMilli);
+  milli->Assign(*tenths);
+  auto& m = static_cast<QX_FieldValueFloat&>(*milli);
+  EXPECT_EQ(m.Major(), 12);
+  EXPECT_EQ(m.Minor(), 500);
+  EXPECT_EQ(tenths->Compare(*milli), 0);
+  EXPECT_LT(Make(kTenths, Parts(12, 4))->Compare(*milli), 0);
+
+  // Back to one decimal; surplus decimals are cut toward zero.
+  m.SetParts(-1, -256);
+  tenths->Assign(*milli);
+  auto& t = static_cast<QX_FieldValueFloat&>(*tenths);
+  EXPECT_EQ(t.Major(), -1);
+  EXPECT_EQ(t.Minor(), -2);
+  EXPECT_STREQ(tenths->GetString().c_str(), "-1.2");
+
+  // A value without a number frees the target's.
+  tenths->Assign(*Make(kMilli));
+  EXPECT_TRUE(t.IsNaN());
+
+  auto quarter = Make(kAmount, [](QX_FieldValue& v) { v.SetDouble(-0.25); });
+  auto& q = static_cast<QX_FieldValueFloat&>(*quarter);
+  EXPECT_EQ(q.Major(), 0);
+  EXPECT_EQ(q.Minor(), -25);
+  EXPECT_DOUBLE_EQ(quarter->GetDouble(), -0.25);
+
+  AssertCapture asserts;
+  q.SetParts(1, -5);
+  EXPECT_EQ(asserts.Expressions(),
+            (std::vector<std::string>{"major == 0 || (major > 0 && minor >= 0) || (major < 0 && minor <= 0)"}));
+}
+
+// Text in through SetAsString with conversion, text out through GetAsString.
+TEST(QX_FieldValue, TextConversionByTypeAsATable) {
+  QX_DateTime march5(0);
+  ASSERT_TRUE(march5.ParseDate("2007-03-05"));
+  struct Case {
+    int field;
+    const char* in;
+    std::string out;
+  } cases[] = {
+      {kName, "Hello World", "Hello World"},
+      {kInitial, "xyz", "x"},
+      {kInitial, "", ""},
+      {kCode, "\xE9", "\xE9"},
+      {kSmall, "-12", "-12"},
+      {kSmall, "7 apples", "7"},
+      {kPort, "65535", "65535"},
+      {kRecId, "-2147483648", "-2147483648"},
+      {kRecId, "abc", "0"},
+      {kCount, "4000000000", "4000000000"},
+      {kRatio, "2.5", "2.500000"},
+      {kAmount, "3", "3.00"},
+      {kAmount, "2.996", "3.00"},
+      {kAmount, "2.345", "2.35"},
+      {kAmount, "-0.5", "-0.50"},
+      {kAmount, "1.25", "1.25"},
+      {kAmount, "", ""},
+      {kQty, "2.5", "2.5"},
+      {kQty, "4", "4"},
+      {kQty, "0.000015", "0.00002"},
+      {kWhen, "2007-03-05", "Mon 05 Mar 2007"},
+      {kWhen, "1970-01-02", "Fri 02 Jan 1970"},
+      {kWhen, "1970-01-01", ""},
+      {kStamp, "2007-03-05", QX_DateTime(march5).FormatDateTime().c_str()},
+      {kFlag, "Yes", "1"},
+      {kFlag, "t", "1"},
+      {kFlag, "1", "1"},
+      {kFlag, "No", "0"},
+      {kFlag, "F", "0"},
+  };
+  for (const Case& c : cases) {
+    auto value = Make(c.field);
+    EXPECT_TRUE(value->SetAsString(c.in, true)) << c.field << " " << c.in;
+    QX_String out;
+    value->GetAsString(out, true);
+    EXPECT_EQ(std::string(out.c_str()), c.out) << c.field << " " << c.in;
+  }
+  // A time shows hours and minutes of its seconds.
+  auto at = Make(kAt, [&](QX_FieldValue& v) { v.SetInt32(march5.GetTime() + 14 * 3600 + 7 * 60 + 9); });
+  QX_String out;
+  at->GetAsString(out, true);
+  EXPECT_STREQ(out.c_str(), "02:07");
+  // A blob shows its used bytes.
+  Make(kData, Blob("raw"))->GetAsString(out, true);
+  EXPECT_STREQ(out.c_str(), "raw");
+}
+
+TEST(QX_FieldValue, TextThatDoesNotConvertIsRefused) {
+  auto flag = Make(kFlag, [](QX_FieldValue& v) { v.SetBool(true); });
+  EXPECT_FALSE(flag->SetAsString("maybe", true));
+  EXPECT_FALSE(flag->SetAsString("", true));
+  EXPECT_TRUE(flag->GetBool());
+  auto at = Make(kAt, [](QX_FieldValue& v) { v.SetInt32(3600); });
+  EXPECT_FALSE(at->SetAsString("10:00", true));
+  EXPECT_EQ(at->GetInt32(), 3600);
+  auto data = Make(kData, Blob("keep"));
+  EXPECT_FALSE(data->SetAsString("other", true));
+  EXPECT_EQ(data->GetBlob()->Length(), 4);
+  // A date that names no day is stored as the invalid value.
+  auto when = Make(kWhen);
+  EXPECT_FALSE(when->SetAsString("2007-02-30", true));
+  EXPECT_EQ(when->GetInt32(), -1);
+}
+
+TEST(QX_FieldValue, AssignCopiesEveryType) {
+  struct Case {
+    int field;
+    Setter set;
+  } cases[] = {
+      {kName, Text("Copied")},
+      {kInitial, [](QX_FieldValue& v) { v.SetChar('q'); }},
+      {kCode, [](QX_FieldValue& v) { v.SetUChar(200); }},
+      {kSmall, [](QX_FieldValue& v) { v.SetInt16(-300); }},
+      {kPort, [](QX_FieldValue& v) { v.SetUInt16(60000); }},
+      {kRecId, [](QX_FieldValue& v) { v.SetInt32(-42); }},
+      {kCount, [](QX_FieldValue& v) { v.SetUInt32(3000000000u); }},
+      {kRatio, [](QX_FieldValue& v) { v.SetDouble(6.25); }},
+      {kAmount, Parts(7, 5)},
+      {kWhen, [](QX_FieldValue& v) { v.SetInt32(86400 * 365); }},
+      {kAt, [](QX_FieldValue& v) { v.SetInt32(3600); }},
+      {kStamp, [](QX_FieldValue& v) { v.SetInt32(1234567); }},
+      {kFlag, [](QX_FieldValue& v) { v.SetBool(true); }},
+      {kData, Blob("bytes\x01\x02")},
+  };
+  for (const Case& c : cases) {
+    auto source = Make(c.field, c.set);
+    auto target = Make(c.field);
+    EXPECT_NE(target->Compare(*source), 0) << c.field;
+    target->Assign(*source);
+    EXPECT_EQ(target->Compare(*source), 0) << c.field;
+    QX_String a, b;
+    source->GetAsString(a, true);
+    target->GetAsString(b, true);
+    EXPECT_STREQ(a.c_str(), b.c_str()) << c.field;
+  }
+  // A blob copy is a copy: changing it leaves the source alone.
+  auto source = Make(kData, Blob("abc"));
+  auto target = Make(kData, Blob("longer text"));
+  target->Assign(*source);
+  EXPECT_EQ(target->GetBlob()->Length(), 3);
+  target->GetBlob()->Data()[0] = 'X';
+  EXPECT_EQ(source->GetBlob()->Data()[0], 'a');
+}
+
+TEST(QX_FieldValue, EmptyMeansEqualToAClearedValue) {
+  struct Case {
+    const char* what;
+    int field;
+    Setter set;
+    bool empty;
+  } cases[] = {
+      {"fresh int32", kRecId, nullptr, true},
+      {"int32 0", kRecId, [](QX_FieldValue& v) { v.SetInt32(0); }, true},
+      {"int32 1", kRecId, [](QX_FieldValue& v) { v.SetInt32(1); }, false},
+      {"cleared int32", kRecId, [](QX_FieldValue& v) { v.SetInt32(9); v.Clear(); }, true},
+      {"empty text", kName, Text(""), true},
+      {"text", kName, Text(" "), false},
+      {"double 0", kRatio, [](QX_FieldValue& v) { v.SetDouble(0.0); }, true},
+      {"date 0", kWhen, [](QX_FieldValue& v) { v.SetInt32(0); }, true},
+      {"false", kFlag, [](QX_FieldValue& v) { v.SetBool(false); }, true},
+      {"true", kFlag, [](QX_FieldValue& v) { v.SetBool(true); }, false},
+      {"blob without storage", kData, nullptr, true},
+      {"blob with empty storage", kData, Blob(""), false},
+      {"cleared blob keeps storage", kData, [](QX_FieldValue& v) { Blob("x")(v); v.Clear(); }, false},
+      {"no decimal", kAmount, nullptr, true},
+      {"decimal 0", kAmount, Parts(0, 0), false},
+      {"cleared decimal", kAmount, [](QX_FieldValue& v) { Parts(3, 0)(v); v.Clear(); }, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Make(c.field, c.set)->IsEmpty(), c.empty) << c.what;
+  QX_String out;
+  Make(kWhen)->GetAsString(out, true);
+  EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(QX_FieldValue, WrongTypeAccessFailsTheAssertion) {
+  AssertCapture asserts;
+  auto text = Make(kName, Text("x"));
+  text->GetInt32();
+  auto number = Make(kRecId);
+  number->SetString("1");
+  QX_String out;
+  number->GetAsString(out, false);
+  number->Compare(*text);
+  EXPECT_EQ(asserts.Count(), 4u);
+  // Dates pass for the int32 accessors and for GetString.
+  auto when = Make(kWhen, [](QX_FieldValue& v) { v.SetInt32(86400); });
+  EXPECT_STREQ(when->GetString().c_str(), "Fri 02 Jan 1970");
+  EXPECT_EQ(when->GetInt32(), 86400);
+  EXPECT_EQ(asserts.Count(), 4u);
+}
+
+TEST(QX_Record, FieldsAreMadeOnDemandOnce) {
+  FixtureTable table(kEveryTable);
+  QX_Record record(&table);
+  EXPECT_EQ(record.FieldById(kRecId), nullptr);
+  QX_FieldValue* id = record.FieldById(kRecId, true);
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(record.FieldById(kRecId, true), id);
+  EXPECT_EQ(record.FieldBySchemaField(TestField(kRecId)), id);
+  EXPECT_EQ(record.FieldFind("recid"), id);
+  QX_FieldValue* amount = record.FieldFind("AMOUNT", true);
+  ASSERT_NE(amount, nullptr);
+  EXPECT_TRUE(amount->IsType("QX_FieldValueFloat"));
+  EXPECT_EQ(record.SchemaTable(), TestTable(kEveryTable));
+
+  std::vector<int> held;
+  for (QX_RecordFieldIter it = record.FieldIter(); !it.Eof(); it.Next())
+    held.push_back(it.Current()->SchemaField()->Id());
+  EXPECT_EQ(held, (std::vector<int>{kAmount, kRecId}));
+
+  id->SetInt32(5);
+  record.ClearFields();
+  EXPECT_EQ(id->GetInt32(), 0);
+  record.DeleteFields();
+  EXPECT_EQ(record.FieldById(kRecId), nullptr);
+
+  // Without a table only the schema field can make a value.
+  QX_Record loose;
+  EXPECT_NE(loose.FieldBySchemaField(TestField(kName), true), nullptr);
+  AssertCapture asserts;
+  EXPECT_EQ(loose.FieldById(kRecId, true), nullptr);
+  EXPECT_EQ(record.FieldById(999, true), nullptr);
+  EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"schema_table != NULL", "schema_field != NULL"}));
+}
+
+}  // namespace

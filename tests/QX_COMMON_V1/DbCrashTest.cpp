@@ -32,11 +32,14 @@ QX_Ref<QX_DbDbTable> OpenWithRows(QX_Status& status, const QX_Path& path) { retu
 struct Workload {
   const char* name;
   OpenFn open;
+  // Records of the last step, one scope: enough for index rows to outgrow
+  // their first 50 entries; 0 leaves the step out.
+  int bulk;
 };
 
 const Workload kWorkloads[] = {
-    {"plain", OpenPlain},
-    {"index-rows", OpenWithRows},
+    {"plain", OpenPlain, 0},
+    {"index-rows", OpenWithRows, 45},
 };
 
 const Workload* FindWorkload(const char* name) {
@@ -112,13 +115,12 @@ void RunScript(const Workload& workload, const QX_Path& path, const std::functio
     EndScope(scope);
   }
   changed();
-  {
-    // Enough records for the index rows to outgrow their first 50 entries.
+  if (workload.bulk > 0) {
     QX_DbCacheUse scope(0);
-    for (int i = 0; i < 45; i++) InsertSmall(t, 100 + i, "bulk");
+    for (int i = 0; i < workload.bulk; i++) InsertSmall(t, 100 + i, "bulk");
     EndScope(scope);
+    changed();
   }
-  changed();
 }
 
 // What the file holds: absent, without the table, or the table's content.

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "QX_App.h"
 #include "QX_Db.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbSlotFreelist.h"
@@ -238,6 +239,64 @@ TEST(QX_Db, PathsDifferingInCaseShareOneFileObjectAndOneTable) {
   fixed->SetSchemaTable(TestTable(kFixedTable));
   fixed->Open(status, params.Get());
   EXPECT_EQ(fixed->Db().Get(), first->Db().Get());
+}
+
+TEST(QX_Db, OldFormatFilesKeepTheHeaderLayoutAndTableSlotsWithoutVersion) {
+  const Layout layout = MakeTwoRecordFile("old.krv");
+  {
+    QX_Status status;
+    QX_Ref<QX_Db> db(QX_NEW QX_Db);
+    db->Open(status, layout.path, false);
+    db->DbHeader()->mVersion1 = QXDB_VERSION_OLD_FORMAT;
+    db->DbHeader()->mNeedsWrite = true;
+    db->SlotWrite(status, db->DbHeader());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  std::vector<unsigned char> bytes = FileBytes(layout.path);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[16]), 10), "4.0.1010.0");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[37]), 181), std::string(181, ' '));
+  EXPECT_EQ(bytes[218], 0);
+  EXPECT_EQ(GetLe(bytes, 227), static_cast<uint32_t>(layout.table_list));
+  EXPECT_EQ(GetLe(bytes, 235), 0xE5E5E5E5u);
+  // The table slot as an old writer left it: it ends after the record list
+  // offset.
+  const size_t slot = static_cast<size_t>(layout.table_slot);
+  const uint32_t used = GetLe(bytes, slot + 8) - 10;
+  PutLe(bytes, slot + 8, used);
+  PutLe(bytes, slot + used - 4, 0xE5E5E5E5);
+  WriteFileBytes(layout.path, bytes);
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, layout.path, 0, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(Snapshot(table.Get()).size(), 2u);
+}
+
+class CountingApp : public QX_App {
+ public:
+  void OnDbOpenFirst(QX_Status&, int a, int b) override { opened += a * 10 + b; }
+  void OnDbCloseLast(QX_Status&) override { closed++; }
+  int opened = 0;
+  int closed = 0;
+};
+
+TEST(QX_Db, TheApplicationHearsOfTheFirstAndLastDatabaseOnlyWhenItWasThereFirst) {
+  ASSERT_EQ(QX_Db::OpenCount(), 0);
+  QX_Ref<QX_Db> early(QX_NEW QX_Db);  // before the application object
+  {
+    CountingApp app;
+    QX_Ref<QX_Db> second(QX_NEW QX_Db);
+    second = nullptr;
+    early = nullptr;  // the last one, made before the application
+    EXPECT_EQ(app.opened, 0);
+    EXPECT_EQ(app.closed, 0);
+    QX_Ref<QX_Db> first(QX_NEW QX_Db);
+    QX_Ref<QX_Db> other(QX_NEW QX_Db);
+    EXPECT_EQ(app.opened, 10);  // once, with (1, 0)
+    first = nullptr;
+    EXPECT_EQ(app.closed, 0);
+    other = nullptr;
+    EXPECT_EQ(app.closed, 1);
+  }
 }
 
 }  // namespace

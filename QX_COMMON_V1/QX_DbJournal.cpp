@@ -29,9 +29,10 @@ uint32_t Checksum(const uint8_t* data, int32_t length, uint32_t hash = 216613626
   return hash;
 }
 
-HANDLE OpenHandle(const QX_Path& path, DWORD access, DWORD disposition) {
-  return CreateFileA(QXU_NativePath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE OpenHandle(const QX_Path& path, DWORD access, DWORD disposition,
+                  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE) {
+  return CreateFileA(QXU_NativePath(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 bool WriteAt(HANDLE handle, int64_t offset, const void* data, int32_t length) {
@@ -65,13 +66,10 @@ void Fail(QX_Status& status, const char* what, const QX_Path& path) {
 // damaged tail ends the records, since nothing it protects was written.
 class JournalImage {
  public:
-  bool Load(const QX_Path& path) {
-    HANDLE handle = OpenHandle(path, GENERIC_READ, OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+  bool Load(HANDLE handle) {
     int64_t size = HandleSize(handle);
     bool ok = size >= kPreambleFixed && size < INT32_MAX && mBytes.Reserve(static_cast<int32_t>(size), false) &&
               ReadAt(handle, 0, mBytes.Data(), static_cast<int32_t>(size));
-    CloseHandle(handle);
     if (!ok) return false;
     mBytes.SetLength(static_cast<int32_t>(size));
     const uint8_t* pch = mBytes.Data() + 8;
@@ -171,7 +169,9 @@ void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_
   mOldLength = old_length;
   mSaved.RemoveAll();
   if (header_length > 0) mSaved.Add(Region{0, header_length});
-  HANDLE handle = OpenHandle(mPath, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+  // Shared for reading only: another process that finds the journal while
+  // the change runs cannot take it for an interrupted one.
+  HANDLE handle = OpenHandle(mPath, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, FILE_SHARE_READ);
   if (handle == INVALID_HANDLE_VALUE) {
     Fail(status, "Creating the journal", mPath);
     return;
@@ -268,9 +268,21 @@ void QX_DbJournal::Recover(QX_Status& status, const QX_Path& db_path) {
   if (!status.Ok()) return;
   QX_Path path = PathFor(db_path);
   if (!QXU_FileExists(path)) return;
+  HANDLE handle = OpenHandle(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) {
+      status.SetDesc(QXU_Format("Database '%s' is being changed by another program; try again when it is done.",
+                                QXU_NativePath(db_path).c_str()));
+    } else {
+      Fail(status, "Opening the journal", path);
+    }
+    return;
+  }
   JournalImage journal;
+  const bool loaded = journal.Load(handle);
+  CloseHandle(handle);
   HANDLE db = OpenHandle(db_path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-  if (!journal.Load(path)) {
+  if (!loaded) {
     // Nothing was written to the file before the journal was complete.
     QXU_Log("*** Journal '%s' is incomplete; database '%s' was not changed ***", QXU_NativePath(path).c_str(),
             QXU_NativePath(db_path).c_str());

@@ -258,6 +258,23 @@ TEST(QX_DbTable, ThreadsSharingOneTableKeepRecordsAndIndexRowsWhole) {
   EXPECT_EQ(lines[0], ids);
 }
 
+TEST(QX_DbJournal, AJournalInUseIsNotTakenForAnInterruptedChange) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("busy.krv");
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  QX_DbCacheUse scope(1);  // the scope's change keeps its journal open
+  InsertSmall(table.Get(), 1, "in progress");
+  ASSERT_TRUE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  // As another process would open the file meanwhile.
+  QX_Ref<QX_Db> other(QX_NEW QX_Db);
+  other->Open(status, path, false);
+  EXPECT_NE(status.Description().Find("is being changed by another program"), -1) << status.Description().c_str();
+  status.Reset();
+  scope.End(status);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+}
+
 // The record every test of the read-back pair expects at a position.
 std::string ExpectedName(int i) { return std::string(1 + i % 37, static_cast<char>('a' + i % 26)); }
 

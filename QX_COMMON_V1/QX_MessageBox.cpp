@@ -4,7 +4,17 @@
 
 namespace {
 QX_MessageBoxHandler gHandler;
+
+// The window in the foreground when it belongs to this program. A box owned
+// by another program's window vanishes, answering Cancel, when that program
+// closes its window.
+HWND OwnForegroundWindow() {
+  HWND window = GetForegroundWindow();
+  DWORD process = 0;
+  if (window) GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId() ? window : nullptr;
 }
+}  // namespace
 
 QX_MessageBoxHandler QX_SetMessageBoxHandler(QX_MessageBoxHandler handler) {
   QX_MessageBoxHandler previous = gHandler;
@@ -23,7 +33,7 @@ int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind,
   }
   HWND window = static_cast<HWND>(owner);
   if (!window) {
-    window = GetForegroundWindow();
+    window = OwnForegroundWindow();
     flags |= MB_TOPMOST;
   }
   switch (MessageBoxA(window, text, caption, flags)) {
@@ -35,7 +45,7 @@ int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind,
 }
 
 int QXU_ShowMessage(const char* text, const char* caption, int kind) {
-  return QXU_MessageBox(GetForegroundWindow(), text, caption, kind);
+  return QXU_MessageBox(OwnForegroundWindow(), text, caption, kind);
 }
 
 int QXU_ShowMessageText(const char* text, int kind) { return QXU_ShowMessage(text, "", kind); }

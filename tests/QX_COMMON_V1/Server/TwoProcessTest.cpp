@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "LoopbackListener.h"
 #include "QX_PktRwSpp.h"
 #include "QX_PortTCPIP_WIN32.h"
@@ -13,30 +14,6 @@
 #include <string>
 
 namespace {
-
-struct ChildProcess {
-  PROCESS_INFORMATION info = {};
-  bool started = false;
-
-  explicit ChildProcess(std::string command_line) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    started = CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-  }
-  // The exit code, or -1 when it has not ended in time.
-  int Wait(DWORD milliseconds) {
-    if (!started || WaitForSingleObject(info.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(info.hProcess, &code);
-    return static_cast<int>(code);
-  }
-  ~ChildProcess() {
-    if (!started) return;
-    if (Wait(0) == -1) TerminateProcess(info.hProcess, 9);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-  }
-};
 
 TEST(QX_PktRwSpp, TwoProcessesExchangeFiveMegabytesOverLoopback) {
   BlockSettings settings(50000, 20);

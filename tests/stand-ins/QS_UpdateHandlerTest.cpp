@@ -192,6 +192,13 @@ TEST_F(UpdateHandlerTest, AModifyChangesOnlyTheElementsItCarriesEvenInsideAnAggr
                     "</CustomerModRq>");
   EXPECT_EQ(StatusOf(response), "0") << response;
   EXPECT_EQ(Text("CustomerRet", 3, "FullName"), "Renamed:Job 1");
+
+  // A customer cannot move below its own job.
+  response = Answer("<CustomerModRq><CustomerMod><ListID>" + Id("CustomerRet", 2) + "</ListID><EditSequence>" +
+                    Text("CustomerRet", 2, "EditSequence") + "</EditSequence><ParentRef><ListID>" +
+                    Id("CustomerRet", 3) + "</ListID></ParentRef></CustomerMod></CustomerModRq>");
+  EXPECT_EQ(StatusOf(response), "3140") << response;
+  EXPECT_EQ(Text("CustomerRet", 2, "Sublevel"), "0");
 }
 
 TEST_F(UpdateHandlerTest, NewIdentifiersAreUniqueInTheCompanyAndInQuickBooksForm) {

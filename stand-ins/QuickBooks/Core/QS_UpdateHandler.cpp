@@ -46,6 +46,9 @@ std::string ObjectName(const std::string& retName) {
 }
 
 const char kMissingObject[] = "3120";
+// Walks up the hierarchy stop after this many steps (QuickBooks keeps five
+// levels below a top-level record).
+const int kMaxLevels = 64;
 
 }  // namespace
 
@@ -228,6 +231,15 @@ bool QS_UpdateHandler::NameAndParent(NodeId request, NodeId existing, const std:
     NodeId old = mDoc.Child(existing, "ParentRef");
     if (old != QS_XmlDoc::kNone) parent = FindRecord({retName}, "ListID", mDoc.ChildText(old, "ListID"));
   }
+  // A record cannot move below itself.
+  mLevels = 0;
+  for (NodeId above = parent; existing != QS_XmlDoc::kNone && above != QS_XmlDoc::kNone; above = Parent(above)) {
+    if (above == existing) {
+      return Fail("3140", "There is an invalid reference to QuickBooks " + ObjectName(retName) + " \"" +
+                              mDoc.ChildText(parent, "FullName") + "\" in the " + mObject +
+                              ": the record cannot be its own parent.");
+    }
+  }
   std::string fullName = parent == QS_XmlDoc::kNone ? name : mDoc.ChildText(parent, "FullName") + ":" + name;
   // Customers share their names with vendors (QuickBooks' one list of
   // names); items share theirs across every item type.
@@ -275,7 +287,8 @@ bool QS_UpdateHandler::AddList(NodeId add, const std::string& retName) {
   return true;
 }
 
-void QS_UpdateHandler::RenameChildren(NodeId parent, const std::string& retName) {
+void QS_UpdateHandler::RenameChildren(NodeId parent, const std::string& retName, int depth) {
+  if (depth > kMaxLevels) return;
   std::string id = mDoc.ChildText(parent, "ListID");
   int sublevel = std::atoi(mDoc.ChildText(parent, "Sublevel").c_str());
   for (NodeId child : mStore.Records(retName)) {
@@ -284,7 +297,7 @@ void QS_UpdateHandler::RenameChildren(NodeId parent, const std::string& retName)
     SetChildText(ref, "FullName", mDoc.ChildText(parent, "FullName"));
     SetChildText(child, "FullName", mDoc.ChildText(parent, "FullName") + ":" + mDoc.ChildText(child, "Name"));
     SetChildText(child, "Sublevel", std::to_string(sublevel + 1));
-    RenameChildren(child, retName);
+    RenameChildren(child, retName, depth + 1);
   }
 }
 
@@ -304,7 +317,7 @@ bool QS_UpdateHandler::ModList(NodeId mod, const std::string& retName) {
   made["TimeModified"] = {MakeLeaf("TimeModified", QS_CompanyStore::Now())};
   NodeId record;
   if (!Assemble(retName, mod, existing, made, record)) return false;
-  if (retName != "VendorRet") RenameChildren(record, retName);
+  if (retName != "VendorRet") RenameChildren(record, retName, 0);
   mResult.records.push_back(record);
   return true;
 }
@@ -495,14 +508,20 @@ bool QS_UpdateHandler::SaleTotals(NodeId add, const std::string& retName, const 
 }
 
 void QS_UpdateHandler::ChangeBalance(NodeId customer, double change) {
+  mLevels = 0;
   // The customer's own balance, and the total of every customer above it.
   SetChildText(customer, "Balance", Money(Number(mDoc.ChildText(customer, "Balance")) + change));
-  for (NodeId level = customer; level != QS_XmlDoc::kNone;) {
+  for (NodeId level = customer; level != QS_XmlDoc::kNone; level = Parent(level)) {
     SetChildText(level, "TotalBalance", Money(Number(mDoc.ChildText(level, "TotalBalance")) + change));
-    NodeId parent = mDoc.Child(level, "ParentRef");
-    level = parent == QS_XmlDoc::kNone ? QS_XmlDoc::kNone
-                                       : FindRecord({"CustomerRet"}, "ListID", mDoc.ChildText(parent, "ListID"));
   }
+}
+
+QS_UpdateHandler::NodeId QS_UpdateHandler::Parent(NodeId record) {
+  NodeId ref = mDoc.Child(record, "ParentRef");
+  NodeId parent =
+      ref == QS_XmlDoc::kNone ? QS_XmlDoc::kNone : FindRecord({mDoc.Name(record)}, "ListID", mDoc.ChildText(ref, "ListID"));
+  // A company file whose parents run in a circle ends the walk upwards.
+  return ++mLevels > kMaxLevels ? QS_XmlDoc::kNone : parent;
 }
 
 bool QS_UpdateHandler::AddTransaction(NodeId add, const std::string& retName) {

@@ -51,7 +51,7 @@ class QS_UpdateHandler {
   // Name length and uniqueness, the parent and the hierarchy of a list
   // record about to be written.
   bool NameAndParent(NodeId request, NodeId existing, const std::string& retName, Made& made);
-  void RenameChildren(NodeId parent, const std::string& retName);
+  void RenameChildren(NodeId parent, const std::string& retName, int depth);
 
   bool AddTransaction(NodeId add, const std::string& retName);
   bool AddLines(NodeId add, const std::string& retName, Made& made, Totals& totals);
@@ -62,6 +62,9 @@ class QS_UpdateHandler {
   bool SaleTotals(NodeId add, const std::string& retName, const Totals& totals, Made& made, double& total);
   bool IsTaxable(NodeId codeRef) const;
   void ChangeBalance(NodeId customer, double change);
+  // The record its ParentRef names; none once a walk upwards has gone on
+  // for longer than any hierarchy QuickBooks keeps.
+  NodeId Parent(NodeId record);
 
   bool DataExtDefQuery(NodeId rq);
   bool DataExtDefAdd(NodeId add);
@@ -77,5 +80,6 @@ class QS_UpdateHandler {
   const QS_XmlDoc& mRequest;
   std::string mObject;  // "Invoice": the object named in error messages
   Result mResult;
-  std::vector<std::function<void()>> mEffects;  // changes to other records, made once the request succeeds
+  std::vector<std::function<void()>> mEffects;
+  int mLevels = 0;  // steps of the current walk upwards  // changes to other records, made once the request succeeds
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 namespace {
@@ -199,6 +200,83 @@ TEST_F(UpdateHandlerTest, AModifyChangesOnlyTheElementsItCarriesEvenInsideAnAggr
                     Id("CustomerRet", 3) + "</ListID></ParentRef></CustomerMod></CustomerModRq>");
   EXPECT_EQ(StatusOf(response), "3140") << response;
   EXPECT_EQ(Text("CustomerRet", 2, "Sublevel"), "0");
+}
+
+TEST_F(UpdateHandlerTest, EveryAddAndModifyAnswersItsRecordWithTheKeyTimesAndEditSequenceFirst) {
+  const std::string customer = "<CustomerRef><FullName>Customer 00002</FullName></CustomerRef>";
+  const std::string item = "<ItemRef><ListID>" + Id("ItemInventoryRet") + "</ListID></ItemRef>";
+  const std::string group = "<ItemGroupRef><ListID>" + Id("ItemGroupRet") + "</ListID></ItemGroupRef>";
+  const std::string accounts = "<IncomeAccountRef><FullName>Sales</FullName></IncomeAccountRef>"
+                               "<COGSAccountRef><FullName>Cost of Goods Sold</FullName></COGSAccountRef>"
+                               "<AssetAccountRef><FullName>Inventory Asset</FullName></AssetAccountRef>";
+  const std::string both = "<SalesAndPurchase><SalesPrice>9.00</SalesPrice><IncomeAccountRef><FullName>Sales"
+                           "</FullName></IncomeAccountRef><PurchaseCost>4.00</PurchaseCost><ExpenseAccountRef>"
+                           "<FullName>Office Supplies</FullName></ExpenseAccountRef></SalesAndPurchase>";
+  auto sequence = [&](const char* retName, size_t index) { return Text(retName, index, "EditSequence"); };
+  struct Case {
+    std::string request;
+    const char* retName;
+    const char* key;
+  } cases[] = {
+      {"<VendorAddRq><VendorAdd><Name>Paper Mill</Name><VendorAddress><Addr1>1 Mill Road</Addr1><City>Riverton</City>"
+       "</VendorAddress><TermsRef><FullName>Net 30</FullName></TermsRef></VendorAdd></VendorAddRq>",
+       "VendorRet", "ListID"},
+      {"<ItemInventoryAddRq><ItemInventoryAdd><Name>Widget</Name><SalesPrice>12.00</SalesPrice>" + accounts +
+           "<QuantityOnHand>10</QuantityOnHand><TotalValue>45.00</TotalValue></ItemInventoryAdd></ItemInventoryAddRq>",
+       "ItemInventoryRet", "ListID"},
+      {"<ItemNonInventoryAddRq><ItemNonInventoryAdd><Name>Gadget</Name>" + both +
+           "</ItemNonInventoryAdd></ItemNonInventoryAddRq>",
+       "ItemNonInventoryRet", "ListID"},
+      {"<ItemServiceAddRq><ItemServiceAdd><Name>Widget:Fitting</Name><ParentRef><FullName>Widget</FullName></ParentRef>"
+       "<SalesOrPurchase><PricePercent>10</PricePercent><AccountRef><FullName>Service Income</FullName></AccountRef>"
+       "</SalesOrPurchase></ItemServiceAdd></ItemServiceAddRq>",
+       nullptr, nullptr},  // the parent must be a service item too
+      {"<EstimateAddRq><EstimateAdd>" + customer + "<EstimateLineAdd>" + item + "<Quantity>2</Quantity><MarkupRate>1.00"
+           "</MarkupRate></EstimateLineAdd><EstimateLineGroupAdd>" + group + "</EstimateLineGroupAdd></EstimateAdd>"
+           "</EstimateAddRq>",
+       "EstimateRet", "TxnID"},
+      {"<PurchaseOrderAddRq><PurchaseOrderAdd><VendorRef><FullName>Paper Mill</FullName></VendorRef>"
+       "<PurchaseOrderLineAdd>" + item + "<Quantity>4</Quantity><CustomerRef><FullName>Customer 00002</FullName>"
+       "</CustomerRef></PurchaseOrderLineAdd></PurchaseOrderAdd></PurchaseOrderAddRq>",
+       "PurchaseOrderRet", "TxnID"},
+      {"<CreditMemoAddRq><CreditMemoAdd>" + customer + "<CreditMemoLineGroupAdd>" + group + "<Quantity>2</Quantity>"
+           "</CreditMemoLineGroupAdd></CreditMemoAdd></CreditMemoAddRq>",
+       "CreditMemoRet", "TxnID"},
+      {"<ReceivePaymentAddRq><ReceivePaymentAdd>" + customer + "<TotalAmount>10.00</TotalAmount><PaymentMethodRef>"
+           "<FullName>Check</FullName></PaymentMethodRef><IsAutoApply>true</IsAutoApply></ReceivePaymentAdd>"
+           "</ReceivePaymentAddRq>",
+       "ReceivePaymentRet", "TxnID"},
+      {"<VendorModRq><VendorMod><ListID>" + Id("VendorRet") + "</ListID><EditSequence>" + sequence("VendorRet", 0) +
+           "</EditSequence><Phone>555-0000</Phone></VendorMod></VendorModRq>",
+       "VendorRet", "ListID"},
+      {"<ItemInventoryModRq><ItemInventoryMod><ListID>" + Id("ItemInventoryRet") + "</ListID><EditSequence>" +
+           sequence("ItemInventoryRet", 0) + "</EditSequence><SalesPrice>13.00</SalesPrice></ItemInventoryMod>"
+           "</ItemInventoryModRq>",
+       "ItemInventoryRet", "ListID"},
+      {"<ItemNonInventoryModRq><ItemNonInventoryMod><ListID>" + Id("ItemNonInventoryRet") + "</ListID><EditSequence>" +
+           sequence("ItemNonInventoryRet", 0) + "</EditSequence><IsActive>false</IsActive></ItemNonInventoryMod>"
+           "</ItemNonInventoryModRq>",
+       "ItemNonInventoryRet", "ListID"},
+  };
+  for (const Case& c : cases) {
+    std::string response = Answer(c.request);
+    if (!c.retName) {
+      EXPECT_EQ(StatusOf(response), "3140") << response;
+      continue;
+    }
+    EXPECT_EQ(StatusOf(response), "0") << response;
+    std::string header = std::string("<") + c.retName + "><" + c.key + ">[0-9A-F]+-[0-9]{10}</" + c.key +
+                         "><TimeCreated>[^<]+</TimeCreated><TimeModified>[^<]+</TimeModified><EditSequence>[0-9]+"
+                         "</EditSequence>";
+    EXPECT_TRUE(std::regex_search(response, std::regex(header))) << response;
+  }
+  // Quantities, values and prices as QuickBooks works them out.
+  std::string widget = Answer("<ItemInventoryQueryRq><FullName>Widget</FullName></ItemInventoryQueryRq>");
+  EXPECT_NE(widget.find("<QuantityOnHand>10</QuantityOnHand><AverageCost>4.50</AverageCost>"), std::string::npos)
+      << widget;
+  std::string estimate = Answer("<EstimateQueryRq><IncludeLineItems>true</IncludeLineItems></EstimateQueryRq>");
+  EXPECT_EQ(CountOf(estimate, "<EstimateLineGroupRet>"), 2u);  // one generated, one added
+  EXPECT_EQ(ElementText(Answer("<VendorQueryRq><FullName>Vendor 001</FullName></VendorQueryRq>"), "Phone"), "555-0000");
 }
 
 TEST_F(UpdateHandlerTest, NewIdentifiersAreUniqueInTheCompanyAndInQuickBooksForm) {

@@ -3,6 +3,11 @@
 #include "QS_File.h"
 #include "QS_FileLock.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 const char kRootName[] = "QuickBooksCompany";
 }
@@ -33,6 +38,7 @@ bool QS_CompanyStore::Load(std::string& error) {
     mIndex[mDoc.Name(record)].push_back(record);
   }
   mModified = false;
+  mCountersRead = false;
   return true;
 }
 
@@ -62,6 +68,55 @@ QS_XmlDoc::NodeId QS_CompanyStore::AddRecord(const std::string& retName) {
   mModified = true;
   return record;
 }
+
+void QS_CompanyStore::AttachRecord(QS_XmlDoc::NodeId record) {
+  mDoc.Append(mDoc.Root(), record);
+  mIndex[mDoc.Name(record)].push_back(record);
+  mModified = true;
+}
+
+void QS_CompanyStore::ReadCounters() {
+  mCountersRead = true;
+  for (QS_XmlDoc::NodeId node = 0; node < mDoc.NodeCount(); ++node) {
+    const std::string& name = mDoc.Name(node);
+    if (name == "ListID" || name == "TxnID" || name == "TxnLineID") {
+      mIdSerial = std::max(mIdSerial, static_cast<uint32_t>(std::strtoul(mDoc.Text(node).c_str(), nullptr, 16)));
+    } else if (name == "EditSequence") {
+      mEditSequence = std::max(mEditSequence, static_cast<uint32_t>(std::strtoul(mDoc.Text(node).c_str(), nullptr, 10)));
+    } else if (name == "TxnNumber") {
+      mTxnNumber = std::max(mTxnNumber, static_cast<uint32_t>(std::strtoul(mDoc.Text(node).c_str(), nullptr, 10)));
+    }
+  }
+}
+
+std::string QS_CompanyStore::NewId() {
+  if (!mCountersRead) ReadCounters();
+  char text[32];
+  std::snprintf(text, sizeof text, "%X-%010lu", ++mIdSerial, static_cast<unsigned long>(std::time(nullptr)));
+  return text;
+}
+
+std::string QS_CompanyStore::NewEditSequence() {
+  if (!mCountersRead) ReadCounters();
+  // QuickBooks takes the time in seconds; two changes within a second still
+  // get different sequences.
+  mEditSequence = std::max(mEditSequence + 1, static_cast<uint32_t>(std::time(nullptr)));
+  return std::to_string(mEditSequence);
+}
+
+std::string QS_CompanyStore::NextTxnNumber() {
+  if (!mCountersRead) ReadCounters();
+  return std::to_string(++mTxnNumber);
+}
+
+std::string QS_CompanyStore::Now() {
+  std::time_t now = std::time(nullptr);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", std::localtime(&now));
+  return text;
+}
+
+std::string QS_CompanyStore::Today() { return Now().substr(0, 10); }
 
 bool QS_CompanyStore::AppendLog(const std::string& path, const std::string& text, std::string& error) {
   QS_FileLock lock(path);

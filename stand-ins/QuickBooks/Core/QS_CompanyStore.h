@@ -5,6 +5,7 @@
 #pragma once
 #include "QS_XmlDoc.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,20 @@ class QS_CompanyStore {
   const std::vector<QS_XmlDoc::NodeId>& Records(const std::string& retName) const;
   // Appends an empty record of the kind and returns it for filling.
   QS_XmlDoc::NodeId AddRecord(const std::string& retName);
+  // Appends a record built detached (QS_XmlDoc::AddDetached).
+  void AttachRecord(QS_XmlDoc::NodeId record);
+  // Records changed in place are saved too.
+  void MarkModified() { mModified = true; }
+
+  // What QuickBooks stamps on a new or changed object: a ListID, TxnID or
+  // TxnLineID unique in the company ("8000002A-1702550000": a serial in
+  // upper-case hex and the creation time), an EditSequence that differs
+  // from every earlier one, the next transaction number, and the time.
+  std::string NewId();
+  std::string NewEditSequence();
+  std::string NextTxnNumber();
+  static std::string Now();
+  static std::string Today();
 
   // Appends an entry to the request log of a company, under its lock.
   static bool AppendLog(const std::string& path, const std::string& text, std::string& error);
@@ -37,4 +52,11 @@ class QS_CompanyStore {
   QS_XmlDoc mDoc;
   std::map<std::string, std::vector<QS_XmlDoc::NodeId>> mIndex;
   bool mModified;
+  // Highest id serial, EditSequence and transaction number in use; read
+  // from the records on first use.
+  bool mCountersRead = false;
+  uint32_t mIdSerial = 0;
+  uint32_t mEditSequence = 0;
+  uint32_t mTxnNumber = 0;
+  void ReadCounters();
 };

@@ -1,5 +1,6 @@
 #include "QS_RequestGrammar.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -23,6 +24,127 @@ const char* const kItemRecords[] = {"ItemServiceRet",    "ItemNonInventoryRet", 
                                     "ItemDiscountRet",   "ItemPaymentRet",           "ItemSalesTaxRet",
                                     "ItemSalesTaxGroupRet", "ItemGroupRet"};
 const char* const kTransactions[] = {"Invoice", "Estimate", "CreditMemo", "PurchaseOrder"};
+
+// Add and modify requests of qbXML 3.0, in the reference's element order.
+// Elements of the reference that the stand-in does not act on (opening
+// balances, templates, credit card data, applying payments to named
+// transactions, value adjustments, ...) are left out, so a request that
+// carries them is refused as unknown rather than half understood.
+const char kRef[] = "(ListID FullName? | FullName)";
+const char kAddress[] = "Addr1? Addr2? Addr3? City? State? PostalCode? Country?";
+const char kCustomerFields[] =
+    "IsActive? ParentRef? CompanyName? Salutation? FirstName? MiddleName? LastName? BillAddress? ShipAddress? "
+    "Phone? AltPhone? Fax? Email? Contact? AltContact? CustomerTypeRef? TermsRef? SalesRepRef? SalesTaxCodeRef? "
+    "ItemSalesTaxRef? ResaleNumber? AccountNumber? CreditLimit? JobStatus? JobStartDate? JobProjectedEndDate? "
+    "JobEndDate? JobDesc? JobTypeRef? Notes?";
+const char kVendorFields[] =
+    "IsActive? CompanyName? Salutation? FirstName? MiddleName? LastName? VendorAddress? Phone? AltPhone? Fax? "
+    "Email? Contact? AltContact? NameOnCheck? AccountNumber? Notes? VendorTypeRef? TermsRef? CreditLimit? "
+    "VendorTaxIdent? IsVendorEligibleFor1099?";
+const char kSaleHeader[] =
+    "CustomerRef ClassRef? ARAccountRef? TxnDate? RefNumber? BillAddress? ShipAddress? IsPending? PONumber? "
+    "TermsRef? DueDate? SalesRepRef? FOB? ShipDate? ShipMethodRef? ItemSalesTaxRef? Memo? CustomerMsgRef? "
+    "IsToBePrinted? CustomerSalesTaxCodeRef? ";
+const char kSaleLine[] = "ItemRef? Desc? Quantity? (Rate | RatePercent)? ClassRef? Amount? ServiceDate? SalesTaxCodeRef?";
+const char kGroupLine[] = "ItemGroupRef Quantity?";
+// Non-inventory and service items have the same elements.
+const char kPlainItemAdd[] = "Name IsActive? ParentRef? SalesTaxCodeRef? (SalesOrPurchase | SalesAndPurchase)";
+const char kPlainItemMod[] =
+    "ListID EditSequence Name? IsActive? ParentRef? SalesTaxCodeRef? (SalesOrPurchaseMod | SalesAndPurchaseMod)?";
+
+struct Update {
+  const char* request;  // "CustomerAddRq"
+  const char* retName;
+  const char* model;    // of the element inside the request
+  double since;
+};
+const Update kAdds[] = {
+    {"CustomerAddRq", "CustomerRet", nullptr, 1.0},
+    {"VendorAddRq", "VendorRet", nullptr, 1.0},
+    {"ItemInventoryAddRq", "ItemInventoryRet",
+     "Name IsActive? ParentRef? SalesTaxCodeRef? SalesDesc? SalesPrice? IncomeAccountRef PurchaseDesc? PurchaseCost? "
+     "COGSAccountRef PrefVendorRef? AssetAccountRef ReorderPoint? QuantityOnHand? TotalValue? InventoryDate?",
+     1.0},
+    {"ItemNonInventoryAddRq", "ItemNonInventoryRet", kPlainItemAdd, 1.0},
+    {"ItemServiceAddRq", "ItemServiceRet", kPlainItemAdd, 1.0},
+    {"InvoiceAddRq", "InvoiceRet", nullptr, 1.0},
+    {"CreditMemoAddRq", "CreditMemoRet", nullptr, 1.0},
+    {"EstimateAddRq", "EstimateRet",
+     "CustomerRef ClassRef? TxnDate? RefNumber? BillAddress? ShipAddress? IsActive? PONumber? TermsRef? DueDate? "
+     "SalesRepRef? FOB? ItemSalesTaxRef? Memo? CustomerMsgRef? CustomerSalesTaxCodeRef? "
+     "(EstimateLineAdd | EstimateLineGroupAdd)*",
+     1.0},
+    {"PurchaseOrderAddRq", "PurchaseOrderRet",
+     "VendorRef ClassRef? ShipToEntityRef? TxnDate? RefNumber? VendorAddress? ShipAddress? TermsRef? DueDate? "
+     "ExpectedDate? ShipMethodRef? FOB? Memo? VendorMsg? IsToBePrinted? "
+     "(PurchaseOrderLineAdd | PurchaseOrderLineGroupAdd)*",
+     1.0},
+    {"ReceivePaymentAddRq", "ReceivePaymentRet",
+     "CustomerRef ARAccountRef? TxnDate? RefNumber? TotalAmount? PaymentMethodRef? Memo? DepositToAccountRef? "
+     "IsAutoApply",
+     1.0},
+    {"InventoryAdjustmentAddRq", "InventoryAdjustmentRet",
+     "AccountRef TxnDate? RefNumber? CustomerRef? ClassRef? Memo? InventoryAdjustmentLineAdd*", 2.0},
+};
+const Update kMods[] = {
+    {"CustomerModRq", "CustomerRet", nullptr, 1.0},
+    {"VendorModRq", "VendorRet", nullptr, 1.0},
+    {"ItemInventoryModRq", "ItemInventoryRet",
+     "ListID EditSequence Name? IsActive? ParentRef? SalesTaxCodeRef? SalesDesc? SalesPrice? IncomeAccountRef? "
+     "PurchaseDesc? PurchaseCost? COGSAccountRef? PrefVendorRef? AssetAccountRef? ReorderPoint?",
+     1.0},
+    {"ItemNonInventoryModRq", "ItemNonInventoryRet", kPlainItemMod, 1.0},
+    {"ItemServiceModRq", "ItemServiceRet", kPlainItemMod, 1.0},
+};
+const char* const kRefs[] = {
+    "ParentRef",       "CustomerTypeRef",  "TermsRef",        "SalesRepRef",     "SalesTaxCodeRef",
+    "ItemSalesTaxRef", "JobTypeRef",       "VendorTypeRef",   "IncomeAccountRef", "COGSAccountRef",
+    "PrefVendorRef",   "AssetAccountRef",  "AccountRef",      "ExpenseAccountRef", "CustomerRef",
+    "ClassRef",        "ARAccountRef",     "ShipMethodRef",   "CustomerMsgRef",  "CustomerSalesTaxCodeRef",
+    "ItemRef",         "ItemGroupRef",     "VendorRef",       "ShipToEntityRef", "PaymentMethodRef",
+    "DepositToAccountRef"};
+const char* const kStrings[] = {
+    "Name",   "CompanyName", "Salutation", "FirstName", "MiddleName", "LastName",     "Addr1",        "Addr2",
+    "Addr3",  "City",        "State",      "PostalCode", "Country",   "Phone",        "AltPhone",     "Fax",
+    "Email",  "Contact",     "AltContact", "ResaleNumber", "AccountNumber", "JobDesc", "Notes",       "NameOnCheck",
+    "VendorTaxIdent", "SalesDesc", "PurchaseDesc", "Desc", "RefNumber", "PONumber", "FOB",       "Memo",
+    "VendorMsg", "DataExtName", "DataExtValue"};
+const char* const kNumbers[] = {"CreditLimit", "SalesPrice", "PurchaseCost", "ReorderPoint", "QuantityOnHand",
+                                "TotalValue",  "Price",      "PricePercent", "Quantity",     "Rate",
+                                "RatePercent", "Amount",     "MarkupRate",   "MarkupRatePercent", "TotalAmount",
+                                "NewQuantity", "QuantityDifference"};
+const char* const kDates[] = {"JobStartDate", "JobProjectedEndDate", "JobEndDate", "InventoryDate", "TxnDate",
+                              "DueDate",      "ShipDate",            "ExpectedDate", "ServiceDate"};
+const char* const kBools[] = {"IsActive", "IsVendorEligibleFor1099", "IsPending", "IsToBePrinted", "IsAutoApply"};
+
+const char* const kJobStatuses[] = {"Awarded", "Closed", "InProgress", "None", "NotAwarded", "Pending"};
+const char* const kDataExtTypes[] = {"AMTTYPE", "DATETIMETYPE", "INTTYPE", "PERCENTTYPE", "PRICETYPE",
+                                     "QUANTYPE", "STR1024TYPE", "STR255TYPE"};
+const char* const kTxnTypes[] = {"Bill", "BillPaymentCheck", "BillPaymentCreditCard", "BuildAssembly", "Charge",
+                                 "Check", "CreditCardCharge", "CreditCardCredit", "CreditMemo", "Deposit",
+                                 "Estimate", "InventoryAdjustment", "Invoice", "ItemReceipt", "JournalEntry",
+                                 "PurchaseOrder", "ReceivePayment", "SalesOrder", "SalesReceipt",
+                                 "SalesTaxPaymentCheck", "VendorCredit"};
+const char* const kListTypes[] = {"Account", "Company", "Customer", "Employee", "Item", "OtherName", "Vendor"};
+
+template <size_t N>
+bool OneOf(const char* const (&values)[N], const std::string& text) {
+  return std::find(std::begin(values), std::end(values), text) != std::end(values);
+}
+
+bool IsNumber(const std::string& text) {
+  size_t digits = 0, dots = 0, i = text.empty() || text[0] != '-' ? 0 : 1;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.') {
+      ++dots;
+    } else if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && digits <= 15 && dots <= 1;
+}
 
 bool IsDigits(const std::string& text, size_t from, size_t count) {
   for (size_t i = from; i < from + count; ++i) {
@@ -63,6 +185,7 @@ QS_RequestGrammar::QS_RequestGrammar() {
         Request{Kind::kTransaction, {std::string(transaction) + "Ret"}, 1.0};
     AddElement(std::string(transaction) + "QueryRq", kTransactionQuery);
   }
+  AddUpdates();
   for (auto& request : mRequests) mElements[request.first].attributes["requestID"] = {};
 
   AddElement("QBXML", "QBXMLMsgsRq");
@@ -76,12 +199,81 @@ QS_RequestGrammar::QS_RequestGrammar() {
   mElements["QBXMLMsgsRq"].requiredAttributes = {"onError"};
   AddElement("TxnDateRangeFilter", "FromTxnDate? ToTxnDate?");
 
-  mLeaves = {{"ListID", Leaf::kId},         {"TxnID", Leaf::kId},
+  mLeaves.insert({{"ListID", Leaf::kId},         {"TxnID", Leaf::kId},
              {"FullName", Leaf::kText},     {"MaxReturned", Leaf::kInteger},
              {"ActiveStatus", Leaf::kActiveStatus}, {"FromTxnDate", Leaf::kDate},
              {"ToTxnDate", Leaf::kDate},    {"IncludeLineItems", Leaf::kBool},
-             {"OwnerID", Leaf::kOwnerId}};
+             {"OwnerID", Leaf::kOwnerId}});
   mSince["OwnerID"] = 2.0;
+}
+
+void QS_RequestGrammar::AddRequest(const std::string& name, Kind kind, const std::string& retName,
+                                   const char* model, double since) {
+  mRequests[name] = Request{kind, {retName}, since};
+  if (since > 1.0) mSince[name] = since;
+  if (kind == Kind::kDataExtDefQuery) {
+    AddElement(name, model);
+    return;
+  }
+  // "CustomerAddRq" holds one "CustomerAdd".
+  std::string element = name.substr(0, name.size() - 2);
+  AddElement(name, element.c_str());
+  AddElement(element, model);
+}
+
+void QS_RequestGrammar::AddUpdates() {
+  const std::string customer = std::string("Name ") + kCustomerFields;
+  const std::string vendor = std::string("Name ") + kVendorFields;
+  const std::string invoice = std::string(kSaleHeader) + "(InvoiceLineAdd | InvoiceLineGroupAdd)*";
+  const std::string credit = std::string(kSaleHeader) + "(CreditMemoLineAdd | CreditMemoLineGroupAdd)*";
+  const std::map<std::string, std::string> shared = {{"CustomerAddRq", customer},
+                                                     {"VendorAddRq", vendor},
+                                                     {"InvoiceAddRq", invoice},
+                                                     {"CreditMemoAddRq", credit},
+                                                     {"CustomerModRq", "ListID EditSequence Name? " + std::string(kCustomerFields)},
+                                                     {"VendorModRq", "ListID EditSequence Name? " + std::string(kVendorFields)}};
+  for (const Update& add : kAdds) {
+    AddRequest(add.request, Kind::kAdd, add.retName, add.model ? add.model : shared.at(add.request).c_str(), add.since);
+  }
+  for (const Update& mod : kMods) {
+    AddRequest(mod.request, Kind::kMod, mod.retName, mod.model ? mod.model : shared.at(mod.request).c_str(), mod.since);
+  }
+  for (const char* line : {"InvoiceLineAdd", "CreditMemoLineAdd"}) AddElement(line, kSaleLine);
+  AddElement("EstimateLineAdd",
+             "ItemRef? Desc? Quantity? (Rate | RatePercent)? ClassRef? Amount? SalesTaxCodeRef? "
+             "(MarkupRate | MarkupRatePercent)?");
+  AddElement("PurchaseOrderLineAdd", "ItemRef? Desc? Quantity? Rate? ClassRef? Amount? CustomerRef? ServiceDate?");
+  for (const char* group : {"InvoiceLineGroupAdd", "CreditMemoLineGroupAdd", "EstimateLineGroupAdd",
+                            "PurchaseOrderLineGroupAdd"}) {
+    AddElement(group, kGroupLine);
+  }
+  AddElement("InventoryAdjustmentLineAdd", "ItemRef QuantityAdjustment");
+  AddElement("QuantityAdjustment", "(NewQuantity | QuantityDifference)");
+  AddElement("SalesOrPurchase", "Desc? (Price | PricePercent)? AccountRef");
+  AddElement("SalesAndPurchase",
+             "SalesDesc? SalesPrice? IncomeAccountRef PurchaseDesc? PurchaseCost? ExpenseAccountRef PrefVendorRef?");
+  AddElement("SalesOrPurchaseMod", "Desc? (Price | PricePercent)? AccountRef?");
+  AddElement("SalesAndPurchaseMod",
+             "SalesDesc? SalesPrice? IncomeAccountRef? PurchaseDesc? PurchaseCost? ExpenseAccountRef? PrefVendorRef?");
+  for (const char* address : {"BillAddress", "ShipAddress", "VendorAddress"}) AddElement(address, kAddress);
+  for (const char* ref : kRefs) AddElement(ref, kRef);
+
+  AddRequest("DataExtDefQueryRq", Kind::kDataExtDefQuery, "DataExtDefRet", "OwnerID*", 2.0);
+  AddRequest("DataExtDefAddRq", Kind::kDataExtDefAdd, "DataExtDefRet", "OwnerID DataExtName DataExtType AssignToObject*",
+             2.0);
+  AddRequest("DataExtDefModRq", Kind::kDataExtDefMod, "DataExtDefRet", "OwnerID DataExtName AssignToObject*", 2.0);
+  AddRequest("DataExtAddRq", Kind::kDataExtAdd, "DataExtRet",
+             "OwnerID DataExtName TxnDataExtType TxnID DataExtValue", 2.0);
+
+  for (const char* name : kStrings) mLeaves[name] = Leaf::kString;
+  for (const char* name : kNumbers) mLeaves[name] = Leaf::kNumber;
+  for (const char* name : kDates) mLeaves[name] = Leaf::kDate;
+  for (const char* name : kBools) mLeaves[name] = Leaf::kBool;
+  mLeaves["EditSequence"] = Leaf::kText;
+  mLeaves["JobStatus"] = Leaf::kJobStatus;
+  mLeaves["DataExtType"] = Leaf::kDataExtType;
+  mLeaves["AssignToObject"] = Leaf::kObjectType;
+  mLeaves["TxnDataExtType"] = Leaf::kTxnType;
 }
 
 void QS_RequestGrammar::AddElement(const std::string& name, const char* model) {
@@ -161,6 +353,20 @@ bool QS_RequestGrammar::CheckLeaf(Leaf leaf, const std::string& text) {
       return !text.empty() && text.size() <= 36 && text.find_first_of(" \t\r\n") == std::string::npos;
     case Leaf::kText:
       return !text.empty() && text.size() <= 209;
+    case Leaf::kString:
+      // Lengths beyond a field's limit are QuickBooks' status 3070, not a
+      // parse failure; this bound only keeps texts finite.
+      return text.size() <= 4095;
+    case Leaf::kNumber:
+      return IsNumber(text);
+    case Leaf::kJobStatus:
+      return OneOf(kJobStatuses, text);
+    case Leaf::kDataExtType:
+      return OneOf(kDataExtTypes, text);
+    case Leaf::kObjectType:
+      return OneOf(kListTypes, text) || OneOf(kTxnTypes, text);
+    case Leaf::kTxnType:
+      return OneOf(kTxnTypes, text);
     case Leaf::kInteger:
       return !text.empty() && text.size() <= 9 && IsDigits(text, 0, text.size());
     case Leaf::kDate:

@@ -12,11 +12,12 @@
 
 class QS_RequestGrammar {
  public:
-  // How a query is answered.
-  enum class Kind { kCompany, kList, kTransaction };
+  // How a request is answered.
+  enum class Kind { kCompany, kList, kTransaction, kAdd, kMod, kDataExtDefQuery, kDataExtDefAdd, kDataExtDefMod,
+                    kDataExtAdd };
   struct Request {
     Kind kind;
-    std::vector<std::string> retNames;  // the records it answers: {"CustomerRet"}
+    std::vector<std::string> retNames;  // the records it answers or makes: {"CustomerRet"}
     double sinceVersion;  // the first qbXML version that has it
   };
 
@@ -36,7 +37,8 @@ class QS_RequestGrammar {
     int min = 1, max = 1;
   };
   using Sequence = std::vector<Particle>;
-  enum class Leaf { kId, kText, kInteger, kDate, kBool, kActiveStatus, kOwnerId };
+  enum class Leaf { kId, kText, kString, kInteger, kNumber, kDate, kBool, kActiveStatus, kOwnerId, kJobStatus,
+                    kDataExtType, kObjectType, kTxnType };
   struct Element {
     Sequence content;
     std::map<std::string, std::vector<std::string>> attributes;  // name -> allowed values (empty: any)
@@ -51,6 +53,9 @@ class QS_RequestGrammar {
   bool CheckElement(const QS_XmlDoc& doc, QS_XmlDoc::NodeId node, double version, std::string& reason) const;
   static bool CheckLeaf(Leaf leaf, const std::string& text);
   void AddElement(const std::string& name, const char* model);
+  void AddRequest(const std::string& name, Kind kind, const std::string& retName, const char* model,
+                  double since = 1.0);
+  void AddUpdates();
 
   std::map<std::string, Request> mRequests;
   std::map<std::string, Element> mElements;

@@ -1,5 +1,7 @@
 #include "QS_RequestHandler.h"
 
+#include "QS_UpdateHandler.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -27,7 +29,7 @@ size_t MaxReturned(const QS_XmlDoc& doc, QS_XmlDoc::NodeId query) {
 
 }  // namespace
 
-QS_RequestHandler::QS_RequestHandler(const QS_CompanyStore& store) : mStore(store) {}
+QS_RequestHandler::QS_RequestHandler(QS_CompanyStore& store) : mStore(store) {}
 
 const QS_RequestGrammar& QS_RequestHandler::Grammar() {
   static const QS_RequestGrammar grammar;
@@ -70,7 +72,7 @@ bool QS_RequestHandler::PrologVersion(const QS_XmlDoc& request, const std::strin
 }
 
 bool QS_RequestHandler::Process(const std::string& request, const std::vector<std::string>& versions,
-                                std::string& response, std::string& reason) const {
+                                std::string& response, std::string& reason) {
   std::string text = request;
   std::string doctypeVersion = TakeDoctypeVersion(text);
   QS_XmlDoc doc;
@@ -79,12 +81,23 @@ bool QS_RequestHandler::Process(const std::string& request, const std::vector<st
       !Grammar().Validate(doc, version, reason)) {
     return false;
   }
-  // Query answers never carry Error severity, so every request of the
-  // message set is answered whatever onError says.
   response = "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n";
   QS_XmlDoc::NodeId messages = doc.FirstChild(doc.Root());
+  bool stopOnError = true;
+  for (const auto& attribute : *doc.Attributes(messages)) {
+    if (attribute.first == "onError") stopOnError = attribute.second != "continueOnError";
+  }
   for (QS_XmlDoc::NodeId query = doc.FirstChild(messages); query != QS_XmlDoc::kNone; query = doc.Next(query)) {
-    AnswerQuery(doc, query, response);
+    const QS_RequestGrammar::Request& kind = *Grammar().FindRequest(doc.Name(query));
+    if (kind.kind == QS_RequestGrammar::Kind::kCompany || kind.kind == QS_RequestGrammar::Kind::kList ||
+        kind.kind == QS_RequestGrammar::Kind::kTransaction) {
+      // Query answers never carry Error severity.
+      AnswerQuery(doc, query, response);
+      continue;
+    }
+    QS_UpdateHandler::Result result = QS_UpdateHandler(mStore, doc).Handle(query, kind);
+    Respond(doc, query, result.code, result.severity, result.message, result.records, true, {}, response);
+    if (result.IsError() && stopOnError) break;
   }
   response += "</QBXMLMsgsRs>\n</QBXML>\n";
   return true;
@@ -208,6 +221,14 @@ void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId 
     code = "1";
     message = "A query request did not find a matching object in QuickBooks";
   }
+  Respond(request, query, code, severity, message, answer.records, withLines, owners, out);
+}
+
+void QS_RequestHandler::Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& code,
+                                const std::string& severity, const std::string& message,
+                                const std::vector<QS_XmlDoc::NodeId>& records, bool withLines,
+                                const std::vector<std::string>& owners, std::string& out) const {
+  const std::string& name = request.Name(query);
   std::string rsName = name.substr(0, name.size() - 2) + "Rs";
   out += "<" + rsName;
   if (const auto* attributes = request.Attributes(query)) {
@@ -217,11 +238,11 @@ void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId 
   }
   out += " statusCode=\"" + code + "\" statusSeverity=\"" + severity + "\" statusMessage=\"" +
          QS_XmlDoc::Escape(message, true) + "\"";
-  if (answer.records.empty()) {
+  if (records.empty()) {
     out += " />\n";
     return;
   }
   out += ">\n";
-  for (QS_XmlDoc::NodeId record : answer.records) WriteRecord(record, withLines, owners, out);
+  for (QS_XmlDoc::NodeId record : records) WriteRecord(record, withLines, owners, out);
   out += "</" + rsName + ">\n";
 }

@@ -1,8 +1,11 @@
 // Answers qbXML request texts from a company store as QuickBooks' request
 // processor does: the whole message set is checked first, and a message set
 // that breaks the grammar is refused as a whole (the parse-failure HRESULT);
-// otherwise every request gets its response message with statusCode,
-// statusSeverity and statusMessage.
+// otherwise the requests run in order and each gets its response message
+// with statusCode, statusSeverity and statusMessage. After a request that
+// fails with Error severity, onError="continueOnError" goes on with the
+// next request; stopOnError (and rollbackOnError, which the stand-in does
+// not roll back) leaves the remaining requests unprocessed and unanswered.
 #pragma once
 #include "QS_CompanyStore.h"
 #include "QS_RequestGrammar.h"
@@ -12,12 +15,12 @@
 
 class QS_RequestHandler {
  public:
-  explicit QS_RequestHandler(const QS_CompanyStore& store);
+  explicit QS_RequestHandler(QS_CompanyStore& store);
 
   // versions: the qbXML versions this QuickBooks accepts in a prolog.
   // False: the request is refused as a whole; reason says why.
   bool Process(const std::string& request, const std::vector<std::string>& versions, std::string& response,
-               std::string& reason) const;
+               std::string& reason);
 
   static const QS_RequestGrammar& Grammar();
 
@@ -45,6 +48,10 @@ class QS_RequestHandler {
   void WriteRecord(QS_XmlDoc::NodeId record, bool withLines, const std::vector<std::string>& owners,
                    std::string& out) const;
   void AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, std::string& out) const;
+  // Writes the response message of a request with its status and records.
+  void Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& code, const std::string& severity,
+               const std::string& message, const std::vector<QS_XmlDoc::NodeId>& records, bool withLines,
+               const std::vector<std::string>& owners, std::string& out) const;
 
-  const QS_CompanyStore& mStore;
+  QS_CompanyStore& mStore;
 };

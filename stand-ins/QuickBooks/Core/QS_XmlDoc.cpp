@@ -66,16 +66,43 @@ QS_XmlDoc::NodeId QS_XmlDoc::Add(NodeId parent, const std::string& name, const s
   return id;
 }
 
+QS_XmlDoc::NodeId QS_XmlDoc::AddDetached(const std::string& name, const std::string& text) {
+  NodeId id = static_cast<NodeId>(mNodes.size());
+  mNodes.push_back(Node{Intern(name), kNone, kNone, kNone, 0, 0, kNone});
+  SetText(id, text.data(), text.size());
+  return id;
+}
+
+QS_XmlDoc::NodeId QS_XmlDoc::Copy(const QS_XmlDoc& source, NodeId node, NodeId parent) {
+  NodeId copy = parent == kNone ? AddDetached(source.Name(node)) : AddNode(parent, Intern(source.Name(node)));
+  const Node& from = source.mNodes[node];
+  SetText(copy, source.mTextPool.data() + from.textOffset, from.textLength);
+  for (NodeId child = source.FirstChild(node); child != kNone; child = source.Next(child)) Copy(source, child, copy);
+  return copy;
+}
+
+void QS_XmlDoc::Append(NodeId parent, NodeId child) {
+  mNodes[child].next = kNone;
+  if (mNodes[parent].lastChild == kNone) {
+    mNodes[parent].firstChild = child;
+  } else {
+    mNodes[mNodes[parent].lastChild].next = child;
+  }
+  mNodes[parent].lastChild = child;
+}
+
+void QS_XmlDoc::SetChildren(NodeId parent, const std::vector<NodeId>& children) {
+  mNodes[parent].firstChild = mNodes[parent].lastChild = kNone;
+  for (NodeId child : children) Append(parent, child);
+}
+
 QS_XmlDoc::NodeId QS_XmlDoc::AddNode(NodeId parent, uint32_t name) {
   NodeId id = static_cast<NodeId>(mNodes.size());
   mNodes.push_back(Node{name, kNone, kNone, kNone, 0, 0, kNone});
   if (parent == kNone) {
     mRoot = id;
-  } else if (mNodes[parent].lastChild == kNone) {
-    mNodes[parent].firstChild = mNodes[parent].lastChild = id;
   } else {
-    mNodes[mNodes[parent].lastChild].next = id;
-    mNodes[parent].lastChild = id;
+    Append(parent, id);
   }
   return id;
 }
@@ -102,6 +129,12 @@ QS_XmlDoc::NodeId QS_XmlDoc::Child(NodeId node, const char* name) const {
     if (Name(child) == name) return child;
   }
   return kNone;
+}
+
+std::vector<QS_XmlDoc::NodeId> QS_XmlDoc::Children(NodeId node) const {
+  std::vector<NodeId> children;
+  for (NodeId child = FirstChild(node); child != kNone; child = Next(child)) children.push_back(child);
+  return children;
 }
 
 std::string QS_XmlDoc::ChildText(NodeId node, const char* name) const {

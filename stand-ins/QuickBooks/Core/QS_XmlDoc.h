@@ -13,7 +13,7 @@
 class QS_XmlDoc {
  public:
   using NodeId = uint32_t;
-  static const NodeId kNone = 0xFFFFFFFFu;
+  static constexpr NodeId kNone = 0xFFFFFFFFu;
 
   QS_XmlDoc();
 
@@ -28,6 +28,15 @@ class QS_XmlDoc {
   NodeId Root() const { return mRoot; }
   // Makes the root when parent is kNone.
   NodeId Add(NodeId parent, const std::string& name, const std::string& text = std::string());
+  // A node outside the tree, to be placed with SetChildren.
+  NodeId AddDetached(const std::string& name, const std::string& text = std::string());
+  // Appends a deep copy of a node of another document (attributes left out).
+  NodeId Copy(const QS_XmlDoc& source, NodeId node, NodeId parent);
+  // Makes a detached node the last child of parent.
+  void Append(NodeId parent, NodeId child);
+  // Makes the nodes, in this order, the children of parent. Former children
+  // not among them drop out of the tree.
+  void SetChildren(NodeId parent, const std::vector<NodeId>& children);
   void SetAttribute(NodeId node, const std::string& name, const std::string& value);
   void SetText(NodeId node, const std::string& text) { SetText(node, text.data(), text.size()); }
 
@@ -36,6 +45,7 @@ class QS_XmlDoc {
   NodeId FirstChild(NodeId node) const { return mNodes[node].firstChild; }
   NodeId Next(NodeId node) const { return mNodes[node].next; }
   NodeId Child(NodeId node, const char* name) const;
+  std::vector<NodeId> Children(NodeId node) const;
   std::string ChildText(NodeId node, const char* name) const;
   const std::vector<std::pair<std::string, std::string>>* Attributes(NodeId node) const;
 

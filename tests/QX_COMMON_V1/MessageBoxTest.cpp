@@ -16,22 +16,32 @@ struct BoxAnswer {
   bool hasOk = false, hasCancel = false, hasYes = false, hasNo = false;
 };
 
+bool operator==(const BoxAnswer& a, const BoxAnswer& b) {
+  return a.hasOk == b.hasOk && a.hasCancel == b.hasCancel && a.hasYes == b.hasYes && a.hasNo == b.hasNo;
+}
+
+// Waits until the box shows the button to press and its set of buttons has
+// stayed the same for a while (a loaded machine lays boxes out slowly).
 BoxAnswer PressWhenShown(const char* caption, int button) {
-  BoxAnswer seen;
-  for (int i = 0; i < 500; ++i) {
+  BoxAnswer seen, last;
+  int stable = 0;
+  for (int i = 0; i < 2000; ++i) {
     HWND box = FindWindowA(nullptr, caption);
     if (box && IsWindowVisible(box)) {
-      Sleep(50);  // let the box finish laying out its buttons
       auto shown = [box](int id) {
-        HWND button = GetDlgItem(box, id);
-        return button && IsWindowVisible(button);
+        HWND item = GetDlgItem(box, id);
+        return item && IsWindowVisible(item);
       };
       seen.hasOk = shown(IDOK);
       seen.hasCancel = shown(IDCANCEL);
       seen.hasYes = shown(IDYES);
       seen.hasNo = shown(IDNO);
-      PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-      return seen;
+      stable = (shown(button) && seen == last) ? stable + 1 : 0;
+      last = seen;
+      if (stable >= 10) {
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        return seen;
+      }
     }
     Sleep(10);
   }

@@ -229,8 +229,12 @@ TEST_F(SchemaXmlTest, SpotTagRows) {
     EXPECT_STREQ(r.aggregate, field->Aggregate().c_str());
     EXPECT_STREQ(r.tag, field->Tag().c_str());
     // The response loader reaches nested values by their tags.
-    if (*r.tag && !*r.outer) EXPECT_EQ(field, table->FindFieldByTag(r.aggregate, r.tag));
-    if (*r.outer) EXPECT_EQ(field, table->FindFieldByTag3(r.outer, r.aggregate, r.tag));
+    if (*r.tag && !*r.outer) {
+      EXPECT_EQ(field, table->FindFieldByTag(r.aggregate, r.tag));
+    }
+    if (*r.outer) {
+      EXPECT_EQ(field, table->FindFieldByTag3(r.outer, r.aggregate, r.tag));
+    }
   }
 }
 
@@ -263,7 +267,9 @@ TEST_F(SchemaXmlTest, LeadingFieldsReadOnlyAndFlagWordsKnown) {
       EXPECT_EQ(0x10, field->XmlFlags());
     }
     for (QX_XmlSchemaFieldIter f = table->FieldIter(); !f.Eof(); f.Next()) {
-      if (f.Current()->HasXmlRow()) EXPECT_EQ(1u, known.count(f.Current()->XmlFlags())) << f.Current()->Id();
+      if (f.Current()->HasXmlRow()) {
+        EXPECT_EQ(1u, known.count(f.Current()->XmlFlags())) << f.Current()->Id();
+      }
     }
   }
 }

@@ -75,13 +75,12 @@ void QX_DbDbTable::Open(QX_Status& status, QX_TableCreate* table_create) {
 
 void QX_DbDbTable::Insert(QX_Status& status, QX_Record* record) {
   QX_ASSERT(record != NULL);
-  QX_Ref<QX_Db> db = record ? BeginChange(status) : QX_Ref<QX_Db>();
-  if (!db.IsSet()) return;
+  if (!record || !ChangeBegin(status)) return;
   EnsureFields(record);
   QX_Ref<QX_DbRecordSlot> record_slot(QX_NEW QX_DbRecordSlot(QXDB_OFFSET_NEW));
   if (RecordToBytes(record_slot->mData, record)) {
     record_slot->mLength = record_slot->mData.Length();
-    db->RecordInsert(status, TableSlot(), record_slot.Get());
+    mChangeDb->RecordInsert(status, mChangeDb->TableSlotFind(mTableId, mTableSlotIdx), record_slot.Get());
   } else {
     status.SetDesc(QXU_Format("*** A record of table '%s' could not be encoded ***", mSchemaTable->Name().c_str()));
   }
@@ -90,29 +89,34 @@ void QX_DbDbTable::Insert(QX_Status& status, QX_Record* record) {
     mIndexColl.RecordInsert(status, record);
   }
   CheckStatus(status);
-  db->ChangeEnd(status);
+  ChangeEnd(status);
 }
 
-QX_Ref<QX_Db> QX_DbDbTable::BeginChange(QX_Status& status) {
+bool QX_DbDbTable::ChangeBegin(QX_Status& status) {
   QX_Ref<QX_Db> db;
   QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return QX_Ref<QX_Db>();
+  if (!Attach(status, db, table_slot)) return false;
   db->ChangeBegin();
-  return db;
+  if (mChangeDepth++ == 0) mChangeDb = db;
+  return true;
+}
+
+void QX_DbDbTable::ChangeEnd(QX_Status& status) {
+  QX_Ref<QX_Db> db = mChangeDb;
+  if (--mChangeDepth == 0) mChangeDb = nullptr;
+  db->ChangeEnd(status);
 }
 
 void QX_DbDbTable::Update(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_Db> db = BeginChange(status);
-  if (!db.IsSet()) return;
+  if (!ChangeBegin(status)) return;
   QX_DbTable::Update(status, record);
-  db->ChangeEnd(status);
+  ChangeEnd(status);
 }
 
 void QX_DbDbTable::Delete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_Db> db = BeginChange(status);
-  if (!db.IsSet()) return;
+  if (!ChangeBegin(status)) return;
   QX_DbTable::Delete(status, record);
-  db->ChangeEnd(status);
+  ChangeEnd(status);
 }
 
 void QX_DbDbTable::NewMemRecord(QX_Ref<QX_DbMemRecord>& mem_record) { mem_record = QX_NEW QX_DbMemRecord; }

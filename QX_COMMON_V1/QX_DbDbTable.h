@@ -10,7 +10,7 @@
 
 class QX_DbDbTable : public QX_DbTable {
  public:
-  QX_DbDbTable() : mTableId(0), mTableSlotIdx(0) {}
+  QX_DbDbTable() : mTableId(0), mTableSlotIdx(0), mChangeDepth(0) {}
 
   void Insert(QX_Status& status, QX_Record* record) override;
   void Update(QX_Status& status, QX_Record* record) override;
@@ -30,6 +30,8 @@ class QX_DbDbTable : public QX_DbTable {
   uint32_t RecordUniqueId(QX_Status& status, int32_t position) override;
   void MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) override;
   bool CheckStatus(QX_Status& status) override;
+  bool ChangeBegin(QX_Status& status) override;
+  void ChangeEnd(QX_Status& status) override;
 
   QX_DbTableSlot* TableSlot();
   QX_Ref<QX_Db> Db();
@@ -38,9 +40,6 @@ class QX_DbDbTable : public QX_DbTable {
   // The file and its table slot for one operation; false (the status
   // failed) when the table no longer holds its file.
   bool Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot);
-  // Starts one change of the file under its lock for an insert, update or
-  // delete; unset (the status failed) when the table holds no file.
-  QX_Ref<QX_Db> BeginChange(QX_Status& status);
   void DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id, QX_Record* record);
 
   // Guards the reference to the file, which a failure on another thread may
@@ -49,4 +48,7 @@ class QX_DbDbTable : public QX_DbTable {
   QX_Ref<QX_Db> mDb;
   int32_t mTableId;
   int32_t mTableSlotIdx;
+  // The file of the running change and its nesting, set under its lock.
+  QX_Ref<QX_Db> mChangeDb;
+  int32_t mChangeDepth;
 };

@@ -50,6 +50,11 @@ class QX_DbTable : public QX_Table {
   virtual bool CheckStatus(QX_Status& status) = 0;
   // Index rows in host byte order.
   virtual bool IsNativeByteOrder() const { return true; }
+  // Several record operations as one change of the storage, under its lock;
+  // false (the status failed) when the table has no storage, and then no
+  // ChangeEnd follows.
+  virtual bool ChangeBegin(QX_Status&) { return true; }
+  virtual void ChangeEnd(QX_Status&) {}
 
   // Gives the record a value for every field of the schema table.
   void EnsureFields(QX_Record* record);

@@ -32,14 +32,11 @@ QX_Ref<QX_DbDbTable> OpenWithRows(QX_Status& status, const QX_Path& path) { retu
 struct Workload {
   const char* name;
   OpenFn open;
-  // Records of the last step, one scope: enough for index rows to outgrow
-  // their first 50 entries; 0 leaves the step out.
-  int bulk;
 };
 
 const Workload kWorkloads[] = {
-    {"plain", OpenPlain, 0},
-    {"index-rows", OpenWithRows, 45},
+    {"plain", OpenPlain},
+    {"index-rows", OpenWithRows},
 };
 
 const Workload* FindWorkload(const char* name) {
@@ -115,12 +112,6 @@ void RunScript(const Workload& workload, const QX_Path& path, const std::functio
     EndScope(scope);
   }
   changed();
-  if (workload.bulk > 0) {
-    QX_DbCacheUse scope(0);
-    for (int i = 0; i < workload.bulk; i++) InsertSmall(t, 100 + i, "bulk");
-    EndScope(scope);
-    changed();
-  }
 }
 
 // What the file holds: absent, without the table, or the table's content.

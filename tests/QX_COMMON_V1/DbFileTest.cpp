@@ -166,6 +166,25 @@ TEST(QX_Db, DamagedSlotsFailWithAClearTextAndNeverReadPastTheirFrame) {
   EXPECT_NE(status.Description().Find("its body runs past its frame"), -1) << status.Description().c_str();
 }
 
+TEST(QX_Db, AnIndexRowWhoseCountExceedsItsRoomFailsAsDamaged) {
+  const QX_Path path = ScratchDbPath("row.krv");
+  int32_t row_offset;
+  {
+    QX_Status status;
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+    InsertSmall(table.Get(), 1, "one");
+    QX_Ref<QX_DbRecordSlot> holder;
+    row_offset = SlotAt(table.Get(), 0, holder)->mOffset;
+  }
+  std::vector<unsigned char> bytes = FileBytes(path);
+  PutLe(bytes, static_cast<size_t>(row_offset) + 16 + 4 + 8, 1000);  // count, in a row with room for 50
+  WriteFileBytes(path, bytes);
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1, false);
+  EXPECT_EQ(table->IndexColl().GetAt(0)->Count(status), -1);
+  EXPECT_NE(status.Description().Find("Row 0 of index 601 is damaged"), -1) << status.Description().c_str();
+}
+
 TEST(QX_Db, GrowingARecordMovesItKeepsItsIdAndFreedSpaceIsReusedLater) {
   QX_Path path = ScratchDbPath("grow.krv");
   QX_Status status;
@@ -297,6 +316,20 @@ TEST(QX_Db, TheApplicationHearsOfTheFirstAndLastDatabaseOnlyWhenItWasThereFirst)
     other = nullptr;
     EXPECT_EQ(app.closed, 1);
   }
+}
+
+TEST(QX_Db, TheEndOfProgramCheckNamesWhatIsStillOpen) {
+  {
+    LogCapture log;
+    EXPECT_TRUE(QXU_CheckDatabasesClosed());
+    EXPECT_TRUE(log.Contains("QXU_CheckDatabasesClosed() returned positive result."));
+  }
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("open.krv"));
+  LogCapture log;
+  EXPECT_FALSE(QXU_CheckDatabasesClosed());
+  EXPECT_TRUE(log.Contains("*** CheckDatabasesAllClosed() detected '1' databases and '1' tables open ***"));
+  EXPECT_TRUE(log.Contains("   Table 'Small' detected as open."));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbTableHeader.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
@@ -310,6 +311,44 @@ TEST(QX_DbTable, ReadBackChild) {
     ASSERT_EQ(record->FieldById(602)->GetString(), ExpectedName(i).c_str());
     ASSERT_EQ(static_cast<uint32_t>(order->GetAt(status, i)), QX_DbTable::GetUniqueId(record.Get()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QX_DbTableHeader, WrittenAsTheFirstRecordAndReadBack) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("header.krv");
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  QX_DbTableHeader header;
+  for (QX_SchemaFieldIter it = TestTable(kSmallTable)->FieldIter(); !it.Eof(); it.Next()) header.AddField(it.Current());
+  OrderIndex index(table.Get(), 601);
+  header.AddIndex(&index);
+  header.Write(status, table.Get(), true);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // 8, four fields of 4 + name + NUL, one index of 8 + "OrderIndex" + NUL.
+  QX_Ref<QX_DbMemRecord> row;
+  table->NewMemRecord(row);
+  table->MemRecordRead(status, QXDB_HEADER, row.Get(), true);
+  EXPECT_EQ(row->mDbRecord->mLength, 8 + (4 + 6) + (4 + 5) + (4 + 5) + (4 + 6) + (8 + 11));
+
+  QX_DbTableHeader read;
+  read.Read(status, table.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  ASSERT_EQ(read.FieldCount(), 4);
+  EXPECT_EQ(read.FindField("Flag"), 2);
+  EXPECT_TRUE(read.FieldMatches(2, TestField(603)));
+  EXPECT_FALSE(read.FieldMatches(1, TestField(603)));
+  EXPECT_EQ(read.FindIndex(601), 0);
+  EXPECT_TRUE(read.IndexMatches(0, &index));
+  EXPECT_EQ(read.FindIndex(602), -1);
+
+  // Only the table's first record can be its header: nothing changes.
+  const std::vector<unsigned char> bytes = FileBytes(path);
+  header.Write(status, table.Get(), true);
+  EXPECT_EQ(status.Description(), "*** A table header can only be written as the table's first record ***");
+  EXPECT_EQ(FileBytes(path), bytes);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "AP_SchemaListTables.h"
 #include "AP_SchemaRows.h"
 #include "AP_SchemaTxnTables.h"
+#include "AP_SchemaXmlRows.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_FieldValueFloat.h"
@@ -197,10 +198,16 @@ constexpr auto kSvrKeyDefs = DeriveKeys<CountIn(kKeyLists, AP_S)>(kSvrTableOrder
 static_assert(ParentsComeFirst(kUsrKeyDefs) && ParentsComeFirst(kSvrKeyDefs),
               "a key relation names a parent that is not defined before it");
 
-// The company schema's qbXML message and tag rows, each array ended by a row
-// with table id 0.
-const XmlTableDef kSvrXmlTableDefs[] = {{0, 0, nullptr, nullptr, nullptr}};
-const XmlFieldDef kSvrXmlFieldDefs[] = {{0, 0, 0, "", nullptr, nullptr}};
+// A tag row naming a missing field, or a field's second row, fails an
+// assertion while the schema is built.
+constexpr bool XmlRowsNameCompanyTables() {
+  for (const XmlTableDef* row = kSvrXmlTableDefs; row->tableId != 0; ++row) {
+    const AP_TableRow* table = FindTableRow(row->tableId);
+    if (!table || !(table->in & AP_S)) return false;
+  }
+  return true;
+}
+static_assert(XmlRowsNameCompanyTables(), "a qbXML message row names a table the company schema lacks");
 
 }  // namespace
 

@@ -255,6 +255,20 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
        },
        {"**Error** <Plain> SlotRead() of SlotId({id1}) at Offset(2) returned failed status.",
         "    StatusDesc [Record of table 'Plain' is damaged: field 'Name' at byte 4 of 6 cannot be read.]"}},
+      {"record list entry repeated",
+       [](const QX_Path& path) {
+         int32_t list = 0;
+         int32_t first = 0;
+         {
+           QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+           list = table->TableSlot()->mRecordList->mOffset;
+           first = table->TableSlot()->mRecordList->GetAt(1).mKey;
+         }
+         // Entries (id, offset) follow the frame and the count.
+         Patch(path, list + 16 + 4 + 8 * 2, Word(first));
+       },
+       {"**Error** <Plain> SlotId({id0}) at Offset(2) is duplicated in table offset coll.",
+        "<Plain> SlotId({id0}) Record detail [1,a]"}},
       {"free list entry over a live record",
        [](const QX_Path& path) {
          int32_t free_list = 0;

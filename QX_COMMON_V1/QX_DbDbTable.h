@@ -9,6 +9,8 @@
 #include "QX_Mutex.h"
 
 class QX_DbDbTable : public QX_DbTable {
+  QX_DECLARE_TYPE(QX_DbDbTable, QX_DbTable)
+
  public:
   QX_DbDbTable() : mTableId(0), mTableSlotIdx(0), mChangeDepth(0) {}
 

@@ -1,0 +1,413 @@
+// The consistency check on clean files and on files damaged one way at a
+// time: record-level damage gives error lines and a count, structural damage
+// a failed status, and nothing ever asserts or shows a box.
+#include "DbFixture.h"
+#include "QX_DbCheck.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_DbHeaderSlot.h"
+#include "QX_DbJournal.h"
+#include "QX_DbSlotFreelist.h"
+#include "QX_DbTableSlot.h"
+#include "QX_FieldTypes.h"
+#include "QX_FieldValue.h"
+#include "QX_Record.h"
+#include "QX_Schema.h"
+#include "QX_SchemaStatic.h"
+#include "QX_Status.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { kPlain = 800, kFiltered = 900, kOther = 950 };
+
+// Filtered-table records with a negative RecId stay out of its index. The
+// fixture's index reads the test schema's field ids, which these tables share.
+class PositiveIndex : public OrderIndex {
+ public:
+  PositiveIndex(QX_DbTable* table, int32_t index_id) : OrderIndex(table, index_id) {}
+  bool Includes(QX_Record* record) const override { return record->FieldById(601)->GetInt32() >= 0; }
+  void RecordInsert(QX_Status& status, QX_Record* record) override {
+    if (Includes(record)) OrderIndex::RecordInsert(status, record);
+  }
+};
+
+// Set while a test reopens a file whose table gained an index since.
+bool gExtraIndex = false;
+
+QX_Table* MakeTable(QX_Status& status, QX_TableCreate* table_create) {
+  QX_Ref<QX_DbTable> found = QX_DbTable::FindOpenTable(table_create);
+  if (found.IsSet()) {
+    found->AddRef();
+    return found.Get();
+  }
+  QX_Ref<QX_DbDbTable> table(QX_NEW QX_DbDbTable);
+  QX_SchemaTable* schema_table = table_create->SchemaTable();
+  table->SetSchemaTable(schema_table);
+  if (schema_table->Id() == kPlain) {
+    table->AddIndex(QX_NEW OrderIndex(table.Get(), 602));
+    if (gExtraIndex) table->AddIndex(QX_NEW OrderIndex(table.Get(), 601));
+  } else if (schema_table->Id() == kFiltered) {
+    table->AddIndex(QX_NEW PositiveIndex(table.Get(), 901));
+  }
+  table->Open(status, table_create);
+  if (!status.Ok()) return nullptr;
+  table->AddRef();
+  return table.Get();
+}
+
+const char* const kNames[] = {"RecId", "Name"};
+const SchemaTableDef kTables[] = {
+    {kPlain, "Plain", MakeTable},
+    {kFiltered, "FilteredWithAVeryLongName", MakeTable},
+    {0, "", nullptr},
+};
+const SchemaTableDef kOtherTables[] = {
+    {kPlain, "Plain", MakeTable},
+    {kOther, "Other", MakeTable},
+    {0, "", nullptr},
+};
+const SchemaFieldDef kFields[] = {
+    {kPlain, 601, &kNames[0], QXFT_INT32, 0, 0, QX_FieldValue::Create},
+    {kPlain, 602, &kNames[1], QXFT_STRING, 30, 0, QX_FieldValue::Create},
+    {kFiltered, 601, &kNames[0], QXFT_INT32, 0, 0, QX_FieldValue::Create},
+    {kFiltered, 602, &kNames[1], QXFT_STRING, 30, 0, QX_FieldValue::Create},
+    {-1, 0, nullptr, 0, 0, 0, nullptr},
+};
+const SchemaFieldDef kOtherFields[] = {
+    {kPlain, 601, &kNames[0], QXFT_INT32, 0, 0, QX_FieldValue::Create},
+    {kPlain, 602, &kNames[1], QXFT_STRING, 30, 0, QX_FieldValue::Create},
+    {kOther, 951, &kNames[0], QXFT_INT32, 0, 0, QX_FieldValue::Create},
+    {-1, 0, nullptr, 0, 0, 0, nullptr},
+};
+
+const QX_Schema& CheckSchema() {
+  static QX_Schema schema;
+  static bool built = (QX_SchemaStatic::Build(schema, kTables, kFields, nullptr), true);
+  (void)built;
+  return schema;
+}
+
+const QX_Schema& OtherSchema() {
+  static QX_Schema schema;
+  static bool built = (QX_SchemaStatic::Build(schema, kOtherTables, kOtherFields, nullptr), true);
+  (void)built;
+  return schema;
+}
+
+QX_Ref<QX_DbDbTable> Open(const QX_Path& path, int table_id) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(CheckSchema().FindTable(table_id), path, true));
+  QX_Table* table = MakeTable(status, params.Get());
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Ref<QX_DbDbTable> ref(static_cast<QX_DbDbTable*>(table));
+  if (table) table->Release();
+  return ref;
+}
+
+// Plain: "a", "b", "c"; the filtered table: 1 and 2 indexed, -1 left out.
+QX_Path MakeFile(const char* name) {
+  QX_Path path = ScratchDbPath(name);
+  QX_Ref<QX_DbDbTable> plain = Open(path, kPlain);
+  InsertSmall(plain.Get(), 1, "a");
+  InsertSmall(plain.Get(), 2, "b");
+  InsertSmall(plain.Get(), 3, "c");
+  QX_Ref<QX_DbDbTable> filtered = Open(path, kFiltered);
+  InsertSmall(filtered.Get(), 1, "x");
+  InsertSmall(filtered.Get(), -1, "y");
+  InsertSmall(filtered.Get(), 2, "z");
+  return path;
+}
+
+// The first row of the plain table's index, changed by edit and written back.
+template <class Edit>
+void EditRow(const QX_Path& path, Edit edit) {
+  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+  QX_Status status;
+  QX_Ref<QX_DbMemRecord> row;
+  table->NewMemRecord(row);
+  table->MemRecordRead(status, 0, row.Get(), false);
+  ASSERT_TRUE(status.Ok());
+  int32_t* words = reinterpret_cast<int32_t*>(row->Data());
+  edit(words);
+  table->MemRecordWrite(status, 0, row.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+// The file offset of the plain table's record at a position.
+int32_t RecordOffset(const QX_Path& path, int32_t position) {
+  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+  return table->TableSlot()->mRecordList->GetAt(position).mValue;
+}
+
+void Patch(const QX_Path& path, int32_t offset, const std::vector<unsigned char>& bytes) {
+  std::vector<unsigned char> file = FileBytes(path);
+  ASSERT_LE(offset + bytes.size(), file.size());
+  std::memcpy(file.data() + offset, bytes.data(), bytes.size());
+  WriteFileBytes(path, file);
+}
+
+std::vector<unsigned char> Word(int32_t value) {
+  std::vector<unsigned char> bytes(4);
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
+
+class ReportCheck : public QX_DbCheck {
+ public:
+  explicit ReportCheck(const QX_Path& report) {
+    QX_Status status;
+    mReportFile.Open(status, report, "wb");
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+};
+
+struct Outcome {
+  bool ok;
+  std::string status;
+  int32_t errors;
+  std::vector<std::string> lines;
+
+  bool Has(const std::string& line) const {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+  std::string Text() const { return Joined(lines) + "status: " + status; }
+};
+
+Outcome RunCheck(const QX_Path& path, bool create = true, const QX_Schema& schema = CheckSchema()) {
+  QX_Path report = path.GetString() + ".txt";
+  Outcome outcome;
+  {
+    ReportCheck check(report);
+    QX_Status status;
+    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(path, create));
+    check.Check(status, schema, params.Get());
+    outcome.ok = status.Ok();
+    outcome.status = status.Description().c_str();
+    outcome.errors = check.ErrorCount();
+  }
+  std::ifstream in(report.c_str(), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    EXPECT_FALSE(line.empty() || line.back() != '\r') << "line without CR LF: " << line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    outcome.lines.push_back(line);
+  }
+  return outcome;
+}
+
+std::string Quote(const QX_Path& path) { return std::string("'") + path.c_str() + "'"; }
+
+}  // namespace
+
+TEST(QX_DbCheck, CleanFileGivesNamesAndCountsOnly) {
+  QX_Path path = MakeFile("clean.krv");
+  Outcome outcome = RunCheck(path);
+  EXPECT_TRUE(outcome.ok) << outcome.status;
+  EXPECT_EQ(0, outcome.errors);
+  const std::vector<std::string> expected = {
+      "  ",
+      "Checking Database File " + Quote(path),
+      "<Plain>",
+      "<Plain> ---------------------- IndexRows(1), Records(3).",
+      "<FilteredWithAVeryLongName>",
+      "<FilteredWithAVeryLongName> -- IndexRows(1), Records(3).",
+  };
+  EXPECT_EQ(Joined(expected), Joined(outcome.lines));
+}
+
+TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
+  // {idN} and {offN} stand for the unique id and file offset of the plain
+  // table's data record N, taken from the damaged file.
+  struct Case {
+    const char* what;
+    void (*damage)(const QX_Path& path);
+    std::vector<std::string> lines;
+  };
+  const std::string index = "**Error** <Plain> Index [id=602 name=Name] ";
+  const std::vector<Case> cases = {
+      {"record missing from the index",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = 2; }); },
+       {index + "SlotId({id2}) is at OffsetCollIdx(3) but not in index.",
+        "<Plain> SlotId({id2}) Record detail [3,c]",
+        index + "IdxSlotCount(2) + Excluded(0) = (2) does not match RecordCount(3)."}},
+      {"index entry pointing nowhere",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[3 + 1] = 999; }); },
+       {index + "SlotId(999) is in index but not in offset coll.",
+        index + "SlotId({id1}) is at OffsetCollIdx(2) but not in index.",
+        "<Plain> SlotId({id1}) Record detail [2,b]"}},
+      {"record twice in the index",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[3 + 2] = w[3]; }); },
+       {index + "SlotId({id0}) is duplicated in index at locations (0) and (2).",
+        "<Plain> SlotId({id0}) Record detail [1,a]"}},
+      {"record body that does not decode",
+       [](const QX_Path& path) {
+         // Name without its NUL: the string runs off the end of the body.
+         Patch(path, RecordOffset(path, 2) + 20, std::vector<unsigned char>(6, 'A'));
+       },
+       {"**Error** <Plain> SlotRead() of SlotId({id1}) at Offset(2) returned failed status.",
+        "    StatusDesc [Record of table 'Plain' is damaged: field 'Name' at byte 4 of 6 cannot be read.]"}},
+      {"record list entry repeated",
+       [](const QX_Path& path) {
+         int32_t list = 0;
+         int32_t first = 0;
+         {
+           QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+           list = table->TableSlot()->mRecordList->mOffset;
+           first = table->TableSlot()->mRecordList->GetAt(1).mKey;
+         }
+         // Entries (id, offset) follow the frame and the count.
+         Patch(path, list + 16 + 4 + 8 * 2, Word(first));
+       },
+       {"**Error** <Plain> SlotId({id0}) at Offset(2) is duplicated in table offset coll.",
+        "<Plain> SlotId({id0}) Record detail [1,a]"}},
+      {"free list entry over a live record",
+       [](const QX_Path& path) {
+         int32_t free_list = 0;
+         {
+           QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+           QX_Status status;
+           table->RecordDeleteById(status, table->TableSlot()->mRecordList->GetAt(3).mKey);
+           ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+           free_list = table->Db()->DbHeader()->mFreeList->mOffset;
+         }
+         // The first entry's (size, offset) follows the frame and the count.
+         Patch(path, free_list + 16 + 4 + 4, Word(RecordOffset(path, 2)));
+       },
+       {"**Error** <Plain> SlotId({id1}) is also in free list - OffsetCollIdx(2) FileOffset({off1})."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QX_Path path = MakeFile("damaged.krv");
+    c.damage(path);
+    ASSERT_EQ(0, QX_Db::OpenCount());
+    std::vector<std::string> expected = c.lines;
+    {
+      QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+      for (std::string& line : expected) {
+        for (int32_t n = 0; 1 + n < table->TableSlot()->mRecordList->Count(); n++) {
+          const QX_DbSlotEntry entry = table->TableSlot()->mRecordList->GetAt(1 + n);
+          for (const auto& [key, value] : {std::make_pair("{id", entry.mKey), std::make_pair("{off", entry.mValue)}) {
+            const std::string mark = key + std::to_string(n) + "}";
+            for (size_t at; (at = line.find(mark)) != std::string::npos;)
+              line.replace(at, mark.size(), std::to_string(value));
+          }
+        }
+      }
+    }
+    Outcome outcome = RunCheck(path);
+    EXPECT_TRUE(outcome.ok) << outcome.status;
+    EXPECT_GT(outcome.errors, 0);
+    for (const std::string& line : expected) EXPECT_TRUE(outcome.Has(line)) << line << "\n" << outcome.Text();
+    // The check carries on with the next table.
+    EXPECT_TRUE(outcome.Has("<FilteredWithAVeryLongName> -- IndexRows(1), Records(3).")) << outcome.Text();
+  }
+}
+
+TEST(QX_DbCheck, OverwrittenStartMarkerIsReportedAndPassedOver) {
+  QX_Path path = MakeFile("marker.krv");
+  const int32_t offset = RecordOffset(path, 1);
+  const std::string id = std::to_string(Open(path, kPlain)->TableSlot()->mRecordList->GetAt(1).mKey);
+  Patch(path, offset, Word(0));
+  Outcome outcome = RunCheck(path);
+  EXPECT_TRUE(outcome.ok) << outcome.status;
+  const std::vector<std::string> expected = {
+      "**Error** <Plain> SlotRead() of SlotId(" + id + ") at Offset(1) returned failed status.",
+      "    StatusDesc [Invalid 'magic start number' for slot at offset " + std::to_string(offset) + " in file " +
+          Quote(path) + "]",
+      "**Error** <Plain> SlotRead() of SlotId(" + id + ") returned record with SlotId(-1) - OffsetCollIdx(1) "
+          "FileOffset(" + std::to_string(offset) + ").",
+      "<FilteredWithAVeryLongName> -- IndexRows(1), Records(3).",
+  };
+  for (const std::string& line : expected) EXPECT_TRUE(outcome.Has(line)) << line << "\n" << outcome.Text();
+}
+
+TEST(QX_DbCheck, StructuralDamageFailsTheCheck) {
+  struct Case {
+    const char* what;
+    void (*damage)(const QX_Path& path);
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"truncated file",
+       [](const QX_Path& path) {
+         std::vector<unsigned char> bytes = FileBytes(path);
+         // The 240-byte header survives; the table list after it does not.
+         bytes.resize(250);
+         WriteFileBytes(path, bytes);
+       },
+       "Unable to read slot header at offset 300 in file"},
+      {"header marker", [](const QX_Path& path) { Patch(path, 0, Word(0)); }, "Invalid 'magic start number'"},
+      {"table list frame",
+       [](const QX_Path& path) {
+         int32_t table_list = 0;
+         {
+           QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+           table_list = table->Db()->DbHeader()->mTableList->mOffset;
+         }
+         Patch(path, table_list + 4, Word(7));
+       },
+       "Damaged slot at offset "},
+      {"index row count beyond its capacity",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); },
+       "Row 0 of index 602 is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QX_Path path = MakeFile("broken.krv");
+    c.damage(path);
+    Outcome outcome = RunCheck(path);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(std::string::npos, outcome.status.find(c.text)) << outcome.Text();
+  }
+}
+
+TEST(QX_DbCheck, WithoutCreateFlagNothingChanges) {
+  QX_Path path = MakeFile("readonly.krv");
+  const std::vector<unsigned char> before = FileBytes(path);
+  Outcome outcome = RunCheck(path, false, OtherSchema());
+  EXPECT_TRUE(outcome.ok) << outcome.status;
+  EXPECT_EQ(1, outcome.errors);
+  EXPECT_TRUE(outcome.Has("**Error** <Other> The table is not in the database file; it is not checked."))
+      << outcome.Text();
+  EXPECT_TRUE(outcome.Has("<Plain> ---------------------- IndexRows(1), Records(3).")) << outcome.Text();
+  EXPECT_TRUE(before == FileBytes(path));
+
+  // A journal left over is not rolled back by the check.
+  const QX_Path journal = QX_DbJournal::PathFor(path);
+  WriteFileBytes(journal, {'Q', 'X'});
+  outcome = RunCheck(path, false);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_NE(std::string::npos, outcome.status.find("journal")) << outcome.status;
+  EXPECT_TRUE(QXU_FileExists(journal));
+  EXPECT_TRUE(before == FileBytes(path));
+
+  // A missing file is not made.
+  QX_Path missing = ScratchDbPath("missing.krv");
+  outcome = RunCheck(missing, false);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(QXU_FileExists(missing));
+}
+
+TEST(QX_DbCheck, IndexRowsBeyondTheTableAreNotInDb) {
+  QX_Path path = ScratchDbPath("newindex.krv");
+  Open(path, kPlain);
+  gExtraIndex = true;
+  Outcome outcome = RunCheck(path);
+  gExtraIndex = false;
+  EXPECT_TRUE(outcome.ok) << outcome.status;
+  int lines = 0;
+  for (const std::string& line : outcome.lines) lines += line.find("[id=601 ") != std::string::npos;
+  EXPECT_EQ(1, lines) << outcome.Text();
+  EXPECT_TRUE(outcome.Has("**Error** <Plain> Index [id=601 name=RecId] is not in db. IndexRecordIdx(1) >= "
+                          "TableSlotCount(1)."))
+      << outcome.Text();
+}

@@ -31,6 +31,10 @@ class QX_Object {
   // Counts are atomic: objects are shared across threads.
   void AddRef() { mRefCount.fetch_add(1); }
   void Release();
+  // Adds a count unless none is held: a process-wide list that finds an
+  // object whose last reference another thread is releasing must not revive
+  // it. False leaves the object alone.
+  bool TryAddRef();
   int32_t RefCount() const { return mRefCount.load(); }
 
  protected:

@@ -59,6 +59,20 @@ TEST(QX_Ref, AssigningNullReleasesAndEmpties) {
   EXPECT_EQ(gDestroyed, 2);
 }
 
+TEST(QX_Object, TryAddRefNeverRevivesAnUnheldObject) {
+  gDestroyed = 0;
+  Apple* apple = new Apple;
+  EXPECT_FALSE(apple->TryAddRef());  // no count held: as good as dying
+  EXPECT_EQ(apple->RefCount(), 0);
+  {
+    QX_Ref<Apple> held(apple);
+    EXPECT_TRUE(apple->TryAddRef());
+    EXPECT_EQ(apple->RefCount(), 2);
+    apple->Release();
+  }
+  EXPECT_EQ(gDestroyed, 1);
+}
+
 TEST(QX_Object, DeletingAReferencedObjectIsAnAssertion) {
   AssertCapture asserts;
   Apple* apple = new Apple;

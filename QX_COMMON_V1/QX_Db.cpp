@@ -1,0 +1,786 @@
+#include "QX_Db.h"
+
+#include "QX_App.h"
+#include "QX_Assert.h"
+#include "QX_DbRecordSlot.h"
+#include "QX_DbTableSlot.h"
+#include "QX_DbUtility.h"
+#include "QX_Log.h"
+#include "QX_MessageBox.h"
+#include "QX_Status.h"
+
+#include <cstring>
+
+std::atomic<int32_t> QX_Db::sSlotCacheUseCount(0);
+std::atomic<int32_t> QX_Db::sCacheUseKind1(0);
+std::atomic<int32_t> QX_Db::sCacheUseKind2(0);
+
+namespace {
+
+// The open-database list: not owning, with its own lock.
+QX_PtrArrayT<QX_Db>& OpenDatabases() {
+  static QX_PtrArrayT<QX_Db> list(false);
+  return list;
+}
+
+// The header's region: the most of the file's start a journal keeps whole.
+const int32_t kHeaderRegion = 240;
+
+int32_t Allocation(int32_t need) { return need + QX_DbSlot::kGrain - need % QX_DbSlot::kGrain; }
+
+}  // namespace
+
+QX_Db::QX_Db()
+    : mNotify(true),
+      mSlotCache(false),
+      mFileLength(0),
+      mChangeDepth(0),
+      mModCount(0),
+      mModCountAtBegin(0),
+      mScopeFailed(false) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  if (list.Count() == 0) {
+    if (QX_App::mInstance) {
+      QX_Status status;
+      QX_App::mInstance->OnDbOpenFirst(status, 1, 0);
+    } else {
+      mNotify = false;
+    }
+  }
+  list.Add(this);
+}
+
+QX_Db::~QX_Db() {
+  QX_Status status;
+  CacheFlush(status, false);
+  if (!status.Ok()) QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
+  mFile.Close();
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  list.Remove(this);
+  if (list.Count() == 0 && mNotify && QX_App::mInstance) {
+    QX_Status close_status;
+    QX_App::mInstance->OnDbCloseLast(close_status);
+  }
+  CacheDrop();
+}
+
+void QX_Db::LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  for (int32_t i = 0; i < list.Count(); i++) {
+    QX_Db* db = list.GetAt(i);
+    if (!db->TryAddRef()) continue;
+    dbs.Add(QX_Ref<QX_Db>(db));
+    db->Release();
+  }
+}
+
+QX_Ref<QX_Db> QX_Db::FindOpen(const QX_Path& path) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  for (int32_t i = 0; i < list.Count(); i++) {
+    QX_Db* db = list.GetAt(i);
+    if (!(QX_Path(db->GetPath()) == path) || !db->TryAddRef()) continue;
+    QX_Ref<QX_Db> ref(db);
+    db->Release();
+    return ref;
+  }
+  return QX_Ref<QX_Db>();
+}
+
+int32_t QX_Db::OpenCount() {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  return list.Count();
+}
+
+void QX_Db::CacheStats(int32_t& cached, int32_t& dirty) {
+  cached = dirty = 0;
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  for (int32_t i = 0; i < list.Count(); i++) {
+    const QX_PtrArrayT<QX_DbSlot>& cache = list.GetAt(i)->mSlotCache;
+    cached += cache.Count();
+    for (int32_t j = 0; j < cache.Count(); j++)
+      if (cache.GetAt(j)->mNeedsWrite) dirty++;
+  }
+}
+
+void QX_Db::Open(QX_Status& status, const QX_Path& path, bool create) {
+  QX_ASSERT(!mDbHeader.IsSet());
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  mFile.SetPath(path);
+  // A change that a crash interrupted is undone before anything is read.
+  QX_DbJournal::Recover(status, path);
+  if (!status.Ok()) return;
+  if (mFile.Exists()) {
+    mFile.SetMode("r+b");
+    mFile.Open(status);
+    if (status.Ok()) ReadStructure(status);
+  } else if (create) {
+    // The creation is a change of its own, inside a scope or not. The
+    // journal exists before the file does, so that an interrupted creation
+    // leaves no half-made file behind.
+    mJournal.Begin(status, path, 0, nullptr, 0);
+    mFile.SetMode("w+b");
+    mFile.Open(status);
+    if (status.Ok()) {
+      mFileLength = 0;
+      mDbHeader = QX_NEW QX_DbHeaderSlot(QXDB_OFFSET_NEW);
+      mDbHeader->mNeedsWrite = true;
+      SlotPlace(status, mDbHeader.Get());
+    }
+    Commit(status);
+  } else {
+    status.SetDesc("Failed to open database '" + path.GetString() + "'.  Open() called with (create == false).");
+  }
+}
+
+void QX_Db::ReadStructure(QX_Status& status) {
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  QX_ASSERT(mSlotCache.Count() == 0);
+  if (!mFile.IsOpen()) return FailNotOpen(status);
+  mFileLength = mFile.Size();
+  mDbHeader = QX_NEW QX_DbHeaderSlot(0);
+  QX_DbHeaderSlot* header = mDbHeader.Get();
+  SlotRead(status, header);
+  if (status.Ok() && header->mVersion1.Length() + header->mVersion2.Length() > QX_DbHeaderSlot::kVersionRoom)
+    FailDamaged(status, 0, "the header's versions are too long");
+  if (status.Ok() && header->mTableList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, header->mTableList.Get());
+  for (int32_t i = 0; status.Ok() && i < header->mTableList->Count(); i++) {
+    const QX_DbSlotEntry& entry = header->mTableList->GetAt(i);
+    QX_Ref<QX_DbTableSlot> table_slot(QX_NEW QX_DbTableSlot(entry.mValue));
+    table_slot->mSlotId = entry.mKey;
+    table_slot->mOldFormat = header->IsOldFormat();
+    SlotRead(status, table_slot.Get());
+    if (!status.Ok()) break;
+    table_slot->AddRef();
+    header->mTableSlots.Add(table_slot.Get());
+    if (table_slot->mRecordList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, table_slot->mRecordList.Get());
+  }
+  if (status.Ok() && header->mFreeList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, header->mFreeList.Get());
+}
+
+void QX_Db::ReadStructureAll(QX_Status& status) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  QX_ArrayT<QX_Ref<QX_Db>> dbs;
+  LiveDatabases(dbs);
+  for (int32_t i = 0; i < dbs.Count() && status.Ok(); i++) dbs.GetAt(i)->ReadStructure(status);
+}
+
+void QX_Db::FailNotOpen(QX_Status& status) const {
+  status.SetDesc(QXU_Format("Database '%s' is not open.", GetPath().c_str()));
+}
+
+void QX_Db::FailDamaged(QX_Status& status, int32_t offset, const char* what) const {
+  status.SetDesc(QXU_Format("Damaged slot at offset %ld in file '%s': %s.", static_cast<long>(offset),
+                            GetPath().c_str(), what));
+}
+
+QX_String QX_Db::CheckFrame(const QX_DbSlot& frame, int32_t offset) const {
+  if (frame.mAllocSize < QX_DbSlot::kGrain || frame.mAllocSize % QX_DbSlot::kGrain != 0)
+    return QXU_Format("its allocated size %ld is not a positive multiple of 20", static_cast<long>(frame.mAllocSize));
+  if (frame.mUsedSize < QX_DbSlot::kGrain || frame.mUsedSize > frame.mAllocSize)
+    return QXU_Format("its used size %ld does not fit its allocated size %ld", static_cast<long>(frame.mUsedSize),
+                      static_cast<long>(frame.mAllocSize));
+  if (static_cast<int64_t>(offset) + frame.mAllocSize > mFileLength)
+    return QXU_Format("it runs past the end of the file (%ld bytes)", static_cast<long>(mFileLength));
+  return QX_String();
+}
+
+bool QX_Db::FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t length, int32_t& read) {
+  read = 0;
+  if (!mFile.Seek(offset)) {
+    status.SetDesc(QXU_Format("Seek to offset %ld failed in file '%s'", static_cast<long>(offset), GetPath().c_str()));
+    return false;
+  }
+  read = mFile.Read(status, data, length);
+  return status.Ok();
+}
+
+void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
+  QX_ASSERT(slot->mOffset >= 0);
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (!mFile.IsOpen()) return FailNotOpen(status);
+  const long offset = slot->mOffset;
+  const QX_String path_text = GetPath();
+  const char* path = path_text.c_str();
+  uint8_t frame_bytes[QX_DbSlot::kFrameSize];
+  int32_t read;
+  if (!FileRead(status, slot->mOffset, frame_bytes, QX_DbSlot::kFrameSize, read)) return;
+  if (read < QX_DbSlot::kFrameSize) {
+    status.SetDesc(QXU_Format("Unable to read slot header at offset %ld in file '%s'", offset, path));
+    return;
+  }
+  QX_DbSlot frame(slot->mOffset);
+  const uint8_t* pch = frame_bytes;
+  int32_t marker;
+  QX_DbUtility::GetInt32(pch, frame_bytes + sizeof frame_bytes, marker);
+  pch = frame_bytes;
+  frame.SerializeIn(pch, frame_bytes + sizeof frame_bytes);
+  if (static_cast<uint32_t>(marker) != QX_DbSlot::kStartMarker) {
+    status.SetDesc(QXU_Format("Invalid 'magic start number' for slot at offset %ld in file '%s'", offset, path));
+    return;
+  }
+  QX_String fault = CheckFrame(frame, slot->mOffset);
+  if (fault.IsEmpty() && slot->mSlotId != QXDB_SLOT_NEW && frame.mSlotId != slot->mSlotId)
+    fault = QXU_Format("it holds slot %ld where slot %ld was expected", static_cast<long>(frame.mSlotId),
+                       static_cast<long>(slot->mSlotId));
+  if (!fault.IsEmpty()) return FailDamaged(status, slot->mOffset, fault.c_str());
+  if (!mBuffer.Reserve(frame.mAllocSize, false)) {
+    status.SetDesc(QXU_Format("Out of memory reading slot at offset %ld in file '%s'", offset, path));
+    return;
+  }
+  if (!FileRead(status, slot->mOffset, mBuffer.Data(), frame.mAllocSize, read)) return;
+  if (read < frame.mAllocSize) {
+    status.SetDesc(
+        QXU_Format("Read() returned less than expected bytes for slot at offset %ld in file '%s'", offset, path));
+    return;
+  }
+  pch = mBuffer.Data() + frame.mUsedSize - 4;
+  QX_DbUtility::GetInt32(pch, mBuffer.Data() + frame.mUsedSize, marker);
+  if (static_cast<uint32_t>(marker) != QX_DbSlot::kEndMarker) {
+    status.SetDesc(QXU_Format("Invalid 'magic end number' for slot at offset %ld in file '%s'", offset, path));
+    return;
+  }
+  pch = mBuffer.Data();
+  if (!slot->SerializeIn(pch, mBuffer.Data() + frame.mUsedSize - 4))
+    return FailDamaged(status, slot->mOffset, "its body runs past its frame");
+  slot->mNeedsWrite = false;
+  if (InCacheScope()) CacheAdd(status, slot);
+}
+
+void QX_Db::SlotWrite(QX_Status& status, QX_DbSlot* slot) {
+  QX_ASSERT(slot->mSlotId >= 0 && slot->mOffset >= 0 && slot->mNeedsWrite);
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (!mFile.IsOpen()) return FailNotOpen(status);
+  const int32_t alloc = slot->mAllocSize, used = slot->mUsedSize;
+  if (!mBuffer.Reserve(alloc, false)) {
+    status.SetDesc(QXU_Format("Out of memory writing slot at offset %ld in file '%s'",
+                              static_cast<long>(slot->mOffset), GetPath().c_str()));
+    return;
+  }
+  // Slack and padding are zero: no bytes of another record reach the disk.
+  memset(mBuffer.Data(), 0, static_cast<size_t>(alloc));
+  uint8_t* start = mBuffer.Data();
+  uint8_t* pch = start;
+  bool encoded = used >= QX_DbSlot::kGrain && used <= alloc && slot->SerializeOut(pch, start + used - 4) &&
+                 QX_DbUtility::PutInt32(pch, start + used, static_cast<int32_t>(QX_DbSlot::kEndMarker)) &&
+                 pch == start + used;
+  QX_ASSERT(encoded);
+  if (!encoded) {
+    status.SetDesc(QXU_Format("*** Slot %ld does not fit its region at offset %ld in file '%s' ***",
+                              static_cast<long>(slot->mSlotId), static_cast<long>(slot->mOffset), GetPath().c_str()));
+    return;
+  }
+  FileWrite(status, slot->mOffset, start, alloc);
+  if (status.Ok()) slot->mNeedsWrite = false;
+}
+
+void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length) {
+  const QX_Path path = mFile.GetPath();
+  if (!mJournal.IsActive()) {
+    uint8_t header[kHeaderRegion];
+    int32_t read = 0;
+    int32_t wanted = mFileLength < kHeaderRegion ? static_cast<int32_t>(mFileLength) : kHeaderRegion;
+    if (wanted > 0 && !FileRead(status, 0, header, wanted, read)) return;
+    mJournal.Begin(status, path, mFileLength, header, read);
+  }
+  if (offset == 0) mJournal.SaveHeaderImage(status, data, length < kHeaderRegion ? length : kHeaderRegion);
+  int64_t from;
+  int32_t count;
+  while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) {
+    QX_Buffer original(count);
+    int32_t read;
+    if (!FileRead(status, static_cast<int32_t>(from), original.Data(), count, read)) return;
+    if (read < count) memset(original.Data() + read, 0, static_cast<size_t>(count - read));
+    mJournal.SaveRegion(status, from, original.Data(), count);
+  }
+  if (!status.Ok()) return;
+  QX_DbJournal::NotifyWrite(path, offset, data, length);
+  if (!mFile.Seek(offset)) {
+    status.SetDesc(QXU_Format("Seek to offset %ld failed in file '%s'", static_cast<long>(offset), GetPath().c_str()));
+    return;
+  }
+  mFile.Write(status, data, length);
+  mFile.Flush();
+  if (status.Ok() && offset + length > mFileLength) mFileLength = offset + length;
+}
+
+void QX_Db::FreeListAdd(int32_t size, int32_t offset) {
+  QX_DbSlotFreelist* free_list = mDbHeader->mFreeList.Get();
+  free_list->Add(QX_DbSlotEntry{size, offset});
+  free_list->mNeedsWrite = true;
+  int32_t idx = 0;
+  while (idx < mFreedInChange.Count() && mFreedInChange.GetAt(idx) < offset) idx++;
+  mFreedInChange.InsertAt(idx, offset);
+  Touch();
+}
+
+bool QX_Db::TakeFreeRegion(int32_t size, int32_t& offset) {
+  QX_DbSlotFreelist* free_list = mDbHeader->mFreeList.Get();
+  for (int32_t idx = free_list->LowerBound(size); idx < free_list->Count() && free_list->GetAt(idx).mKey == size;
+       idx++) {
+    int32_t candidate = free_list->GetAt(idx).mValue;
+    bool freed_now = false;
+    for (int32_t i = 0; i < mFreedInChange.Count() && !freed_now; i++) freed_now = mFreedInChange.GetAt(i) == candidate;
+    // A region freed by the running change may still be named by the lists
+    // on disk until the change ends.
+    if (freed_now) continue;
+    offset = candidate;
+    free_list->RemoveAt(idx);
+    free_list->mNeedsWrite = true;
+    return true;
+  }
+  return false;
+}
+
+void QX_Db::SlotPlace(QX_Status& status, QX_DbSlot* slot) {
+  QX_ASSERT(slot->mNeedsWrite);
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  QX_DbHeaderSlot* header = mDbHeader.Get();
+  QX_DbSlotFreelist* free_list = header->mFreeList.Get();
+  Touch();
+  const int32_t free_list_offset = free_list->mOffset;
+  int32_t need = slot->GetSize() + 4;
+  if (slot->mSlotId == QXDB_SLOT_NEW) {
+    QX_ASSERT(slot->mOffset == QXDB_OFFSET_NEW);
+    slot->mSlotId = header->mNextSlotId++;
+    header->mNeedsWrite = true;
+  }
+  int32_t alloc = Allocation(need);
+  const bool collection = slot->IsCollection();
+  QX_DbSlotOffsetColl* coll = collection ? static_cast<QX_DbSlotOffsetColl*>(slot) : nullptr;
+  if (alloc == slot->mAllocSize) {
+    slot->mUsedSize = collection ? alloc : need;
+    if (coll) coll->mPadLength = alloc - need;
+  } else if (alloc < slot->mAllocSize && collection) {
+    coll->mPadLength = slot->mUsedSize - need;
+  } else {
+    if (collection) alloc = Allocation(2 * need);
+    if (slot->mOffset != QXDB_OFFSET_NEW) FreeListAdd(slot->mAllocSize, slot->mOffset);
+    int32_t offset;
+    if (TakeFreeRegion(alloc, offset)) {
+      slot->mOffset = offset;
+    } else {
+      slot->mOffset = header->mEndOffset;
+      header->mEndOffset += alloc;
+      header->mNeedsWrite = true;
+    }
+    slot->mAllocSize = alloc;
+    slot->mUsedSize = collection ? alloc : need;
+    // Taking or freeing a region may have changed this very list's size.
+    if (coll) coll->mPadLength = alloc - (coll->GetSize() + 4);
+  }
+  if (free_list->mNeedsWrite && slot != free_list) {
+    const int32_t before = free_list->mOffset;
+    SlotPlace(status, free_list);
+    if (!InCacheScope() && free_list->mNeedsWrite) SlotWrite(status, free_list);
+    if (free_list->mOffset != before || free_list->mOffset != free_list_offset) header->mNeedsWrite = true;
+  }
+  // Outside a scope the header is written once, when the change ends.
+}
+
+void QX_Db::StoreNewSlot(QX_Status& status, QX_DbSlot* slot) {
+  QX_ASSERT(slot->mSlotId == QXDB_SLOT_NEW && slot->mOffset == QXDB_OFFSET_NEW);
+  slot->mNeedsWrite = true;
+  SlotPlace(status, slot);
+  if (!status.Ok()) return;
+  if (InCacheScope())
+    CacheAdd(status, slot);
+  else
+    SlotWrite(status, slot);
+}
+
+void QX_Db::WriteHeader(QX_Status& status) {
+  if (mDbHeader.IsSet() && mDbHeader->mNeedsWrite) SlotWrite(status, mDbHeader.Get());
+}
+
+bool QX_Db::PlaceAndWrite(QX_Status& status, QX_DbSlot* slot) {
+  if (!slot->mNeedsWrite) return false;
+  const int32_t before = slot->mOffset;
+  SlotPlace(status, slot);
+  if (slot->mNeedsWrite) SlotWrite(status, slot);
+  return status.Ok() && slot->mOffset != before;
+}
+
+void QX_Db::WriteTableList(QX_Status& status) {
+  if (PlaceAndWrite(status, mDbHeader->mTableList.Get())) mDbHeader->mNeedsWrite = true;
+}
+
+void QX_Db::WriteFreeList(QX_Status& status) {
+  if (PlaceAndWrite(status, mDbHeader->mFreeList.Get())) mDbHeader->mNeedsWrite = true;
+}
+
+void QX_Db::WriteRecordList(QX_Status& status, QX_DbTableSlot* table_slot) {
+  if (PlaceAndWrite(status, table_slot->mRecordList.Get())) table_slot->mNeedsWrite = true;
+}
+
+void QX_Db::PlaceTableSlot(QX_Status& status, QX_DbTableSlot* table_slot) {
+  if (!table_slot->mNeedsWrite) return;
+  const int32_t before = table_slot->mOffset;
+  SlotPlace(status, table_slot);
+  if (!status.Ok() || table_slot->mOffset == before) return;
+  QX_DbSlotEntry* entry = mDbHeader->mTableList->Find(table_slot->mSlotId);
+  QX_ASSERT(entry != NULL);
+  if (entry) entry->mValue = table_slot->mOffset;
+  mDbHeader->mTableList->mNeedsWrite = true;
+}
+
+void QX_Db::WriteTableSlot(QX_Status& status, QX_DbTableSlot* table_slot) {
+  PlaceTableSlot(status, table_slot);
+  if (table_slot->mNeedsWrite) SlotWrite(status, table_slot);
+  WriteTableList(status);
+}
+
+void QX_Db::TableCreate(QX_Status& status, QX_DbTableSlot* table_slot) {
+  if (!status.Ok()) return;
+  ChangeBegin();
+  StoreNewSlot(status, table_slot);
+  if (status.Ok()) {
+    table_slot->AddRef();
+    mDbHeader->mTableSlots.Add(table_slot);
+    mDbHeader->mTableList->Add(QX_DbSlotEntry{table_slot->mSlotId, table_slot->mOffset});
+    mDbHeader->mTableList->mNeedsWrite = true;
+    if (!InCacheScope()) WriteTableList(status);
+  }
+  OperationEnd(status);
+  ChangeEnd(status);
+}
+
+QX_DbTableSlot* QX_Db::TableSlotFind(int32_t table_id, int32_t& hint) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (!mDbHeader.IsSet()) return nullptr;
+  const QX_PtrArrayT<QX_DbTableSlot>& slots = mDbHeader->mTableSlots;
+  if (hint >= 0 && hint < slots.Count() && slots.GetAt(hint)->mTableId == table_id) return slots.GetAt(hint);
+  for (int32_t i = 0; i < slots.Count(); i++) {
+    if (slots.GetAt(i)->mTableId == table_id) {
+      hint = i;
+      return slots.GetAt(i);
+    }
+  }
+  return nullptr;
+}
+
+void QX_Db::TableUpdate(QX_Status& status, QX_DbTableSlot* table_slot) {
+  QX_ASSERT(table_slot->mOffset >= 0);
+  if (!status.Ok()) return;
+  ChangeBegin();
+  table_slot->mNeedsWrite = true;
+  Touch();
+  if (!InCacheScope()) WriteTableSlot(status, table_slot);
+  OperationEnd(status);
+  ChangeEnd(status);
+}
+
+int32_t QX_Db::RecordCount(QX_DbTableSlot* table_slot) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  return table_slot->mRecordList->Count();
+}
+
+int32_t QX_Db::RecordIdAt(QX_DbTableSlot* table_slot, int32_t position) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  const QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
+  return position >= 0 && position < record_list->Count() ? record_list->GetAt(position).mKey : -1;
+}
+
+int32_t QX_Db::RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  return table_slot->mRecordList->IndexOf(slot_id);
+}
+
+QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry) {
+  if (InCacheScope()) {
+    QX_DbSlot* cached = CacheSeek(entry.mKey);
+    if (cached && cached->IsType(QX_DbRecordSlot::GetStaticType()))
+      return QX_Ref<QX_DbRecordSlot>(static_cast<QX_DbRecordSlot*>(cached));
+  }
+  QX_Ref<QX_DbRecordSlot> record_slot(QX_NEW QX_DbRecordSlot(entry.mValue));
+  record_slot->mSlotId = entry.mKey;
+  SlotRead(status, record_slot.Get());
+  return status.Ok() ? record_slot : QX_Ref<QX_DbRecordSlot>();
+}
+
+QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position) {
+  if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  const QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
+  if (position < 0 || position >= record_list->Count()) {
+    status.SetDesc(QXU_Format("Table '%s' has no record at position %ld", table_slot->mName.c_str(),
+                              static_cast<long>(position)));
+    return QX_Ref<QX_DbRecordSlot>();
+  }
+  return ReadRecordSlot(status, record_list->GetAt(position));
+}
+
+QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id) {
+  if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  int32_t position = table_slot->mRecordList->IndexOf(slot_id);
+  if (position < 0) {
+    QX_String text = QXU_Format(
+        "Table '%s'\nSlot %d\nnot found!\n\nThis is a *fatal* error\nplease advise tech support\nwith the "
+        "circumstances of\nthis error.",
+        table_slot->mName.c_str(), slot_id);
+    QXU_Log("%s", text.c_str());
+    status.SetDesc(text);
+    QXU_ShowMessage(text.c_str(), "Fatal Error", QXMB_OK);
+    return QX_Ref<QX_DbRecordSlot>();
+  }
+  return RecordReadAt(status, table_slot, position);
+}
+
+void QX_Db::RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
+  if (!status.Ok()) return;
+  ChangeBegin();
+  StoreNewSlot(status, record_slot);
+  if (status.Ok()) {
+    table_slot->mRecordList->Add(QX_DbSlotEntry{record_slot->mSlotId, record_slot->mOffset});
+    table_slot->mRecordList->mNeedsWrite = true;
+    if (!InCacheScope()) {
+      WriteRecordList(status, table_slot);
+      WriteTableSlot(status, table_slot);
+    }
+  }
+  OperationEnd(status);
+  ChangeEnd(status);
+}
+
+void QX_Db::RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
+  QX_ASSERT(record_slot->mOffset >= 0);
+  if (!status.Ok()) return;
+  ChangeBegin();
+  QX_ASSERT(!InCacheScope() || CacheSeek(record_slot->mSlotId) == record_slot);
+  record_slot->mNeedsWrite = true;
+  const int32_t before = record_slot->mOffset;
+  SlotPlace(status, record_slot);
+  if (status.Ok() && !InCacheScope()) SlotWrite(status, record_slot);
+  if (status.Ok() && record_slot->mOffset != before) {
+    QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
+    QX_DbSlotEntry* entry = record_list->Find(record_slot->mSlotId);
+    QX_ASSERT(entry != NULL);
+    if (entry) entry->mValue = record_slot->mOffset;
+    record_list->mNeedsWrite = true;
+    // The list keeps its size, so it stays where it is.
+    if (!InCacheScope()) SlotWrite(status, record_list);
+  }
+  OperationEnd(status);
+  ChangeEnd(status);
+}
+
+void QX_Db::RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
+  QX_ASSERT(record_slot->mOffset >= 0);
+  if (!status.Ok()) return;
+  ChangeBegin();
+  Touch();
+  record_slot->mNeedsWrite = false;
+  QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
+  record_list->Remove(record_slot->mSlotId);
+  record_list->mNeedsWrite = true;
+  if (!InCacheScope()) WriteRecordList(status, table_slot);
+  if (status.Ok()) {
+    FreeListAdd(record_slot->mAllocSize, record_slot->mOffset);
+    if (!InCacheScope()) WriteFreeList(status);
+  }
+  OperationEnd(status);
+  ChangeEnd(status);
+}
+
+bool QX_Db::IsInFreeList(int32_t offset) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  return mDbHeader.IsSet() && mDbHeader->mFreeList->HasOffset(offset);
+}
+
+void QX_Db::OperationEnd(QX_Status& status) {
+  if (status.Ok() && InCacheScope() && WriteThrough()) CacheFlush(status, true);
+}
+
+void QX_Db::ChangeBegin() {
+  mLock.Lock();
+  if (mChangeDepth++ == 0) mModCountAtBegin = mModCount;
+}
+
+void QX_Db::ChangeEnd(QX_Status& status) {
+  QX_ASSERT(mChangeDepth > 0);
+  if (--mChangeDepth == 0) {
+    const bool altered = mModCount != mModCountAtBegin;
+    if (status.Ok()) {
+      if (!InCacheScope()) Commit(status);
+    } else if (altered) {
+      // Memory and perhaps the file hold part of the change.
+      if (InCacheScope())
+        mScopeFailed = true;
+      else
+        Abandon();
+    }
+  }
+  mLock.Unlock();
+}
+
+void QX_Db::Commit(QX_Status& status) {
+  if (mScopeFailed && status.Ok())
+    status.SetDesc(QXU_Format("Changes to database '%s' were discarded because an operation inside the cache-use "
+                              "scope failed.",
+                              GetPath().c_str()));
+  WriteHeader(status);
+  if (status.Ok() && mJournal.IsActive()) {
+    mFile.Flush();
+    QX_DbJournal::SyncFile(status, mFile.GetPath());
+    mJournal.Finish(status);
+  }
+  if (!status.Ok()) return Abandon();
+  mFreedInChange.RemoveAll();
+}
+
+void QX_Db::Abandon() {
+  CacheDrop();
+  mFreedInChange.RemoveAll();
+  mScopeFailed = false;
+  mJournal.Close();
+  if (!mFile.IsOpen()) return;
+  mFile.Close();
+  QX_Status status;
+  const QX_Path path = mFile.GetPath();
+  QX_DbJournal::Recover(status, path);
+  if (status.Ok() && QXU_FileExists(path)) {
+    mFile.Open(status, path, "r+b");
+    mDbHeader = nullptr;
+    ReadStructure(status);
+  }
+  if (!status.Ok()) QXU_Log("*** Database '%s' could not be restored: %s ***", path.c_str(), status.Description().c_str());
+}
+
+void QX_Db::CacheRemoveAt(int32_t idx) {
+  QX_DbSlot* slot = mSlotCache.GetAt(idx);
+  mSlotCache.RemoveAt(idx);
+  slot->Release();
+}
+
+void QX_Db::CacheDrop() {
+  while (mSlotCache.Count() > 0) CacheRemoveAt(mSlotCache.Count() - 1);
+}
+
+void QX_Db::CacheAdd(QX_Status& status, QX_DbSlot* slot) {
+  QX_ASSERT(InCacheScope());
+  CacheInsert(status, slot);
+}
+
+void QX_Db::CacheInsert(QX_Status& status, QX_DbSlot* slot) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  for (int32_t i = 0; i < mSlotCache.Count(); i++) QX_ASSERT(mSlotCache.GetAt(i)->mSlotId != slot->mSlotId);
+  slot->AddRef();
+  mSlotCache.Add(slot);
+  CacheEvict(status);
+}
+
+void QX_Db::CacheEvict(QX_Status& status) {
+  // The newest slot stays; slots that something else still holds stay too.
+  for (int32_t idx = 0; mSlotCache.Count() > kSlotCacheLimit && idx < mSlotCache.Count() - 1;) {
+    QX_DbSlot* slot = mSlotCache.GetAt(idx);
+    if (slot->RefCount() > 1) {
+      idx++;
+      continue;
+    }
+    if (slot->mNeedsWrite) {
+      SlotWrite(status, slot);
+      if (!status.Ok()) return;
+    }
+    CacheRemoveAt(idx);
+  }
+}
+
+QX_DbSlot* QX_Db::CacheSeek(int32_t slot_id) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  for (int32_t i = mSlotCache.Count() - 1; i >= 0; i--) {
+    QX_DbSlot* slot = mSlotCache.GetAt(i);
+    if (slot->mSlotId != slot_id) continue;
+    if (i != mSlotCache.Count() - 1) {
+      mSlotCache.RemoveAt(i);
+      mSlotCache.Add(slot);
+    }
+    return slot;
+  }
+  return nullptr;
+}
+
+void QX_Db::CacheFlush(QX_Status& status, bool keep) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  // A scope whose change failed is rolled back, not written.
+  if (mSlotCache.Count() > 0 && mDbHeader.IsSet() && !mScopeFailed) {
+    // Records first, then the lists that point to them, then the table
+    // slots, the table list, the free list and the header.
+    for (int32_t i = mSlotCache.Count() - 1; i >= 0 && status.Ok(); i--) {
+      QX_DbSlot* slot = mSlotCache.GetAt(i);
+      if (!slot->IsType(QX_DbRecordSlot::GetStaticType())) continue;
+      if (slot->mNeedsWrite) SlotWrite(status, slot);
+      if (status.Ok() && !keep) CacheRemoveAt(i);
+    }
+    QX_PtrArrayT<QX_DbTableSlot>& table_slots = mDbHeader->mTableSlots;
+    for (int32_t i = 0; i < table_slots.Count() && status.Ok(); i++) {
+      QX_DbTableSlot* table_slot = table_slots.GetAt(i);
+      if (table_slot->mRecordList->mNeedsWrite && mSlotCache.Find(table_slot) < 0) CacheInsert(status, table_slot);
+    }
+    for (int32_t i = mSlotCache.Count() - 1; i >= 0 && status.Ok(); i--) {
+      QX_DbSlot* slot = mSlotCache.GetAt(i);
+      if (!slot->IsType(QX_DbTableSlot::GetStaticType())) continue;
+      QX_DbTableSlot* table_slot = static_cast<QX_DbTableSlot*>(slot);
+      WriteRecordList(status, table_slot);
+      PlaceTableSlot(status, table_slot);
+      if (status.Ok() && table_slot->mNeedsWrite) SlotWrite(status, table_slot);
+      if (status.Ok() && !keep) CacheRemoveAt(i);
+    }
+    WriteTableList(status);
+    WriteFreeList(status);
+    WriteHeader(status);
+    if (status.Ok() && !keep) {
+      for (int32_t i = 0; i < mSlotCache.Count(); i++) {
+        QX_DbSlot* slot = mSlotCache.GetAt(i);
+        QX_ASSERT(slot->IsType(QX_DbHeaderSlot::GetStaticType()) || slot->IsCollection());
+      }
+      CacheDrop();
+    }
+  }
+  if (!keep)
+    Commit(status);
+  else if (!status.Ok())
+    mScopeFailed = true;
+}
+
+void QX_Db::CacheFlushAll(QX_Status& status) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  QX_ArrayT<QX_Ref<QX_Db>> dbs;
+  LiveDatabases(dbs);
+  // Each file's change stands alone: one failure does not keep the others
+  // from reaching the disk, and no cache may outlive the scope.
+  for (int32_t i = 0; i < dbs.Count(); i++) {
+    QX_Status db_status;
+    dbs.GetAt(i)->CacheFlush(db_status, false);
+    if (db_status.Ok()) continue;
+    if (status.Ok())
+      status = db_status;
+    else
+      QXU_Log("*** %s ***", db_status.Description().c_str());
+  }
+}
+
+void QX_Db::CacheUseDecrement(QX_Status& status) {
+  QX_ASSERT(sSlotCacheUseCount >= 1);
+  if (sSlotCacheUseCount <= 0) return;
+  if (--sSlotCacheUseCount == 0) {
+    CacheFlushAll(status);
+  } else if (WriteThrough()) {
+    QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+    QX_MutexLock<QX_PtrArray> guard(list);
+    QX_ArrayT<QX_Ref<QX_Db>> dbs;
+    LiveDatabases(dbs);
+    for (int32_t i = 0; i < dbs.Count() && status.Ok(); i++) dbs.GetAt(i)->CacheFlush(status, true);
+  }
+}

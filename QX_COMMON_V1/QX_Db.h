@@ -1,0 +1,157 @@
+// One open database file: its whole structure (header, table slots, record
+// lists, free list) in memory, record slots read on demand, every new or
+// resized slot placed in the file, and freed space reused. All open files of
+// the process are in one list, so that tables share one object per file.
+//
+// Every top-level change is atomic on disk: a table operation, or all the
+// work of a cache-use scope. The first write of a change starts a rollback
+// journal beside the file (QX_DbJournal); the change ends by writing the
+// header, flushing the file to disk and removing the journal. A change that
+// fails is rolled back at once; one that a crash interrupts is rolled back
+// when the file is next opened.
+//
+// The threads of the program share one object per file: its lock guards the
+// slot buffer, the cache and the structure, and a table holds it across a
+// whole insert, update or delete with its index rows.
+#pragma once
+#include "QX_ArrayT.h"
+#include "QX_Buffer.h"
+#include "QX_DbHeaderSlot.h"
+#include "QX_DbJournal.h"
+#include "QX_DbRecordSlot.h"
+#include "QX_File.h"
+#include "QX_Mutex.h"
+#include "QX_PtrArrayT.h"
+#include "QX_Ref.h"
+
+#include <atomic>
+
+class QX_DbTableSlot;
+class QX_Status;
+
+class QX_Db : public QX_Object {
+ public:
+  // Slots kept per database while a cache-use scope is open.
+  static const int32_t kSlotCacheLimit = 500;
+
+  QX_Db();
+  ~QX_Db() override;
+  QX_Db(const QX_Db&) = delete;
+  QX_Db& operator=(const QX_Db&) = delete;
+
+  void Open(QX_Status& status, const QX_Path& path, bool create);
+  void ReadStructure(QX_Status& status);
+  static void ReadStructureAll(QX_Status& status);
+  // The open database of that path (compared without regard to case).
+  static QX_Ref<QX_Db> FindOpen(const QX_Path& path);
+  QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
+  QX_String GetPath() const { return mFile.GetPath().GetString(); }
+  bool IsOpen() const { return mFile.IsOpen(); }
+
+  void SlotRead(QX_Status& status, QX_DbSlot* slot);
+  void SlotWrite(QX_Status& status, QX_DbSlot* slot);
+  void SlotPlace(QX_Status& status, QX_DbSlot* slot);
+
+  void TableCreate(QX_Status& status, QX_DbTableSlot* table_slot);
+  QX_DbTableSlot* TableSlotFind(int32_t table_id, int32_t& hint);
+  void TableUpdate(QX_Status& status, QX_DbTableSlot* table_slot);
+
+  int32_t RecordCount(QX_DbTableSlot* table_slot);
+  // The slot id of the record-list entry at a position, -1 outside the list.
+  int32_t RecordIdAt(QX_DbTableSlot* table_slot, int32_t position);
+  // The position of the entry with the slot id, else -1.
+  int32_t RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id);
+  QX_Ref<QX_DbRecordSlot> RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position);
+  QX_Ref<QX_DbRecordSlot> RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id);
+  void RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
+  void RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
+  void RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
+  bool IsInFreeList(int32_t offset);
+
+  // A top-level change: every write between the outermost ChangeBegin and
+  // its ChangeEnd reaches the disk together or not at all. ChangeBegin takes
+  // the database's lock, ChangeEnd releases it. Inside a cache-use scope the
+  // change lasts until the scope's flush; a change that failed after it
+  // altered the database makes that flush fail and roll back.
+  void ChangeBegin();
+  void ChangeEnd(QX_Status& status);
+  void Lock() { mLock.Lock(); }
+  void Unlock() { mLock.Unlock(); }
+
+  // Slot cache (used while a cache-use scope is open).
+  void CacheAdd(QX_Status& status, QX_DbSlot* slot);
+  QX_DbSlot* CacheSeek(int32_t slot_id);
+  void CacheFlush(QX_Status& status, bool keep);
+  static void CacheFlushAll(QX_Status& status);
+  // Ends one scope; the last one writes every database's deferred changes.
+  static void CacheUseDecrement(QX_Status& status);
+  int32_t CacheCount() const { return mSlotCache.Count(); }
+  static bool InCacheScope() { return sSlotCacheUseCount > 0; }
+  static bool WriteThrough() { return sCacheUseKind1 > 0 && sCacheUseKind2 == 0; }
+
+  static int32_t OpenCount();
+  // The slots cached over all open databases and how many of them are
+  // dirty, read without locks (for the report at the end of the program).
+  static void CacheStats(int32_t& cached, int32_t& dirty);
+
+  // Scope counters, changed by QX_DbCacheUse only.
+  static std::atomic<int32_t> sSlotCacheUseCount;
+  static std::atomic<int32_t> sCacheUseKind1;
+  static std::atomic<int32_t> sCacheUseKind2;
+
+ private:
+  // The bounded checks of a frame read from the file; a failure text or an
+  // empty one.
+  QX_String CheckFrame(const QX_DbSlot& frame, int32_t offset) const;
+  void FailDamaged(QX_Status& status, int32_t offset, const char* what) const;
+  // Writes bytes of the file, saving what they overwrite in the journal.
+  void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);
+  bool FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t length, int32_t& read);
+  void FailNotOpen(QX_Status& status) const;
+  // Each writes its slot when it is dirty, placing it first; a move is
+  // recorded where the slot is listed.
+  void WriteHeader(QX_Status& status);
+  // Places and writes a dirty slot; true when it moved.
+  bool PlaceAndWrite(QX_Status& status, QX_DbSlot* slot);
+  void WriteTableList(QX_Status& status);
+  void WriteFreeList(QX_Status& status);
+  void WriteRecordList(QX_Status& status, QX_DbTableSlot* table_slot);
+  void PlaceTableSlot(QX_Status& status, QX_DbTableSlot* table_slot);
+  void WriteTableSlot(QX_Status& status, QX_DbTableSlot* table_slot);
+  // Dirty, placed and, outside a scope, written; inside one it is cached.
+  void StoreNewSlot(QX_Status& status, QX_DbSlot* slot);
+  // Ends the change on disk: header, flush, journal removed; on failure the
+  // change is rolled back.
+  void Commit(QX_Status& status);
+  void Abandon();
+  void Touch() { mModCount++; }
+  // CacheAdd without its precondition: the flush at the end of a scope
+  // also caches table slots.
+  void CacheInsert(QX_Status& status, QX_DbSlot* slot);
+  void CacheRemoveAt(int32_t idx);
+  void CacheDrop();
+  void CacheEvict(QX_Status& status);
+  // After a record or table operation: the write-through of kind-1 scopes.
+  void OperationEnd(QX_Status& status);
+  void FreeListAdd(int32_t size, int32_t offset);
+  bool TakeFreeRegion(int32_t size, int32_t& offset);
+  QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry);
+  // Counted references to the open databases that are not being destroyed.
+  static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
+
+  QX_Buffer mBuffer;
+  QX_File mFile;
+  QX_Ref<QX_DbHeaderSlot> mDbHeader;
+  bool mNotify;
+  QX_PtrArrayT<QX_DbSlot> mSlotCache;
+  QX_Mutex<> mLock;
+  int64_t mFileLength;
+  QX_DbJournal mJournal;
+  int32_t mChangeDepth;
+  uint32_t mModCount;
+  uint32_t mModCountAtBegin;
+  // A change inside the running scope failed after it altered the database.
+  bool mScopeFailed;
+  // Regions freed by the running change, ascending; not reused before it ends.
+  QX_ArrayT<int32_t> mFreedInChange;
+};

@@ -1,0 +1,223 @@
+#include "QX_DbDbTable.h"
+
+#include "QX_Assert.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_DbTableSlot.h"
+#include "QX_Record.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+
+#include <cstring>
+
+QX_Ref<QX_Db> QX_DbDbTable::Db() {
+  QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
+  return mDb;
+}
+
+QX_DbTableSlot* QX_DbDbTable::TableSlot() {
+  QX_Ref<QX_Db> db = Db();
+  return db.IsSet() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
+}
+
+bool QX_DbDbTable::Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot) {
+  if (!status.Ok()) return false;
+  db = Db();
+  table_slot = db.IsSet() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
+  if (table_slot) return true;
+  status.SetDesc(QXU_Format("Table '%s' is not open; an earlier failure closed it.",
+                            mSchemaTable ? mSchemaTable->Name().c_str() : ""));
+  return false;
+}
+
+bool QX_DbDbTable::CheckStatus(QX_Status& status) {
+  if (status.Ok()) return true;
+  QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
+  mDb = nullptr;
+  return false;
+}
+
+bool QX_DbDbTable::Matches(QX_TableCreate* table_create) {
+  if (!table_create->IsType(QX_DbDbTableCreate::GetStaticType())) return false;
+  QX_Ref<QX_Db> db = Db();
+  return db.IsSet() && table_create->SchemaTable() == mSchemaTable &&
+         QX_Path(db->GetPath()) == static_cast<QX_DbDbTableCreate*>(table_create)->Path();
+}
+
+void QX_DbDbTable::Open(QX_Status& status, QX_TableCreate* table_create) {
+  QX_ASSERT(table_create->IsType(QX_DbDbTableCreate::GetStaticType()));
+  if (!status.Ok() || !table_create->IsType(QX_DbDbTableCreate::GetStaticType())) return;
+  QX_DbDbTableCreate* params = static_cast<QX_DbDbTableCreate*>(table_create);
+  QX_Ref<QX_Db> db = QX_Db::FindOpen(params->Path());
+  if (!db.IsSet()) {
+    db = QX_NEW QX_Db;
+    db->Open(status, params->Path(), params->Create());
+    if (!status.Ok()) return;
+  }
+  {
+    QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
+    mDb = db;
+  }
+  mTableId = mSchemaTable->Id();
+  // A new table slot and its index rows are one change.
+  db->ChangeBegin();
+  bool created = false;
+  if (!TableSlot()) {
+    QX_Ref<QX_DbTableSlot> table_slot(QX_NEW QX_DbTableSlot(QXDB_OFFSET_NEW));
+    table_slot->mTableId = mTableId;
+    table_slot->mName = mSchemaTable->Name();
+    db->TableCreate(status, table_slot.Get());
+    created = status.Ok();
+  }
+  if (status.Ok()) CreateIndexRows(status, created);
+  CheckStatus(status);
+  db->ChangeEnd(status);
+}
+
+void QX_DbDbTable::Insert(QX_Status& status, QX_Record* record) {
+  QX_ASSERT(record != NULL);
+  QX_Ref<QX_Db> db = record ? BeginChange(status) : QX_Ref<QX_Db>();
+  if (!db.IsSet()) return;
+  EnsureFields(record);
+  QX_Ref<QX_DbRecordSlot> record_slot(QX_NEW QX_DbRecordSlot(QXDB_OFFSET_NEW));
+  if (RecordToBytes(record_slot->mData, record)) {
+    record_slot->mLength = record_slot->mData.Length();
+    db->RecordInsert(status, TableSlot(), record_slot.Get());
+  } else {
+    status.SetDesc(QXU_Format("*** A record of table '%s' could not be encoded ***", mSchemaTable->Name().c_str()));
+  }
+  if (status.Ok()) {
+    SetUniqueId(record, static_cast<uint32_t>(record_slot->mSlotId));
+    mIndexColl.RecordInsert(status, record);
+  }
+  CheckStatus(status);
+  db->ChangeEnd(status);
+}
+
+QX_Ref<QX_Db> QX_DbDbTable::BeginChange(QX_Status& status) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return QX_Ref<QX_Db>();
+  db->ChangeBegin();
+  return db;
+}
+
+void QX_DbDbTable::Update(QX_Status& status, QX_Record* record) {
+  QX_Ref<QX_Db> db = BeginChange(status);
+  if (!db.IsSet()) return;
+  QX_DbTable::Update(status, record);
+  db->ChangeEnd(status);
+}
+
+void QX_DbDbTable::Delete(QX_Status& status, QX_Record* record) {
+  QX_Ref<QX_Db> db = BeginChange(status);
+  if (!db.IsSet()) return;
+  QX_DbTable::Delete(status, record);
+  db->ChangeEnd(status);
+}
+
+void QX_DbDbTable::NewMemRecord(QX_Ref<QX_DbMemRecord>& mem_record) { mem_record = QX_NEW QX_DbMemRecord; }
+
+int32_t QX_DbDbTable::RecordCount(QX_Status& status) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return -1;
+  return db->RecordCount(table_slot);
+}
+
+void QX_DbDbTable::RecordDeleteById(QX_Status& status, uint32_t unique_id) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return;
+  QX_MutexLock<QX_Db> lock(*db.Get());
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id));
+  if (record_slot.IsSet()) db->RecordDelete(status, table_slot, record_slot.Get());
+}
+
+void QX_DbDbTable::DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id,
+                              QX_Record* record) {
+  if (!CheckStatus(status)) return;
+  RecordFromBytes(status, record, record_slot->mData);
+  if (CheckStatus(status)) SetUniqueId(record, unique_id);
+}
+
+void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return;
+  // The slot may be the cached object that another thread changes.
+  QX_MutexLock<QX_Db> lock(*db.Get());
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordReadAt(status, table_slot, position);
+  DecodeSlot(status, record_slot.Get(), record_slot.IsSet() ? record_slot->mSlotId : 0, record);
+}
+
+void QX_DbDbTable::RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return;
+  QX_MutexLock<QX_Db> lock(*db.Get());
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id));
+  DecodeSlot(status, record_slot.Get(), unique_id, record);
+}
+
+void QX_DbDbTable::MemRecordCopy(QX_Status&, uint8_t* destination, int32_t offset, const void* source,
+                                 int32_t count) {
+  // Rows move their own entries: the regions may overlap.
+  if (count > 0) memmove(destination + offset, source, static_cast<size_t>(count));
+}
+
+void QX_DbDbTable::MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemRecord* mem_record, int32_t* position) {
+  QX_ASSERT(!mem_record->mDbRecord.IsSet());
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return;
+  QX_MutexLock<QX_Db> lock(*db.Get());
+  mem_record->mDbRecord = QX_NEW QX_DbRecordSlot(QXDB_OFFSET_NEW);
+  if (!mem_record->mDbRecord->Resize(size)) {
+    status.SetDesc(QXU_Format("Out of memory for a record of %ld bytes.", static_cast<long>(size)));
+    return;
+  }
+  db->RecordInsert(status, table_slot, mem_record->mDbRecord.Get());
+  if (status.Ok() && position) *position = db->RecordPosition(table_slot, mem_record->mDbRecord->mSlotId);
+}
+
+void QX_DbDbTable::MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record, bool) {
+  QX_ASSERT(!mem_record->mDbRecord.IsSet());
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return;
+  mem_record->mDbRecord = db->RecordReadAt(status, table_slot, position);
+}
+
+void QX_DbDbTable::MemRecordResize(QX_Status& status, int32_t position, int32_t size, QX_DbMemRecord* mem_record) {
+  if (!mem_record->mDbRecord.IsSet()) {
+    MemRecordRead(status, position, mem_record, false);
+    if (!status.Ok()) return;
+  }
+  QX_Ref<QX_Db> db = Db();
+  if (!db.IsSet()) return;
+  QX_MutexLock<QX_Db> lock(*db.Get());
+  if (!mem_record->mDbRecord->Resize(size))
+    status.SetDesc(QXU_Format("Out of memory for a record of %ld bytes.", static_cast<long>(size)));
+}
+
+uint32_t QX_DbDbTable::RecordUniqueId(QX_Status& status, int32_t position) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return static_cast<uint32_t>(-1);
+  const int32_t slot_id = db->RecordIdAt(table_slot, position);
+  if (slot_id == -1)
+    status.SetDesc(QXU_Format("Table '%s' has no record at position %ld", table_slot->mName.c_str(),
+                              static_cast<long>(position)));
+  return static_cast<uint32_t>(slot_id);
+}
+
+void QX_DbDbTable::MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) {
+  if (!mem_record) return;
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  if (!Attach(status, db, table_slot)) return;
+  QX_ASSERT(mem_record->mDbRecord.IsSet() &&
+            db->RecordIdAt(table_slot, position) == mem_record->mDbRecord->mSlotId);
+  if (!mem_record->mDbRecord.IsSet()) return;
+  db->RecordUpdate(status, table_slot, mem_record->mDbRecord.Get());
+}

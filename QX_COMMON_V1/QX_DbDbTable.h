@@ -1,0 +1,52 @@
+// A table stored in a database file: its records are the record slots of
+// its table slot, their unique ids the slot ids. Insert, update and delete
+// each run as one change of the file under the file's lock, index rows
+// included. After a failure the table lets its file go and matches no
+// parameters any more; its operations then fail until it is opened again.
+#pragma once
+#include "QX_Db.h"
+#include "QX_DbTable.h"
+#include "QX_Mutex.h"
+
+class QX_DbDbTable : public QX_DbTable {
+ public:
+  QX_DbDbTable() : mTableId(0), mTableSlotIdx(0) {}
+
+  void Insert(QX_Status& status, QX_Record* record) override;
+  void Update(QX_Status& status, QX_Record* record) override;
+  void Delete(QX_Status& status, QX_Record* record) override;
+  bool Matches(QX_TableCreate* table_create) override;
+  void Open(QX_Status& status, QX_TableCreate* table_create) override;
+  void NewMemRecord(QX_Ref<QX_DbMemRecord>& mem_record) override;
+  int32_t RecordCount(QX_Status& status) override;
+  void RecordDeleteById(QX_Status& status, uint32_t unique_id) override;
+  void RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) override;
+  void RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) override;
+  void MemRecordCopy(QX_Status& status, uint8_t* destination, int32_t offset, const void* source,
+                     int32_t count) override;
+  void MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemRecord* mem_record, int32_t* position) override;
+  void MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record, bool read_only) override;
+  void MemRecordResize(QX_Status& status, int32_t position, int32_t size, QX_DbMemRecord* mem_record) override;
+  uint32_t RecordUniqueId(QX_Status& status, int32_t position) override;
+  void MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) override;
+  bool CheckStatus(QX_Status& status) override;
+
+  QX_DbTableSlot* TableSlot();
+  QX_Ref<QX_Db> Db();
+
+ private:
+  // The file and its table slot for one operation; false (the status
+  // failed) when the table no longer holds its file.
+  bool Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot);
+  // Starts one change of the file under its lock for an insert, update or
+  // delete; unset (the status failed) when the table holds no file.
+  QX_Ref<QX_Db> BeginChange(QX_Status& status);
+  void DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id, QX_Record* record);
+
+  // Guards the reference to the file, which a failure on another thread may
+  // drop.
+  QX_Mutex<> mDbGuard;
+  QX_Ref<QX_Db> mDb;
+  int32_t mTableId;
+  int32_t mTableSlotIdx;
+};

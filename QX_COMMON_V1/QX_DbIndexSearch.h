@@ -1,0 +1,37 @@
+// What one binary search over an index row compares against: each index
+// kind fills the fields it uses and leaves the others zero or -1.
+#pragma once
+#include <cstdint>
+
+class QX_DbIndex;
+class QX_Record;
+class QX_Status;
+
+struct QX_DbIndexSearch {
+  explicit QX_DbIndexSearch(QX_Status& status, QX_DbIndex* index)
+      : mStatus(status),
+        mIndex(index),
+        mKeyRecord(nullptr),
+        mRow(nullptr),
+        mEntries(nullptr),
+        mRecordId(-1),
+        mSecondRow(nullptr),
+        mSecondEntries(nullptr),
+        mInt32Key(0) {}
+
+  // Record reads during comparison report here.
+  QX_Status& mStatus;
+  // Whose CompareRecord the comparator calls.
+  QX_DbIndex* mIndex;
+  // The record (or the record made of the key values) placed or sought.
+  QX_Record* mKeyRecord;
+  // The row searched (an index's first row) and its entries.
+  uint8_t* mRow;
+  int32_t* mEntries;
+  // Insertions: the unique id of the record being placed.
+  int32_t mRecordId;
+  // The int32 kind's value row beside the id row.
+  uint8_t* mSecondRow;
+  int32_t* mSecondEntries;
+  int32_t mInt32Key;
+};

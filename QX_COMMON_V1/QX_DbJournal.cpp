@@ -1,0 +1,300 @@
+#include "QX_DbJournal.h"
+
+#include "QX_Buffer.h"
+#include "QX_DbUtility.h"
+#include "QX_File.h"
+#include "QX_Log.h"
+#include "QX_Status.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+const char kMagic[8] = {'Q', 'X', 'D', 'B', 'J', 'N', 'L', '1'};
+const int32_t kPreambleFixed = 8 + 4 + 4;
+// Preamble: magic, old length, header length, header bytes, checksum.
+// Record: kind, offset, length, bytes, checksum.
+const int32_t kRecordFixed = 12;
+const int32_t kKindRegion = 1;
+const int32_t kKindHeaderImage = 2;
+// The header slot's region: every header the engine writes is this long.
+const int32_t kHeaderRegion = 240;
+
+QX_DbWriteHook sWriteHook = nullptr;
+
+uint32_t Checksum(const uint8_t* data, int32_t length, uint32_t hash = 2166136261u) {
+  for (int32_t i = 0; i < length; i++) hash = (hash ^ data[i]) * 16777619u;
+  return hash;
+}
+
+HANDLE OpenHandle(const QX_Path& path, DWORD access, DWORD disposition) {
+  return CreateFileA(QXU_NativePath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool WriteAt(HANDLE handle, int64_t offset, const void* data, int32_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  DWORD written = 0;
+  return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) &&
+         WriteFile(handle, data, static_cast<DWORD>(length), &written, nullptr) &&
+         written == static_cast<DWORD>(length);
+}
+
+bool ReadAt(HANDLE handle, int64_t offset, void* data, int32_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  DWORD read = 0;
+  return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) &&
+         ReadFile(handle, data, static_cast<DWORD>(length), &read, nullptr) && read == static_cast<DWORD>(length);
+}
+
+int64_t HandleSize(HANDLE handle) {
+  LARGE_INTEGER size;
+  return GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
+}
+
+void Fail(QX_Status& status, const char* what, const QX_Path& path) {
+  QXU_StatusFromSystemError(status, GetLastError());
+  status.SetDesc(QXU_Format("%s '%s' failed: %s", what, QXU_NativePath(path).c_str(), status.Description().c_str()));
+}
+
+// A journal read whole into memory and checked record by record; a torn or
+// damaged tail ends the records, since nothing it protects was written.
+class JournalImage {
+ public:
+  bool Load(const QX_Path& path) {
+    HANDLE handle = OpenHandle(path, GENERIC_READ, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    int64_t size = HandleSize(handle);
+    bool ok = size >= kPreambleFixed && size < INT32_MAX && mBytes.Reserve(static_cast<int32_t>(size), false) &&
+              ReadAt(handle, 0, mBytes.Data(), static_cast<int32_t>(size));
+    CloseHandle(handle);
+    if (!ok) return false;
+    mBytes.SetLength(static_cast<int32_t>(size));
+    const uint8_t* pch = mBytes.Data() + 8;
+    const uint8_t* end = mBytes.Data() + size;
+    int32_t old_length, header_length;
+    uint32_t sum;
+    if (memcmp(mBytes.Data(), kMagic, sizeof kMagic) != 0 || !QX_DbUtility::GetInt32(pch, end, old_length) ||
+        !QX_DbUtility::GetInt32(pch, end, header_length) || old_length < 0 || header_length < 0 ||
+        header_length > kHeaderRegion || header_length > end - pch)
+      return false;
+    mHeader = pch;
+    pch += header_length;
+    if (!QX_DbUtility::GetInt32(pch, end, reinterpret_cast<int32_t&>(sum)) ||
+        sum != Checksum(mBytes.Data(), static_cast<int32_t>(mHeader - mBytes.Data()) + header_length))
+      return false;
+    mOldLength = old_length;
+    mHeaderLength = header_length;
+    mRecords = pch;
+    mEnd = end;
+    return true;
+  }
+
+  // Calls visit (kind, offset, bytes, length) for each sound record.
+  template <class Visit>
+  void ForEachRecord(Visit visit) const {
+    const uint8_t* pch = mRecords;
+    for (;;) {
+      const uint8_t* start = pch;
+      int32_t kind, offset, length;
+      uint32_t sum;
+      if (!QX_DbUtility::GetInt32(pch, mEnd, kind) || !QX_DbUtility::GetInt32(pch, mEnd, offset) ||
+          !QX_DbUtility::GetInt32(pch, mEnd, length) || length < 0 || length > mEnd - pch)
+        return;
+      const uint8_t* data = pch;
+      pch += length;
+      if (!QX_DbUtility::GetInt32(pch, mEnd, reinterpret_cast<int32_t&>(sum)) ||
+          sum != Checksum(start, kRecordFixed + length))
+        return;
+      bool sound = kind == kKindHeaderImage ? offset == 0 && length == mHeaderLength
+                                            : kind == kKindRegion && offset >= 0 && length <= mOldLength - offset;
+      if (!sound) return;
+      visit(kind, offset, data, length);
+    }
+  }
+
+  int64_t mOldLength = 0;
+  int32_t mHeaderLength = 0;
+  const uint8_t* mHeader = nullptr;
+
+ private:
+  QX_Buffer mBytes;
+  const uint8_t* mRecords = nullptr;
+  const uint8_t* mEnd = nullptr;
+};
+
+// The file is as the interrupted change left it: not shorter than before,
+// and its header the one before the change or one the change wrote.
+bool StillAsLeft(HANDLE db, const JournalImage& journal) {
+  int64_t length = HandleSize(db);
+  if (length < journal.mOldLength) return false;
+  if (journal.mOldLength == 0) return length <= kHeaderRegion;
+  uint8_t header[kHeaderRegion];
+  int32_t header_length = journal.mHeaderLength;
+  if (length < header_length || !ReadAt(db, 0, header, header_length)) return false;
+  bool match = memcmp(header, journal.mHeader, static_cast<size_t>(header_length)) == 0;
+  journal.ForEachRecord([&](int32_t kind, int32_t, const uint8_t* data, int32_t count) {
+    if (kind == kKindHeaderImage && memcmp(header, data, static_cast<size_t>(count)) == 0) match = true;
+  });
+  return match;
+}
+
+bool RollBack(HANDLE db, const JournalImage& journal) {
+  bool ok = true;
+  journal.ForEachRecord([&](int32_t kind, int32_t offset, const uint8_t* data, int32_t count) {
+    if (kind == kKindRegion && ok) ok = WriteAt(db, offset, data, count);
+  });
+  LARGE_INTEGER end;
+  end.QuadPart = journal.mOldLength;
+  return ok && WriteAt(db, 0, journal.mHeader, journal.mHeaderLength) &&
+         SetFilePointerEx(db, end, nullptr, FILE_BEGIN) && SetEndOfFile(db) && FlushFileBuffers(db);
+}
+
+}  // namespace
+
+QX_Path QX_DbJournal::PathFor(const QX_Path& db_path) { return QX_Path(db_path.GetString() + ".jnl"); }
+
+void QX_DbJournal::SetWriteHook(QX_DbWriteHook hook) { sWriteHook = hook; }
+
+void QX_DbJournal::NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length) {
+  if (sWriteHook) sWriteHook(QXU_NativePath(path).c_str(), offset, data, length);
+}
+
+void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_length, const uint8_t* header,
+                         int32_t header_length) {
+  if (!status.Ok()) return;
+  mPath = PathFor(db_path);
+  mOldLength = old_length;
+  mSaved.RemoveAll();
+  if (header_length > 0) mSaved.Add(Region{0, header_length});
+  HANDLE handle = OpenHandle(mPath, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) {
+    Fail(status, "Creating the journal", mPath);
+    return;
+  }
+  mHandle = handle;
+  QX_Buffer preamble(kPreambleFixed + header_length + 4);
+  uint8_t* pch = preamble.Data();
+  const uint8_t* end = pch + preamble.Size();
+  memcpy(pch, kMagic, sizeof kMagic);
+  pch += sizeof kMagic;
+  QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(old_length));
+  QX_DbUtility::PutInt32(pch, end, header_length);
+  if (header_length > 0) memcpy(pch, header, static_cast<size_t>(header_length));
+  pch += header_length;
+  QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(preamble.Data(), kPreambleFixed + header_length)));
+  NotifyWrite(mPath, 0, preamble.Data(), preamble.Size());
+  if (!WriteAt(handle, 0, preamble.Data(), preamble.Size()) || !FlushFileBuffers(handle)) {
+    Fail(status, "Writing the journal", mPath);
+    return;
+  }
+  mWritten = preamble.Size();
+}
+
+bool QX_DbJournal::Unsaved(int64_t offset, int32_t length, int64_t& from, int32_t& count) const {
+  int64_t end = offset + length < mOldLength ? offset + length : mOldLength;
+  for (int32_t i = 0; i < mSaved.Count() && offset < end; i++) {
+    const Region& saved = mSaved.GetAt(i);
+    if (saved.mOffset + saved.mLength <= offset) continue;
+    if (saved.mOffset > offset) {
+      if (saved.mOffset < end) end = saved.mOffset;
+      break;
+    }
+    offset = saved.mOffset + saved.mLength;
+  }
+  if (offset >= end) return false;
+  from = offset;
+  count = static_cast<int32_t>(end - offset);
+  return true;
+}
+
+void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count) {
+  Append(status, kKindRegion, offset, original, count);
+  if (!status.Ok()) return;
+  int32_t idx = 0;
+  while (idx < mSaved.Count() && mSaved.GetAt(idx).mOffset < offset) idx++;
+  mSaved.InsertAt(idx, Region{offset, count});
+}
+
+void QX_DbJournal::SaveHeaderImage(QX_Status& status, const uint8_t* header, int32_t length) {
+  Append(status, kKindHeaderImage, 0, header, length);
+}
+
+void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length) {
+  if (!status.Ok()) return;
+  QX_Buffer record(kRecordFixed + length + 4);
+  uint8_t* pch = record.Data();
+  const uint8_t* end = pch + record.Size();
+  QX_DbUtility::PutInt32(pch, end, kind);
+  QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(offset));
+  QX_DbUtility::PutInt32(pch, end, length);
+  memcpy(pch, data, static_cast<size_t>(length));
+  pch += length;
+  QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(record.Data(), kRecordFixed + length)));
+  NotifyWrite(mPath, mWritten, record.Data(), record.Size());
+  if (!WriteAt(mHandle, mWritten, record.Data(), record.Size()) || !FlushFileBuffers(mHandle)) {
+    Fail(status, "Writing the journal", mPath);
+    return;
+  }
+  mWritten += record.Size();
+}
+
+void QX_DbJournal::Finish(QX_Status& status) {
+  if (!mHandle) return;
+  Close();
+  if (!status.Ok()) return;
+  if (!DeleteFileA(QXU_NativePath(mPath).c_str())) Fail(status, "Removing the journal", mPath);
+}
+
+void QX_DbJournal::Close() {
+  if (mHandle) CloseHandle(mHandle);
+  mHandle = nullptr;
+  mSaved.RemoveAll();
+}
+
+void QX_DbJournal::SyncFile(QX_Status& status, const QX_Path& path) {
+  if (!status.Ok()) return;
+  HANDLE handle = OpenHandle(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+  if (!ok) Fail(status, "Flushing", path);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+void QX_DbJournal::Recover(QX_Status& status, const QX_Path& db_path) {
+  if (!status.Ok()) return;
+  QX_Path path = PathFor(db_path);
+  if (!QXU_FileExists(path)) return;
+  JournalImage journal;
+  HANDLE db = OpenHandle(db_path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  if (!journal.Load(path)) {
+    // Nothing was written to the file before the journal was complete.
+    QXU_Log("*** Journal '%s' is incomplete; database '%s' was not changed ***", QXU_NativePath(path).c_str(),
+            QXU_NativePath(db_path).c_str());
+  } else if (db == INVALID_HANDLE_VALUE) {
+    QXU_Log("*** Journal '%s' discarded: database '%s' is missing ***", QXU_NativePath(path).c_str(),
+            QXU_NativePath(db_path).c_str());
+  } else if (!StillAsLeft(db, journal)) {
+    QXU_Log("*** Journal '%s' discarded: database '%s' was changed after the interrupted write; the file is kept ***",
+            QXU_NativePath(path).c_str(), QXU_NativePath(db_path).c_str());
+  } else if (journal.mOldLength == 0) {
+    CloseHandle(db);
+    db = INVALID_HANDLE_VALUE;
+    if (!DeleteFileA(QXU_NativePath(db_path).c_str())) {
+      Fail(status, "Removing the unfinished database", db_path);
+      return;
+    }
+    QXU_Log("Database '%s' was being created when it was interrupted; removed", QXU_NativePath(db_path).c_str());
+  } else if (!RollBack(db, journal)) {
+    Fail(status, "Rolling back database", db_path);
+    CloseHandle(db);
+    return;
+  } else {
+    QXU_Log("Database '%s' rolled back to its state before an interrupted change", QXU_NativePath(db_path).c_str());
+  }
+  if (db != INVALID_HANDLE_VALUE) CloseHandle(db);
+  if (!DeleteFileA(QXU_NativePath(path).c_str())) Fail(status, "Removing the journal", path);
+}

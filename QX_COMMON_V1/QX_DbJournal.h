@@ -1,0 +1,75 @@
+// The rollback journal of one database file: before a change overwrites any
+// byte the file held when the change began, those bytes are saved here and
+// flushed to disk. The journal lies beside the file (its path plus ".jnl")
+// and is removed once the changed file is on disk; a journal found later
+// means an interrupted change, which Recover undoes. The byte layout is
+// described in docs/database-file.md.
+#pragma once
+#include "QX_ArrayT.h"
+#include "QX_Path.h"
+
+#include <cstdint>
+
+class QX_Status;
+
+// Called before every write to a database file or to its journal; tests use
+// it to stop the process at a chosen write.
+typedef void (*QX_DbWriteHook)(const char* path, int64_t offset, const void* data, int32_t length);
+
+class QX_DbJournal {
+ public:
+  QX_DbJournal() : mHandle(nullptr), mOldLength(0) {}
+  ~QX_DbJournal() { Close(); }
+  QX_DbJournal(const QX_DbJournal&) = delete;
+  QX_DbJournal& operator=(const QX_DbJournal&) = delete;
+
+  static QX_Path PathFor(const QX_Path& db_path);
+
+  // True from Begin until Finish or Close.
+  bool IsActive() const { return mHandle != nullptr; }
+  // The database file's length when the change began.
+  int64_t OldLength() const { return mOldLength; }
+
+  // Creates the journal holding the file's length and its header bytes as
+  // the change found them, flushed to disk.
+  void Begin(QX_Status& status, const QX_Path& db_path, int64_t old_length, const uint8_t* header,
+             int32_t header_length);
+  // The part of [offset, offset + length) that lies inside the old file and
+  // has not been saved yet, as (from, count); false when there is none.
+  bool Unsaved(int64_t offset, int32_t length, int64_t& from, int32_t& count) const;
+  // Saves the original bytes of a region that Unsaved named, flushed to disk.
+  void SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count);
+  // Records a header the change is about to write, flushed to disk, so that
+  // recovery can tell the change's own headers from another writer's.
+  void SaveHeaderImage(QX_Status& status, const uint8_t* header, int32_t length);
+  // The change is on disk: closes and removes the journal.
+  void Finish(QX_Status& status);
+  // Closes the journal and leaves it on disk for Recover.
+  void Close();
+
+  // Undoes the change a journal beside the file records, when the file is
+  // still as that change left it (its length not below the old one and its
+  // header one the change saved); otherwise the file is kept and the journal
+  // discarded, both logged. Removes the journal either way; nothing happens
+  // without one. A file the change created is removed.
+  static void Recover(QX_Status& status, const QX_Path& db_path);
+  // Makes the file's written data durable.
+  static void SyncFile(QX_Status& status, const QX_Path& path);
+
+  static void SetWriteHook(QX_DbWriteHook hook);
+  static void NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length);
+
+ private:
+  struct Region {
+    int64_t mOffset;
+    int32_t mLength;
+  };
+  void Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length);
+
+  void* mHandle;
+  QX_Path mPath;
+  int64_t mOldLength;
+  int64_t mWritten;
+  // The saved regions, ascending by offset and not overlapping.
+  QX_ArrayT<Region> mSaved;
+};

@@ -1,0 +1,94 @@
+// The abstract table: one sequence of record positions, the index rows
+// first and the data records after them in ascending unique id, and the
+// index collection that keeps the indexes current. Every table of the
+// process is in one list, so that every recordset on the same table of the
+// same file shares one table object.
+#pragma once
+#include "QX_DbIndexColl.h"
+#include "QX_DbMemRecord.h"
+#include "QX_Ref.h"
+#include "QX_Table.h"
+
+#include <cstdint>
+
+class QX_Buffer;
+class QX_SchemaFieldSimple;
+class QX_TableCreate;
+
+// The field that carries a record's unique id in memory; never stored.
+#define QXDB_UNIQUE_ID_FIELD 65510
+
+class QX_DbTable : public QX_Table {
+  QX_DECLARE_TYPE(QX_DbTable, QX_Table)
+
+ public:
+  QX_DbTable();
+  ~QX_DbTable() override;
+
+  void Delete(QX_Status& status, QX_Record* record) override;
+  void Insert(QX_Status& status, QX_Record* record) override = 0;
+  void Update(QX_Status& status, QX_Record* record) override;
+
+  virtual bool Matches(QX_TableCreate* table_create) = 0;
+  virtual void Open(QX_Status& status, QX_TableCreate* table_create) = 0;
+  virtual bool CreateIndexRows(QX_Status& status, bool create);
+  virtual void NewMemRecord(QX_Ref<QX_DbMemRecord>& mem_record) = 0;
+  // Record positions, index rows included.
+  virtual int32_t RecordCount(QX_Status& status) = 0;
+  virtual void RecordDeleteById(QX_Status& status, uint32_t unique_id) = 0;
+  virtual void RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) = 0;
+  virtual void RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) = 0;
+  virtual void MemRecordCopy(QX_Status& status, uint8_t* destination, int32_t offset, const void* source,
+                             int32_t count) = 0;
+  virtual void MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemRecord* mem_record, int32_t* position) = 0;
+  virtual void MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record, bool read_only) = 0;
+  virtual void MemRecordResize(QX_Status& status, int32_t position, int32_t size, QX_DbMemRecord* mem_record) = 0;
+  virtual uint32_t RecordUniqueId(QX_Status& status, int32_t position) = 0;
+  virtual void MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) = 0;
+  // True when the status is good; otherwise the table's reaction to the
+  // failure.
+  virtual bool CheckStatus(QX_Status& status) = 0;
+  // Index rows in host byte order.
+  virtual bool IsNativeByteOrder() const { return true; }
+
+  // Gives the record a value for every field of the schema table.
+  void EnsureFields(QX_Record* record);
+  void AddIndex(QX_DbIndex* index) { mIndexColl.Add(index); }
+  QX_DbIndex* FindIndex(int32_t index_id) const { return mIndexColl.FindById(index_id); }
+  int32_t IndexRecordIdx(QX_DbIndex* index) const { return mIndexColl.RecordIdxOf(index); }
+  int32_t GetIndexRows() const { return mIndexColl.RowCount(); }
+  int32_t IndexRows() const { return mIndexColl.RowCount(); }
+  void ReleaseIndex(QX_DbIndex* index) { mIndexColl.Release(index); }
+  QX_DbIndexColl& IndexColl() { return mIndexColl; }
+
+  // Decodes a stored record; a body that does not match the schema table
+  // fails the status.
+  void RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes);
+  int32_t RecordSize(QX_Record* record);
+  bool RecordToBytes(QX_Buffer& buffer, QX_Record* record);
+
+  // The position of the data record with the unique id, else -1.
+  int32_t FindRecIdx(QX_Status& status, uint32_t unique_id);
+  int32_t FindRecIdxRange(QX_Status& status, uint32_t unique_id, int32_t first, int32_t last);
+
+  static QX_SchemaFieldSimple& UniqueIdField();
+  static uint32_t GetUniqueId(QX_Record* record);
+  static void SetUniqueId(QX_Record* record, uint32_t unique_id);
+
+  // Under the open-table list's lock, the first table that the parameters
+  // describe, with a count taken for the caller.
+  static QX_Ref<QX_DbTable> FindOpenTable(QX_TableCreate* table_create);
+  static int32_t OpenTableCount();
+
+  // Binary search over count elements from base: compare (key, element)
+  // answers <0, 0 or >0. The position is the equal element, else the one
+  // before which the key belongs, else null (after the last, or count 0).
+  static bool BinarySearch(const void* key, const void* base, int32_t count, int32_t element_size,
+                           int (*compare)(const void* key, const void* element), const void** position);
+
+ protected:
+  QX_DbIndexColl mIndexColl;
+};
+
+// Logs whether any database file or table is still open; true when none is.
+bool QXU_CheckDatabasesClosed();

@@ -1,0 +1,243 @@
+#include "DbFixture.h"
+#include "QX_Db.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_DbSlotFreelist.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Record.h"
+#include "QX_Status.h"
+#include "RecordFixture.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+void PutLe(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t GetLe(const std::vector<unsigned char>& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; i--) value = (value << 8) | bytes[at + i];
+  return value;
+}
+
+QX_DbRecordSlot* SlotAt(QX_DbDbTable* table, int32_t position, QX_Ref<QX_DbRecordSlot>& holder) {
+  QX_Status status;
+  holder = table->Db()->RecordReadAt(status, table->TableSlot(), position);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return holder.Get();
+}
+
+TEST(QX_Db, NewFileHasTheHeaderBytesComputedByHand) {
+  QX_Path path = ScratchDbPath("new.krv");
+  QX_Status status;
+  {
+    QX_Ref<QX_Db> db(QX_NEW QX_Db);
+    db->Open(status, path, true);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  std::vector<unsigned char> expected(240, 0);
+  PutLe(expected, 0, 0xE4E4E4E4);
+  PutLe(expected, 4, 240);  // allocated: need 239 rounded up past it
+  PutLe(expected, 8, 239);  // used: 16 frame + 219 body + 4 end marker
+  PutLe(expected, 12, 1);   // the header's own slot id
+  memcpy(&expected[16], "5.0.011.0", 10);
+  memcpy(&expected[26], "5.0.011.0", 10);
+  memset(&expected[36], ' ', 182);  // 200 - 18 blanks, then NUL at 218
+  PutLe(expected, 219, 2);           // next slot id
+  PutLe(expected, 223, 240);         // end offset
+  PutLe(expected, 227, 0xFFFFFFFE);  // no table list
+  PutLe(expected, 231, 0xFFFFFFFE);  // no free list
+  PutLe(expected, 235, 0xE5E5E5E5);
+  EXPECT_EQ(FileBytes(path), expected);
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+}
+
+TEST(QX_Db, FirstTableAndFirstRecordGoToTheEndAndTheHeaderFollows) {
+  QX_Path path = ScratchDbPath("first.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::vector<unsigned char> bytes = FileBytes(path);
+  // Table slot "Small": 16 + 6 + 10 + 8 = 40, need 44, 60 bytes at 240.
+  // Table list with one entry: need 36, doubled to 72, 80 bytes at 300.
+  ASSERT_EQ(bytes.size(), 380u);
+  EXPECT_EQ(GetLe(bytes, 240 + 4), 60u);
+  EXPECT_EQ(GetLe(bytes, 240 + 12), 2u);
+  EXPECT_EQ(GetLe(bytes, 300 + 12), 3u);
+  EXPECT_EQ(GetLe(bytes, 300 + 8), 80u);  // a collection uses its whole region
+  EXPECT_EQ(GetLe(bytes, 219), 4u);
+  EXPECT_EQ(GetLe(bytes, 223), 380u);
+  EXPECT_EQ(GetLe(bytes, 227), 300u);
+  EXPECT_EQ(GetLe(bytes, 231), 0xFFFFFFFEu);
+  // The first record places the record list for the first time, which
+  // rewrites the table slot with its offset.
+  InsertSmall(table.Get(), 1, "abc");
+  bytes = FileBytes(path);
+  const uint32_t record_list = GetLe(bytes, 240 + 16 + 6 + 4);
+  EXPECT_EQ(record_list, 420u);  // after the 40-byte record slot at 380
+  EXPECT_EQ(GetLe(bytes, record_list + 16), 1u);
+}
+
+TEST(QX_Db, OpeningAMissingOrEmptyFileFails) {
+  QX_Path path = ScratchDbPath("missing.krv");
+  QX_Status status;
+  QX_Ref<QX_Db> db(QX_NEW QX_Db);
+  db->Open(status, path, false);
+  EXPECT_EQ(status.Description(),
+            "Failed to open database '" + path.GetString() + "'.  Open() called with (create == false).");
+  EXPECT_FALSE(QXU_FileExists(path));
+
+  WriteFileBytes(path, {});
+  status.Reset();
+  QX_Ref<QX_Db> empty(QX_NEW QX_Db);
+  empty->Open(status, path, true);
+  EXPECT_EQ(status.Description(), "Unable to read slot header at offset 0 in file '" + path.GetString() + "'");
+}
+
+// A file with one table and two records, and where its slots lie.
+struct Layout {
+  QX_Path path;
+  int32_t table_list, table_slot, record_list, record;
+};
+
+Layout MakeTwoRecordFile(const char* name) {
+  Layout layout;
+  layout.path = ScratchDbPath(name);
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, layout.path);
+  InsertSmall(table.Get(), 1, "first");
+  InsertSmall(table.Get(), 2, "second");
+  QX_DbHeaderSlot* header = table->Db()->DbHeader();
+  layout.table_list = header->mTableList->mOffset;
+  layout.table_slot = table->TableSlot()->mOffset;
+  layout.record_list = table->TableSlot()->mRecordList->mOffset;
+  QX_Ref<QX_DbRecordSlot> holder;
+  layout.record = SlotAt(table.Get(), 0, holder)->mOffset;
+  return layout;
+}
+
+TEST(QX_Db, DamagedSlotsFailWithAClearTextAndNeverReadPastTheirFrame) {
+  const Layout layout = MakeTwoRecordFile("damaged.krv");
+  const std::vector<unsigned char> good = FileBytes(layout.path);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    const char* expected;
+  } cases[] = {
+      {"header allocation not a multiple of 20", 4, 250, "is not a positive multiple of 20"},
+      {"header used beyond its allocation", 8, 260, "does not fit its allocated size"},
+      {"huge allocation", 4, 2147483640u, "runs past the end of the file"},
+      {"table list beyond the file", 227, 100000, "Unable to read slot header at offset 100000"},
+      {"bad start marker", static_cast<size_t>(layout.table_slot), 0x12345678, "Invalid 'magic start number'"},
+      {"table list count beyond its frame", static_cast<size_t>(layout.table_list) + 16, 0x7FFFFFFF,
+       "its body runs past its frame"},
+      {"record list count beyond its frame", static_cast<size_t>(layout.record_list) + 16, 11,
+       "its body runs past its frame"},
+      {"table slot id not the listed one", static_cast<size_t>(layout.table_slot) + 12, 77,
+       "holds slot 77 where slot 2 was expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> bytes = good;
+    PutLe(bytes, c.at, c.value);
+    WriteFileBytes(layout.path, bytes);
+    QX_Status status;
+    QX_Ref<QX_Db> db(QX_NEW QX_Db);
+    db->Open(status, layout.path, false);
+    EXPECT_FALSE(status.Ok());
+    EXPECT_NE(status.Description().Find(c.expected), -1) << status.Description().c_str();
+  }
+  // A record whose length runs past its frame fails when it is read.
+  std::vector<unsigned char> bytes = good;
+  PutLe(bytes, static_cast<size_t>(layout.record) + 16, 5000);
+  WriteFileBytes(layout.path, bytes);
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, layout.path, 0, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  table->RecordReadAt(status, 0, record.Get());
+  EXPECT_NE(status.Description().Find("its body runs past its frame"), -1) << status.Description().c_str();
+}
+
+TEST(QX_Db, GrowingARecordMovesItKeepsItsIdAndFreedSpaceIsReusedLater) {
+  QX_Path path = ScratchDbPath("grow.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  // Name of n characters: record n + 8 bytes, slot need n + 32.
+  const uint32_t grown = InsertSmall(table.Get(), 1, "seven77");  // need 39: 40 bytes
+  const uint32_t other = InsertSmall(table.Get(), 2, "other77");
+  QX_Ref<QX_DbRecordSlot> holder;
+  const int32_t old_offset = SlotAt(table.Get(), 0, holder)->mOffset;
+  holder = nullptr;
+
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  QX_DbTable::SetUniqueId(record.Get(), grown);
+  record->FieldById(602, true)->SetString("nine99999");  // need 41: 60 bytes
+  table->Update(status, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_DbRecordSlot* moved = SlotAt(table.Get(), 0, holder);
+  EXPECT_EQ(moved->mSlotId, static_cast<int32_t>(grown));
+  EXPECT_EQ(moved->mAllocSize, 60);
+  EXPECT_NE(moved->mOffset, old_offset);
+  EXPECT_TRUE(table->Db()->IsInFreeList(old_offset));
+  EXPECT_EQ(Joined(Snapshot(table.Get())),
+            QXU_Format("%lu:1:nine99999\n%lu:2:other77\n", (unsigned long)grown, (unsigned long)other).c_str());
+
+  const uint32_t reuser = InsertSmall(table.Get(), 3, "again77");  // 40 bytes again
+  QX_DbRecordSlot* reused = SlotAt(table.Get(), 2, holder);
+  EXPECT_EQ(reused->mSlotId, static_cast<int32_t>(reuser));
+  EXPECT_EQ(reused->mOffset, old_offset);
+  EXPECT_FALSE(table->Db()->IsInFreeList(old_offset));
+}
+
+TEST(QX_Db, SlackBytesOnDiskAreZero) {
+  QX_Path path = ScratchDbPath("slack.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  // A 58-character name fills a 100-byte region almost to its end; the
+  // record that takes the region next is shorter.
+  const uint32_t long_id = InsertSmall(table.Get(), 1, std::string(58, 'x').c_str());
+  QX_Ref<QX_DbRecordSlot> holder;
+  const int32_t region = SlotAt(table.Get(), 0, holder)->mOffset;
+  holder = nullptr;
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  QX_DbTable::SetUniqueId(record.Get(), long_id);
+  table->Delete(status, record.Get());
+  InsertSmall(table.Get(), 2, std::string(50, 'y').c_str());  // need 82: the same 100 bytes
+  QX_DbRecordSlot* slot = SlotAt(table.Get(), 0, holder);
+  ASSERT_EQ(slot->mOffset, region);
+  const std::vector<unsigned char> bytes = FileBytes(path);
+  for (int32_t i = slot->mUsedSize; i < slot->mAllocSize; i++) EXPECT_EQ(bytes[region + i], 0) << "slack byte " << i;
+  // The collections' padding is zero as well.
+  const int32_t list = table->TableSlot()->mRecordList->mOffset;
+  const int32_t pad_start = list + 16 + 4 + 8 * table->TableSlot()->mRecordList->Count() + 4;
+  for (int32_t i = pad_start; i < list + table->TableSlot()->mRecordList->mAllocSize - 4; i++)
+    EXPECT_EQ(bytes[i], 0) << "padding byte " << i - list;
+}
+
+TEST(QX_Db, PathsDifferingInCaseShareOneFileObjectAndOneTable) {
+  QX_Path path = ScratchDbPath("Shared.krv");
+  QX_Path other_case = path.GetString();
+  other_case.SetName("SHARED");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> first = OpenSmallTable(status, path);
+  QX_Ref<QX_DbDbTable> second = OpenSmallTable(status, other_case);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(first.Get(), second.Get());
+  EXPECT_EQ(QX_Db::FindOpen(other_case).Get(), first->Db().Get());
+  EXPECT_EQ(QX_Db::OpenCount(), 1);
+  // Another table of the same file uses the same file object.
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(TestTable(kFixedTable), other_case, true));
+  QX_Ref<QX_DbDbTable> fixed(QX_NEW QX_DbDbTable);
+  fixed->SetSchemaTable(TestTable(kFixedTable));
+  fixed->Open(status, params.Get());
+  EXPECT_EQ(fixed->Db().Get(), first->Db().Get());
+}
+
+}  // namespace

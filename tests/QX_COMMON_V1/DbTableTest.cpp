@@ -1,0 +1,298 @@
+#include "DbFixture.h"
+#include "QX_Db.h"
+#include "QX_DbCacheUse.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Record.h"
+#include "QX_Status.h"
+#include "RecordFixture.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace {
+
+int sWrites = 0;
+std::vector<int64_t> sOffsets;
+void CountWrite(const char* path, int64_t offset, const void*, int32_t) {
+  sWrites++;
+  if (QX_Path(path).GetExt() == ".krv") sOffsets.push_back(offset);
+}
+
+// Counts the writes to database files and journals while alive.
+class WriteCounter {
+ public:
+  WriteCounter() {
+    sWrites = 0;
+    sOffsets.clear();
+    QX_DbJournal::SetWriteHook(CountWrite);
+  }
+  ~WriteCounter() { QX_DbJournal::SetWriteHook(nullptr); }
+  int Count() const { return sWrites; }
+  bool Wrote(int64_t offset) const {
+    for (int64_t at : sOffsets)
+      if (at == offset) return true;
+    return false;
+  }
+};
+
+QX_Ref<QX_Record> SmallRecord(QX_DbTable* table, uint32_t unique_id) {
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+  QX_DbTable::SetUniqueId(record.Get(), unique_id);
+  return record;
+}
+
+TEST(QX_DbTable, UpdateKeepsTheFieldsNotGivenAndFailsForAMissingRecord) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("update.krv"));
+  const uint32_t id = InsertSmall(table.Get(), 41, "kept");
+  QX_Ref<QX_Record> partial = SmallRecord(table.Get(), id);
+  partial->FieldById(603, true)->SetBool(true);
+  table->Update(status, partial.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Ref<QX_Record> stored(QX_NEW QX_Record(table.Get()));
+  table->RecordRead(status, id, stored.Get());
+  EXPECT_EQ(stored->FieldById(601)->GetInt32(), 41);
+  EXPECT_EQ(stored->FieldById(602)->GetString(), "kept");
+  EXPECT_TRUE(stored->FieldById(603)->GetBool());
+
+  const std::vector<unsigned char> before = FileBytes(table->Db()->GetPath());
+  table->Update(status, SmallRecord(table.Get(), id + 100).Get());
+  EXPECT_EQ(status.Description(), "QX_DbTable::Update() failed as existing record not found.");
+  EXPECT_EQ(FileBytes(table->Db()->GetPath()), before);
+}
+
+TEST(QX_DbTable, FindRecIdxSkipsTheIndexRows) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("rows.krv"), 2);
+  ASSERT_EQ(table->IndexRows(), 2);
+  EXPECT_EQ(table->RecordCount(status), 2);
+  EXPECT_EQ(table->FindRecIdx(status, table->RecordUniqueId(status, 0)), -1);  // an index row, not a record
+  const uint32_t first = InsertSmall(table.Get(), 1, "one");
+  const uint32_t second = InsertSmall(table.Get(), 2, "two");
+  EXPECT_EQ(table->FindRecIdx(status, first), 2);
+  EXPECT_EQ(table->FindRecIdx(status, second), 3);
+  EXPECT_EQ(table->FindRecIdx(status, second + 1), -1);
+}
+
+TEST(QX_DbTable, AFailedInsertLeavesNoTraceAndReleasesTheFile) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("failed.krv");
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+  InsertSmall(table.Get(), 1, "one");
+  const std::string before = Joined(Snapshot(table.Get()));
+  const std::vector<unsigned char> bytes = FileBytes(path);
+
+  // The record is stored, then its index refuses it: the whole insert goes.
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  record->FieldById(602, true)->SetString("fail-index");
+  table->Insert(status, record.Get());
+  EXPECT_EQ(status.Description(), "OrderIndex refused the record");
+  EXPECT_EQ(FileBytes(path), bytes);
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(TestTable(kSmallTable), path, true));
+  EXPECT_FALSE(table->Matches(params.Get()));
+  QX_Status later;
+  EXPECT_EQ(table->RecordCount(later), -1);
+  EXPECT_FALSE(later.Ok());
+
+  status.Reset();
+  QX_Ref<QX_DbDbTable> again = OpenSmallTable(status, path, 1);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_NE(again.Get(), table.Get());
+  EXPECT_EQ(Joined(Snapshot(again.Get())), before);
+}
+
+TEST(QX_DbCacheUse, AKindTwoScopeWritesNothingUntilItEndsAndDropsRecordsDeletedInIt) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("scope.krv");
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  InsertSmall(table.Get(), 1, "before");
+  {
+    WriteCounter writes;
+    QX_DbCacheUse scope(2);
+    uint32_t last = 0;
+    for (int i = 0; i < 300; i++) last = InsertSmall(table.Get(), 100 + i, "deferred");
+    const int32_t dropped = table->Db()->RecordRead(status, table->TableSlot(), last)->mOffset;
+    table->Delete(status, SmallRecord(table.Get(), last).Get());
+    EXPECT_EQ(writes.Count(), 0);
+    // Every record placed in the scope; the deleted one with its write dropped.
+    EXPECT_EQ(table->Db()->CacheCount(), 300);
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(table->Db()->CacheCount(), 0);
+    EXPECT_GE(writes.Count(), 299 + 4);  // records, record list, table slot, free list, header
+    EXPECT_FALSE(writes.Wrote(dropped));
+    EXPECT_TRUE(table->Db()->IsInFreeList(dropped));
+  }
+  const std::vector<std::string> lines = Snapshot(table.Get());
+  ASSERT_EQ(lines.size(), 300u);
+  EXPECT_EQ(lines.back().find(":398:deferred"), lines.back().size() - 13);
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+}
+
+TEST(QX_DbCacheUse, AKindOneScopeWritesThroughUnlessAKindTwoScopeIsOpen) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("through.krv"));
+  QX_DbCacheUse outer(2);
+  {
+    WriteCounter writes;
+    QX_DbCacheUse inner(1);
+    InsertSmall(table.Get(), 1, "deferred");
+    EXPECT_EQ(writes.Count(), 0);
+    inner.End(status);
+    EXPECT_EQ(writes.Count(), 0);  // the kind-2 scope is still open
+  }
+  QX_DbCacheUse through(1);
+  outer.End(status);  // write-through starts now
+  {
+    WriteCounter writes;
+    InsertSmall(table.Get(), 2, "written");
+    EXPECT_GT(writes.Count(), 0);
+    EXPECT_GT(table->Db()->CacheCount(), 0);  // written, still cached
+  }
+  through.End(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(table->Db()->CacheCount(), 0);
+  EXPECT_EQ(Snapshot(table.Get()).size(), 2u);
+}
+
+TEST(QX_DbCacheUse, AFailureInsideAScopeReachesItsEndAndRollsTheWholeScopeBack) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("rollback.krv");
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+  InsertSmall(table.Get(), 1, "kept");
+  const std::vector<unsigned char> bytes = FileBytes(path);
+  {
+    QX_DbCacheUse scope(1);  // writes through: the file changes inside the scope
+    InsertSmall(table.Get(), 2, "rolled back");
+    EXPECT_NE(FileBytes(path), bytes);
+    QX_Status failed;
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    record->FieldById(602, true)->SetString("fail-index");
+    table->Insert(failed, record.Get());
+    EXPECT_FALSE(failed.Ok());
+    scope.End(status);
+  }
+  EXPECT_NE(status.Description().Find("were discarded"), -1) << status.Description().c_str();
+  EXPECT_EQ(FileBytes(path), bytes);
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+}
+
+// Keeps a copy of the journal as it stood when the change wrote the
+// database's header, its last write, to stage an interrupted change.
+QX_Path sJournal;
+std::vector<unsigned char> sJournalCopy;
+void CopyJournal(const char* path, int64_t offset, const void*, int32_t) {
+  if (offset == 0 && QX_Path(path) != sJournal) sJournalCopy = FileBytes(sJournal);
+}
+
+TEST(QX_DbJournal, ALeftoverJournalRollsBackOnlyAFileNobodyElseChanged) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("journal.krv");
+  std::string before, after;
+  {
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+    InsertSmall(table.Get(), 1, "one");
+    before = Joined(Snapshot(table.Get()));
+    sJournal = QX_DbJournal::PathFor(path);
+    sJournalCopy.clear();
+    QX_DbJournal::SetWriteHook(CopyJournal);
+    InsertSmall(table.Get(), 2, "two");
+    QX_DbJournal::SetWriteHook(nullptr);
+    after = Joined(Snapshot(table.Get()));
+  }
+  ASSERT_FALSE(sJournalCopy.empty());
+  const std::vector<unsigned char> changed = FileBytes(path);
+
+  // The change's own header on disk: the journal undoes the change.
+  WriteFileBytes(sJournal, sJournalCopy);
+  {
+    LogCapture log;
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 0, false);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(Joined(Snapshot(table.Get())), before);
+    EXPECT_TRUE(log.Contains("rolled back"));
+  }
+  EXPECT_FALSE(QXU_FileExists(sJournal));
+
+  // Another program wrote the file after the interruption (its header
+  // differs): the file is kept and the journal discarded.
+  std::vector<unsigned char> foreign = changed;
+  foreign[219] += 1;  // the next slot id
+  WriteFileBytes(path, foreign);
+  WriteFileBytes(sJournal, sJournalCopy);
+  {
+    LogCapture log;
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 0, false);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(Joined(Snapshot(table.Get())), after);
+    EXPECT_TRUE(log.Contains("was changed after the interrupted write"));
+  }
+  EXPECT_FALSE(QXU_FileExists(sJournal));
+}
+
+DWORD WINAPI InsertFromThread(void* arg) {
+  QX_DbDbTable* table = static_cast<QX_DbDbTable*>(arg);
+  for (int i = 0; i < 60; i++) InsertSmall(table, static_cast<int32_t>(GetCurrentThreadId()), "threaded");
+  return 0;
+}
+
+TEST(QX_DbTable, ThreadsSharingOneTableKeepRecordsAndIndexRowsWhole) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("threads.krv"), 1);
+  HANDLE threads[3];
+  for (HANDLE& thread : threads) thread = CreateThread(nullptr, 0, InsertFromThread, table.Get(), 0, nullptr);
+  WaitForMultipleObjects(3, threads, TRUE, INFINITE);
+  for (HANDLE thread : threads) CloseHandle(thread);
+  const std::vector<std::string> lines = Snapshot(table.Get());
+  ASSERT_EQ(lines.size(), 181u);  // the index row, then every record
+  // The index holds every record's id once, in the order of the records.
+  std::string ids = "index 601:";
+  for (size_t i = 1; i < lines.size(); i++) ids += " " + lines[i].substr(0, lines[i].find(':'));
+  EXPECT_EQ(lines[0], ids);
+}
+
+// The record every test of the read-back pair expects at a position.
+std::string ExpectedName(int i) { return std::string(1 + i % 37, static_cast<char>('a' + i % 26)); }
+
+TEST(QX_DbTable, TenThousandRecordsWrittenInAScopeReadBackInAnotherProcess) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("tenthousand.krv");
+  {
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+    QX_DbCacheUse scope(2);
+    for (int i = 0; i < 10000; i++) InsertSmall(table.Get(), i, ExpectedName(i).c_str());
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  ASSERT_EQ(QX_Db::OpenCount(), 0);
+  EXPECT_EQ(RunSelf("QX_DbTable.ReadBackChild", {std::string("QX_READBACK_FILE=") + path.c_str()}), 0ul);
+}
+
+// Run as a child process only: checks the file the test above wrote.
+TEST(QX_DbTable, ReadBackChild) {
+  const char* file = getenv("QX_READBACK_FILE");
+  if (!file) GTEST_SKIP() << "runs as a child of the ten-thousand-record test only";
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, QX_Path(file), 1, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  ASSERT_EQ(table->RecordCount(status), 10001);
+  QX_DbIndex* order = table->IndexColl().GetAt(0);
+  ASSERT_EQ(order->Count(status), 10000);
+  for (int i = 0; i < 10000; i++) {
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    table->RecordReadAt(status, 1 + i, record.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    ASSERT_EQ(record->FieldById(601)->GetInt32(), i);
+    ASSERT_EQ(record->FieldById(602)->GetString(), ExpectedName(i).c_str());
+    ASSERT_EQ(static_cast<uint32_t>(order->GetAt(status, i)), QX_DbTable::GetUniqueId(record.Get()));
+  }
+}
+
+}  // namespace

@@ -2,11 +2,22 @@
 
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
+#include "QX_DbIndexVirtual.h"
+#include "QX_DbRecordIter.h"
 #include "QX_DbTable.h"
 #include "QX_DbUtility.h"
+#include "QX_FieldValue.h"
+#include "QX_Filter.h"
+#include "QX_FilterFrom.h"
+#include "QX_FilterOrderBy.h"
+#include "QX_FilterWhere.h"
+#include "QX_Log.h"
+#include "QX_Record.h"
+#include "QX_SchemaTable.h"
 #include "QX_Status.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 const int32_t kOffsetIndexId = 0;
@@ -43,14 +54,20 @@ QX_Ref<QX_DbMemRecord> QX_DbIndex::LoadRow(QX_Status& status, int32_t position, 
   mTable->MemRecordRead(status, position, mem_record.Get(), read_only);
   if (!CheckStatus(status)) return QX_Ref<QX_DbMemRecord>();
   const QX_DbRecordSlot* slot = mem_record->mDbRecord.Get();
-  const int32_t room = (slot->mLength - kRowHeader) / 4;
-  if (slot->mLength >= kRowHeader) {
-    const int32_t capacity = RowWord(slot->mData.Data(), kOffsetCapacity);
-    const int32_t count = RowWord(slot->mData.Data(), kOffsetCount);
-    if (count >= 0 && count <= capacity && capacity <= room) return mem_record;
+  // A position that holds a data record (or another index's row) must never
+  // be taken for this index's row.
+  if (slot->mLength >= kRowHeader && static_cast<int32_t>(slot->mData.Length()) >= slot->mLength) {
+    const uint8_t* row = slot->mData.Data();
+    const int32_t capacity = RowWord(row, kOffsetCapacity);
+    const int32_t count = RowWord(row, kOffsetCount);
+    if (RowWord(row, kOffsetIndexId) == mIndexId && capacity >= 0 && capacity <= (slot->mLength - kRowHeader) / 4 &&
+        slot->mLength == EntryOffset(capacity) && count >= 0 && count <= capacity)
+      return mem_record;
   }
-  status.SetDesc(QXU_Format("Row %ld of index %ld is damaged: its count or capacity does not fit its %ld bytes.",
+  status.SetDesc(QXU_Format("*** Row %ld of index %ld in table '%s' is damaged: it is not an index row of %ld bytes "
+                            "that this index wrote ***",
                             static_cast<long>(position), static_cast<long>(mIndexId),
+                            mTable->SchemaTable() ? mTable->SchemaTable()->Name().c_str() : "",
                             static_cast<long>(slot->mLength)));
   CheckStatus(status);
   return QX_Ref<QX_DbMemRecord>();
@@ -93,6 +110,7 @@ void QX_DbIndex::SerializeOut(QX_Buffer& buffer) const {
 
 int QX_DbIndex::CompareEntry(const void* search, const void* entry) {
   const QX_DbIndexSearch* context = static_cast<const QX_DbIndexSearch*>(search);
+  context->mProbe = static_cast<const int32_t*>(entry);
   int32_t value;
   memcpy(&value, entry, sizeof value);
   int result = context->mIndex->CompareRecord(*context, value);
@@ -166,4 +184,80 @@ uint8_t* QX_DbIndex::RowMakeRoom(QX_Status& status, int32_t position, QX_DbMemRe
   row = mem_record->Data();
   SetRowCapacity(status, row, 2 * capacity);
   return status.Ok() ? row : nullptr;
+}
+
+QX_DbRecordIter* QX_DbIndex::CreateRecordIter(QX_Status& status, QX_Filter* filter) {
+  if (!filter->OrderBy() || filter->OrderBy()->IndexId() != mIndexId) return nullptr;
+  if (filter->Where() && !CanApply(status, filter)) return nullptr;
+  QX_DbRecordIter* iter = QX_NEW QX_DbRecordIter(mTable, this, false, filter);
+  if (filter->Where()) {
+    QX_DbIndexVirtual* selection = NewVirtualIndex(filter);
+    mTable->AddIndex(selection);
+    iter->SetIndex(selection, true);
+  }
+  return iter;
+}
+
+bool QX_DbIndex::CanApply(QX_Status& status, QX_Filter* filter) {
+  const QX_SchemaField* keys[kMaxKeys];
+  const int32_t key_count = GetKeyFields(keys, kMaxKeys);
+  if (filter->Where()->LeadsKeys(keys, key_count)) return true;
+  RefuseWhere(status, filter);
+  return false;
+}
+
+void QX_DbIndex::RefuseWhere(QX_Status& status, QX_Filter* filter) {
+  QX_SchemaTable* schema_table = filter->From() ? filter->From()->SchemaTable() : mTable->SchemaTable();
+  const QX_String text = QXU_Format(
+      "*** An attempt to access database '%s' failed because index '%ld' cannot select the records that the "
+      "filter asks for.  Please report the circumstances of this error to Support ***",
+      schema_table ? schema_table->Name().c_str() : "", static_cast<long>(mIndexId));
+  QXU_Log("%s", text.c_str());
+  status.SetDesc(text);
+}
+
+QX_DbIndexVirtual* QX_DbIndex::NewVirtualIndex(QX_Filter* filter) {
+  return QX_NEW QX_DbIndexVirtual(mTable, mIndexId, this, filter);
+}
+
+int32_t QX_DbIndex::GetKeyFields(const QX_SchemaField**, int32_t) const { return 0; }
+
+int QX_DbIndex::CompareKeys(QX_Record*, QX_Record*) const { return 0; }
+
+QX_Record* QX_DbIndex::NewKeyRecord(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) {
+  QX_Record* key = QX_NEW QX_Record(mTable);
+  for (QX_FieldValue* given : {value, value_1, value_2}) {
+    if (!given) continue;
+    QX_FieldValue* field = key->FieldBySchemaField(given->SchemaField(), true);
+    if (field) field->Assign(*given);
+  }
+  return key;
+}
+
+bool QX_DbIndex::LowerBound(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
+                            int32_t& position) {
+  int32_t lo = 0, hi = count;
+  bool equal = false;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const int result = CompareEntry(&context, entries + mid);
+    if (result > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+      if (result == 0) equal = true;
+    }
+  }
+  position = lo;
+  // Every probe may have missed the run of equal entries' first one.
+  if (!equal && lo < count) equal = CompareEntry(&context, entries + lo) == 0;
+  return equal;
+}
+
+bool QX_DbIndex::SearchEntries(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
+                               int32_t& position) {
+  const void* at = nullptr;
+  const bool found = QX_DbTable::BinarySearch(&context, entries, count, 4, CompareEntry, &at);
+  position = at ? static_cast<int32_t>(static_cast<const int32_t*>(at) - entries) : count;
+  return found;
 }

@@ -11,9 +11,13 @@
 #include <cstdint>
 
 class QX_Buffer;
+class QX_DbIndexVirtual;
+class QX_DbRecordIter;
 class QX_DbTable;
 class QX_FieldValue;
+class QX_Filter;
 class QX_Record;
+class QX_SchemaField;
 class QX_Status;
 
 class QX_DbIndex : public QX_Object {
@@ -23,6 +27,7 @@ class QX_DbIndex : public QX_Object {
   // A new row: capacity 50, count 0.
   static const int32_t kRowHeader = 12;
   static const int32_t kRowCapacity = 50;
+  static const int32_t kMaxKeys = 5;
 
   QX_DbIndex(QX_DbTable* table, int32_t index_id);
 
@@ -30,6 +35,9 @@ class QX_DbIndex : public QX_Object {
   virtual void RecordInsert(QX_Status&, QX_Record*) {}
   virtual void RecordUpdate(QX_Status& status, QX_Record* record);
   virtual bool KeyChanged(QX_Status&, QX_Record*, QX_Record*) { return true; }
+  // An iterator when this index serves the filter, else none; a where part
+  // that this index cannot apply fails the status.
+  virtual QX_DbRecordIter* CreateRecordIter(QX_Status& status, QX_Filter* filter);
   // The count word of the first row; -1 when the row cannot be read.
   virtual int32_t Count(QX_Status& status);
   virtual bool Find(QX_Status&, int32_t*, int32_t*, QX_FieldValue*, QX_FieldValue*, QX_FieldValue*) { return false; }
@@ -44,6 +52,13 @@ class QX_DbIndex : public QX_Object {
   virtual int CompareRecord(const QX_DbIndexSearch&, int32_t) { return 0; }
   virtual bool IsComplete() const { return true; }
   virtual bool Includes(QX_Record*) const { return true; }
+  // The key fields in key order (at most max of them); none for kinds that
+  // order by something else.
+  virtual int32_t GetKeyFields(const QX_SchemaField** keys, int32_t max) const;
+  // The order of this index between a key record and a stored record:
+  // negative when the key sorts first. The kinds that derive from others
+  // (prefix, distinct, in-memory) compare in their source's order.
+  virtual int CompareKeys(QX_Record* key, QX_Record* stored) const;
 
   int32_t GetIndexId() const { return mIndexId; }
   // The position of the first row among the table's records.
@@ -56,6 +71,22 @@ class QX_DbIndex : public QX_Object {
   static int CompareEntry(const void* search, const void* entry);
 
   static int32_t RowWord(const uint8_t* row, int32_t offset);
+  static int32_t RowCountOf(const uint8_t* row) { return RowWord(row, 8); }
+  static int32_t RowEntry(const uint8_t* row, int32_t position) { return RowWord(row, kRowHeader + 4 * position); }
+  static int32_t* RowEntries(uint8_t* row) { return reinterpret_cast<int32_t*>(row + kRowHeader); }
+
+  // A row of this index read whole (read_only: nothing will be written
+  // back); unset on failure. A row that does not carry this index's id, or
+  // whose length, capacity and count do not agree, fails as damaged.
+  QX_Ref<QX_DbMemRecord> LoadRow(QX_Status& status, int32_t position, bool read_only);
+  // The first of the entries that compare equal to the context's key, else
+  // the position before which the key belongs (count when after the last).
+  // True when an equal entry exists.
+  static bool LowerBound(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count, int32_t& position);
+  // The entry at which the halving probe places the key: an equal entry or
+  // the first greater one (count when after the last).
+  static bool SearchEntries(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
+                            int32_t& position);
 
  protected:
   void SetRowIndexId(QX_Status& status, uint8_t* row, int32_t id);
@@ -65,10 +96,14 @@ class QX_DbIndex : public QX_Object {
   void RowRemove(QX_Status& status, uint8_t* row, int32_t value);
   int32_t RowIndexOf(QX_Status& status, int32_t value);
   int32_t RowGetAt(QX_Status& status, int32_t position);
-  // A row of this index read whole (read_only: nothing will be written
-  // back); unset on failure. A row whose count or capacity does not fit its
-  // bytes fails as damaged.
-  QX_Ref<QX_DbMemRecord> LoadRow(QX_Status& status, int32_t position, bool read_only);
+  // The in-memory index that applies a where part over this index.
+  virtual QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter);
+  // True when the filter's where part tests leading key fields of this
+  // index; otherwise fails the status (RefuseWhere).
+  bool CanApply(QX_Status& status, QX_Filter* filter);
+  void RefuseWhere(QX_Status& status, QX_Filter* filter);
+  // A record of the table holding only the given values, for searches.
+  QX_Record* NewKeyRecord(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2);
   // Before an insert into a full row: writes it back, doubles its capacity
   // and gives the row's new bytes.
   uint8_t* RowMakeRoom(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record);

@@ -1,7 +1,14 @@
 #include "QX_DbIndexColl.h"
 
 #include "QX_Assert.h"
+#include "QX_DbIndexLookup.h"
+#include "QX_DbRecordIter.h"
 #include "QX_DbTable.h"
+#include "QX_Filter.h"
+#include "QX_FilterFrom.h"
+#include "QX_FilterOrderBy.h"
+#include "QX_Log.h"
+#include "QX_SchemaTable.h"
 #include "QX_Status.h"
 
 namespace {
@@ -38,6 +45,10 @@ int32_t QX_DbIndexColl::RecordIdxOf(QX_DbIndex* index) const {
   int32_t position = 0;
   for (int32_t i = 0; i < Count(); i++) {
     if (GetAt(i) == index) return position;
+    int32_t place = 0;
+    if (GetAt(i)->IsType(QX_DbIndexLookup::GetStaticType()) &&
+        static_cast<QX_DbIndexLookup*>(GetAt(i))->FindSubIndex(index, &place))
+      return position + place;
     position += GetAt(i)->RowCount();
   }
   QX_ASSERT(false);
@@ -74,6 +85,38 @@ void QX_DbIndexColl::RecordUpdate(QX_Status& status, QX_Record* old_record, QX_R
   }
   for (int32_t i = changed.Count() - 1; i >= 0 && status.Ok(); i--)
     if (IsPositional(changed.GetAt(i))) changed.GetAt(i)->RecordInsert(status, new_record);
+}
+
+QX_DbRecordIter* QX_DbIndexColl::CreateRecordIter(QX_Status& status, QX_Filter* filter) {
+  // An in-memory index added while asking carries its source's id: only
+  // the indexes held before are asked.
+  const int32_t count = Count();
+  for (int32_t i = 0; i < count; i++) {
+    QX_DbRecordIter* iter = GetAt(i)->CreateRecordIter(status, filter);
+    if (!status.Ok()) {
+      delete iter;
+      return nullptr;
+    }
+    if (iter) return iter;
+  }
+  if (!filter->OrderBy()) {
+    QX_ASSERT(count > 0);
+    if (count == 0) return nullptr;
+    filter->SetOrderBy(QX_NEW QX_FilterOrderBy(GetAt(0)->GetIndexId()));
+    QX_DbRecordIter* iter = GetAt(0)->CreateRecordIter(status, filter);
+    if (status.Ok()) return iter;
+    delete iter;
+    return nullptr;
+  }
+  QX_SchemaTable* schema_table = filter->From() ? filter->From()->SchemaTable() : nullptr;
+  const QX_String text = QXU_Format(
+      "*** An attempt to access database '%s' failed because index '%ld' was not available.  Please report the "
+      "circumstances of this error to Support ***",
+      schema_table ? schema_table->Name().c_str() : "", static_cast<long>(filter->OrderBy()->IndexId()));
+  QXU_Log("%s", text.c_str());
+  status.SetDesc(text);
+  QX_ASSERT(false);
+  return nullptr;
 }
 
 bool QX_DbIndexColl::SerializeIn(const uint8_t*& pch, const uint8_t* end) {

@@ -5,7 +5,9 @@
 #include "QX_DbIndex.h"
 #include "QX_PtrArrayT.h"
 
+class QX_DbRecordIter;
 class QX_DbTable;
+class QX_Filter;
 class QX_Record;
 class QX_Status;
 
@@ -27,6 +29,9 @@ class QX_DbIndexColl : public QX_Object {
   void RecordInsert(QX_Status& status, QX_Record* record);
   void RecordDelete(QX_Status& status, QX_Record* record);
   void RecordUpdate(QX_Status& status, QX_Record* old_record, QX_Record* new_record);
+  // The iterator of the first index that serves the filter; a filter
+  // without an order-by part is given the first index's.
+  QX_DbRecordIter* CreateRecordIter(QX_Status& status, QX_Filter* filter);
   bool SerializeIn(const uint8_t*& pch, const uint8_t* end);
   void SerializeOut(QX_Buffer& buffer) const;
   bool CheckStatus(QX_Status& status);

@@ -17,7 +17,8 @@ struct QX_DbIndexSearch {
         mRecordId(-1),
         mSecondRow(nullptr),
         mSecondEntries(nullptr),
-        mInt32Key(0) {}
+        mInt32Key(0),
+        mProbe(nullptr) {}
 
   // Record reads during comparison report here.
   QX_Status& mStatus;
@@ -34,4 +35,7 @@ struct QX_DbIndexSearch {
   uint8_t* mSecondRow;
   int32_t* mSecondEntries;
   int32_t mInt32Key;
+  // The entry the comparator is looking at, for kinds that need its place
+  // in the row rather than its value.
+  mutable const int32_t* mProbe;
 };

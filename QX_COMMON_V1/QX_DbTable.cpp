@@ -61,6 +61,10 @@ QX_Ref<QX_DbTable> QX_DbTable::FindOpenTable(QX_TableCreate* table_create) {
   return QX_Ref<QX_DbTable>();
 }
 
+void QX_DbTable::LockOpenTables() { OpenTables().Lock(); }
+
+void QX_DbTable::UnlockOpenTables() { OpenTables().Unlock(); }
+
 int32_t QX_DbTable::OpenTableCount() {
   QX_MutexLock<QX_PtrArray> guard(OpenTables());
   return OpenTables().Count();

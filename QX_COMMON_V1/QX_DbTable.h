@@ -6,6 +6,7 @@
 #pragma once
 #include "QX_DbIndexColl.h"
 #include "QX_DbMemRecord.h"
+#include "QX_DbRecordIter.h"
 #include "QX_Ref.h"
 #include "QX_Table.h"
 
@@ -28,6 +29,10 @@ class QX_DbTable : public QX_Table {
   void Delete(QX_Status& status, QX_Record* record) override;
   void Insert(QX_Status& status, QX_Record* record) override = 0;
   void Update(QX_Status& status, QX_Record* record) override;
+  // The iterator of the index that serves the filter (QX_DbIndexColl).
+  QX_DbRecordIter* CreateRecordIter(QX_Status& status, QX_Filter* filter) override {
+    return mIndexColl.CreateRecordIter(status, filter);
+  }
 
   virtual bool Matches(QX_TableCreate* table_create) = 0;
   virtual void Open(QX_Status& status, QX_TableCreate* table_create) = 0;
@@ -84,6 +89,10 @@ class QX_DbTable : public QX_Table {
   // describe, with a count taken for the caller.
   static QX_Ref<QX_DbTable> FindOpenTable(QX_TableCreate* table_create);
   static int32_t OpenTableCount();
+  // The open-table list's lock, held while a recordset finds or creates its
+  // table and while it lets the table go (re-entrant).
+  static void LockOpenTables();
+  static void UnlockOpenTables();
 
   // Binary search over count elements from base: compare (key, element)
   // answers <0, 0 or >0. The position is the equal element, else the one

@@ -7,6 +7,7 @@
 // To run the workload on another table layout (indexes of other kinds), add
 // a row to kWorkloads with a function that opens the table.
 #include "DbFixture.h"
+#include "IndexFixture.h"
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
@@ -28,6 +29,7 @@ typedef QX_Ref<QX_DbDbTable> (*OpenFn)(QX_Status& status, const QX_Path& path);
 
 QX_Ref<QX_DbDbTable> OpenPlain(QX_Status& status, const QX_Path& path) { return OpenSmallTable(status, path, 0); }
 QX_Ref<QX_DbDbTable> OpenWithRows(QX_Status& status, const QX_Path& path) { return OpenSmallTable(status, path, 2); }
+QX_Ref<QX_DbDbTable> OpenEveryKind(QX_Status& status, const QX_Path& path) { return OpenSmallEveryKind(status, path); }
 
 struct Workload {
   const char* name;
@@ -37,6 +39,8 @@ struct Workload {
 const Workload kWorkloads[] = {
     {"plain", OpenPlain},
     {"index-rows", OpenWithRows},
+    // Key-ordered, int32, distinct and prefix rows change together.
+    {"every-index-kind", OpenEveryKind},
 };
 
 const Workload* FindWorkload(const char* name) {
@@ -129,7 +133,9 @@ std::string FileState(const Workload& workload, const QX_Path& path) {
   }
   QX_Ref<QX_DbDbTable> table = workload.open(status, path);
   if (!status.Ok()) return std::string("<failed> ") + status.Description().c_str();
-  return Joined(Snapshot(table.Get()));
+  // The rows as stored, so that kinds whose entries are not record ids
+  // (int32 values, distinct and prefix positions) are compared too.
+  return Joined(Snapshot(table.Get())) + RowsText(table.Get());
 }
 
 int sWrites = 0;

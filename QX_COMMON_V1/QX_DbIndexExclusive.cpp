@@ -1,0 +1,146 @@
+#include "QX_DbIndexExclusive.h"
+
+#include "QX_Assert.h"
+#include "QX_DbIndexExclusiveVirtual.h"
+#include "QX_DbTable.h"
+#include "QX_Record.h"
+#include "QX_Status.h"
+
+QX_DbIndexExclusive::QX_DbIndexExclusive(QX_DbTable* table, int32_t index_id, int32_t source_index_id)
+    : QX_DbIndex(table, index_id), mSourceIndex(table->FindIndex(source_index_id)) {
+  QX_ASSERT(mSourceIndex != NULL);
+}
+
+QX_DbIndexVirtual* QX_DbIndexExclusive::NewVirtualIndex(QX_Filter* filter) {
+  return QX_NEW QX_DbIndexExclusiveVirtual(mTable, mIndexId, this, filter);
+}
+
+QX_Ref<QX_DbMemRecord> QX_DbIndexExclusive::LoadSourceRow(QX_Status& status) {
+  return mSourceIndex->LoadRow(status, mSourceIndex->RecordIdx(), true);
+}
+
+int32_t QX_DbIndexExclusive::SourceEntry(const QX_DbIndexSearch& context, int32_t position) {
+  return position >= 0 && position < RowCountOf(context.mRow) ? context.mEntries[position] : -1;
+}
+
+void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord* source_row, QX_Record* key) const {
+  context.mKeyRecord = key;
+  context.mRow = source_row->Data();
+  context.mEntries = RowEntries(source_row->Data());
+}
+
+int QX_DbIndexExclusive::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
+  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
+  mTable->RecordRead(context.mStatus, static_cast<uint32_t>(SourceEntry(context, entry)), stored.Get());
+  if (!context.mStatus.Ok()) return 0;
+  return CompareKeys(context.mKeyRecord, stored.Get());
+}
+
+int32_t QX_DbIndexExclusive::IndexOf(QX_Status&, int32_t) {
+  QX_ASSERT(false);
+  return -1;
+}
+
+int32_t QX_DbIndexExclusive::GetAt(QX_Status& status, int32_t position) {
+  const int32_t source_position = RowGetAt(status, position);
+  if (!status.Ok()) return -1;
+  QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
+  if (!source.IsSet()) return -1;
+  QX_DbIndexSearch context(status, this);
+  SetUpContext(context, source.Get(), nullptr);
+  return SourceEntry(context, source_position);
+}
+
+void QX_DbIndexExclusive::RowShift(QX_Status& status, uint8_t* row, int32_t from, int32_t delta) {
+  for (int32_t i = from; i < RowCountOf(row) && status.Ok(); i++) {
+    const int32_t value = RowEntry(row, i) + delta;
+    mTable->MemRecordCopy(status, row, kRowHeader + 4 * i, &value, 4);
+  }
+  CheckStatus(status);
+}
+
+namespace {
+int32_t ScanFor(const uint8_t* row, int32_t value) {
+  for (int32_t i = 0; i < QX_DbIndex::RowCountOf(row); i++)
+    if (QX_DbIndex::RowEntry(row, i) == value) return i;
+  return -1;
+}
+}  // namespace
+
+void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
+  if (!Includes(record)) return;
+  QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
+  if (!source.IsSet()) return;
+  const int32_t p = ScanFor(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  if (p < 0) return;
+  const int32_t source_count = RowCountOf(source->Data());
+  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), false);
+  if (!own.IsSet()) return;
+  uint8_t* row = RowMakeRoom(status, RecordIdx(), own.Get());
+  if (!row) return;
+  QX_DbIndexSearch context(status, this);
+  SetUpContext(context, source.Get(), record);
+  const int32_t count = RowCountOf(row);
+  int32_t i = 0;
+  while (i < count && RowEntry(row, i) < p) i++;
+  if (count == 0) {
+    RowInsertAt(status, row, 0, 0);
+  } else if (i < count && RowEntry(row, i) == p) {
+    // The group that started at p now starts at p + 1.
+    const int next = CompareRecord(context, p + 1);
+    if (!CheckStatus(status)) return;
+    const int previous = next == 0 || p == 0 ? 1 : CompareRecord(context, p - 1);
+    if (!CheckStatus(status)) return;
+    if (next == 0) {
+      RowShift(status, row, i + 1, 1);
+    } else if (previous != 0) {
+      RowInsertAt(status, row, i, p);
+      if (status.Ok()) RowShift(status, row, i + 1, 1);
+    } else {
+      RowShift(status, row, i, 1);
+    }
+  } else if (i < count) {
+    RowShift(status, row, i, 1);
+  } else if (p == source_count - 1) {
+    const int result = CompareRecord(context, p - 1);
+    if (!CheckStatus(status)) return;
+    QX_ASSERT(result == 0 || result > 0);
+    if (result != 0) RowInsertAt(status, row, count, p);
+  }
+  if (!CheckStatus(status)) return;
+  mTable->MemRecordWrite(status, RecordIdx(), own.Get());
+  CheckStatus(status);
+}
+
+void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
+  QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
+  if (!source.IsSet()) return;
+  const int32_t p = ScanFor(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  if (p < 0) return;
+  const int32_t source_count = RowCountOf(source->Data());
+  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), false);
+  if (!own.IsSet()) return;
+  uint8_t* row = own->Data();
+  const int32_t count = RowCountOf(row);
+  int32_t i = 0;
+  while (i < count && RowEntry(row, i) <= p) i++;
+  if (i == 0) {
+    // No group starts at or before the record: the row is damaged.
+    status.SetDesc(QXU_Format("*** Distinct index %ld does not hold source position %ld ***",
+                              static_cast<long>(mIndexId), static_cast<long>(p)));
+    CheckStatus(status);
+    return;
+  }
+  const bool alone =
+      i < count ? RowEntry(row, i) == RowEntry(row, i - 1) + 1 : RowEntry(row, count - 1) == source_count - 1;
+  if (alone) {
+    const int32_t value = RowEntry(row, i - 1);
+    RowRemove(status, row, value);
+    if (status.Ok()) RowShift(status, row, i - 1, -1);
+  } else {
+    RowShift(status, row, i, -1);
+  }
+  if (!status.Ok()) return;
+  mTable->MemRecordWrite(status, RecordIdx(), own.Get());
+  CheckStatus(status);
+}

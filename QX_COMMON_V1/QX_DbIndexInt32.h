@@ -1,0 +1,35 @@
+// A key-ordered index whose first key field is an int32: beside the row of
+// unique ids it keeps a second row of those keys, so that searches compare
+// stored numbers and read a record only to break a tie on a further key.
+#pragma once
+#include "QX_DbIndexSingle.h"
+
+class QX_DbIndexInt32 : public QX_DbIndexSingle {
+  QX_DECLARE_TYPE(QX_DbIndexInt32, QX_DbIndexSingle)
+
+ public:
+  QX_DbIndexInt32(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1 = 0,
+                  int32_t field_id_2 = 0);
+
+  void RecordDelete(QX_Status& status, QX_Record* record) override;
+  void RecordInsert(QX_Status& status, QX_Record* record) override;
+  // The first record whose first key equals the value; one value only.
+  bool Find(QX_Status& status, int32_t* position, int32_t* record_id, QX_FieldValue* value, QX_FieldValue* value_1,
+            QX_FieldValue* value_2) override;
+  void CreateRows(QX_Status& status) override;
+  int32_t RowCount() const override { return 2; }
+  bool SerializeIn(const uint8_t*& pch, const uint8_t* end) override;
+  void SerializeOut(QX_Buffer& buffer) const override;
+  int CompareRecord(const QX_DbIndexSearch& context, int32_t entry) override;
+
+  // The value row: the first key of each entry of the id row.
+  QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only) {
+    return LoadRow(status, RecordIdx() + 1, read_only);
+  }
+
+ protected:
+  QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter) override;
+
+ private:
+  int32_t mValueRowUniqueId;
+};

@@ -1,0 +1,110 @@
+#include "QX_DbIndexLike.h"
+
+#include "QX_Assert.h"
+#include "QX_DbRecordIterLike.h"
+#include "QX_DbTable.h"
+#include "QX_FieldValue.h"
+#include "QX_Filter.h"
+#include "QX_FilterOrderBy.h"
+#include "QX_FilterWhereLike.h"
+#include "QX_Record.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+
+QX_DbIndexLike::QX_DbIndexLike(QX_DbTable* table, int32_t index_id, int32_t source_index_id, int32_t field_id,
+                               int32_t length)
+    : QX_DbIndexExclusive(table, index_id, source_index_id),
+      mPrefixLength(length),
+      mSchemaField(table->SchemaTable()->FindField(field_id)) {
+  QX_ASSERT(mSchemaField != NULL);
+}
+
+int32_t QX_DbIndexLike::GetKeyFields(const QX_SchemaField** keys, int32_t max) const {
+  if (max < 1) return 0;
+  keys[0] = mSchemaField;
+  return 1;
+}
+
+bool QX_DbIndexLike::SourceOrdersByField() const {
+  const QX_SchemaField* keys[kMaxKeys];
+  return mSourceIndex->GetKeyFields(keys, kMaxKeys) > 0 && keys[0] == mSchemaField;
+}
+
+int QX_DbIndexLike::CompareKeys(QX_Record* key, QX_Record* stored) const {
+  QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaField, true);
+  QX_FieldValue* stored_value = stored->FieldBySchemaField(mSchemaField, true);
+  if (!key_value || !stored_value) return 0;
+  const QX_String key_prefix = key_value->GetString().Left(mPrefixLength);
+  const QX_String stored_prefix = stored_value->GetString().Left(mPrefixLength);
+  if (!SourceOrdersByField()) return key_prefix.CompareNoCase(stored_prefix);
+  // Cutting both texts keeps the source's order whatever rule it sorts by;
+  // plain text comparison of the prefixes would not (a source that sorts by
+  // name segments puts "Smith:Kitchen" before "Smith Co").
+  QX_Ref<QX_Record> key_cut(QX_NEW QX_Record(mTable));
+  QX_Ref<QX_Record> stored_cut(QX_NEW QX_Record(mTable));
+  key_cut->FieldBySchemaField(mSchemaField, true)->SetString(key_prefix);
+  stored_cut->FieldBySchemaField(mSchemaField, true)->SetString(stored_prefix);
+  return mSourceIndex->CompareKeys(key_cut.Get(), stored_cut.Get());
+}
+
+QX_DbRecordIter* QX_DbIndexLike::CreateRecordIter(QX_Status& status, QX_Filter* filter) {
+  if (!filter->Where() || !filter->OrderBy() || filter->OrderBy()->IndexId() != mIndexId) return nullptr;
+  QX_FilterWhere* where = filter->Where();
+  if (!where->IsType(QX_FilterWhereLike::GetStaticType()) || static_cast<QX_FilterWhereLike*>(where)->Count() != 1 ||
+      static_cast<QX_FilterWhereLike*>(where)->GetAt(0)->SchemaField() != mSchemaField) {
+    RefuseWhere(status, filter);
+    return nullptr;
+  }
+  return QX_NEW QX_DbRecordIterLike(mTable, this, false, filter);
+}
+
+bool QX_DbIndexLike::FindGroup(QX_Status& status, const QX_String& pattern, int32_t& hint, int32_t& first,
+                               int32_t& end, QX_Ref<QX_DbMemRecord>& source) {
+  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), true);
+  if (!own.IsSet()) return false;
+  const int32_t count = RowCountOf(own->Data());
+  if (count == 0) {
+    hint = -1;
+    return false;
+  }
+  source = LoadSourceRow(status);
+  if (!source.IsSet()) return false;
+  QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
+  key->FieldBySchemaField(mSchemaField, true)->SetString(pattern);
+  QX_DbIndexSearch context(status, this);
+  SetUpContext(context, source.Get(), key.Get());
+  const int32_t* entries = RowEntries(own->Data());
+  int32_t group = hint;
+  const bool hinted = group >= 0 && group < count && CompareRecord(context, entries[group]) == 0;
+  if (!CheckStatus(status)) return false;
+  if (!hinted && (!LowerBound(context, entries, count, group) || !CheckStatus(status))) {
+    hint = -1;
+    return false;
+  }
+  hint = group;
+  first = entries[group];
+  end = group + 1 < count ? entries[group + 1] : RowCountOf(source->Data());
+  return true;
+}
+
+int32_t QX_DbIndexLike::MatchCount(QX_Status& status, const QX_String& pattern, int32_t& hint) {
+  int32_t first = 0, end = 0;
+  QX_Ref<QX_DbMemRecord> source;
+  if (FindGroup(status, pattern, hint, first, end, source)) return end - first;
+  return status.Ok() ? 0 : -1;
+}
+
+int32_t QX_DbIndexLike::MatchRecordId(QX_Status& status, const QX_String& pattern, int32_t offset, int32_t& hint) {
+  int32_t first = 0, end = 0;
+  QX_Ref<QX_DbMemRecord> source;
+  if (FindGroup(status, pattern, hint, first, end, source) && offset >= 0 && first + offset < end) {
+    QX_DbIndexSearch context(status, this);
+    SetUpContext(context, source.Get(), nullptr);
+    return SourceEntry(context, first + offset);
+  }
+  // Another recordset may have removed the records since they were counted.
+  if (status.Ok())
+    status.SetDesc(QXU_Format("No record starting with '%s' is left at position %ld.", pattern.c_str(),
+                              static_cast<long>(offset)));
+  return -1;
+}

@@ -1,0 +1,119 @@
+#include "QX_DbIndexSingle.h"
+
+#include "QX_Assert.h"
+#include "QX_DbTable.h"
+#include "QX_FieldValue.h"
+#include "QX_Record.h"
+#include "QX_SchemaFieldSimple.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+
+#include <initializer_list>
+
+QX_DbIndexSingle::QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1,
+                                   int32_t field_id_2)
+    : QX_DbIndex(table, index_id) {
+  QX_ASSERT(table != NULL && table->SchemaTable() != NULL);
+  if (!table || !table->SchemaTable()) return;
+  for (int32_t id : {field_id, field_id_1, field_id_2}) {
+    if (id == 0) continue;
+    QX_SchemaField* schema_field = table->SchemaTable()->FindField(id);
+    QX_ASSERT(schema_field != NULL);
+    if (schema_field) mSchemaFieldColl.Add(schema_field);
+  }
+}
+
+int32_t QX_DbIndexSingle::GetKeyFields(const QX_SchemaField** keys, int32_t max) const {
+  int32_t count = 0;
+  for (; count < mSchemaFieldColl.Count() && count < max; count++) keys[count] = mSchemaFieldColl.GetAt(count);
+  return count;
+}
+
+int QX_DbIndexSingle::CompareKeys(QX_Record* key, QX_Record* stored) const {
+  int result = 0;
+  for (int32_t i = 0; i < mSchemaFieldColl.Count() && result == 0; i++) {
+    QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaFieldColl.GetAt(i), false);
+    if (!key_value) return 0;
+    QX_FieldValue* stored_value = stored->FieldBySchemaField(mSchemaFieldColl.GetAt(i), true);
+    result = stored_value ? key_value->Compare(*stored_value) : 0;
+  }
+  return result;
+}
+
+int QX_DbIndexSingle::CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id) {
+  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
+  mTable->RecordRead(status, static_cast<uint32_t>(record_id), stored.Get());
+  if (!status.Ok()) return 0;
+  return CompareKeys(key, stored.Get());
+}
+
+int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
+  return CompareWithStored(context.mStatus, context.mKeyRecord, entry);
+}
+
+void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
+  if (!Includes(record)) return;
+  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false);
+  if (!mem_record.IsSet()) return;
+  uint8_t* row = RowMakeRoom(status, RecordIdx(), mem_record.Get());
+  if (!row) return;
+  QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
+  const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
+  QX_DbIndexSearch context(status, this);
+  context.mKeyRecord = record;
+  context.mRow = row;
+  context.mEntries = RowEntries(row);
+  context.mRecordId = unique_id;
+  int32_t position;
+  SearchEntries(context, RowEntries(row), RowCountOf(row), position);
+  if (!CheckStatus(status)) return;
+  RowInsertAt(status, row, position, unique_id);
+  if (!status.Ok()) return;
+  mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
+  CheckStatus(status);
+}
+
+void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
+  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false);
+  if (!mem_record.IsSet()) return;
+  QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
+  RowRemove(status, mem_record->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  if (!status.Ok()) return;
+  mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
+  CheckStatus(status);
+}
+
+bool QX_DbIndexSingle::KeyChanged(QX_Status&, QX_Record* old_record, QX_Record* new_record) {
+  for (int32_t i = 0; i < mSchemaFieldColl.Count(); i++) {
+    QX_FieldValue* old_value = old_record->FieldBySchemaField(mSchemaFieldColl.GetAt(i), true);
+    QX_FieldValue* new_value = new_record->FieldBySchemaField(mSchemaFieldColl.GetAt(i), true);
+    if (old_value && new_value && old_value->Compare(*new_value) != 0) return true;
+  }
+  return false;
+}
+
+void QX_DbIndexSingle::CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const {
+  QX_ASSERT(value != NULL && value ->SchemaField() == mSchemaFieldColl.GetAt(0));
+  QX_ASSERT(value_1 == NULL || value_1->SchemaField() == mSchemaFieldColl.GetAt(1));
+  QX_ASSERT(value_2 == NULL || value_2->SchemaField() == mSchemaFieldColl.GetAt(2));
+}
+
+bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* record_id, QX_FieldValue* value,
+                            QX_FieldValue* value_1, QX_FieldValue* value_2) {
+  CheckFindValues(value, value_1, value_2);
+  if (!value) return false;
+  QX_Ref<QX_Record> key(NewKeyRecord(value, value_1, value_2));
+  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), true);
+  if (!mem_record.IsSet()) return false;
+  uint8_t* row = mem_record->Data();
+  QX_DbIndexSearch context(status, this);
+  context.mKeyRecord = key.Get();
+  context.mRow = row;
+  context.mEntries = RowEntries(row);
+  int32_t found_at;
+  const bool found = LowerBound(context, RowEntries(row), RowCountOf(row), found_at);
+  if (!CheckStatus(status) || !found) return false;
+  if (position) *position = found_at;
+  if (record_id) *record_id = RowEntry(row, found_at);
+  return true;
+}

@@ -1,0 +1,40 @@
+// The general stored index: one row of record unique ids ordered by one or
+// more key fields (text without regard to case). Equal keys keep no order
+// of their own.
+#pragma once
+#include "QX_DbIndex.h"
+#include "QX_PtrArrayT.h"
+#include "QX_SchemaField.h"
+
+class QX_DbIndexSingle : public QX_DbIndex {
+  QX_DECLARE_TYPE(QX_DbIndexSingle, QX_DbIndex)
+
+ public:
+  // One to three key fields by id (0: none).
+  QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1 = 0,
+                   int32_t field_id_2 = 0);
+
+  void RecordDelete(QX_Status& status, QX_Record* record) override;
+  void RecordInsert(QX_Status& status, QX_Record* record) override;
+  bool KeyChanged(QX_Status& status, QX_Record* old_record, QX_Record* new_record) override;
+  // The first record whose leading key fields equal the values.
+  bool Find(QX_Status& status, int32_t* position, int32_t* record_id, QX_FieldValue* value, QX_FieldValue* value_1,
+            QX_FieldValue* value_2) override;
+  int32_t IndexOf(QX_Status& status, int32_t record_id) override { return RowIndexOf(status, record_id); }
+  int32_t GetAt(QX_Status& status, int32_t position) override { return RowGetAt(status, position); }
+  int32_t RowCount() const override { return 1; }
+  int CompareRecord(const QX_DbIndexSearch& context, int32_t entry) override;
+  int32_t GetKeyFields(const QX_SchemaField** keys, int32_t max) const override;
+  // Key field by key field; a field the key record lacks ends the
+  // comparison as equal, so a key of leading fields matches a whole run.
+  int CompareKeys(QX_Record* key, QX_Record* stored) const override;
+
+  QX_PtrArrayT<QX_SchemaField> mSchemaFieldColl;
+
+ protected:
+  // Reads the record with the unique id and compares the key record with it;
+  // 0 when the read fails (the caller's status check follows).
+  int CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id);
+  // Checks that the values belong to the key fields in order.
+  void CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const;
+};

@@ -1,0 +1,296 @@
+// Index rows as stored, their verification on read, and a randomised run of
+// inserts, updates and deletes checked against a model after every step.
+#include "DbFixture.h"
+#include "IndexFixture.h"
+#include "QX_DbCacheUse.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_DbIndexExclusive.h"
+#include "QX_DbIndexInt32.h"
+#include "QX_DbIndexLike.h"
+#include "QX_DbIndexLookup.h"
+#include "QX_DbIndexSingle.h"
+#include "QX_FieldValue.h"
+#include "QX_Filter.h"
+#include "QX_FilterWhereExact.h"
+#include "QX_FilterWhereLike.h"
+#include "QX_Record.h"
+#include "QX_Recordset.h"
+#include "QX_Status.h"
+#include "RecordFixture.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+QX_Ref<QX_DbDbTable> OpenIndexed(QX_Status& status, const QX_Path& path, bool with_int32) {
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(TestTable(kSmallTable), path, true));
+  QX_Ref<QX_DbDbTable> table(QX_NEW QX_DbDbTable);
+  table->SetSchemaTable(TestTable(kSmallTable));
+  table->AddIndex(QX_NEW QX_DbIndexSingle(table.Get(), 602, 602));
+  if (with_int32) table->AddIndex(QX_NEW QX_DbIndexInt32(table.Get(), 601, 601));
+  table->Open(status, params.Get());
+  return table;
+}
+
+TEST(QX_DbIndexRows, NewRowIsIdCapacityCountAndGrowsByDoubling) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenIndexed(status, ScratchDbPath("rows.krv"), true);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // Single row at 0, int32 id row at 1 and value row at 2.
+  ASSERT_EQ(table->IndexRows(), 3);
+  for (int32_t position = 0; position < 3; position++) {
+    EXPECT_EQ(RecordLength(table.Get(), position), 212);
+    const std::vector<int32_t> words = RowWords(table.Get(), position);
+    EXPECT_EQ(std::vector<int32_t>(words.begin(), words.begin() + 3),
+              (std::vector<int32_t>{position == 0 ? 602 : 601, 50, 0}));
+  }
+  // Names descend while ids ascend: the single row holds them reversed.
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 50; i++) ids.push_back(static_cast<int32_t>(InsertSmall(table.Get(), i, QXU_Format("n%03d", 99 - i).c_str())));
+  // The first data record follows the rows.
+  QX_Ref<QX_Record> first(QX_NEW QX_Record(table.Get()));
+  table->RecordReadAt(status, 3, first.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(QX_DbTable::GetUniqueId(first.Get()), static_cast<uint32_t>(ids[0]));
+  EXPECT_EQ(RecordLength(table.Get(), 0), 212);
+  ids.push_back(static_cast<int32_t>(InsertSmall(table.Get(), 50, "n049")));
+  for (int32_t position = 0; position < 3; position++) {
+    EXPECT_EQ(RecordLength(table.Get(), position), 412) << position;
+    EXPECT_EQ(RowWords(table.Get(), position)[1], 100) << position;
+    EXPECT_EQ(RowWords(table.Get(), position)[2], 51) << position;
+  }
+  const std::vector<int32_t> single = RowWords(table.Get(), 0);
+  std::vector<int32_t> expected(ids.rbegin(), ids.rend());
+  EXPECT_EQ(std::vector<int32_t>(single.begin() + 3, single.begin() + 54), expected);
+  const std::vector<int32_t> values = RowWords(table.Get(), 2);
+  for (int i = 0; i < 51; i++) EXPECT_EQ(values[3 + i], i);
+  for (int i = 51; i < 101; i++) InsertSmall(table.Get(), i, "later");
+  EXPECT_EQ(RecordLength(table.Get(), 0), 812);
+  EXPECT_EQ(RowWords(table.Get(), 1)[1], 200);
+}
+
+TEST(QX_DbIndexRows, UpdateWithoutKeyChangeLeavesRowsAlone) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenIndexed(status, ScratchDbPath("same.krv"), true);
+  const uint32_t id = InsertSmall(table.Get(), 7, "seven");
+  InsertSmall(table.Get(), 8, "eight");
+  const std::vector<int32_t> before = RowWords(table.Get(), 0);
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  QX_DbTable::SetUniqueId(record.Get(), id);
+  record->FieldById(604, true)->SetInt16(3);
+  table->Update(status, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(RowWords(table.Get(), 0), before);
+}
+
+// A row whose words do not agree, or a data record where a row should be,
+// fails the read with a clear status instead of being taken as entries.
+TEST(QX_DbIndexRows, DamagedOrMisplacedRowsFailClearly) {
+  struct Case {
+    const char* name;
+    int32_t word;
+    int32_t value;
+  } cases[] = {
+      {"foreign index id", 0, 999},
+      {"capacity beyond the bytes", 4, 51},
+      {"capacity short of the bytes", 4, 49},
+      {"count beyond capacity", 8, 51},
+      {"negative count", 8, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QX_Status status;
+    QX_Ref<QX_DbDbTable> table = OpenIndexed(status, ScratchDbPath("damaged.krv"), false);
+    InsertSmall(table.Get(), 1, "one");
+    QX_Ref<QX_DbMemRecord> row;
+    table->NewMemRecord(row);
+    table->MemRecordRead(status, 0, row.Get(), false);
+    table->MemRecordCopy(status, row->Data(), c.word, &c.value, 4);
+    table->MemRecordWrite(status, 0, row.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    QX_DbIndex* index = table->FindIndex(602);
+    EXPECT_EQ(index->Count(status), -1);
+    EXPECT_TRUE(QX_String(status.Description()).Find("damaged")) << status.Description().c_str();
+  }
+  // The file was made with one index and is opened with two: the second
+  // index's row position holds the data record.
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("misplaced.krv");
+  {
+    QX_Ref<QX_DbDbTable> table = OpenIndexed(status, path, false);
+    InsertSmall(table.Get(), 1, "one");
+  }
+  QX_Ref<QX_DbDbTable> table = OpenIndexed(status, path, true);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  record->FieldById(601, true)->SetInt32(2);
+  record->FieldById(602, true)->SetString("two");
+  table->Insert(status, record.Get());
+  EXPECT_FALSE(status.Ok());
+  EXPECT_TRUE(QX_String(status.Description()).Find("damaged")) << status.Description().c_str();
+}
+
+// ---- The randomised run -------------------------------------------------
+
+struct Model {
+  QX_DbTable* table;
+  std::map<int32_t, QX_Ref<QX_Record>> records;  // by unique id
+};
+
+// Ids sorted by the index's own comparator; equal keys in any order.
+std::vector<int32_t> ModelOrder(const Model& model, const QX_DbIndex* index) {
+  std::vector<int32_t> ids;
+  for (const auto& entry : model.records) ids.push_back(entry.first);
+  std::stable_sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) {
+    return index->CompareKeys(model.records.at(a).Get(), model.records.at(b).Get()) < 0;
+  });
+  return ids;
+}
+
+// The sequence matches the model order with each run of equal keys taken as
+// a set.
+void ExpectSameOrder(const Model& model, const QX_DbIndex* index, const std::vector<int32_t>& actual,
+                     const std::vector<int32_t>& expected, const char* what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  size_t run = 0;
+  while (run < expected.size()) {
+    size_t end = run + 1;
+    while (end < expected.size() &&
+           index->CompareKeys(model.records.at(expected[run]).Get(), model.records.at(expected[end]).Get()) == 0)
+      end++;
+    std::vector<int32_t> want(expected.begin() + run, expected.begin() + end);
+    std::vector<int32_t> got(actual.begin() + run, actual.begin() + end);
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, want) << what << ": run at " << run;
+    run = end;
+  }
+}
+
+std::vector<int32_t> Walk(const QX_Path& path, QX_Filter* filter) {
+  QX_Status status;
+  QX_Recordset rs(filter);
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(path, true));
+  EXPECT_TRUE(rs.Open(status, params.Get())) << status.Description().c_str();
+  std::vector<int32_t> ids;
+  for (rs.MoveFirst(status); status.Ok() && !rs.Eof() && !rs.Bof(); rs.MoveNext(status))
+    ids.push_back(static_cast<int32_t>(QX_DbTable::GetUniqueId(rs.GetRecord())));
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return ids;
+}
+
+void CheckAgainstModel(const QX_Path& path, QX_DbTable* table, const Model& model, std::mt19937& random) {
+  QX_DbIndexColl& coll = table->IndexColl();
+  for (int32_t i = 0; i < coll.Count(); i++) {
+    QX_DbIndex* index = coll.GetAt(i);
+    if (index->IsType(QX_DbIndexLookup::GetStaticType()) || index->IsType(QX_DbIndexExclusive::GetStaticType()))
+      continue;
+    SCOPED_TRACE(index->GetIndexId());
+    const std::vector<int32_t> expected = ModelOrder(model, index);
+    ExpectSameOrder(model, index, IndexEntries(index), expected, "row");
+    ExpectSameOrder(model, index, Walk(path, QX_NEW QX_Filter(CustomerTable(), index->GetIndexId())), expected, "walk");
+  }
+  // Distinct and like rows: one entry per run of equal keys of the source,
+  // at the run's start.
+  auto check_groups = [&](QX_DbIndexExclusive* distinct) {
+    const std::vector<int32_t> source = IndexEntries(distinct->mSourceIndex);
+    std::vector<int32_t> starts;
+    for (size_t p = 0; p < source.size(); p++)
+      if (p == 0 || distinct->CompareKeys(model.records.at(source[p - 1]).Get(), model.records.at(source[p]).Get()) != 0)
+        starts.push_back(static_cast<int32_t>(p));
+    QX_Status status;
+    std::vector<int32_t> stored;
+    QX_Ref<QX_DbMemRecord> row = distinct->LoadRow(status, distinct->RecordIdx(), true);
+    ASSERT_TRUE(row.IsSet()) << status.Description().c_str();
+    for (int32_t g = 0; g < QX_DbIndex::RowCountOf(row->Data()); g++) stored.push_back(QX_DbIndex::RowEntry(row->Data(), g));
+    EXPECT_EQ(stored, starts) << distinct->GetType().c_str();
+  };
+  check_groups(static_cast<QX_DbIndexExclusive*>(table->FindIndex(kCityDistinct)));
+  QX_DbIndexLookup* lookup = static_cast<QX_DbIndexLookup*>(table->FindIndex(kNameLookup));
+  for (int32_t place = 0; place < lookup->RowCount(); place++)
+    check_groups(static_cast<QX_DbIndexExclusive*>(lookup->SubIndex(place)));
+
+  // A prefix search and a group selection walk exactly the model's records.
+  static const char* const kPrefixes[] = {"a", "Ab", "abc", "ba", "C", "zz"};
+  const char* prefix = kPrefixes[random() % 6];
+  std::vector<int32_t> like_ids;
+  QX_String pattern(prefix);
+  for (const auto& entry : model.records)
+    if (entry.second->FieldById(kCustName)->GetString().Left(pattern.Length()).CompareNoCase(pattern) == 0)
+      like_ids.push_back(entry.first);
+  std::vector<int32_t> walked = Walk(path, QX_NEW QX_Filter(CustomerTable(), QX_NEW QX_FilterWhereLike(CustomerTable()->FindField(kCustName), prefix), kNameLookup));
+  std::sort(walked.begin(), walked.end());
+  EXPECT_EQ(walked, like_ids) << prefix;
+
+  const int32_t group = static_cast<int32_t>(random() % 4);
+  QX_FilterWhereExact* where = QX_NEW QX_FilterWhereExact(QX_NEW QX_FieldValue(CustomerTable()->FindField(kCustGroup), group));
+  Model subset{table, {}};
+  for (const auto& entry : model.records)
+    if (entry.second->FieldById(kCustGroup)->GetInt32() == group) subset.records[entry.first] = entry.second;
+  QX_DbIndex* by_group = table->FindIndex(kCustGroup);
+  ExpectSameOrder(subset, by_group, Walk(path, QX_NEW QX_Filter(CustomerTable(), where, kCustGroup)),
+                  ModelOrder(subset, by_group), "group selection");
+}
+
+TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
+  const QX_Path path = ScratchDbPath("model.krv");
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::mt19937 random(20261214);
+  static const char* const kNamePool[] = {"abc", "ABC", "Abd", "ab", "b", "Ba", "bab", "c", "Ca:x", "ca x", "d"};
+  static const char* const kCities[] = {"Leeds", "leeds", "York", "Hull", ""};
+  Model model{table.Get(), {}};
+  std::vector<int32_t> live;
+  int next_rec_id = 1;
+  auto fill = [&](QX_Record* record) {
+    record->FieldById(kCustName, true)->SetString(QXU_Format("%s%d", kNamePool[random() % 11], static_cast<int>(random() % 3)));
+    // Balances that differ by less than the tolerance count as equal.
+    record->FieldById(kCustBalance, true)->SetDouble((random() % 5) * 10.0 + (random() % 2) * 1e-9);
+    record->FieldById(kCustGroup, true)->SetInt32(static_cast<int32_t>(random() % 4));
+    record->FieldById(kCustCity, true)->SetString(kCities[random() % 5]);
+  };
+  // Slot writes are deferred in batches of steps; reads see them at once.
+  std::unique_ptr<QX_DbCacheUse> scope;
+  for (int step = 0; step < 2000; step++) {
+    SCOPED_TRACE(step);
+    if (step % 100 == 0) scope.reset(new QX_DbCacheUse(2));
+    const unsigned action = random() % 10;
+    if (live.size() < 20 || (action < 5 && live.size() < 80)) {
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      record->FieldById(kCustRecId, true)->SetInt32(next_rec_id++);
+      fill(record.Get());
+      table->Insert(status, record.Get());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      const int32_t id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record.Get()));
+      model.records[id] = record;
+      live.push_back(id);
+    } else if (action < 8) {
+      const int32_t id = live[random() % live.size()];
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      QX_DbTable::SetUniqueId(record.Get(), static_cast<uint32_t>(id));
+      record->FieldById(kCustRecId, true)->SetInt32(model.records[id]->FieldById(kCustRecId)->GetInt32());
+      fill(record.Get());
+      table->Update(status, record.Get());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      model.records[id] = record;
+    } else {
+      const size_t at = random() % live.size();
+      const int32_t id = live[at];
+      table->Delete(status, model.records[id].Get());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      model.records.erase(id);
+      live.erase(live.begin() + static_cast<long>(at));
+    }
+    CheckAgainstModel(path, table.Get(), model, random);
+    if (HasFatalFailure() || HasFailure()) return;
+  }
+}
+
+}  // namespace

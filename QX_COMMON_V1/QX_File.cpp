@@ -383,6 +383,14 @@ void QXU_CreateDirectories(QX_Status& status, const QX_Path& path) {
   }
 }
 
+bool QXU_CreateDirectory(const QX_Path& path) {
+  return CreateDirectoryA(QXU_NativePath(path).c_str(), nullptr) != 0;
+}
+
+bool QXU_RemoveDirectory(const QX_Path& path) {
+  return RemoveDirectoryA(QXU_NativePath(path).c_str()) != 0 || !QXU_FileExists(path);
+}
+
 void QXU_RemoveTree(QX_Status& status, const QX_Path& directory) {
   if (!status.Ok()) return;
   ForEachEntry(EntryPath(directory, "*.*"), [&](const char* name, bool isDirectory) {

@@ -91,5 +91,9 @@ QX_Path QXU_GetTempDir();
 QX_Path QXU_GetTempFileName(const char* prefix);
 // Creates every missing level of a path that starts with a drive ("C:\a\b").
 void QXU_CreateDirectories(QX_Status& status, const QX_Path& path);
+// Creates one directory; false when it already exists or cannot be made.
+bool QXU_CreateDirectory(const QX_Path& path);
+// Removes one empty directory; false when it is still there afterwards.
+bool QXU_RemoveDirectory(const QX_Path& path);
 // Deletes everything below directory; the directory itself stays.
 void QXU_RemoveTree(QX_Status& status, const QX_Path& directory);

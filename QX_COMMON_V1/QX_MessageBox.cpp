@@ -24,7 +24,12 @@ QX_MessageBoxHandler QX_SetMessageBoxHandler(QX_MessageBoxHandler handler) {
 
 int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind, int icon) {
   if (gHandler) return gHandler(text ? text : "", caption ? caption : "", kind);
-  UINT flags = (icon == QXMB_ICON_QUESTION ? MB_ICONQUESTION : MB_ICONINFORMATION) | MB_SETFOREGROUND;
+  UINT flags = MB_SETFOREGROUND;
+  switch (icon) {
+    case QXMB_ICON_QUESTION: flags |= MB_ICONQUESTION; break;
+    case QXMB_ICON_ERROR: flags |= MB_ICONERROR; break;
+    default: flags |= MB_ICONINFORMATION; break;
+  }
   switch (kind) {
     case QXMB_OKCANCEL: flags |= MB_OKCANCEL; break;
     case QXMB_YESNO: flags |= MB_YESNO; break;

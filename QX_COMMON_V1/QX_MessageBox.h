@@ -14,7 +14,7 @@ enum {
 };
 
 // The icon a box shows; boxes inform unless they ask a question.
-enum { QXMB_ICON_INFORMATION = 0, QXMB_ICON_QUESTION = 1 };
+enum { QXMB_ICON_INFORMATION = 0, QXMB_ICON_QUESTION = 1, QXMB_ICON_ERROR = 2 };
 
 // owner is a window handle (HWND); null means the window in the foreground.
 int QXU_MessageBox(void* owner, const char* text, const char* caption, int kind,

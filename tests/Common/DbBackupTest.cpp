@@ -1,0 +1,153 @@
+// Backups of the program folder: the oldest folders pruned so that twenty
+// remain with the newest kept, the working files copied, backups in the same
+// second kept apart, and an entry that cannot be removed logged. The cases run
+// in a copy of this program in a folder of its own, out of the way of the
+// tests that run beside them and write files into the program folder.
+#include "AP_DbBackup.h"
+#include "AP_Path.h"
+#include "QX_File.h"
+#include "QX_StringArray.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> BackupNames() {
+  QX_StringArray found;
+  QXU_FindFiles(found, PTH_ProgramFolder(), "Backup_*");
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < found.Count(); ++i) names.push_back(found.GetAt(i).c_str());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteFile(const QX_Path& path, const char* text) {
+  QX_Status status;
+  QX_File file(path, "wb");
+  file.Open(status);
+  file.WriteLine(status, text);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+// Starts and ends with no backups and no working files of its own in the
+// program folder.
+class AP_DbBackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("AP_BACKUP_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbBackup.Cases only";
+    Clean();
+  }
+  void TearDown() override { Clean(); }
+  static void Clean() {
+    const QX_Path program = PTH_ProgramFolder();
+    for (const std::string& name : BackupNames()) {
+      const QX_Path path = program + name.c_str();
+      QX_Status status;
+      QXU_RemoveTree(status, path);
+      QXU_RemoveDirectory(path);
+      QX_File(path, "").Remove();
+    }
+    for (const char* name : {"BackupTest.krv", "BackupTest.tfr", "BackupTest.txt", "BackupTest.dat"})
+      QX_File(program + name, "").Remove();
+  }
+};
+
+TEST_F(AP_DbBackupTest, TwentyFiveBackupsLeaveTwentyWithTheNewestKept) {
+  const QX_Path program = PTH_ProgramFolder();
+  for (int i = 0; i < 25; ++i) {
+    const QX_Path folder = program + QXU_Format("Backup_2001_01_01@00-00-%02d", i);
+    ASSERT_TRUE(QXU_CreateDirectory(folder));
+    WriteFile(folder + "MelvarAdmin.krv", "old");
+  }
+  WriteFile(program + "BackupTest.krv", "database");
+  WriteFile(program + "BackupTest.tfr", "transfer");
+  WriteFile(program + "BackupTest.dat", "not backed up");
+
+  QX_Status status;
+  EXPECT_TRUE(AP_DbBackup::Backup(status));
+  const std::vector<std::string> names = BackupNames();
+  ASSERT_EQ(20u, names.size());
+  EXPECT_EQ("Backup_2001_01_01@00-00-06", names.front()) << "the six oldest go";
+  EXPECT_EQ("Backup_2001_01_01@00-00-24", names[18]);
+  const QX_Path newest = program + names.back().c_str();
+  EXPECT_EQ(std::string("Backup_2"), names.back().substr(0, 8));
+  EXPECT_GT(names.back(), std::string("Backup_2026"));
+  EXPECT_TRUE(QXU_FileExists(newest + "BackupTest.krv"));
+  EXPECT_TRUE(QXU_FileExists(newest + "BackupTest.tfr"));
+  EXPECT_FALSE(QXU_FileExists(newest + "BackupTest.dat"));
+  EXPECT_EQ(QX_File(program + "BackupTest.krv", "").Size(), QX_File(newest + "BackupTest.krv", "").Size());
+}
+
+TEST_F(AP_DbBackupTest, BackupsWithinOneSecondGetFoldersOfTheirOwnInOrder) {
+  WriteFile(PTH_ProgramFolder() + "BackupTest.txt", "text");
+  LogCapture log;
+  QX_Status status;
+  for (int i = 0; i < 3; ++i) AP_DbBackup::CreateBackup(status);
+  EXPECT_TRUE(status.Ok());
+  EXPECT_FALSE(log.Contains("Unable to create backup folder"));
+  const std::vector<std::string> names = BackupNames();
+  ASSERT_GE(names.size(), 3u);
+  ASSERT_LE(names.size(), 3u);
+  for (const std::string& name : names)
+    EXPECT_TRUE(QXU_FileExists(PTH_ProgramFolder() + name.c_str() + "BackupTest.txt")) << name;
+}
+
+TEST_F(AP_DbBackupTest, APlainFileNamedLikeABackupCountsAndItsRemovalIsLogged) {
+  const QX_Path program = PTH_ProgramFolder();
+  WriteFile(program + "Backup_0000_file", "in the way");
+  ASSERT_TRUE(QXU_CreateDirectory(program + "Backup_2001_01_01@00-00-00"));
+  LogCapture log;
+  QX_Status status;
+  AP_DbBackup::PruneBackups(status, 2);
+  EXPECT_TRUE(status.Ok());
+  EXPECT_TRUE(log.Contains("Unable to remove backup folder"));
+  EXPECT_TRUE(log.Contains("Backup_0000_file"));
+  EXPECT_EQ(2u, BackupNames().size()) << "only the oldest entry was taken off";
+}
+
+TEST_F(AP_DbBackupTest, ACopyThatCannotBeMadeFailsTheStatus) {
+  const QX_Path program = PTH_ProgramFolder();
+  ASSERT_TRUE(QXU_CreateDirectory(program + "Backup_dest"));
+  QX_Status status;
+  AP_DbBackup::CopyFiles(status, program + "Backup_dest", program + "Backup_dest_missing\\*.krv");
+  EXPECT_TRUE(status.Ok()) << "nothing matched, nothing to copy";
+  AP_DbBackup::CopyFiles(status, program + "Backup_missing_folder", program + "*.exe");
+  EXPECT_FALSE(status.Ok());
+}
+
+TEST(AP_DbBackup, Cases) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarBackupTest%lu", GetCurrentProcessId());
+  ASSERT_TRUE(QXU_CreateDirectory(folder));
+  const QX_Path copy = folder + "private_tests.exe";
+  QX_Status status;
+  QXU_FileCopy(status, QX_Path(exe), copy);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::string command = std::string("\"") + copy.c_str() + "\" --gtest_filter=AP_DbBackupTest.*";
+  SetEnvironmentVariableA("AP_BACKUP_PRIVATE", "1");
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  DWORD code = 0xFFFFFFFF;
+  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  SetEnvironmentVariableA("AP_BACKUP_PRIVATE", nullptr);
+  EXPECT_EQ(0ul, code) << "see the cases' report above";
+  QXU_RemoveTree(status, folder);
+  QXU_RemoveDirectory(folder);
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 #include "AP_Schema.h"
 
 #include "AP_SchemaControlTables.h"
+#include "AP_SchemaIndexRows.h"
 #include "AP_SchemaItemTables.h"
 #include "AP_SchemaListTables.h"
 #include "AP_SchemaRows.h"
 #include "AP_SchemaTxnTables.h"
 #include "AP_SchemaXmlRows.h"
+#include "AP_TableCreate.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_FieldValueFloat.h"
@@ -112,14 +114,13 @@ constexpr bool TableNamesFit() {
 static_assert(TableNamesFit(), "a table name is empty or too long for its row");
 
 template <size_t N>
-constexpr std::array<SchemaTableDef, N + 1> DeriveTables(const int16_t (&order)[N]) {
+constexpr std::array<SchemaTableDef, N + 1> DeriveTables(const int16_t (&order)[N], QX_TableCreateFn create) {
   std::array<SchemaTableDef, N + 1> defs{};
   for (size_t i = 0; i < N; ++i) {
     const AP_TableRow* row = FindTableRow(order[i]);
     defs[i].id = row->id;
     for (size_t c = 0; row->name[c]; ++c) defs[i].name[c] = row->name[c];
-    // The create functions come with the tables' database files.
-    defs[i].createFn = nullptr;
+    defs[i].createFn = create;
   }
   return defs;  // the last row's empty name ends the array
 }
@@ -188,8 +189,9 @@ constexpr bool ParentsComeFirst(const std::array<KeyRelationDef, N>& defs) {
   return true;
 }
 
-constexpr auto kPdaUsrTableDefs = DeriveTables(kPdaUsrTableOrder);
-constexpr auto kSvrTableDefs = DeriveTables(kSvrTableOrder);
+constexpr auto kPdaTableDefs = DeriveTables(kPdaUsrTableOrder, AP_PdaTableCreate);
+constexpr auto kUsrTableDefs = DeriveTables(kPdaUsrTableOrder, AP_UsrTableCreate);
+constexpr auto kSvrTableDefs = DeriveTables(kSvrTableOrder, AP_SvrTableCreate);
 constexpr auto kPdaFieldDefs = DeriveFields<CountIn(kFieldLists, AP_P)>(AP_P);
 constexpr auto kUsrFieldDefs = DeriveFields<CountIn(kFieldLists, AP_U)>(AP_U);
 constexpr auto kSvrFieldDefs = DeriveFields<CountIn(kFieldLists, AP_S)>(AP_S);
@@ -197,6 +199,43 @@ constexpr auto kUsrKeyDefs = DeriveKeys<CountIn(kKeyLists, AP_U)>(kPdaUsrTableOr
 constexpr auto kSvrKeyDefs = DeriveKeys<CountIn(kKeyLists, AP_S)>(kSvrTableOrder, AP_S);
 static_assert(ParentsComeFirst(kUsrKeyDefs) && ParentsComeFirst(kSvrKeyDefs),
               "a key relation names a parent that is not defined before it");
+
+// Each index row's key, flag and source must exist in every schema whose
+// creator adds it: the key and flag fields in its table, the source among
+// the table's indexes that schema adds before it.
+constexpr bool SchemaHoldsField(int16_t table, int16_t id, uint8_t schema) {
+  for (const RowList<AP_FieldRow>& list : kFieldLists) {
+    for (size_t i = 0; i < list.count; ++i) {
+      const AP_FieldRow& field = list.rows[i];
+      if (field.table == table && field.id == id && (field.in & schema)) return true;
+    }
+  }
+  return false;
+}
+
+constexpr bool IndexRowsNameHeldFields() {
+  for (size_t i = 0; i < sizeof kIndexRows / sizeof kIndexRows[0]; ++i) {
+    const AP_IndexRow& row = kIndexRows[i];
+    for (uint8_t schema : {uint8_t(AP_P), uint8_t(AP_U), uint8_t(AP_S)}) {
+      if (!(row.in & schema)) continue;
+      const AP_TableRow* table = FindTableRow(row.table);
+      if (!table || !(table->in & schema)) return false;
+      for (int16_t key : row.keys) {
+        if (key && !SchemaHoldsField(row.table, key, schema)) return false;
+      }
+      if (row.keys[0] == 0) return false;
+      if (row.active && !SchemaHoldsField(row.table, row.active, schema)) return false;
+      bool earlier_source = row.source == 0;
+      for (size_t j = 0; j < i && !earlier_source; ++j) {
+        earlier_source = kIndexRows[j].table == row.table && kIndexRows[j].id == row.source &&
+                         (kIndexRows[j].in & schema);
+      }
+      if (!earlier_source) return false;
+    }
+  }
+  return true;
+}
+static_assert(IndexRowsNameHeldFields(), "an index names a field or source index its schema does not hold");
 
 // A tag row naming a missing field, or a field's second row, fails an
 // assertion while the schema is built.
@@ -212,8 +251,8 @@ static_assert(XmlRowsNameCompanyTables(), "a qbXML message row names a table the
 }  // namespace
 
 void AP_SchemaInit() {
-  QX_SchemaStatic::Build(PdaSchema, kPdaUsrTableDefs.data(), kPdaFieldDefs.data(), nullptr);
-  QX_SchemaStatic::Build(UsrSchema, kPdaUsrTableDefs.data(), kUsrFieldDefs.data(), kUsrKeyDefs.data());
+  QX_SchemaStatic::Build(PdaSchema, kPdaTableDefs.data(), kPdaFieldDefs.data(), nullptr);
+  QX_SchemaStatic::Build(UsrSchema, kUsrTableDefs.data(), kUsrFieldDefs.data(), kUsrKeyDefs.data());
   SvrSchema.Build(kSvrTableDefs.data(), kSvrFieldDefs.data(), kSvrXmlTableDefs, kSvrXmlFieldDefs,
                   kSvrKeyDefs.data());
 }

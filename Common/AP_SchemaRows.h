@@ -53,3 +53,25 @@ struct AP_KeyRow {
   int16_t parent;
   uint8_t in;  // AP_SchemaSet
 };
+
+// Index kinds the table creators install.
+enum AP_IndexKind : uint8_t {
+  AP_IX_INT32,             // QX_DbIndexInt32
+  AP_IX_SINGLE,            // QX_DbIndexSingle
+  AP_IX_LOOKUP,            // QX_DbIndexLookup over the source index
+  AP_IX_ACTIVE,            // AP_DbIndexActive
+  AP_IX_ACTIVE_FULL_NAME,  // AP_DbIndexActiveFullName
+  AP_IX_ACTIVE_LOOKUP,     // AP_DbIndexActiveLookup over the source index
+};
+
+// One index of a table: key fields in key order (0 ends them), the IsActive
+// field of the active kinds and the source index of the lookups (else 0).
+struct AP_IndexRow {
+  int16_t table;
+  uint8_t kind;  // AP_IndexKind
+  int16_t id;
+  int16_t keys[3];
+  int16_t active;
+  int16_t source;
+  uint8_t in;  // AP_SchemaSet
+};

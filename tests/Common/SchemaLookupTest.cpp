@@ -1,6 +1,7 @@
 // Look-ups by table id, field id and name as the application uses them, the
 // leading fields every synchronised table shares, and the key relations the
 // merges follow.
+#include "AP_TableCreate.h"
 #include "AppSchemas.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
@@ -223,13 +224,14 @@ TEST_F(SchemaLookupTest, OnlyTheUserAndCompanySchemasHoldKeyRelations) {
 }
 
 // The company schema is built of the qbXML-aware kinds, so the mapping only
-// has rows to add; no table has a create function yet.
+// has rows to add; every table opens through its schema's create function.
 TEST_F(SchemaLookupTest, CompanySchemaUsesTheXmlKinds) {
+  const QX_TableCreateFn create_fns[] = {AP_PdaTableCreate, AP_UsrTableCreate, AP_SvrTableCreate};
   for (int s = 0; s < 3; ++s) {
     for (QX_SchemaTableIter t = kAll[s]->TableIter(); !t.Eof(); t.Next()) {
       const bool xml_table = dynamic_cast<const QX_XmlSchemaTable*>(t.Current()) != nullptr;
       EXPECT_EQ(s == 2, xml_table) << t.Current()->Id();
-      EXPECT_EQ(nullptr, t.Current()->TableCreateFn()) << t.Current()->Id();
+      EXPECT_EQ(create_fns[s], t.Current()->TableCreateFn()) << t.Current()->Id();
       for (QX_SchemaFieldIter f = t.Current()->FieldIter(); !f.Eof(); f.Next()) {
         const bool xml_field = dynamic_cast<const QX_XmlSchemaField*>(f.Current()) != nullptr;
         EXPECT_EQ(s == 2, xml_field) << f.Current()->Id();

@@ -1,0 +1,58 @@
+#include "AP_ControlRec.h"
+
+#include "QX_DbDbTable.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_FieldValue.h"
+#include "QX_Filter.h"
+#include "QX_Mutex.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+
+namespace {
+const int32_t kControlTable = 100;
+const int32_t kRecIdField = 101;
+const int32_t kNextRecIdField = 103;
+}  // namespace
+
+void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
+  QX_SchemaTable* schema_table = mSchema.FindTable(kControlTable);
+  SetFilterStatus(status, QX_NEW QX_Filter(schema_table, kRecIdField));
+  if (!status.Ok()) return;
+  QX_Ref<QX_DbDbTableCreate> table_create(QX_NEW QX_DbDbTableCreate(schema_table, path, true));
+  if (!QX_Recordset::Open(status, table_create.Get()) || !status.Ok()) return;
+  QX_Ref<QX_Db> db = FileOf(status);
+  if (!db.IsSet()) return;
+  // Two first openers of a new file must not both add a control record.
+  QX_MutexLock<QX_Db> guard(*db);
+  const int32_t count = Count(status);
+  if (!status.Ok() || count != 0) return;
+  AddNew(status);
+  if (!status.Ok()) return;
+  GetFieldById(kRecIdField)->SetInt32(1);
+  GetFieldById(kNextRecIdField)->SetInt32(2);
+  Update(status);
+  if (!status.Ok()) return;
+  MoveFirst(status);
+}
+
+int32_t AP_ControlRec::NextRecId(QX_Status& status) {
+  QX_Ref<QX_Db> db = FileOf(status);
+  if (!db.IsSet()) return -1;
+  QX_MutexLock<QX_Db> guard(*db);
+  // Another control record of this file may have handed out ids since this
+  // one last read the counter.
+  Requery(status);
+  if (!status.Ok()) return -1;
+  QX_FieldValue* next = GetFieldById(kNextRecIdField);
+  const int32_t rec_id = next->GetInt32();
+  next->SetInt32(rec_id + 1);
+  Update(status);
+  return status.Ok() ? rec_id : -1;
+}
+
+QX_Ref<QX_Db> AP_ControlRec::FileOf(QX_Status& status) {
+  QX_Ref<QX_Db> db;
+  if (Table()) db = static_cast<QX_DbDbTable*>(Table())->Db();
+  if (!db.IsSet() && status.Ok()) status.SetDesc("The database of the control record is not open.");
+  return db;
+}

@@ -1,0 +1,33 @@
+// The control record of a database: the one record of its Control table,
+// whose NextRecId hands out the RecId of every new record of any table of
+// that database. Ids are never reused.
+#pragma once
+#include "QX_Db.h"
+#include "QX_Path.h"
+#include "QX_Recordset.h"
+#include "QX_Schema.h"
+
+#include <cstdint>
+
+class AP_ControlRec : public QX_Recordset {
+ public:
+  // Unopened; schema is the schema of the database it will be opened on.
+  explicit AP_ControlRec(const QX_Schema& schema) : mSchema(schema) {}
+
+  // Positions on the control record of the database file, creating it
+  // (RecId 1, NextRecId 2) when the table is empty.
+  void Open(QX_Status& status, const QX_Path& path);
+  // The next record id of the database, counted on in the stored record;
+  // -1 (the status says why) when storing failed. Safe across threads:
+  // every control record of one file takes ids under that file's lock and
+  // reads the stored counter afresh, so no two callers get the same id.
+  int32_t NextRecId(QX_Status& status);
+
+ private:
+  using QX_Recordset::Open;
+  // The open database file, whose lock orders the id takers of every
+  // thread; unset (the status failed) when the recordset holds none.
+  QX_Ref<QX_Db> FileOf(QX_Status& status);
+
+  const QX_Schema& mSchema;
+};

@@ -1,0 +1,117 @@
+// Record ids from the control record: consecutive, kept in the file across
+// reopening, never handed out twice even when several threads, each with
+// its own control record, take ids from one database at once.
+#include "AP_ControlRec.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "QX_DbTable.h"
+#include "QX_FieldValue.h"
+#include "QX_Status.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ControlRecTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureAppSchemas(); }
+
+  // The stored control record's NextRecId and the number of control records.
+  void Stored(const QX_Schema& schema, int32_t& next, int32_t& count) {
+    QX_Status status;
+    AP_ControlRec control(schema);
+    control.Open(status, mPath);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    count = control.Count(status);
+    next = control.GetFieldById(103)->GetInt32();
+    EXPECT_EQ(1, control.GetFieldById(101)->GetInt32());
+  }
+
+  ScratchFolder mFolder;
+  const QX_Path mPath = mFolder.File("Data.krv");
+};
+
+TEST_F(ControlRecTest, NewDatabaseHandsOutConsecutiveIdsThatSurviveReopening) {
+  const QX_Schema* const schemas[] = {&UsrSchema, &SvrSchema};
+  for (const QX_Schema* schema : schemas) {
+    const QX_Path path = mFolder.File(schema == &UsrSchema ? "User.krv" : "Company.krv");
+    std::vector<int32_t> ids;
+    for (int round = 0; round < 2; ++round) {
+      QX_Status status;
+      AP_ControlRec control(*schema);
+      control.Open(status, path);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      for (int i = 0; i < 3; ++i) ids.push_back(control.NextRecId(status));
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      EXPECT_EQ(1, control.Count(status));
+    }
+    EXPECT_EQ((std::vector<int32_t>{2, 3, 4, 5, 6, 7}), ids);
+    EXPECT_EQ(0, QX_DbTable::OpenTableCount());
+  }
+}
+
+TEST_F(ControlRecTest, ExistingCounterIsTakenWithoutASecondRecord) {
+  {
+    QX_Status status;
+    AP_ControlRec control(SvrSchema);
+    control.Open(status, mPath);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    control.GetFieldById(103)->SetInt32(57);
+    control.Update(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  QX_Status status;
+  AP_ControlRec control(SvrSchema);
+  control.Open(status, mPath);
+  EXPECT_EQ(57, control.NextRecId(status));
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  int32_t next = 0, count = 0;
+  Stored(SvrSchema, next, count);
+  EXPECT_EQ(58, next);
+  EXPECT_EQ(1, count);
+}
+
+// Each thread keeps its own control record for its whole run, as the pull
+// and the device connections do; a stale copy must not hand out an id that
+// another thread already took.
+TEST_F(ControlRecTest, FourThreadsGetDistinctIds) {
+  const int kThreads = 4, kIds = 10000;
+  std::vector<std::vector<int32_t>> taken(kThreads);
+  std::vector<std::string> errors(kThreads);
+  {
+    QX_Status status;
+    AP_ControlRec control(UsrSchema);
+    control.Open(status, mPath);  // keeps the file open between the threads' runs
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        QX_Status thread_status;
+        AP_ControlRec own(UsrSchema);
+        own.Open(thread_status, mPath);
+        for (int i = 0; i < kIds && thread_status.Ok(); ++i) taken[t].push_back(own.NextRecId(thread_status));
+        errors[t] = thread_status.Description().c_str();
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+  }
+  std::set<int32_t> distinct;
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ("", errors[t]) << "thread " << t;
+    EXPECT_EQ(size_t(kIds), taken[t].size());
+    distinct.insert(taken[t].begin(), taken[t].end());
+  }
+  EXPECT_EQ(size_t(kThreads * kIds), distinct.size());
+  EXPECT_EQ(2, *distinct.begin());
+  EXPECT_EQ(kThreads * kIds + 1, *distinct.rbegin());
+  int32_t next = 0, count = 0;
+  Stored(UsrSchema, next, count);
+  EXPECT_EQ(kThreads * kIds + 2, next);
+  EXPECT_EQ(1, count);
+}
+
+}  // namespace

@@ -6,7 +6,6 @@
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
-#include "QX_DbSlotFreelist.h"
 #include "QX_DbTableSlot.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
@@ -18,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,37 +125,8 @@ QX_Path MakeFile(const char* name) {
 }
 
 // The first row of the plain table's index, changed by edit and written back.
-template <class Edit>
-void EditRow(const QX_Path& path, Edit edit) {
-  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
-  QX_Status status;
-  QX_Ref<QX_DbMemRecord> row;
-  table->NewMemRecord(row);
-  table->MemRecordRead(status, 0, row.Get(), false);
-  ASSERT_TRUE(status.Ok());
-  int32_t* words = reinterpret_cast<int32_t*>(row->Data());
-  edit(words);
-  table->MemRecordWrite(status, 0, row.Get());
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-}
-
-// The file offset of the plain table's record at a position.
-int32_t RecordOffset(const QX_Path& path, int32_t position) {
-  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
-  return table->TableSlot()->mRecordList->GetAt(position).mValue;
-}
-
-void Patch(const QX_Path& path, int32_t offset, const std::vector<unsigned char>& bytes) {
-  std::vector<unsigned char> file = FileBytes(path);
-  ASSERT_LE(offset + bytes.size(), file.size());
-  std::memcpy(file.data() + offset, bytes.data(), bytes.size());
-  WriteFileBytes(path, file);
-}
-
-std::vector<unsigned char> Word(int32_t value) {
-  std::vector<unsigned char> bytes(4);
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
+void EditRow(const QX_Path& path, const std::function<void(int32_t*)>& edit) {
+  EditIndexRow(Open(path, kPlain).Get(), 0, edit);
 }
 
 class ReportCheck : public QX_DbCheck {
@@ -251,7 +221,7 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
       {"record body that does not decode",
        [](const QX_Path& path) {
          // Name without its NUL: the string runs off the end of the body.
-         Patch(path, RecordOffset(path, 2) + 20, std::vector<unsigned char>(6, 'A'));
+         PatchFile(path, RecordOffset(Open(path, kPlain).Get(), 2) + 20, std::vector<unsigned char>(6, 'A'));
        },
        {"**Error** <Plain> SlotRead() of SlotId({id1}) at Offset(2) returned failed status.",
         "    StatusDesc [Record of table 'Plain' is damaged: field 'Name' at byte 4 of 6 cannot be read.]"}},
@@ -265,23 +235,12 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
            first = table->TableSlot()->mRecordList->GetAt(1).mKey;
          }
          // Entries (id, offset) follow the frame and the count.
-         Patch(path, list + 16 + 4 + 8 * 2, Word(first));
+         PatchFile(path, list + 16 + 4 + 8 * 2, Int32Bytes(first));
        },
        {"**Error** <Plain> SlotId({id0}) at Offset(2) is duplicated in table offset coll.",
         "<Plain> SlotId({id0}) Record detail [1,a]"}},
       {"free list entry over a live record",
-       [](const QX_Path& path) {
-         int32_t free_list = 0;
-         {
-           QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
-           QX_Status status;
-           table->RecordDeleteById(status, table->TableSlot()->mRecordList->GetAt(3).mKey);
-           ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-           free_list = table->Db()->DbHeader()->mFreeList->mOffset;
-         }
-         // The first entry's (size, offset) follows the frame and the count.
-         Patch(path, free_list + 16 + 4 + 4, Word(RecordOffset(path, 2)));
-       },
+       [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); },
        {"**Error** <Plain> SlotId({id1}) is also in free list - OffsetCollIdx(2) FileOffset({off1})."}},
   };
   for (const Case& c : cases) {
@@ -314,9 +273,9 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
 
 TEST(QX_DbCheck, OverwrittenStartMarkerIsReportedAndPassedOver) {
   QX_Path path = MakeFile("marker.krv");
-  const int32_t offset = RecordOffset(path, 1);
+  const int32_t offset = RecordOffset(Open(path, kPlain).Get(), 1);
   const std::string id = std::to_string(Open(path, kPlain)->TableSlot()->mRecordList->GetAt(1).mKey);
-  Patch(path, offset, Word(0));
+  PatchFile(path, offset, Int32Bytes(0));
   Outcome outcome = RunCheck(path);
   EXPECT_TRUE(outcome.ok) << outcome.status;
   const std::vector<std::string> expected = {
@@ -345,7 +304,7 @@ TEST(QX_DbCheck, StructuralDamageFailsTheCheck) {
          WriteFileBytes(path, bytes);
        },
        "Unable to read slot header at offset 300 in file"},
-      {"header marker", [](const QX_Path& path) { Patch(path, 0, Word(0)); }, "Invalid 'magic start number'"},
+      {"header marker", [](const QX_Path& path) { PatchFile(path, 0, Int32Bytes(0)); }, "Invalid 'magic start number'"},
       {"table list frame",
        [](const QX_Path& path) {
          int32_t table_list = 0;
@@ -353,7 +312,7 @@ TEST(QX_DbCheck, StructuralDamageFailsTheCheck) {
            QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
            table_list = table->Db()->DbHeader()->mTableList->mOffset;
          }
-         Patch(path, table_list + 4, Word(7));
+         PatchFile(path, table_list + 4, Int32Bytes(7));
        },
        "Damaged slot at offset "},
       {"index row count beyond its capacity",

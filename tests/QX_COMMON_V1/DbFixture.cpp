@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 
 namespace {
 const char kFailName[] = "fail-index";
@@ -97,23 +96,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
-}
-
-std::vector<unsigned char> FileBytes(const QX_Path& path) {
-  std::vector<unsigned char> bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  int ch;
-  while ((ch = fgetc(file)) != EOF) bytes.push_back(static_cast<unsigned char>(ch));
-  fclose(file);
-  return bytes;
-}
-
-void WriteFileBytes(const QX_Path& path, const std::vector<unsigned char>& bytes) {
-  FILE* file = fopen(path.c_str(), "wb");
-  ASSERT_TRUE(file != nullptr);
-  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
 }
 
 unsigned long RunSelf(const char* filter, const std::vector<std::string>& environment) {

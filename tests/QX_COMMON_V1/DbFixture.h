@@ -2,6 +2,7 @@
 // the way the application's create functions open them, and a snapshot of a
 // table's stored content for comparisons across processes.
 #pragma once
+#include "DbDamage.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbIndex.h"
 #include "QX_Path.h"
@@ -38,9 +39,6 @@ uint32_t InsertSmall(QX_DbTable* table, int32_t rec_id, const char* name);
 // entries as "index:uid,uid,...".
 std::vector<std::string> Snapshot(QX_DbDbTable* table);
 std::string Joined(const std::vector<std::string>& lines);
-// The bytes of a file.
-std::vector<unsigned char> FileBytes(const QX_Path& path);
-void WriteFileBytes(const QX_Path& path, const std::vector<unsigned char>& bytes);
 // Runs this test program again with a gtest filter and environment
 // settings ("NAME=value"); returns its exit code.
 unsigned long RunSelf(const char* filter, const std::vector<std::string>& environment);

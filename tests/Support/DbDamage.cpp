@@ -1,0 +1,75 @@
+#include "DbDamage.h"
+
+#include "QX_DbHeaderSlot.h"
+#include "QX_DbMemRecord.h"
+#include "QX_DbSlotFreelist.h"
+#include "QX_DbTableSlot.h"
+#include "QX_Status.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// A structure's slot frame, then its entry count.
+const int32_t kFrame = 16;
+const int32_t kCount = 4;
+}  // namespace
+
+std::vector<unsigned char> FileBytes(const QX_Path& path) {
+  std::vector<unsigned char> bytes;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  int ch;
+  while ((ch = fgetc(file)) != EOF) bytes.push_back(static_cast<unsigned char>(ch));
+  fclose(file);
+  return bytes;
+}
+
+void WriteFileBytes(const QX_Path& path, const std::vector<unsigned char>& bytes) {
+  FILE* file = fopen(path.c_str(), "wb");
+  ASSERT_TRUE(file != nullptr);
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
+  fclose(file);
+}
+
+void PatchFile(const QX_Path& path, int32_t offset, const std::vector<unsigned char>& bytes) {
+  std::vector<unsigned char> file = FileBytes(path);
+  ASSERT_LE(offset + bytes.size(), file.size());
+  std::memcpy(file.data() + offset, bytes.data(), bytes.size());
+  WriteFileBytes(path, file);
+}
+
+std::vector<unsigned char> Int32Bytes(int32_t value) {
+  std::vector<unsigned char> bytes(4);
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
+
+int32_t RecordOffset(QX_DbDbTable* table, int32_t position) {
+  return table->TableSlot()->mRecordList->GetAt(position).mValue;
+}
+
+void EditIndexRow(QX_DbDbTable* table, int32_t position, const std::function<void(int32_t* words)>& edit) {
+  QX_Status status;
+  QX_Ref<QX_DbMemRecord> row;
+  table->NewMemRecord(row);
+  table->MemRecordRead(status, position, row.Get(), false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  edit(reinterpret_cast<int32_t*>(row->Data()));
+  table->MemRecordWrite(status, position, row.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_position, int32_t live_position) {
+  const QX_Path path = table->Db()->GetPath();
+  const int32_t live = RecordOffset(table.Get(), live_position);
+  QX_Status status;
+  table->RecordDeleteById(status, table->TableSlot()->mRecordList->GetAt(deleted_position).mKey);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const int32_t free_list = table->Db()->DbHeader()->mFreeList->mOffset;
+  table = nullptr;
+  // The first entry's (size, offset).
+  PatchFile(path, free_list + kFrame + kCount + 4, Int32Bytes(live));
+}

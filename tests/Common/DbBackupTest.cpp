@@ -5,14 +5,12 @@
 // tests that run beside them and write files into the program folder.
 #include "AP_DbBackup.h"
 #include "AP_Path.h"
+#include "PrivateProgram.h"
 #include "QX_File.h"
 #include "QX_StringArray.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
-
-#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -42,7 +40,7 @@ void WriteFile(const QX_Path& path, const char* text) {
 class AP_DbBackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!getenv("AP_BACKUP_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbBackup.Cases only";
+    if (!InPrivateProgram("AP_BACKUP_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbBackup.Cases only";
     Clean();
   }
   void TearDown() override { Clean(); }
@@ -124,30 +122,7 @@ TEST_F(AP_DbBackupTest, ACopyThatCannotBeMadeFailsTheStatus) {
 }
 
 TEST(AP_DbBackup, Cases) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarBackupTest%lu", GetCurrentProcessId());
-  ASSERT_TRUE(QXU_CreateDirectory(folder));
-  const QX_Path copy = folder + "private_tests.exe";
-  QX_Status status;
-  QXU_FileCopy(status, QX_Path(exe), copy);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  std::string command = std::string("\"") + copy.c_str() + "\" --gtest_filter=AP_DbBackupTest.*";
-  SetEnvironmentVariableA("AP_BACKUP_PRIVATE", "1");
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  DWORD code = 0xFFFFFFFF;
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  SetEnvironmentVariableA("AP_BACKUP_PRIVATE", nullptr);
-  EXPECT_EQ(0ul, code) << "see the cases' report above";
-  QXU_RemoveTree(status, folder);
-  QXU_RemoveDirectory(folder);
+  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbBackupTest.*", "AP_BACKUP_PRIVATE")) << "see the cases' report above";
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "QX_DbDbTableCreate.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 ScratchFolder::ScratchFolder() {
   static int counter = 0;
@@ -63,35 +62,4 @@ std::vector<std::string> IndexTexts(QX_DbTable* table, int32_t index_id, int32_t
   }
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   return texts;
-}
-
-unsigned long RunInPrivateProgramFolder(const char* filter, const char* flag) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  static int counter = 0;
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarPrivate%lu_%d", GetCurrentProcessId(), ++counter);
-  QX_Status status;
-  if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
-  EXPECT_TRUE(QXU_CreateDirectory(folder));
-  const QX_Path copy = folder + "private_tests.exe";
-  QXU_FileCopy(status, QX_Path(exe), copy);
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  std::string command = std::string("\"") + copy.c_str() + "\" --gtest_filter=" + filter;
-  SetEnvironmentVariableA(flag, "1");
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  DWORD code = 0xFFFFFFFF;
-  if (status.Ok() &&
-      CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  SetEnvironmentVariableA(flag, nullptr);
-  status.Reset();
-  QXU_RemoveTree(status, folder);
-  QXU_RemoveDirectory(folder);
-  return code;
 }

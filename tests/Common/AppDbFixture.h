@@ -34,9 +34,3 @@ uint32_t InsertNamed(QX_DbTable* table, int32_t rec_id, const std::vector<std::p
                      int32_t active_field = 0, bool active = true);
 // The index's entries as the values of one text field, in index order.
 std::vector<std::string> IndexTexts(QX_DbTable* table, int32_t index_id, int32_t field_id);
-// Runs the cases that filter names in a copy of this program in a fresh
-// folder, with the environment variable flag set: the program folder, where
-// those cases write, is then theirs alone, out of the way of the tests that
-// run beside them. Gives the copy's exit code; the copy's report goes to
-// this program's output. The folder is removed afterwards.
-unsigned long RunInPrivateProgramFolder(const char* filter, const char* flag);

@@ -11,6 +11,7 @@
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "DbDamage.h"
+#include "PrivateProgram.h"
 #include "QX_Buffer.h"
 #include "QX_Db.h"
 #include "QX_DbIndex.h"
@@ -83,7 +84,7 @@ std::string VersionLine(const QX_Schema& schema, const char* customer) {
 class AP_DbCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!getenv("AP_DBCHECK_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbCheck.Cases only";
+    if (!InPrivateProgram("AP_DBCHECK_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbCheck.Cases only";
     EnsureAppSchemas();
     Clean();
   }
@@ -372,7 +373,7 @@ TEST(AP_DbCheck, CardNumbersKeepTheirLastFourDigitsOnly) {
 }
 
 TEST(AP_DbCheck, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgramFolder("AP_DbCheckTest.*", "AP_DBCHECK_PRIVATE")) << "see the cases' report above";
+  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbCheckTest.*", "AP_DBCHECK_PRIVATE")) << "see the cases' report above";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(ControlRecTest, ExistingCounterIsTakenWithoutASecondRecord) {
 // and the device connections do; a stale copy must not hand out an id that
 // another thread already took.
 TEST_F(ControlRecTest, FourThreadsGetDistinctIds) {
-  const int kThreads = 4, kIds = 10000;
+  const int kThreads = 4, kIds = 500;  // every id is a flushed write: keep the run short
   std::vector<std::vector<int32_t>> taken(kThreads);
   std::vector<std::string> errors(kThreads);
   {

@@ -16,6 +16,7 @@
 class QX_DbDbTable;
 class QX_DbIndex;
 class QX_DbMemRecord;
+class QX_Record;
 class QX_Schema;
 class QX_SchemaTable;
 class QX_Status;
@@ -85,6 +86,15 @@ class QX_DbCheck {
   // Without the create flag nothing may change: a journal left over or a
   // table the file lacks is reported instead of being recovered or made.
   // False when the table is to be skipped or the status failed.
+  // The rows of a distinct index against the groups its source holds: one
+  // entry at the start of every run of records the index compares equal.
+  void CheckGroupStarts(QX_Status& status, QX_DbDbTable* table, QX_DbIndex* index, const uint8_t* row,
+                        const uint8_t* source_row);
+  // A record for the checks that hold rows against records; false (the
+  // status good) when the record list lacks it or it cannot be read, which
+  // the id and slot checks report. Unlike a table read, a failure here does
+  // not detach the table from its file.
+  bool ReadRecordQuietly(QX_Status& status, QX_DbDbTable* table, int32_t unique_id, QX_Record* record);
   bool ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create);
 
   QX_String mTableName;

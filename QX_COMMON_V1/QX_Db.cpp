@@ -295,13 +295,8 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   if (offset == 0) mJournal.SaveHeaderImage(status, data, length < kHeaderRegion ? length : kHeaderRegion);
   int64_t from;
   int32_t count;
-  while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) {
-    QX_Buffer original(count);
-    int32_t read;
-    if (!FileRead(status, static_cast<int32_t>(from), original.Data(), count, read)) return;
-    if (read < count) memset(original.Data() + read, 0, static_cast<size_t>(count - read));
-    mJournal.SaveRegion(status, from, original.Data(), count);
-  }
+  if (mJournal.Unsaved(offset, length, from, count)) JournalDirtyRecords(status);
+  while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) JournalRegion(status, from, count, true);
   if (!status.Ok()) return;
   QX_DbJournal::NotifyWrite(path, offset, data, length);
   if (!mFile.Seek(offset)) {
@@ -311,6 +306,26 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   mFile.Write(status, data, length);
   mFile.Flush();
   if (status.Ok() && offset + length > mFileLength) mFileLength = offset + length;
+}
+
+void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush) {
+  QX_Buffer original(count);
+  int32_t read;
+  if (!FileRead(status, static_cast<int32_t>(from), original.Data(), count, read)) return;
+  if (read < count) memset(original.Data() + read, 0, static_cast<size_t>(count - read));
+  mJournal.SaveRegion(status, from, original.Data(), count, flush);
+}
+
+void QX_Db::JournalDirtyRecords(QX_Status& status) {
+  for (int32_t i = 0; i < mSlotCache.Count() && status.Ok(); i++) {
+    const QX_DbSlot* slot = mSlotCache.GetAt(i);
+    if (!slot->mNeedsWrite || slot->mOffset < 0 || !slot->IsType(QX_DbRecordSlot::GetStaticType())) continue;
+    int64_t from;
+    int32_t count;
+    while (status.Ok() && mJournal.Unsaved(slot->mOffset, slot->mAllocSize, from, count))
+      JournalRegion(status, from, count, false);
+  }
+  mJournal.Sync(status);
 }
 
 void QX_Db::FreeListAdd(int32_t size, int32_t offset) {

@@ -106,6 +106,14 @@ class QX_Db : public QX_Object {
   void FailDamaged(QX_Status& status, int32_t offset, const char* what) const;
   // Writes bytes of the file, saving what they overwrite in the journal.
   void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);
+  // Saves the file's bytes of a region in the journal.
+  void JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush);
+  // A write over old bytes saves the regions of every dirty record slot in
+  // the cache with its own, under one flush of the journal: each of them is
+  // written later in the same change (when it is evicted or at the scope's
+  // flush), and would otherwise cost a flush of its own. Saving a region the change ends up not writing is
+  // harmless: recovery writes back the bytes it already holds.
+  void JournalDirtyRecords(QX_Status& status);
   bool FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t length, int32_t& read);
   void FailNotOpen(QX_Status& status) const;
   // Each writes its slot when it is dirty, placing it first; a move is

@@ -40,6 +40,10 @@ class QX_Db : public QX_Object {
   QX_Db& operator=(const QX_Db&) = delete;
 
   void Open(QX_Status& status, const QX_Path& path, bool create);
+  // Opens an existing file for reading only, as a check that must change
+  // nothing needs: no recovery (a journal left over fails the open) and no
+  // journal; every write fails the status before anything reaches the disk.
+  void OpenReadOnly(QX_Status& status, const QX_Path& path);
   void ReadStructure(QX_Status& status);
   static void ReadStructureAll(QX_Status& status);
   // The open database of that path (compared without regard to case).
@@ -160,6 +164,7 @@ class QX_Db : public QX_Object {
   uint32_t mModCountAtBegin;
   // A change inside the running scope failed after it altered the database.
   bool mScopeFailed;
+  bool mReadOnly;
   // Regions freed by the running change, ascending; not reused before it ends.
   QX_ArrayT<int32_t> mFreedInChange;
 };

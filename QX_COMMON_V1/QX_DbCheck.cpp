@@ -1,6 +1,7 @@
 #include "QX_DbCheck.h"
 
 #include "QX_Buffer.h"
+#include "QX_Db.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbIndex.h"
@@ -35,6 +36,8 @@ int32_t Entry(const uint8_t* row, int32_t idx) { return QX_DbIndex::RowWord(row,
 int32_t EntryCount(const uint8_t* row) { return QX_DbIndex::RowWord(row, kOffsetCount); }
 }  // namespace
 
+QX_DbCheck::QX_DbCheck() : mErrorCount(0) {}
+
 QX_DbCheck::~QX_DbCheck() {
   if (mReportFile.IsOpen()) mReportFile.Close();
 }
@@ -50,6 +53,7 @@ void QX_DbCheck::Check(QX_Status& status, const QX_Schema& schema, QX_TableCreat
     table_create->SetSchemaTable(it.Current());
     CheckTable(status, it.Current(), table_create);
   }
+  mReadOnlyDb = nullptr;
 }
 
 bool QX_DbCheck::ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create) {
@@ -65,9 +69,11 @@ bool QX_DbCheck::ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_t
                                 path.GetString().c_str(), QX_DbJournal::PathFor(path).GetString().c_str()));
       return false;
     }
+    // The tables that the create functions make find this one open.
     db = QX_NEW QX_Db;
-    db->Open(status, path, false);
+    db->OpenReadOnly(status, path);
     if (!status.Ok()) return false;
+    mReadOnlyDb = db;
   }
   int32_t hint = -1;
   if (db->TableSlotFind(schema_table->Id(), hint)) return true;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class QX_Db;
 class QX_DbDbTable;
 class QX_DbIndex;
 class QX_DbMemRecord;
@@ -24,7 +25,7 @@ class QX_TableCreate;
 
 class QX_DbCheck {
  public:
-  QX_DbCheck() : mErrorCount(0) {}
+  QX_DbCheck();
   QX_DbCheck(const QX_DbCheck&) = delete;
   QX_DbCheck& operator=(const QX_DbCheck&) = delete;
   virtual ~QX_DbCheck();
@@ -98,4 +99,7 @@ class QX_DbCheck {
   bool ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create);
 
   QX_String mTableName;
+  // Without the create flag: the file opened for reading only, held while
+  // the check runs so that every table of the check shares it.
+  QX_Ref<QX_Db> mReadOnlyDb;
 };

@@ -3,6 +3,7 @@
 // a failed status, and nothing ever asserts or shows a box.
 #include "DbFixture.h"
 #include "IndexFixture.h"
+#include "QX_Db.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
@@ -18,6 +19,9 @@
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/utime.h>
 
 #include <cstring>
 #include <string>
@@ -363,6 +367,60 @@ TEST(QX_DbCheck, WithoutCreateFlagNothingChanges) {
   outcome = RunCheck(missing, false);
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(QXU_FileExists(missing));
+}
+
+TEST(QX_DbCheck, WithoutCreateFlagAReadOnlyFileChecksAndStaysUntouched) {
+  QX_Path path = MakeFile("attribute.krv");
+  // A time long past: any write would move it to now.
+  struct _utimbuf past = {1577836800, 1577836800};
+  ASSERT_EQ(0, _utime(path.c_str(), &past));
+  ASSERT_EQ(0, _chmod(path.c_str(), _S_IREAD));
+  struct _stat64 after;
+  ASSERT_EQ(0, _stat64(path.c_str(), &after));
+  ASSERT_EQ(0, after.st_mode & _S_IWRITE);
+  const std::vector<unsigned char> before = FileBytes(path);
+  ExpectClean(path, RunCheck(path, false),
+              {"<Plain>", "<Plain> ---------------------- IndexRows(1), Records(3).", "<FilteredWithAVeryLongName>",
+               "<FilteredWithAVeryLongName> -- IndexRows(1), Records(3)."});
+  EXPECT_EQ(0, QX_Db::OpenCount());
+  ASSERT_EQ(0, _stat64(path.c_str(), &after));
+  EXPECT_EQ(1577836800, after.st_mtime);
+  EXPECT_TRUE(before == FileBytes(path));
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  _chmod(path.c_str(), _S_IREAD | _S_IWRITE);
+}
+
+TEST(QX_DbCheck, AFileOpenForReadingOnlyRefusesEveryChange) {
+  QX_Path path = MakeFile("refuses.krv");
+  const std::vector<unsigned char> before = FileBytes(path);
+  QX_Ref<QX_Db> db(QX_NEW QX_Db);
+  QX_Status status;
+  db->OpenReadOnly(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  {
+    // The table finds the open file and reads through it.
+    QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+    EXPECT_EQ(4, table->RecordCount(status));
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    record->FieldById(601, true)->SetInt32(4);
+    record->FieldById(602, true)->SetString("d");
+    table->Insert(status, record.Get());
+    EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find("open for reading only"))
+        << status.Description().c_str();
+  }
+  db = nullptr;
+  EXPECT_EQ(0, QX_Db::OpenCount());
+  EXPECT_TRUE(before == FileBytes(path));
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+
+  // Nothing is rolled back either: a journal left over fails the open.
+  WriteFileBytes(QX_DbJournal::PathFor(path), {'Q', 'X'});
+  status.Reset();
+  QX_Ref<QX_Db> again(QX_NEW QX_Db);
+  again->OpenReadOnly(status, path);
+  EXPECT_FALSE(status.Ok());
+  EXPECT_TRUE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  EXPECT_TRUE(before == FileBytes(path));
 }
 
 TEST(QX_DbCheck, IndexRowsBeyondTheTableAreNotInDb) {

@@ -36,7 +36,7 @@ namespace {
 
 const int32_t kSample = 5000;
 // Inserts that are each a change of their own: each waits for the disk.
-const int32_t kSingly = 200;
+const int32_t kSingly = 100;
 
 enum { kCustomer = 100, kRecId = 101, kListId = 102, kFullName = 103, kName = 104, kPrefix = 105 };
 
@@ -370,7 +370,7 @@ struct Result {
 
 const char* const kLines[] = {
     "bulk load, one scope / one transaction",
-    "load, each insert its own change (200)",
+    "load, each insert its own change (100)",
     "point look-up by unique id / rowid",
     "point look-up by RecId",
     "point look-up by ListID",

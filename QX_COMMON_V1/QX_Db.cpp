@@ -37,7 +37,8 @@ QX_Db::QX_Db()
       mChangeDepth(0),
       mModCount(0),
       mModCountAtBegin(0),
-      mScopeFailed(false) {
+      mScopeFailed(false),
+      mReadOnly(false) {
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);
   if (list.Count() == 0) {
@@ -136,6 +137,27 @@ void QX_Db::Open(QX_Status& status, const QX_Path& path, bool create) {
   } else {
     status.SetDesc("Failed to open database '" + path.GetString() + "'.  Open() called with (create == false).");
   }
+}
+
+void QX_Db::OpenReadOnly(QX_Status& status, const QX_Path& path) {
+  QX_ASSERT(!mDbHeader.IsSet());
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  mFile.SetPath(path);
+  mReadOnly = true;
+  if (QXU_FileExists(QX_DbJournal::PathFor(path))) {
+    status.SetDesc(QXU_Format("Database '%s' was left in the middle of a change; it cannot be opened for reading "
+                              "only until the change is rolled back.",
+                              path.GetString().c_str()));
+    return;
+  }
+  if (!mFile.Exists()) {
+    status.SetDesc("Failed to open database '" + path.GetString() + "' for reading: it does not exist.");
+    return;
+  }
+  mFile.SetMode("rb");
+  mFile.Open(status);
+  if (status.Ok()) ReadStructure(status);
 }
 
 void QX_Db::ReadStructure(QX_Status& status) {
@@ -285,6 +307,10 @@ void QX_Db::SlotWrite(QX_Status& status, QX_DbSlot* slot) {
 
 void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length) {
   const QX_Path path = mFile.GetPath();
+  if (mReadOnly) {
+    status.SetDesc(QXU_Format("Database '%s' is open for reading only; it cannot be changed.", path.c_str()));
+    return;
+  }
   if (!mJournal.IsActive()) {
     uint8_t header[kHeaderRegion];
     int32_t read = 0;
@@ -295,13 +321,8 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   if (offset == 0) mJournal.SaveHeaderImage(status, data, length < kHeaderRegion ? length : kHeaderRegion);
   int64_t from;
   int32_t count;
-  while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) {
-    QX_Buffer original(count);
-    int32_t read;
-    if (!FileRead(status, static_cast<int32_t>(from), original.Data(), count, read)) return;
-    if (read < count) memset(original.Data() + read, 0, static_cast<size_t>(count - read));
-    mJournal.SaveRegion(status, from, original.Data(), count);
-  }
+  if (mJournal.Unsaved(offset, length, from, count)) JournalDirtyRecords(status);
+  while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) JournalRegion(status, from, count, true);
   if (!status.Ok()) return;
   QX_DbJournal::NotifyWrite(path, offset, data, length);
   if (!mFile.Seek(offset)) {
@@ -311,6 +332,26 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   mFile.Write(status, data, length);
   mFile.Flush();
   if (status.Ok() && offset + length > mFileLength) mFileLength = offset + length;
+}
+
+void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush) {
+  QX_Buffer original(count);
+  int32_t read;
+  if (!FileRead(status, static_cast<int32_t>(from), original.Data(), count, read)) return;
+  if (read < count) memset(original.Data() + read, 0, static_cast<size_t>(count - read));
+  mJournal.SaveRegion(status, from, original.Data(), count, flush);
+}
+
+void QX_Db::JournalDirtyRecords(QX_Status& status) {
+  for (int32_t i = 0; i < mSlotCache.Count() && status.Ok(); i++) {
+    const QX_DbSlot* slot = mSlotCache.GetAt(i);
+    if (!slot->mNeedsWrite || slot->mOffset < 0 || !slot->IsType(QX_DbRecordSlot::GetStaticType())) continue;
+    int64_t from;
+    int32_t count;
+    while (status.Ok() && mJournal.Unsaved(slot->mOffset, slot->mAllocSize, from, count))
+      JournalRegion(status, from, count, false);
+  }
+  mJournal.Sync(status);
 }
 
 void QX_Db::FreeListAdd(int32_t size, int32_t offset) {
@@ -650,7 +691,7 @@ void QX_Db::Abandon() {
   const QX_Path path = mFile.GetPath();
   QX_DbJournal::Recover(status, path);
   if (status.Ok() && QXU_FileExists(path)) {
-    mFile.Open(status, path, "r+b");
+    mFile.Open(status, path, mReadOnly ? "rb" : "r+b");
     mDbHeader = nullptr;
     ReadStructure(status);
   }

@@ -40,6 +40,10 @@ class QX_Db : public QX_Object {
   QX_Db& operator=(const QX_Db&) = delete;
 
   void Open(QX_Status& status, const QX_Path& path, bool create);
+  // Opens an existing file for reading only, as a check that must change
+  // nothing needs: no recovery (a journal left over fails the open) and no
+  // journal; every write fails the status before anything reaches the disk.
+  void OpenReadOnly(QX_Status& status, const QX_Path& path);
   void ReadStructure(QX_Status& status);
   static void ReadStructureAll(QX_Status& status);
   // The open database of that path (compared without regard to case).
@@ -106,6 +110,14 @@ class QX_Db : public QX_Object {
   void FailDamaged(QX_Status& status, int32_t offset, const char* what) const;
   // Writes bytes of the file, saving what they overwrite in the journal.
   void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);
+  // Saves the file's bytes of a region in the journal.
+  void JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush);
+  // A write over old bytes saves the regions of every dirty record slot in
+  // the cache with its own, under one flush of the journal: each of them is
+  // written later in the same change (when it is evicted or at the scope's
+  // flush), and would otherwise cost a flush of its own. Saving a region the change ends up not writing is
+  // harmless: recovery writes back the bytes it already holds.
+  void JournalDirtyRecords(QX_Status& status);
   bool FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t length, int32_t& read);
   void FailNotOpen(QX_Status& status) const;
   // Each writes its slot when it is dirty, placing it first; a move is
@@ -152,6 +164,7 @@ class QX_Db : public QX_Object {
   uint32_t mModCountAtBegin;
   // A change inside the running scope failed after it altered the database.
   bool mScopeFailed;
+  bool mReadOnly;
   // Regions freed by the running change, ascending; not reused before it ends.
   QX_ArrayT<int32_t> mFreedInChange;
 };

@@ -1,13 +1,18 @@
 #include "QX_DbCheck.h"
 
 #include "QX_Buffer.h"
+#include "QX_Db.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbIndex.h"
+#include "QX_DbIndexExclusive.h"
+#include "QX_DbIndexInt32.h"
+#include "QX_DbIndexLookup.h"
 #include "QX_DbJournal.h"
 #include "QX_DbMemRecord.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_DbTableSlot.h"
+#include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_RecordCsv.h"
 #include "QX_Schema.h"
@@ -17,6 +22,7 @@
 #include "QX_TableCreate.h"
 
 #include <cstdarg>
+#include <vector>
 
 namespace {
 const int32_t kLabelWidth = 30;
@@ -29,6 +35,8 @@ int32_t Entry(const uint8_t* row, int32_t idx) { return QX_DbIndex::RowWord(row,
 
 int32_t EntryCount(const uint8_t* row) { return QX_DbIndex::RowWord(row, kOffsetCount); }
 }  // namespace
+
+QX_DbCheck::QX_DbCheck() : mErrorCount(0) {}
 
 QX_DbCheck::~QX_DbCheck() {
   if (mReportFile.IsOpen()) mReportFile.Close();
@@ -45,6 +53,7 @@ void QX_DbCheck::Check(QX_Status& status, const QX_Schema& schema, QX_TableCreat
     table_create->SetSchemaTable(it.Current());
     CheckTable(status, it.Current(), table_create);
   }
+  mReadOnlyDb = nullptr;
 }
 
 bool QX_DbCheck::ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create) {
@@ -60,9 +69,11 @@ bool QX_DbCheck::ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_t
                                 path.GetString().c_str(), QX_DbJournal::PathFor(path).GetString().c_str()));
       return false;
     }
+    // The tables that the create functions make find this one open.
     db = QX_NEW QX_Db;
-    db->Open(status, path, false);
+    db->OpenReadOnly(status, path);
     if (!status.Ok()) return false;
+    mReadOnlyDb = db;
   }
   int32_t hint = -1;
   if (db->TableSlotFind(schema_table->Id(), hint)) return true;
@@ -182,12 +193,18 @@ void QX_DbCheck::CheckIndexes(QX_Status& status, QX_SchemaTable* schema_table, Q
   QX_DbIndexColl& coll = table->IndexColl();
   for (int32_t i = 0; i < coll.Count() && status.Ok(); i++) {
     QX_DbIndex* index = coll.GetAt(i);
-    if (index->IsType("QX_DbIndexInt32"))
+    if (index->IsType("QX_DbIndexInt32")) {
       CheckInt32Index(status, schema_table, table, index);
-    else if (index->IsComplete())
+    } else if (index->IsComplete()) {
       CheckCompleteIndex(status, schema_table, table, index);
-    else
+    } else if (index->IsType(QX_DbIndexLookup::GetStaticType())) {
+      // Every prefix length keeps a row of its own; each can be damaged.
+      QX_DbIndexLookup* lookup = static_cast<QX_DbIndexLookup*>(index);
+      for (int32_t place = 0; place < lookup->RowCount() && status.Ok(); place++)
+        CheckOffsetIndex(status, schema_table, table, lookup->SubIndex(place));
+    } else {
       CheckOffsetIndex(status, schema_table, table, index);
+    }
   }
 }
 
@@ -276,6 +293,18 @@ void QX_DbCheck::CheckInt32Index(QX_Status& status, QX_SchemaTable*, QX_DbDbTabl
       ReportError("<%s> Index %s IndexInt32 Value(%ld) is duplicated at location %ld.", name, text.c_str(), L(value),
                   L(location));
   }
+  // Searches compare the stored values and never the records: a value that
+  // is not its record's hides that record from every look-up.
+  const QX_SchemaField* key = static_cast<QX_DbIndexInt32*>(index)->mSchemaFieldColl.GetAt(0);
+  for (int32_t location = 0; location < a && location < b; location++) {
+    const int32_t id = Entry(ids->Data(), location);
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+    if (!ReadRecordQuietly(status, table, id, record.Get())) continue;
+    const int32_t actual = record->FieldBySchemaField(key, true)->GetInt32();
+    if (actual != Entry(values->Data(), location))
+      ReportError("<%s> Index %s IndexInt32 Value(%ld) at location %ld differs from the value (%ld) of SlotId(%ld).",
+                  name, text.c_str(), L(Entry(values->Data(), location)), L(location), L(actual), L(id));
+  }
 }
 
 void QX_DbCheck::CheckOffsetIndex(QX_Status& status, QX_SchemaTable*, QX_DbDbTable* table, QX_DbIndex* index) {
@@ -292,6 +321,19 @@ void QX_DbCheck::CheckOffsetIndex(QX_Status& status, QX_SchemaTable*, QX_DbDbTab
   }
   QX_Ref<QX_DbMemRecord> row = ReadRow(status, table, index, r);
   if (!row.IsSet()) return;
+  // Entries are positions in the source's row, so they stay below its
+  // count; without a known source, below the number of data records.
+  int32_t limit = count - index_rows;
+  QX_Ref<QX_DbMemRecord> source_row;
+  if (index->IsType(QX_DbIndexExclusive::GetStaticType())) {
+    QX_DbIndex* source = static_cast<QX_DbIndexExclusive*>(index)->mSourceIndex;
+    // A source whose rows are not in the file was reported by its own check.
+    if (source->RecordIdx() < count) {
+      source_row = ReadRow(status, table, source, source->RecordIdx());
+      if (!source_row.IsSet()) return;
+      limit = EntryCount(source_row->Data());
+    }
+  }
   const int32_t n = EntryCount(row->Data());
   int32_t previous = -1;
   for (int32_t location = 0; location < n; location++) {
@@ -304,9 +346,55 @@ void QX_DbCheck::CheckOffsetIndex(QX_Status& status, QX_SchemaTable*, QX_DbDbTab
                   text.c_str(), L(value), L(location));
     previous = value;
   }
-  if (n > 0 && previous > count - index_rows)
+  if (n > 0 && previous >= limit)
     ReportError("<%s> Index %s with offset style, has offset values that exceed the count in the source index.", name,
                 text.c_str());
+  if (source_row.IsSet()) CheckGroupStarts(status, table, index, row->Data(), source_row->Data());
+}
+
+void QX_DbCheck::CheckGroupStarts(QX_Status& status, QX_DbDbTable* table, QX_DbIndex* index, const uint8_t* row,
+                                  const uint8_t* source_row) {
+  const int32_t m = EntryCount(source_row);
+  std::vector<char> starts(static_cast<size_t>(m), 0);
+  QX_Ref<QX_Record> previous;
+  for (int32_t p = 0; p < m; p++) {
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+    // Without every record the groups are unknown.
+    if (!ReadRecordQuietly(status, table, Entry(source_row, p), record.Get())) return;
+    starts[p] = !previous.IsSet() || index->CompareKeys(record.Get(), previous.Get()) != 0;
+    previous = record;
+  }
+  const QX_String text = IndexText(index);
+  std::vector<char> listed(static_cast<size_t>(m), 0);
+  const int32_t n = EntryCount(row);
+  for (int32_t location = 0; location < n; location++) {
+    const int32_t value = Entry(row, location);
+    if (value < 0 || value >= m) continue;
+    listed[value] = 1;
+    if (!starts[value])
+      ReportError("<%s> Index %s with offset style has IdxOffsetValue(%ld) at location %ld where no group of the "
+                  "source index starts.",
+                  mTableName.c_str(), text.c_str(), L(value), L(location));
+  }
+  for (int32_t p = 0; p < m; p++)
+    if (starts[p] && !listed[p])
+      ReportError("<%s> Index %s with offset style lacks IdxOffsetValue(%ld), where a group of the source index "
+                  "starts.",
+                  mTableName.c_str(), text.c_str(), L(p));
+}
+
+bool QX_DbCheck::ReadRecordQuietly(QX_Status& status, QX_DbDbTable* table, int32_t unique_id, QX_Record* record) {
+  QX_Ref<QX_Db> db = table->Db();
+  QX_DbTableSlot* table_slot = table->TableSlot();
+  if (!status.Ok() || !db.IsSet() || !table_slot || db->RecordPosition(table_slot, unique_id) < 0) return false;
+  {
+    QX_MutexLock<QX_Db> lock(*db.Get());
+    QX_Ref<QX_DbRecordSlot> slot = db->RecordRead(status, table_slot, unique_id);
+    if (status.Ok() && slot.IsSet()) table->RecordFromBytes(status, record, slot->mData);
+  }
+  if (status.Ok()) return true;
+  status.Reset();
+  return false;
 }
 
 int32_t QX_DbCheck::CheckIndexInOffsetColl(QX_Status& status, QX_DbDbTable* table, QX_DbIndex* index,

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 
+class QX_Db;
 class QX_DbDbTable;
 class QX_DbIndex;
 class QX_DbMemRecord;
+class QX_Record;
 class QX_Schema;
 class QX_SchemaTable;
 class QX_Status;
@@ -23,7 +25,7 @@ class QX_TableCreate;
 
 class QX_DbCheck {
  public:
-  QX_DbCheck() : mErrorCount(0) {}
+  QX_DbCheck();
   QX_DbCheck(const QX_DbCheck&) = delete;
   QX_DbCheck& operator=(const QX_DbCheck&) = delete;
   virtual ~QX_DbCheck();
@@ -85,7 +87,19 @@ class QX_DbCheck {
   // Without the create flag nothing may change: a journal left over or a
   // table the file lacks is reported instead of being recovered or made.
   // False when the table is to be skipped or the status failed.
+  // The rows of a distinct index against the groups its source holds: one
+  // entry at the start of every run of records the index compares equal.
+  void CheckGroupStarts(QX_Status& status, QX_DbDbTable* table, QX_DbIndex* index, const uint8_t* row,
+                        const uint8_t* source_row);
+  // A record for the checks that hold rows against records; false (the
+  // status good) when the record list lacks it or it cannot be read, which
+  // the id and slot checks report. Unlike a table read, a failure here does
+  // not detach the table from its file.
+  bool ReadRecordQuietly(QX_Status& status, QX_DbDbTable* table, int32_t unique_id, QX_Record* record);
   bool ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create);
 
   QX_String mTableName;
+  // Without the create flag: the file opened for reading only, held while
+  // the check runs so that every table of the check shares it.
+  QX_Ref<QX_Db> mReadOnlyDb;
 };

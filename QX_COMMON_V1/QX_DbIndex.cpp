@@ -35,12 +35,6 @@ void QX_DbIndex::RecordUpdate(QX_Status& status, QX_Record* record) {
   if (status.Ok()) RecordInsert(status, record);
 }
 
-int32_t QX_DbIndex::RowWord(const uint8_t* row, int32_t offset) {
-  int32_t value;
-  memcpy(&value, row + offset, sizeof value);
-  return value;
-}
-
 int32_t QX_DbIndex::RecordIdx() {
   if (mRowPosition == -1) mRowPosition = mTable->IndexRecordIdx(this);
   return mRowPosition;

@@ -9,6 +9,7 @@
 #include "QX_Ref.h"
 
 #include <cstdint>
+#include <cstring>
 
 class QX_Buffer;
 class QX_DbIndexVirtual;
@@ -70,7 +71,12 @@ class QX_DbIndex : public QX_Object {
   // context, the element an entry; -1, 0 or 1.
   static int CompareEntry(const void* search, const void* entry);
 
-  static int32_t RowWord(const uint8_t* row, int32_t offset);
+  // Inline: the row scans call it once per entry.
+  static int32_t RowWord(const uint8_t* row, int32_t offset) {
+    int32_t value;
+    memcpy(&value, row + offset, sizeof value);
+    return value;
+  }
   static int32_t RowCountOf(const uint8_t* row) { return RowWord(row, 8); }
   static int32_t RowEntry(const uint8_t* row, int32_t position) { return RowWord(row, kRowHeader + 4 * position); }
   static int32_t* RowEntries(uint8_t* row) { return reinterpret_cast<int32_t*>(row + kRowHeader); }

@@ -24,6 +24,7 @@ const int32_t kHeaderRegion = 240;
 
 QX_DbWriteHook sWriteHook = nullptr;
 
+
 uint32_t Checksum(const uint8_t* data, int32_t length, uint32_t hash = 2166136261u) {
   for (int32_t i = 0; i < length; i++) hash = (hash ^ data[i]) * 16777619u;
   return hash;
@@ -212,8 +213,9 @@ bool QX_DbJournal::Unsaved(int64_t offset, int32_t length, int64_t& from, int32_
   return true;
 }
 
-void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count) {
-  Append(status, kKindRegion, offset, original, count);
+void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count,
+                              bool flush) {
+  Append(status, kKindRegion, offset, original, count, flush);
   if (!status.Ok()) return;
   int32_t idx = 0;
   while (idx < mSaved.Count() && mSaved.GetAt(idx).mOffset < offset) idx++;
@@ -221,10 +223,11 @@ void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* 
 }
 
 void QX_DbJournal::SaveHeaderImage(QX_Status& status, const uint8_t* header, int32_t length) {
-  Append(status, kKindHeaderImage, 0, header, length);
+  Append(status, kKindHeaderImage, 0, header, length, true);
 }
 
-void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length) {
+void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length,
+                          bool flush) {
   if (!status.Ok()) return;
   QX_Buffer record(kRecordFixed + length + 4);
   uint8_t* pch = record.Data();
@@ -236,11 +239,22 @@ void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const
   pch += length;
   QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(record.Data(), kRecordFixed + length)));
   NotifyWrite(mPath, mWritten, record.Data(), record.Size());
-  if (!WriteAt(mHandle, mWritten, record.Data(), record.Size()) || !FlushFileBuffers(mHandle)) {
+  if (!WriteAt(mHandle, mWritten, record.Data(), record.Size())) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
   mWritten += record.Size();
+  mUnflushed = true;
+  if (flush) Sync(status);
+}
+
+void QX_DbJournal::Sync(QX_Status& status) {
+  if (!status.Ok() || !mHandle || !mUnflushed) return;
+  if (!FlushFileBuffers(mHandle)) {
+    Fail(status, "Writing the journal", mPath);
+    return;
+  }
+  mUnflushed = false;
 }
 
 void QX_DbJournal::Finish(QX_Status& status) {
@@ -253,6 +267,7 @@ void QX_DbJournal::Finish(QX_Status& status) {
 void QX_DbJournal::Close() {
   if (mHandle) CloseHandle(mHandle);
   mHandle = nullptr;
+  mUnflushed = false;
   mSaved.RemoveAll();
 }
 

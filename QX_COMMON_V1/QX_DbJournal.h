@@ -18,7 +18,7 @@ typedef void (*QX_DbWriteHook)(const char* path, int64_t offset, const void* dat
 
 class QX_DbJournal {
  public:
-  QX_DbJournal() : mHandle(nullptr), mOldLength(0) {}
+  QX_DbJournal() : mHandle(nullptr), mOldLength(0), mWritten(0), mUnflushed(false) {}
   ~QX_DbJournal() { Close(); }
   QX_DbJournal(const QX_DbJournal&) = delete;
   QX_DbJournal& operator=(const QX_DbJournal&) = delete;
@@ -37,8 +37,11 @@ class QX_DbJournal {
   // The part of [offset, offset + length) that lies inside the old file and
   // has not been saved yet, as (from, count); false when there is none.
   bool Unsaved(int64_t offset, int32_t length, int64_t& from, int32_t& count) const;
-  // Saves the original bytes of a region that Unsaved named, flushed to disk.
-  void SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count);
+  // Saves the original bytes of a region that Unsaved named, flushed to disk
+  // unless asked not to; then Sync must follow before the region is written.
+  void SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count, bool flush = true);
+  // Flushes the records saved without a flush.
+  void Sync(QX_Status& status);
   // Records a header the change is about to write, flushed to disk, so that
   // recovery can tell the change's own headers from another writer's.
   void SaveHeaderImage(QX_Status& status, const uint8_t* header, int32_t length);
@@ -64,12 +67,13 @@ class QX_DbJournal {
     int64_t mOffset;
     int32_t mLength;
   };
-  void Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length);
+  void Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length, bool flush);
 
   void* mHandle;
   QX_Path mPath;
   int64_t mOldLength;
   int64_t mWritten;
+  bool mUnflushed;
   // The saved regions, ascending by offset and not overlapping.
   QX_ArrayT<Region> mSaved;
 };

@@ -1,18 +1,26 @@
 // Prints operations per second of the database engine next to SQLite for the
-// same workloads on a customer-shaped table, measured in the same run.
-// The engine flushes the file and its journal to disk at the end of every
-// change, as SQLite does with synchronous=FULL in rollback-journal mode;
-// SQLite runs once with FULL and once with NORMAL.
+// same workloads on a customer-shaped table with the same indexes (RecId,
+// ListID, full name, and a text prefix of the full name), measured in the
+// same run. The engine flushes the file and its journal to disk at the end
+// of every change, as SQLite does with synchronous=FULL in rollback-journal
+// mode; SQLite runs once with FULL and once with NORMAL. Reads run inside a
+// cache-use scope on the engine's side and a read transaction on SQLite's,
+// as the application reads in bulk.
 //   db_vs_sqlite_bench
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbIndexInt32.h"
+#include "QX_DbIndexLike.h"
+#include "QX_DbIndexLookup.h"
+#include "QX_DbIndexSingle.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Path.h"
 #include "QX_Record.h"
 #include "QX_Schema.h"
+#include "QX_SchemaTable.h"
 #include "QX_SchemaStatic.h"
 #include "QX_Status.h"
 
@@ -27,8 +35,16 @@
 namespace {
 
 const int32_t kSample = 5000;
+// Inserts that are each a change of their own: each waits for the disk.
+const int32_t kSingly = 100;
 
-enum { kCustomer = 100, kRecId = 101, kListId = 102, kFullName = 103, kName = 104 };
+enum { kCustomer = 100, kRecId = 101, kListId = 102, kFullName = 103, kName = 104, kPrefix = 105 };
+
+// The prefix look-ups type this many leading characters of a full name; the
+// engine's lookup keeps like indexes for lengths 1 .. 6, as the
+// application's tables do.
+const int32_t kPrefixLength = 3;
+const int32_t kPrefixIndexes = 6;
 
 QX_Table* MakeCustomer(QX_Status& status, QX_TableCreate* table_create) {
   QX_Ref<QX_DbTable> found = QX_DbTable::FindOpenTable(table_create);
@@ -37,7 +53,12 @@ QX_Table* MakeCustomer(QX_Status& status, QX_TableCreate* table_create) {
     return found.Get();
   }
   QX_Ref<QX_DbDbTable> table(QX_NEW QX_DbDbTable);
-  table->SetSchemaTable(table_create->SchemaTable());
+  QX_DbDbTable* t = table.Get();
+  t->SetSchemaTable(table_create->SchemaTable());
+  t->AddIndex(QX_NEW QX_DbIndexInt32(t, kRecId, kRecId));
+  t->AddIndex(QX_NEW QX_DbIndexSingle(t, kListId, kListId));
+  t->AddIndex(QX_NEW QX_DbIndexSingle(t, kFullName, kFullName));
+  t->AddIndex(QX_NEW QX_DbIndexLookup(t, kPrefix, kFullName, kFullName, kPrefixIndexes));
   table->Open(status, table_create);
   if (!status.Ok()) return nullptr;
   table->AddRef();
@@ -76,11 +97,16 @@ struct Customer {
   std::string name;
 };
 
+// Full names start with three letters spread over the alphabet, so that a
+// prefix of three letters finds a handful of customers.
 Customer MakeRow(int32_t i) {
   char list_id[32];
-  snprintf(list_id, sizeof list_id, "%X-%010d", 0x80000000u + static_cast<uint32_t>(i) * 2654435761u, i);
+  const uint32_t mix = static_cast<uint32_t>(i) * 2654435761u;
+  snprintf(list_id, sizeof list_id, "%X-%010d", 0x80000000u + mix, i);
   const std::string name = "Customer " + std::to_string((i * 7919) % 100000);
-  return {i + 1, list_id, "Region " + std::to_string(i % 37) + ":" + name, name};
+  std::string full_name = {static_cast<char>('A' + mix % 26), static_cast<char>('a' + (mix >> 8) % 26),
+                           static_cast<char>('a' + (mix >> 16) % 26)};
+  return {i + 1, list_id, full_name + " " + name + ":" + std::to_string(i % 37), name};
 }
 
 double Now() {
@@ -125,6 +151,38 @@ class Engine {
     mTable->RecordRead(status, unique_id, record.Get());
     Require(status);
   }
+  void FindRecId(int32_t rec_id) {
+    QX_Status status;
+    QX_FieldValue key(Field(kRecId), rec_id);
+    ReadFound(status, mTable->FindIndex(kRecId), key);
+  }
+  void FindListId(const std::string& list_id) {
+    QX_Status status;
+    QX_FieldValue key(Field(kListId), list_id.c_str());
+    ReadFound(status, mTable->FindIndex(kListId), key);
+  }
+  // Every customer whose full name starts with the prefix; the number found.
+  int32_t FindPrefix(const std::string& prefix) {
+    QX_Status status;
+    QX_DbIndexLike* like =
+        static_cast<QX_DbIndexLike*>(static_cast<QX_DbIndexLookup*>(mTable->FindIndex(kPrefix))->SubIndex(
+            static_cast<int32_t>(prefix.size()) - 1));
+    int32_t hint = -1;
+    const QX_String pattern(prefix.c_str());
+    const int32_t count = like->MatchCount(status, pattern, hint);
+    for (int32_t k = 0; k < count && status.Ok(); k++) Read(like->MatchRecordId(status, pattern, k, hint));
+    Require(status);
+    return count;
+  }
+  // Every customer in full-name order; the number read.
+  int32_t ScanByFullName() {
+    QX_Status status;
+    QX_DbIndex* index = mTable->FindIndex(kFullName);
+    const int32_t count = index->Count(status);
+    for (int32_t i = 0; i < count && status.Ok(); i++) Read(static_cast<uint32_t>(index->GetAt(status, i)));
+    Require(status);
+    return count;
+  }
   void Update(uint32_t unique_id, const Customer& row) {
     QX_Status status;
     QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
@@ -135,11 +193,21 @@ class Engine {
   }
   void Delete(uint32_t unique_id) {
     QX_Status status;
-    mTable->RecordDeleteById(status, unique_id);
+    // The indexes forget the record by its keys.
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
+    mTable->RecordRead(status, unique_id, record.Get());
+    mTable->Delete(status, record.Get());
     Require(status);
   }
 
  private:
+  const QX_SchemaField* Field(int32_t field_id) { return mTable->SchemaTable()->FindField(field_id); }
+  void ReadFound(QX_Status& status, QX_DbIndex* index, QX_FieldValue& key) {
+    int32_t id = -1;
+    Require(index->Find(status, nullptr, &id, &key, nullptr, nullptr), "find");
+    Require(status);
+    Read(static_cast<uint32_t>(id));
+  }
   static void Fill(QX_Record* record, const Customer& row) {
     record->FieldById(kRecId, true)->SetInt32(row.rec_id);
     record->FieldById(kListId, true)->SetString(row.list_id.c_str());
@@ -159,14 +227,24 @@ class Lite {
   void Open() {
     Require(sqlite3_open(mPath.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
     Exec((std::string("PRAGMA synchronous=") + mSynchronous).c_str());
-    Exec("CREATE TABLE IF NOT EXISTS Customer (RecId INTEGER, ListID TEXT, FullName TEXT, Name TEXT)");
+    // Text keys compare without regard to case, as the engine's do; the
+    // prefix look-up is a LIKE that the full-name index serves.
+    Exec("CREATE TABLE IF NOT EXISTS Customer (RecId INTEGER, ListID TEXT, FullName TEXT COLLATE NOCASE, Name TEXT)");
+    Exec("CREATE INDEX IF NOT EXISTS CustomerRecId ON Customer (RecId)");
+    Exec("CREATE INDEX IF NOT EXISTS CustomerListID ON Customer (ListID)");
+    Exec("CREATE INDEX IF NOT EXISTS CustomerFullName ON Customer (FullName)");
+    Prepare(&mByRecId, "SELECT RecId, ListID, FullName, Name FROM Customer WHERE RecId = ?1");
+    Prepare(&mByListId, "SELECT RecId, ListID, FullName, Name FROM Customer WHERE ListID = ?1");
+    Prepare(&mByPrefix, "SELECT RecId, ListID, FullName, Name FROM Customer WHERE FullName LIKE ?1");
+    Prepare(&mScan, "SELECT RecId, ListID, FullName, Name FROM Customer ORDER BY FullName");
     Prepare(&mInsert, "INSERT INTO Customer VALUES (?1, ?2, ?3, ?4)");
     Prepare(&mRead, "SELECT RecId, ListID, FullName, Name FROM Customer WHERE rowid = ?1");
     Prepare(&mUpdate, "UPDATE Customer SET RecId = ?1, ListID = ?2, FullName = ?3, Name = ?4 WHERE rowid = ?5");
     Prepare(&mDelete, "DELETE FROM Customer WHERE rowid = ?1");
   }
   void Close() {
-    for (sqlite3_stmt* stmt : {mInsert, mRead, mUpdate, mDelete}) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {mInsert, mRead, mUpdate, mDelete, mByRecId, mByListId, mByPrefix, mScan})
+      sqlite3_finalize(stmt);
     if (mDb) sqlite3_close(mDb);
     mDb = nullptr;
   }
@@ -181,6 +259,28 @@ class Lite {
     sqlite3_bind_int64(mRead, 1, rowid);
     Require(sqlite3_step(mRead) == SQLITE_ROW, "read");
     sqlite3_reset(mRead);
+  }
+  void FindRecId(int32_t rec_id) {
+    sqlite3_bind_int(mByRecId, 1, rec_id);
+    Require(Rows(mByRecId) == 1, "look-up by RecId");
+  }
+  void FindListId(const std::string& list_id) {
+    sqlite3_bind_text(mByListId, 1, list_id.c_str(), -1, SQLITE_TRANSIENT);
+    Require(Rows(mByListId) == 1, "look-up by ListID");
+  }
+  int32_t FindPrefix(const std::string& prefix) {
+    sqlite3_bind_text(mByPrefix, 1, (prefix + "%").c_str(), -1, SQLITE_TRANSIENT);
+    return Rows(mByPrefix);
+  }
+  int32_t ScanByFullName() { return Rows(mScan); }
+  // How SQLite runs the prefix look-up, to show that an index serves it.
+  std::string PrefixPlan() {
+    sqlite3_stmt* stmt = nullptr;
+    Prepare(&stmt, "EXPLAIN QUERY PLAN SELECT RecId, ListID, FullName, Name FROM Customer WHERE FullName LIKE 'Abc%'");
+    std::string plan;
+    while (sqlite3_step(stmt) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+    sqlite3_finalize(stmt);
+    return plan;
   }
   void Update(uint32_t rowid, const Customer& row) {
     // Read first, as the engine's update of a record does.
@@ -204,6 +304,18 @@ class Lite {
     sqlite3_bind_text(stmt, 3, row.full_name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 4, row.name.c_str(), -1, SQLITE_TRANSIENT);
   }
+  // Steps through every row, touching each column as a caller would.
+  static int32_t Rows(sqlite3_stmt* stmt) {
+    int32_t rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      for (int c = 0; c < 4; c++) sqlite3_column_text(stmt, c);
+      rows++;
+    }
+    Require(rc == SQLITE_DONE, "select");
+    sqlite3_reset(stmt);
+    return rows;
+  }
   static void Step(sqlite3_stmt* stmt) {
     Require(sqlite3_step(stmt) == SQLITE_DONE, "step");
     sqlite3_reset(stmt);
@@ -216,6 +328,10 @@ class Lite {
   sqlite3_stmt* mRead = nullptr;
   sqlite3_stmt* mUpdate = nullptr;
   sqlite3_stmt* mDelete = nullptr;
+  sqlite3_stmt* mByRecId = nullptr;
+  sqlite3_stmt* mByListId = nullptr;
+  sqlite3_stmt* mByPrefix = nullptr;
+  sqlite3_stmt* mScan = nullptr;
 };
 
 // One scope or transaction around a whole workload, or none: then each
@@ -244,37 +360,72 @@ void Grouped<Engine>(Engine&, bool grouped, bool begin) {
   Require(status);
 }
 
-// Runs every workload of size n on one store; the rates in the order of the
-// lines.
+struct Result {
+  std::vector<double> rates;  // in the order of the lines
+  double open_seconds = 0;
+  long prefix_rows = 0;  // customers found by all prefix look-ups
+  long scan_rows = 0;
+  int32_t sample = 0;
+};
+
+const char* const kLines[] = {
+    "bulk load, one scope / one transaction",
+    "load, each insert its own change (100)",
+    "point look-up by unique id / rowid",
+    "point look-up by RecId",
+    "point look-up by ListID",
+    "prefix look-up (3 letters of full name)",
+    "ordered scan by full name (rows/s)",
+    "non-key update, one scope / transaction",
+    "key update (full name), one scope / trans.",
+    "delete every other record, one scope / trans.",
+};
+
+// Runs every workload of size n on one store. Look-ups, updates and deletes
+// go over a sample, so that the largest file stays within the run's time;
+// reads run inside one scope or read transaction.
 template <class Store>
-std::vector<double> RunAll(Store& store, int32_t n, bool singly, double& open_seconds) {
-  std::vector<double> rates;
-  std::vector<uint32_t> ids;
+Result RunAll(Store& store, int32_t n, bool singly) {
+  Result result;
+  std::vector<uint32_t> ids;  // ids[j] holds MakeRow(j)
   auto timed = [&](int32_t count, bool grouped, auto op) {
     const double start = Now();
     Grouped(store, grouped, true);
     for (int32_t i = 0; i < count; i++) op(i);
     Grouped(store, grouped, false);
-    rates.push_back(count / (Now() - start));
+    result.rates.push_back(count / (Now() - start));
+
   };
   timed(n, true, [&](int32_t i) { ids.push_back(store.Insert(MakeRow(i))); });
-  if (singly) timed(n, false, [&](int32_t i) { ids.push_back(store.Insert(MakeRow(n + i))); });
+  if (singly) timed(kSingly, false, [&](int32_t i) { ids.push_back(store.Insert(MakeRow(n + i))); });
   const int32_t total = static_cast<int32_t>(ids.size());
-  // Look-ups and updates go over a sample, so that the largest file stays
-  // within the run's time.
-  const int32_t sample = total < kSample ? total : kSample;
-  timed(sample, false, [&](int32_t i) { store.Read(ids[(i * 7919) % total]); });
+  const int32_t sample = result.sample = total < kSample ? total : kSample;
+  auto pick = [&](int32_t i) { return (i * 7919) % total; };
+  timed(sample, true, [&](int32_t i) { store.Read(ids[pick(i)]); });
+  timed(sample, true, [&](int32_t i) { store.FindRecId(MakeRow(pick(i)).rec_id); });
+  timed(sample, true, [&](int32_t i) { store.FindListId(MakeRow(pick(i)).list_id); });
   timed(sample, true, [&](int32_t i) {
-    Customer row = MakeRow(i);
-    row.name += " (changed)";
-    store.Update(ids[(i * 7919) % total], row);
+    result.prefix_rows += store.FindPrefix(MakeRow(pick(i)).full_name.substr(0, kPrefixLength));
   });
-  timed(total / 2, true, [&](int32_t i) { store.Delete(ids[2 * i]); });
+  timed(total, true, [&](int32_t i) {
+    if (i == 0) result.scan_rows = store.ScanByFullName();
+  });
+  timed(sample, true, [&](int32_t i) {
+    Customer row = MakeRow(pick(i));
+    row.name += " (changed)";
+    store.Update(ids[pick(i)], row);
+  });
+  timed(sample, true, [&](int32_t i) {
+    Customer row = MakeRow(pick(i));
+    row.full_name = MakeRow(pick(i) + 3 * total).full_name;
+    store.Update(ids[pick(i)], row);
+  });
+  timed(total / 2 < kSample ? total / 2 : kSample, true, [&](int32_t i) { store.Delete(ids[2 * i]); });
   const double start = Now();
   store.Close();
   store.Open();
-  open_seconds = Now() - start;
-  return rates;
+  result.open_seconds = Now() - start;
+  return result;
 }
 
 }  // namespace
@@ -286,7 +437,15 @@ int main() {
   QXU_CreateDirectories(status, folder);
   Require(status);
   printf("Operations per second; engine and SQLite (rollback journal) in the same run.\n");
-  printf("%-48s %12s %12s %12s %8s %8s\n", "workload", "engine", "sqlite FULL", "sqlite NORM", "FULL/eng",
+  printf("The engine flushes file and journal at the end of every change: SQLite's synchronous=FULL matches it;\n"
+         "NORMAL skips the journal's flush before the file is written and is shown for comparison.\n");
+  printf("Look-ups, updates and deletes: at most %ld of them; reads inside one scope / read transaction.\n",
+         static_cast<long>(kSample));
+  {
+    Lite plan((folder + "plan.db").c_str(), "FULL");
+    printf("SQLite prefix look-up plan: %s\n", plan.PrefixPlan().c_str());
+  }
+  printf("%-50s %12s %12s %12s %8s %8s\n", "workload", "engine", "sqlite FULL", "sqlite NORM", "FULL/eng",
          "NORM/eng");
   for (int32_t n : {1000, 10000, 50000}) {
     // Each change on its own reaches the disk before the next; under Wine a
@@ -295,34 +454,37 @@ int main() {
     const QX_Path engine_path = folder + QXU_Format("engine_%ld.krv", static_cast<long>(n));
     const std::string full_path = (folder + QXU_Format("full_%ld.db", static_cast<long>(n))).c_str();
     const std::string normal_path = (folder + QXU_Format("normal_%ld.db", static_cast<long>(n))).c_str();
-    double open[3];
-    std::vector<double> rates[3];
+    Result results[3];
     {
       Engine engine(engine_path);
-      rates[0] = RunAll(engine, n, singly, open[0]);
+      results[0] = RunAll(engine, n, singly);
     }
     {
       Lite full(full_path, "FULL");
-      rates[1] = RunAll(full, n, singly, open[1]);
+      results[1] = RunAll(full, n, singly);
     }
     {
       Lite normal(normal_path, "NORMAL");
-      rates[2] = RunAll(normal, n, singly, open[2]);
+      results[2] = RunAll(normal, n, singly);
     }
-    std::vector<std::string> names = {"bulk load, one scope / one transaction"};
-    if (singly) names.push_back("bulk load, each insert its own change");
-    names.push_back("point look-up by unique id / rowid (<=5k)");
-    names.push_back("non-key update, one scope / trans. (<=5k)");
-    names.push_back("delete half, one scope / transaction");
-    for (size_t i = 0; i < names.size(); i++) {
-      const std::string what = QXU_Format("N=%ld %s", static_cast<long>(n), names[i].c_str()).c_str();
-      printf("%-48s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), rates[0][i], rates[1][i], rates[2][i],
-             rates[1][i] / rates[0][i], rates[2][i] / rates[0][i]);
+    for (const Result& result : results)
+      Require(result.prefix_rows == results[0].prefix_rows && result.scan_rows == results[0].scan_rows,
+              "the stores found different customers");
+    size_t rate = 0;
+    for (const char* line : kLines) {
+      if (!singly && line == kLines[1]) continue;
+      const std::string what = QXU_Format("N=%ld %s", static_cast<long>(n), line).c_str();
+      const double* r[3] = {&results[0].rates[rate], &results[1].rates[rate], &results[2].rates[rate]};
+      printf("%-50s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), *r[0], *r[1], *r[2], *r[1] / *r[0],
+             *r[2] / *r[0]);
+      rate++;
     }
-    printf("%-48s %12.1f %12.1f %12.1f\n", QXU_Format("N=%ld open time after churn (ms)", static_cast<long>(n)).c_str(),
-           open[0] * 1000, open[1] * 1000, open[2] * 1000);
-    printf("%-48s %12ld %12ld %12ld\n", QXU_Format("N=%ld file size after churn (KB)", static_cast<long>(n)).c_str(),
+    printf("%-50s %12.1f %12.1f %12.1f\n", QXU_Format("N=%ld open time after churn (ms)", static_cast<long>(n)).c_str(),
+           results[0].open_seconds * 1000, results[1].open_seconds * 1000, results[2].open_seconds * 1000);
+    printf("%-50s %12ld %12ld %12ld\n", QXU_Format("N=%ld file size after churn (KB)", static_cast<long>(n)).c_str(),
            FileSize(engine_path) / 1024, FileSize(full_path.c_str()) / 1024, FileSize(normal_path.c_str()) / 1024);
+    printf("N=%ld customers per prefix look-up: %.1f\n", static_cast<long>(n),
+           static_cast<double>(results[0].prefix_rows) / results[0].sample);
     fflush(stdout);
   }
   return 0;

@@ -9,12 +9,12 @@
 #include "AP_TableCreate.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
-#include "QX_DbCheck.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbIndex.h"
 #include "QX_File.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
+#include "ReportCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -133,23 +133,12 @@ TEST_F(TableCreateTest, EveryTableOpensWithItsIndexes) {
   EXPECT_FALSE(QXU_FileExists(folder.File("ignored.krv")));
 
   // The consistency check finds every fresh file sound.
-  class ReportCheck : public QX_DbCheck {
-   public:
-    explicit ReportCheck(const QX_Path& report) {
-      QX_Status status;
-      mReportFile.Open(status, report, "wb");
-      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-    }
-  };
   const char* const made[] = {"Melvar.krv", "User.krv", "Company.krv"};
   for (int s = 0; s < 3; ++s) {
     SCOPED_TRACE(testing::Message() << "check of schema " << s);
-    ReportCheck check(folder.File((std::string("check") + std::to_string(s) + ".txt").c_str()));
-    QX_Status status;
-    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(folder.File(made[s]), false));
-    check.Check(status, *schemas[s], params.Get());
-    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-    EXPECT_EQ(0, check.ErrorCount());
+    const ReportCheck::Outcome outcome = ReportCheck::Run(folder.File(made[s]), false, *schemas[s]);
+    EXPECT_TRUE(outcome.ok) << outcome.Text();
+    EXPECT_EQ(0, outcome.errors) << outcome.Text();
   }
 }
 

@@ -2,7 +2,8 @@
 // time: record-level damage gives error lines and a count, structural damage
 // a failed status, and nothing ever asserts or shows a box.
 #include "DbFixture.h"
-#include "QX_DbCheck.h"
+#include "IndexFixture.h"
+#include "QX_Db.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
@@ -13,11 +14,15 @@
 #include "QX_Schema.h"
 #include "QX_SchemaStatic.h"
 #include "QX_Status.h"
+#include "ReportCheck.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
+#include <sys/utime.h>
+
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,74 +134,49 @@ void EditRow(const QX_Path& path, const std::function<void(int32_t*)>& edit) {
   EditIndexRow(Open(path, kPlain).Get(), 0, edit);
 }
 
-class ReportCheck : public QX_DbCheck {
- public:
-  explicit ReportCheck(const QX_Path& report) {
-    QX_Status status;
-    mReportFile.Open(status, report, "wb");
-    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+// In the expected lines, {idN} and {offN} stand for the unique id and file
+// offset of the table's data record N.
+void FillIds(QX_DbDbTable* table, std::vector<std::string>& lines) {
+  const QX_DbSlotOffsetColl* list = table->TableSlot()->mRecordList.Get();
+  for (std::string& line : lines) {
+    for (int32_t n = 0; table->IndexRows() + n < list->Count(); n++) {
+      const QX_DbSlotEntry entry = list->GetAt(table->IndexRows() + n);
+      for (const auto& [key, value] : {std::make_pair("{id", entry.mKey), std::make_pair("{off", entry.mValue)}) {
+        const std::string mark = key + std::to_string(n) + "}";
+        for (size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), std::to_string(value));
+      }
+    }
   }
-};
+}
 
-struct Outcome {
-  bool ok;
-  std::string status;
-  int32_t errors;
-  std::vector<std::string> lines;
-
-  bool Has(const std::string& line) const {
-    for (const std::string& l : lines)
-      if (l == line) return true;
-    return false;
-  }
-  std::string Text() const { return Joined(lines) + "status: " + status; }
-};
+using Outcome = ReportCheck::Outcome;
 
 Outcome RunCheck(const QX_Path& path, bool create = true, const QX_Schema& schema = CheckSchema()) {
-  QX_Path report = path.GetString() + ".txt";
-  Outcome outcome;
-  {
-    ReportCheck check(report);
-    QX_Status status;
-    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(path, create));
-    check.Check(status, schema, params.Get());
-    outcome.ok = status.Ok();
-    outcome.status = status.Description().c_str();
-    outcome.errors = check.ErrorCount();
-  }
-  std::ifstream in(report.c_str(), std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    EXPECT_FALSE(line.empty() || line.back() != '\r') << "line without CR LF: " << line;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    outcome.lines.push_back(line);
-  }
-  return outcome;
+  return ReportCheck::Run(path, create, schema);
 }
 
 std::string Quote(const QX_Path& path) { return std::string("'") + path.c_str() + "'"; }
+
+// A sound file's report: the file line, then per table its name and counts.
+void ExpectClean(const QX_Path& path, const Outcome& outcome, const std::vector<std::string>& table_lines) {
+  EXPECT_TRUE(outcome.ok) << outcome.Text();
+  EXPECT_EQ(0, outcome.errors) << outcome.Text();
+  std::vector<std::string> expected = {"  ", "Checking Database File " + Quote(path)};
+  expected.insert(expected.end(), table_lines.begin(), table_lines.end());
+  EXPECT_EQ(Joined(expected), Joined(outcome.lines));
+}
 
 }  // namespace
 
 TEST(QX_DbCheck, CleanFileGivesNamesAndCountsOnly) {
   QX_Path path = MakeFile("clean.krv");
-  Outcome outcome = RunCheck(path);
-  EXPECT_TRUE(outcome.ok) << outcome.status;
-  EXPECT_EQ(0, outcome.errors);
-  const std::vector<std::string> expected = {
-      "  ",
-      "Checking Database File " + Quote(path),
-      "<Plain>",
-      "<Plain> ---------------------- IndexRows(1), Records(3).",
-      "<FilteredWithAVeryLongName>",
-      "<FilteredWithAVeryLongName> -- IndexRows(1), Records(3).",
-  };
-  EXPECT_EQ(Joined(expected), Joined(outcome.lines));
+  ExpectClean(path, RunCheck(path), {"<Plain>", "<Plain> ---------------------- IndexRows(1), Records(3).",
+                                     "<FilteredWithAVeryLongName>",
+                                     "<FilteredWithAVeryLongName> -- IndexRows(1), Records(3)."});
 }
 
 TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
-  // {idN} and {offN} stand for the unique id and file offset of the plain
-  // table's data record N, taken from the damaged file.
+  // The ids and offsets are the plain table's, taken from the damaged file.
   struct Case {
     const char* what;
     void (*damage)(const QX_Path& path);
@@ -249,19 +229,7 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
     c.damage(path);
     ASSERT_EQ(0, QX_Db::OpenCount());
     std::vector<std::string> expected = c.lines;
-    {
-      QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
-      for (std::string& line : expected) {
-        for (int32_t n = 0; 1 + n < table->TableSlot()->mRecordList->Count(); n++) {
-          const QX_DbSlotEntry entry = table->TableSlot()->mRecordList->GetAt(1 + n);
-          for (const auto& [key, value] : {std::make_pair("{id", entry.mKey), std::make_pair("{off", entry.mValue)}) {
-            const std::string mark = key + std::to_string(n) + "}";
-            for (size_t at; (at = line.find(mark)) != std::string::npos;)
-              line.replace(at, mark.size(), std::to_string(value));
-          }
-        }
-      }
-    }
+    FillIds(Open(path, kPlain).Get(), expected);
     Outcome outcome = RunCheck(path);
     EXPECT_TRUE(outcome.ok) << outcome.status;
     EXPECT_GT(outcome.errors, 0);
@@ -356,6 +324,60 @@ TEST(QX_DbCheck, WithoutCreateFlagNothingChanges) {
   EXPECT_FALSE(QXU_FileExists(missing));
 }
 
+TEST(QX_DbCheck, WithoutCreateFlagAReadOnlyFileChecksAndStaysUntouched) {
+  QX_Path path = MakeFile("attribute.krv");
+  // A time long past: any write would move it to now.
+  struct _utimbuf past = {1577836800, 1577836800};
+  ASSERT_EQ(0, _utime(path.c_str(), &past));
+  ASSERT_EQ(0, _chmod(path.c_str(), _S_IREAD));
+  struct _stat64 after;
+  ASSERT_EQ(0, _stat64(path.c_str(), &after));
+  ASSERT_EQ(0, after.st_mode & _S_IWRITE);
+  const std::vector<unsigned char> before = FileBytes(path);
+  ExpectClean(path, RunCheck(path, false),
+              {"<Plain>", "<Plain> ---------------------- IndexRows(1), Records(3).", "<FilteredWithAVeryLongName>",
+               "<FilteredWithAVeryLongName> -- IndexRows(1), Records(3)."});
+  EXPECT_EQ(0, QX_Db::OpenCount());
+  ASSERT_EQ(0, _stat64(path.c_str(), &after));
+  EXPECT_EQ(1577836800, after.st_mtime);
+  EXPECT_TRUE(before == FileBytes(path));
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  _chmod(path.c_str(), _S_IREAD | _S_IWRITE);
+}
+
+TEST(QX_DbCheck, AFileOpenForReadingOnlyRefusesEveryChange) {
+  QX_Path path = MakeFile("refuses.krv");
+  const std::vector<unsigned char> before = FileBytes(path);
+  QX_Ref<QX_Db> db(QX_NEW QX_Db);
+  QX_Status status;
+  db->OpenReadOnly(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  {
+    // The table finds the open file and reads through it.
+    QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+    EXPECT_EQ(4, table->RecordCount(status));
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    record->FieldById(601, true)->SetInt32(4);
+    record->FieldById(602, true)->SetString("d");
+    table->Insert(status, record.Get());
+    EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find("open for reading only"))
+        << status.Description().c_str();
+  }
+  db = nullptr;
+  EXPECT_EQ(0, QX_Db::OpenCount());
+  EXPECT_TRUE(before == FileBytes(path));
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+
+  // Nothing is rolled back either: a journal left over fails the open.
+  WriteFileBytes(QX_DbJournal::PathFor(path), {'Q', 'X'});
+  status.Reset();
+  QX_Ref<QX_Db> again(QX_NEW QX_Db);
+  again->OpenReadOnly(status, path);
+  EXPECT_FALSE(status.Ok());
+  EXPECT_TRUE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  EXPECT_TRUE(before == FileBytes(path));
+}
+
 TEST(QX_DbCheck, IndexRowsBeyondTheTableAreNotInDb) {
   QX_Path path = ScratchDbPath("newindex.krv");
   Open(path, kPlain);
@@ -369,4 +391,120 @@ TEST(QX_DbCheck, IndexRowsBeyondTheTableAreNotInDb) {
   EXPECT_TRUE(outcome.Has("**Error** <Plain> Index [id=601 name=RecId] is not in db. IndexRecordIdx(1) >= "
                           "TableSlotCount(1)."))
       << outcome.Text();
+}
+
+namespace {
+
+// The customer table holds an index of every stored kind. Rows by position:
+// 0-1 int32 on RecId (ids, values), 2 Name, 3 Balance, 4-5 int32 on
+// (GroupRef, Name), 6 City, 7 distinct over City, 8-10 the name lookup's
+// prefix lengths 1-3. Record N is the (N+1)-th inserted, with RecId N+1.
+QX_Path MakeCustomerFile(const char* name) {
+  QX_Path path = ScratchDbPath(name);
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  InsertCustomer(table.Get(), 1, "Adams", 10, 2, "Oslo");
+  InsertCustomer(table.Get(), 2, "alba", 20, 1, "Rome");
+  InsertCustomer(table.Get(), 3, "Brown", 30, 1, "Oslo");
+  InsertCustomer(table.Get(), 4, "Baker", 40, 3, "Bergen");
+  InsertCustomer(table.Get(), 5, "Cole", 50, 2, "Rome");
+  InsertCustomer(table.Get(), 6, "Adler", 60, 1, "Oslo");
+  return path;
+}
+
+QX_Ref<QX_DbDbTable> OpenCustomerFile(const QX_Path& path) {
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return QX_Ref<QX_DbDbTable>(static_cast<QX_DbDbTable*>(table.Get()));
+}
+
+}  // namespace
+
+TEST(QX_DbCheck, EveryIndexKindOfAChangedFileChecksClean) {
+  QX_Path path = MakeCustomerFile("kinds.krv");
+  {
+    QX_Ref<QX_DbDbTable> table = OpenCustomerFile(path);
+    QX_Status status;
+    // A key change moves the record in the name, group and city indexes
+    // and in the distinct and prefix rows over them.
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    table->RecordRead(status, table->RecordUniqueId(status, table->IndexRows() + 1), record.Get());
+    record->FieldById(kCustName, true)->SetString("Bryce");
+    record->FieldById(kCustGroup, true)->SetInt32(3);
+    record->FieldById(kCustCity, true)->SetString("Bergen");
+    table->Update(status, record.Get());
+    QX_Ref<QX_Record> gone(QX_NEW QX_Record(table.Get()));
+    table->RecordRead(status, table->RecordUniqueId(status, table->IndexRows() + 3), gone.Get());
+    table->Delete(status, gone.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  ExpectClean(path, RunCheck(path, false, CustomerSchema()),
+              {"<Customer>", "<Customer> ------------------- IndexRows(11), Records(5)."});
+}
+
+TEST(QX_DbCheck, IndexRowsOfEveryKindAgainstTheRecords) {
+  struct Case {
+    const char* what;
+    int32_t position;  // the row edited; the value row of the RecId index is 1
+    void (*edit)(int32_t* words);
+    int32_t value_edit;  // >= 0: the RecId value row gets the same edit
+    std::vector<std::string> lines;
+  };
+  const std::string recid = "**Error** <Customer> Index [id=801 name=RecId] ";
+  const std::string city = "**Error** <Customer> Index [id=806 name=] with offset style ";
+  // The distinct row over the cities Bergen, Oslo x3, Rome x2 is 0, 1, 4; the
+  // lookup's second prefix row over Adams, Adler, alba, Baker, Brown, Cole
+  // is 0, 2, 3, 4, 5.
+  const std::vector<Case> cases = {
+      {"record missing from the int32 index", 0, [](int32_t* w) { w[2] = 5; }, 1,
+       {recid + "SlotId({id5}) is at OffsetCollIdx(16) but not in index.",
+        recid + "IdxOffsetCount(5) does not match RecordCount(6).",
+        recid + "IdxRecordCount(5) + Excluded(0) = (5) does not match RecordCount(6)."}},
+      {"int32 entry pointing nowhere", 0, [](int32_t* w) { w[3 + 5] = 999; }, -1,
+       {recid + "SlotId(999) is in index but not in offset coll.",
+        recid + "SlotId({id5}) is at OffsetCollIdx(16) but not in index."}},
+      {"record twice in the int32 index", 0, [](int32_t* w) { w[3 + 1] = w[3]; }, 1,
+       {recid + "SlotId({id0}) is duplicated in index at locations (0) and (1).",
+        recid + "IndexInt32 Value(1) is duplicated at location 1.",
+        recid + "SlotId({id1}) is at OffsetCollIdx(12) but not in index."}},
+      {"int32 value that is not its record's", 1, [](int32_t* w) { w[3 + 5] = 7; }, -1,
+       {recid + "IndexInt32 Value(7) at location 5 differs from the value (6) of SlotId({id5})."}},
+      {"group missing from the distinct index", 7, [](int32_t* w) { w[2] = 2; }, -1,
+       {city + "lacks IdxOffsetValue(4), where a group of the source index starts."}},
+      {"distinct entry pointing past its source", 7, [](int32_t* w) { w[3 + 2] = 6; }, -1,
+       {"**Error** <Customer> Index [id=806 name=] with offset style, has offset values that exceed the count in the source index.",
+        city + "lacks IdxOffsetValue(4), where a group of the source index starts."}},
+      {"distinct entry twice", 7, [](int32_t* w) { w[3 + 2] = 1; }, -1,
+       {city + "has IdxOffsetValue(1) duplicated at location 2.",
+        city + "lacks IdxOffsetValue(4), where a group of the source index starts."}},
+      {"distinct entry inside a group", 7, [](int32_t* w) { w[3 + 2] = 3; }, -1,
+       {city + "has IdxOffsetValue(3) at location 2 where no group of the source index starts.",
+        city + "lacks IdxOffsetValue(4), where a group of the source index starts."}},
+      {"group missing from a later prefix row of a lookup", 9, [](int32_t* w) { w[2] = 4; }, -1,
+       {"**Error** <Customer> Index [id=807 name=] with offset style lacks IdxOffsetValue(5), where a group of the "
+        "source index starts."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QX_Path path = MakeCustomerFile("kinds.krv");
+    std::vector<std::string> expected = c.lines;
+    {
+      QX_Ref<QX_DbDbTable> table = OpenCustomerFile(path);
+      EditIndexRow(table.Get(), c.position, c.edit);
+      if (c.value_edit >= 0) EditIndexRow(table.Get(), c.value_edit, c.edit);
+      FillIds(table.Get(), expected);
+    }
+    ASSERT_EQ(0, QX_Db::OpenCount());
+    Outcome outcome = RunCheck(path, false, CustomerSchema());
+    EXPECT_TRUE(outcome.ok) << outcome.Text();
+    // Exactly the expected errors, each with its record detail line where
+    // it names a record.
+    int32_t errors = 0;
+    for (const std::string& line : outcome.lines) errors += line.rfind("**Error** ", 0) == 0;
+    EXPECT_EQ(static_cast<int32_t>(expected.size()), errors) << outcome.Text();
+    EXPECT_EQ(errors, outcome.errors);
+    for (const std::string& line : expected) EXPECT_TRUE(outcome.Has(line)) << line << "\n" << outcome.Text();
+  }
 }

@@ -36,14 +36,14 @@ const SchemaFieldDef kFields[] = {
     {-1, 0, nullptr, 0, 0, 0, nullptr},
 };
 
+}  // namespace
+
 const QX_Schema& CustomerSchema() {
   static QX_Schema schema;
   static bool built = (QX_SchemaStatic::Build(schema, kTables, kFields, nullptr), true);
   (void)built;
   return schema;
 }
-
-}  // namespace
 
 QX_SchemaTable* CustomerTable() { return CustomerSchema().FindTable(kCustTable); }
 

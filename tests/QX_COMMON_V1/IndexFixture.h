@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QX_Schema;
+
 enum {
   kCustTable = 800,
   kCustRecId = 801,  // int32 index 801 (the record-id index)
@@ -20,6 +22,7 @@ enum {
   kNameLookup = 807,    // lookup of three like indexes over 802
 };
 
+const QX_Schema& CustomerSchema();
 QX_SchemaTable* CustomerTable();
 // Finds or opens the customer table of the file: the schema table's create
 // function. Hands over one count.

@@ -5,6 +5,7 @@
 // tests that run beside them and write files into the program folder.
 #include "AP_DbBackup.h"
 #include "AP_Path.h"
+#include "PrivateCopy.h"
 #include "QX_File.h"
 #include "QX_StringArray.h"
 #include "TestHooks.h"
@@ -124,30 +125,7 @@ TEST_F(AP_DbBackupTest, ACopyThatCannotBeMadeFailsTheStatus) {
 }
 
 TEST(AP_DbBackup, Cases) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarBackupTest%lu", GetCurrentProcessId());
-  ASSERT_TRUE(QXU_CreateDirectory(folder));
-  const QX_Path copy = folder + "private_tests.exe";
-  QX_Status status;
-  QXU_FileCopy(status, QX_Path(exe), copy);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  std::string command = std::string("\"") + copy.c_str() + "\" --gtest_filter=AP_DbBackupTest.*";
-  SetEnvironmentVariableA("AP_BACKUP_PRIVATE", "1");
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  DWORD code = 0xFFFFFFFF;
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  SetEnvironmentVariableA("AP_BACKUP_PRIVATE", nullptr);
-  EXPECT_EQ(0ul, code) << "see the cases' report above";
-  QXU_RemoveTree(status, folder);
-  QXU_RemoveDirectory(folder);
+  EXPECT_EQ(0ul, RunInPrivateCopy("AP_DbBackupTest.*", "AP_BACKUP_PRIVATE")) << "see the cases' report above";
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "PrivateCopy.h"
+
+#include "QX_File.h"
+#include "QX_Status.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+unsigned long RunInPrivateCopy(const char* filter, const char* marker) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const QX_Path folder = QXU_GetTempDir() + QXU_Format("%s%lu", marker, GetCurrentProcessId());
+  QX_Status status;
+  if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
+  QXU_CreateDirectory(folder);
+  const QX_Path copy = folder + "private_tests.exe";
+  QXU_FileCopy(status, QX_Path(exe), copy);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  if (!status.Ok()) return 0xFFFFFFFF;
+  std::string command = std::string("\"") + copy.c_str() + "\" --gtest_filter=" + filter;
+  SetEnvironmentVariableA(marker, "1");
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  DWORD code = 0xFFFFFFFF;
+  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  SetEnvironmentVariableA(marker, nullptr);
+  QXU_RemoveTree(status, folder);
+  QXU_RemoveDirectory(folder);
+  return code;
+}

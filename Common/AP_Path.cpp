@@ -1,6 +1,47 @@
 #include "AP_Path.h"
 
+#include "AP_DbUtility.h"
+#include "AP_Schema.h"
+#include "QX_FieldValue.h"
+#include "QX_Log.h"
 #include "QX_ModuleInfo.h"
+#include "QX_SchemaTable.h"
+
+#include <functional>
+
+namespace {
+
+const int32_t kUserConfigTable = 300;
+const int32_t kUserNameField = 305;
+const int32_t kUserFilePathField = 306;
+const int32_t kQBCompanyTable = 700;
+const int32_t kQBCompanyRecIdField = 701;
+const int32_t kServerFilePathField = 705;
+
+// The path field of the administration database's row that search finds in
+// the table ordered by the index; empty, the status failed, when the
+// database cannot be read or no row matches (then unknown is logged too).
+QX_Path StoredPath(QX_Status& status, int32_t tableId, int32_t indexId, int32_t pathFieldId,
+                   const std::function<bool(QX_Recordset&, QX_Status&)>& search, const QX_String& unknown) {
+  const QX_Path adminPath = PTH_MelvarAdminDbPath();
+  if (adminPath.IsEmpty()) {
+    status.SetDesc("*** PTH_MelvarAdminDbPath() returned empty path ***");
+    return QX_Path();
+  }
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(tableId), indexId);
+  if (!status.Ok()) return QX_Path();
+  const bool found = search(*rs, status);
+  if (!status.Ok()) return QX_Path();
+  if (!found) {
+    QXU_Log("%s", unknown.c_str());
+    status.SetDesc(unknown);
+    return QX_Path();
+  }
+  return QX_Path(rs->GetFieldById(pathFieldId)->GetString());
+}
+
+}  // namespace
 
 QX_Path PTH_ProgramFolder() {
   QX_Path folder;
@@ -31,3 +72,21 @@ QX_Path PTH_PdaProgramPath() {
 }
 
 QX_Path PTH_PdaDbPath() { return QX_Path("\\Melvar.krv"); }
+
+QX_Path PTH_CompanyDbPath(QX_Status& status, int32_t companyRecId) {
+  return StoredPath(
+      status, kQBCompanyTable, kQBCompanyRecIdField, kServerFilePathField,
+      [companyRecId](QX_Recordset& rs, QX_Status& st) { return rs.FindRecId(st, companyRecId); },
+      QXU_Format("CompanyRecId(%d) is unknown to MelvarAdmin.", companyRecId));
+}
+
+QX_Path PTH_UserDbPath(QX_Status& status, const QX_String& userName) {
+  return StoredPath(
+      status, kUserConfigTable, kUserNameField, kUserFilePathField,
+      [&userName](QX_Recordset& rs, QX_Status& st) {
+        QX_Ref<QX_FieldValue> value(
+            QX_NEW QX_FieldValue(rs.SchemaTable()->FindField(kUserNameField), userName.c_str()));
+        return rs.Find(st, value.Get());
+      },
+      QXU_Format("User(%s) is unknown to MelvarAdmin.", userName.c_str()));
+}

@@ -5,15 +5,12 @@
 // tests that run beside them and write files into the program folder.
 #include "AP_DbBackup.h"
 #include "AP_Path.h"
-#include "PrivateCopy.h"
+#include "PrivateProgram.h"
 #include "QX_File.h"
 #include "QX_StringArray.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
-
-#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -43,7 +40,7 @@ void WriteFile(const QX_Path& path, const char* text) {
 class AP_DbBackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!getenv("AP_BACKUP_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbBackup.Cases only";
+    if (!InPrivateProgram("AP_BACKUP_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbBackup.Cases only";
     Clean();
   }
   void TearDown() override { Clean(); }
@@ -125,7 +122,7 @@ TEST_F(AP_DbBackupTest, ACopyThatCannotBeMadeFailsTheStatus) {
 }
 
 TEST(AP_DbBackup, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateCopy("AP_DbBackupTest.*", "AP_BACKUP_PRIVATE")) << "see the cases' report above";
+  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbBackupTest.*", "AP_BACKUP_PRIVATE")) << "see the cases' report above";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "HeldFile.h"
-#include "PrivateCopy.h"
+#include "PrivateProgram.h"
 #include "QX_Db.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -94,7 +94,7 @@ std::vector<std::string> Users(const QX_Path& path) {
 class AP_DbUpgradeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!getenv(kMarker)) GTEST_SKIP() << "runs in the private copy of AP_DbUpgrade.Cases only";
+    if (!InPrivateProgram(kMarker)) GTEST_SKIP() << "runs in the private copy of AP_DbUpgrade.Cases only";
     EnsureAppSchemas();
     Clean();
     mAdmin = PTH_MelvarAdminDbPath();
@@ -104,7 +104,7 @@ class AP_DbUpgradeTest : public ::testing::Test {
     mKept43.AppendToName("_v4_3");
   }
   void TearDown() override {
-    if (getenv(kMarker)) Clean();
+    if (InPrivateProgram(kMarker)) Clean();
   }
   static void Clean() {
     QX_Status status;
@@ -331,7 +331,7 @@ TEST_F(AP_DbUpgradeTest, OnlyDocumentLayoutsNotInSerialisedFormAreRemoved) {
 }
 
 TEST(AP_DbUpgrade, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateCopy("AP_DbUpgradeTest.*", kMarker)) << "see the cases' report above";
+  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbUpgradeTest.*", kMarker)) << "see the cases' report above";
 }
 
 }  // namespace

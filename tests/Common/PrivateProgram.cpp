@@ -1,4 +1,4 @@
-#include "PrivateCopy.h"
+#include "PrivateProgram.h"
 
 #include "QX_File.h"
 #include "QX_Status.h"
@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
-unsigned long RunInPrivateCopy(const char* filter, const char* marker) {
+bool InPrivateProgram(const char* flag) { return getenv(flag) != nullptr; }
+
+unsigned long RunInPrivateProgram(const char* filter, const char* flag) {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("%s%lu", marker, GetCurrentProcessId());
+  const QX_Path folder = QXU_GetTempDir() + QXU_Format("Melvar_%s_%lu", flag, GetCurrentProcessId());
   QX_Status status;
   if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
   QXU_CreateDirectory(folder);
@@ -20,7 +23,7 @@ unsigned long RunInPrivateCopy(const char* filter, const char* marker) {
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   if (!status.Ok()) return 0xFFFFFFFF;
   std::string command = std::string("\"") + copy.c_str() + "\" --gtest_filter=" + filter;
-  SetEnvironmentVariableA(marker, "1");
+  SetEnvironmentVariableA(flag, "1");
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -31,7 +34,7 @@ unsigned long RunInPrivateCopy(const char* filter, const char* marker) {
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
   }
-  SetEnvironmentVariableA(marker, nullptr);
+  SetEnvironmentVariableA(flag, nullptr);
   QXU_RemoveTree(status, folder);
   QXU_RemoveDirectory(folder);
   return code;

@@ -1,5 +1,6 @@
 #include "AP_DbUpgrade.h"
 
+#include "AP_DbUtility.h"
 #include "AP_OldLayouts.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
@@ -10,7 +11,6 @@
 #include "QX_DbJournal.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
-#include "QX_Filter.h"
 #include "QX_Log.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
@@ -57,19 +57,14 @@ const char* const kLayoutTypes[] = {"CreditMemoPrintLayout", "InvoicePrintLayout
                                     "PurchaseOrderPrintLayout"};
 const char kSerialized[] = "Serialized_XmlDoc";
 
-QX_SchemaTable* TableOf(QX_Status& status, const QX_Schema& schema, int32_t table_id) {
-  QX_SchemaTable* schema_table = schema.FindTable(table_id);
-  if (!schema_table && status.Ok()) status.SetDesc(QXU_Format("*** The schema has no table %d ***", table_id));
-  return schema_table;
-}
-
-// A recordset in stored order on the table of the file, which is made when
-// it is missing; null when the status failed.
-QX_Ref<QX_Recordset> OpenTable(QX_Status& status, const QX_Path& path, QX_SchemaTable* schema_table) {
-  if (!status.Ok()) return nullptr;
-  QX_Ref<QX_Recordset> rs(QX_NEW QX_Recordset(QX_NEW QX_Filter(schema_table, -1)));
-  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(path, true));
-  if (!rs->Open(status, params.Get()) || !status.Ok()) return nullptr;
+// The table of the schema in the file, in stored order; the file and the
+// table are made when missing. Null when the status failed.
+QX_Ref<QX_Recordset> OpenTable(QX_Status& status, const QX_Path& path, const QX_Schema& schema, int32_t table_id) {
+  QX_Ref<QX_Recordset> rs;
+  if (!status.Ok()) return rs;
+  if (QX_SchemaTable* schema_table = RS_SchemaTableForId(status, schema, table_id)) {
+    RS_RsForTable(rs, status, path, schema_table, -1);
+  }
   return rs;
 }
 
@@ -82,8 +77,9 @@ void ForEachRecord(QX_Status& status, QX_Recordset* rs, const std::function<void
 }
 
 // Stores a change to every user of the administration database.
-void ForEveryUser(QX_Status& status, const QX_Path& admin_path, const std::function<void(QX_Recordset*)>& change) {
-  QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, TableOf(status, SvrSchema, kUserConfig));
+void ForEveryUser(QX_Status& status, const std::function<void(QX_Recordset*)>& change) {
+  QX_Ref<QX_Recordset> users;
+  RS_AdmRsForUserConfig(users, status, -1);
   if (!users.IsSet()) return;
   ForEachRecord(status, users.Get(), [&] {
     change(users.Get());
@@ -131,8 +127,8 @@ void RemoveBuildFiles(const QX_Path& path) {
   QXU_FileDelete(ignored, QX_DbJournal::PathFor(path));
 }
 
-int32_t RecordCount(QX_Status& status, const QX_Path& path, QX_SchemaTable* schema_table) {
-  QX_Ref<QX_Recordset> rs = OpenTable(status, path, schema_table);
+int32_t RecordCount(QX_Status& status, const QX_Path& path, const QX_Schema& schema, int32_t table_id) {
+  QX_Ref<QX_Recordset> rs = OpenTable(status, path, schema, table_id);
   return rs.IsSet() ? rs->Count(status) : 0;
 }
 
@@ -141,8 +137,8 @@ void VerifyCopy(QX_Status& status, const Rebuild& step, const QX_Schema& layout,
                 const QX_Path& new_path) {
   for (const int32_t* table = step.tables; *table && status.Ok(); ++table) {
     const QX_Schema& reading = layout.FindTable(*table) ? layout : SvrSchema;
-    const int32_t old_count = RecordCount(status, old_path, TableOf(status, reading, *table));
-    const int32_t new_count = RecordCount(status, new_path, TableOf(status, SvrSchema, *table));
+    const int32_t old_count = RecordCount(status, old_path, reading, *table);
+    const int32_t new_count = RecordCount(status, new_path, SvrSchema, *table);
     if (status.Ok() && old_count != new_count) {
       status.SetDesc(QXU_Format("*** Rebuilding '%s': table %d holds %d of the %d records of '%s' ***",
                                 new_path.c_str(), *table, new_count, old_count, old_path.c_str()));
@@ -215,7 +211,7 @@ void RunVendorPermission(QX_Status& status) {
   QX_String version;
   if (!StepDue(status, step_version, admin_path, version)) return;
   LogRepair(version);
-  ForEveryUser(status, admin_path, [](QX_Recordset* users) {
+  ForEveryUser(status, [](QX_Recordset* users) {
     QX_FieldValue* permission = users->GetFieldById(461);
     permission->SetInt32(permission->GetInt32() | 0x04);
   });
@@ -238,7 +234,7 @@ void RunPendingFlags(QX_Status& status) {
   if (!StepDue(status, step_version, admin_path, version)) return;
   const char flags[3] = {PendingFlag(status, "CreditMemo_IsPending"), PendingFlag(status, "Invoice_IsPending"), 0};
   if (!status.Ok()) return;
-  ForEveryUser(status, admin_path, [&](QX_Recordset* users) { users->GetFieldById(471)->SetString(flags); });
+  ForEveryUser(status, [&](QX_Recordset* users) { users->GetFieldById(471)->SetString(flags); });
   RunDeleting(status, step_version);
 }
 
@@ -256,7 +252,7 @@ bool IsBadLayout(QX_Recordset* rs) {
 // The database header of the file's Control table; null when the status
 // failed. The table holds the file open while it is held.
 QX_Ref<QX_DbDbTable> OpenControl(QX_Status& status, const QX_Schema& schema, const QX_Path& path) {
-  QX_SchemaTable* schema_table = TableOf(status, schema, kControl);
+  QX_SchemaTable* schema_table = RS_SchemaTableForId(status, schema, kControl);
   if (!status.Ok() || !schema_table->TableCreateFn()) return nullptr;
   QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(schema_table, path, true));
   QX_Table* table = schema_table->TableCreateFn()(status, params.Get());
@@ -309,11 +305,11 @@ void WriteDbVersion(QX_Status& status, const QX_Schema& schema, const QX_Path& p
 
 void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {
   {
-    QX_Ref<QX_Recordset> companies = OpenTable(status, admin_path, TableOf(status, SvrSchema, kQBCompany));
+    QX_Ref<QX_Recordset> companies = OpenTable(status, admin_path, SvrSchema, kQBCompany);
     if (!companies.IsSet()) return;
     ForEachRecord(status, companies.Get(), [&] { DeleteDbFile(status, companies->GetFieldById(705)->GetString()); });
   }
-  QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, TableOf(status, SvrSchema, kUserConfig));
+  QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, SvrSchema, kUserConfig);
   if (!users.IsSet()) return;
   ForEachRecord(status, users.Get(), [&] {
     for (int32_t companion : kCompanions) users->GetFieldById(companion)->SetBool(true);
@@ -324,11 +320,11 @@ void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {
 
 void CopyTableRecords(QX_Status& status, int32_t table_id, const QX_Schema& old_schema, const QX_Schema& new_schema,
                       const QX_Path& old_path, const QX_Path& new_path) {
-  QX_SchemaTable* old_table = TableOf(status, old_schema, table_id);
-  QX_SchemaTable* new_table = TableOf(status, new_schema, table_id);
-  QX_Ref<QX_Recordset> from = OpenTable(status, old_path, old_table);
-  QX_Ref<QX_Recordset> to = OpenTable(status, new_path, new_table);
+  QX_Ref<QX_Recordset> from = OpenTable(status, old_path, old_schema, table_id);
+  QX_Ref<QX_Recordset> to = OpenTable(status, new_path, new_schema, table_id);
   if (!from.IsSet() || !to.IsSet()) return;
+  QX_SchemaTable* old_table = from->SchemaTable();
+  QX_SchemaTable* new_table = to->SchemaTable();
   ForEachRecord(status, from.Get(), [&] {
     to->AddNew(status);
     if (!status.Ok()) return;
@@ -349,7 +345,8 @@ void CopyTableRecords(QX_Status& status, int32_t table_id, const QX_Schema& old_
 }
 
 void RemoveBadXmlLayouts(QX_Status& status) {
-  QX_Ref<QX_Recordset> rs = OpenTable(status, PTH_MelvarAdminDbPath(), TableOf(status, SvrSchema, kPrintInfo));
+  QX_Ref<QX_Recordset> rs;
+  RS_AdmRsForTableId(rs, status, kPrintInfo, -1);
   if (!rs.IsSet()) return;
   bool logged = false;
   rs->MoveFirst(status);

@@ -14,6 +14,7 @@
 #include "HeldFile.h"
 #include "PrivateProgram.h"
 #include "QX_Db.h"
+#include "QX_DbTable.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -158,7 +159,9 @@ TEST_F(AP_DbUpgradeTest, OldLayoutsAreRebuiltWithTheOldFileKeptAndLaterStepsSkip
     QX_Status status;
     DbUpgrade(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    // Nothing stays open, no table of the old layout's schema in particular.
     EXPECT_EQ(0, QX_Db::OpenCount());
+    EXPECT_EQ(0, QX_DbTable::OpenTableCount());
 
     EXPECT_EQ("5.0.011.0", Version(mAdmin));
     const QX_Path kept = c.kept43 ? mKept43 : mKept;

@@ -16,6 +16,7 @@
 #include "QX_Db.h"
 #include "QX_DbTable.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbJournal.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Filter.h"
@@ -155,6 +156,9 @@ TEST_F(AP_DbUpgradeTest, OldLayoutsAreRebuiltWithTheOldFileKeptAndLaterStepsSkip
     AP_OldLayoutBuild(layout, c.layout);
     WriteAdminDb(mAdmin, &layout, c.version, Contents());
     const std::string before = Bytes(mAdmin);
+    // What a start interrupted during a rebuild leaves behind.
+    WriteText(mAdmin + ".new", "half a database");
+    WriteText(QX_DbJournal::PathFor(mAdmin + ".new"), "its journal");
     LogCapture log;
     QX_Status status;
     DbUpgrade(status);
@@ -167,7 +171,7 @@ TEST_F(AP_DbUpgradeTest, OldLayoutsAreRebuiltWithTheOldFileKeptAndLaterStepsSkip
     const QX_Path kept = c.kept43 ? mKept43 : mKept;
     EXPECT_EQ(before, Bytes(kept));
     EXPECT_FALSE(QXU_FileExists(c.kept43 ? mKept : mKept43));
-    EXPECT_FALSE(QXU_FileExists(mAdmin + ".new"));
+    EXPECT_FALSE(QXU_FileExists(mAdmin + ".new") || QXU_FileExists(QX_DbJournal::PathFor(mAdmin + ".new")));
     EXPECT_EQ(77, [&] {
       int32_t next = 0;
       ForRows(mAdmin, 100, [&](QX_Recordset* rs) { next = rs->GetFieldById(103)->GetInt32(); });

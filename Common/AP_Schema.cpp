@@ -1,6 +1,7 @@
 #include "AP_Schema.h"
 
 #include "AP_SchemaControlTables.h"
+#include "AP_SchemaDefs.h"
 #include "AP_SchemaIndexRows.h"
 #include "AP_SchemaItemTables.h"
 #include "AP_SchemaListTables.h"
@@ -8,9 +9,6 @@
 #include "AP_SchemaTxnTables.h"
 #include "AP_SchemaXmlRows.h"
 #include "AP_TableCreate.h"
-#include "QX_FieldTypes.h"
-#include "QX_FieldValue.h"
-#include "QX_FieldValueFloat.h"
 #include "QX_SchemaStatic.h"
 
 #include <array>
@@ -117,32 +115,9 @@ template <size_t N>
 constexpr std::array<SchemaTableDef, N + 1> DeriveTables(const int16_t (&order)[N], QX_TableCreateFn create) {
   std::array<SchemaTableDef, N + 1> defs{};
   for (size_t i = 0; i < N; ++i) {
-    const AP_TableRow* row = FindTableRow(order[i]);
-    defs[i].id = row->id;
-    for (size_t c = 0; row->name[c]; ++c) defs[i].name[c] = row->name[c];
-    defs[i].createFn = create;
+    defs[i] = AP_TableDefOf(*FindTableRow(order[i]), create);
   }
   return defs;  // the last row's empty name ends the array
-}
-
-constexpr int32_t TypeOf(uint8_t kind) {
-  switch (kind) {
-    case AP_STRING: return QXFT_STRING;
-    case AP_INT32: return QXFT_INT32;
-    case AP_DECIMAL_D0:
-    case AP_DECIMAL_D2: return QXFT_FLOAT;
-    case AP_DATE: return QXFT_DATE;
-    case AP_DATETIME: return QXFT_DATETIME;
-    case AP_BOOL: return QXFT_BOOL;
-    case AP_BLOB: return QXFT_BLOB;
-  }
-  return 0;
-}
-
-constexpr QX_FieldCreateFn FactoryOf(uint8_t kind) {
-  if (kind == AP_DECIMAL_D0) return QX_FieldValueFloat::CreateDigits;
-  if (kind == AP_DECIMAL_D2) return QX_FieldValueFloat::CreateDigitsMin2;
-  return QX_FieldValue::Create;
 }
 
 template <size_t N>
@@ -153,7 +128,7 @@ constexpr std::array<SchemaFieldDef, N + 1> DeriveFields(uint8_t schema) {
     for (size_t i = 0; i < list.count; ++i) {
       const AP_FieldRow& row = list.rows[i];
       if (!(row.in & schema)) continue;
-      defs[n++] = {row.table, row.id, row.name, TypeOf(row.kind), row.range, row.flags, FactoryOf(row.kind)};
+      defs[n++] = AP_FieldDefOf(row);
     }
   }
   defs[N].tableId = -1;

@@ -1,3 +1,4 @@
+#include "HeldFile.h"
 #include "QX_Buffer.h"
 #include "QX_File.h"
 #include "QX_StringArray.h"
@@ -43,23 +44,6 @@ class TempFolder {
 
  private:
   QX_Path mPath;
-};
-
-// Holds a file open without any sharing, as another process would lock it.
-class Lock {
- public:
-  explicit Lock(const QX_Path& path)
-      : mHandle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {
-    EXPECT_NE(mHandle, INVALID_HANDLE_VALUE);
-  }
-  ~Lock() { Release(); }
-  void Release() {
-    if (mHandle != INVALID_HANDLE_VALUE) CloseHandle(mHandle);
-    mHandle = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE mHandle;
 };
 
 std::string Line(int n) {
@@ -210,7 +194,7 @@ TEST(QX_File, WriteReadSizeAndCopy) {
 TEST(QX_File, ExistsCountsFoldersAndLockedFiles) {
   TempFolder folder;
   QX_Path locked = folder.Write("locked.krv", "x");
-  Lock lock(locked);
+  HeldFile lock(locked);
   struct Case {
     QX_Path path;
     bool exists;
@@ -230,7 +214,7 @@ TEST(QX_File, RemoveFilesNamesWhatStays) {
   folder.Write("keep.txt", "k");
   QX_Path locked = folder.Write("c.krv", "c");
   {
-    Lock lock(locked);
+    HeldFile lock(locked);
     QX_Status status;
     QX_StringArray names;
     QXU_RemoveFiles(status, folder.Path(), "*.krv", &names);
@@ -270,7 +254,7 @@ TEST(QX_File, DeleteAndCopyRetryWhileAFileIsLocked) {
   TempFolder folder;
   QX_Path target = folder.Write("busy.krv", "payload");
   {
-    Lock lock(target);
+    HeldFile lock(target);
     std::thread release([&] {
       Sleep(500);
       lock.Release();
@@ -283,7 +267,7 @@ TEST(QX_File, DeleteAndCopyRetryWhileAFileIsLocked) {
     EXPECT_TRUE(log.Contains("Failed to copy; will retry; src='" + Str(target.GetString())));
   }
   {
-    Lock lock(target);
+    HeldFile lock(target);
     std::thread release([&] {
       Sleep(500);
       lock.Release();

@@ -5,7 +5,6 @@
 // status, never a half-opened recordset. No function keeps state or shows a
 // box.
 #pragma once
-#include "QX_DbTable.h"
 #include "QX_Path.h"
 #include "QX_Recordset.h"
 #include "QX_Ref.h"
@@ -17,8 +16,8 @@
 
 class QX_SchemaTable;
 
-// Ordered by the index (its id is its field's id), or by the table's first
-// index for -1. An empty path opens nothing.
+// Ordered by the index (its id is its field's id), or in the stored record
+// order for -1. An empty path opens nothing.
 void RS_RsForTable(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& dbPath, QX_SchemaTable* schemaTable,
                    int32_t indexId);
 // Positioned on the record; -1 leaves it where opening put it.

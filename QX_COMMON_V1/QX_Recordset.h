@@ -4,13 +4,13 @@
 // serves the filter. In this class the edit record is the stored current
 // record; a kind that keeps an edit copy redirects the edit accessors.
 #pragma once
+#include "QX_DbTable.h"
 #include "QX_Object.h"
 #include "QX_Ref.h"
 
 #include <cstdint>
 
 class QX_DbRecordIter;
-class QX_DbTable;
 class QX_FieldValue;
 class QX_Filter;
 class QX_Record;

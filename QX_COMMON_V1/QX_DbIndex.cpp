@@ -261,9 +261,9 @@ bool QX_DbIndex::LowerBound(const QX_DbIndexSearch& context, const int32_t* entr
       if (result == 0) equal = true;
     }
   }
+  // The entry at lo (when there is one) was the last probe that lowered hi:
+  // had it compared equal, equal would be set, so it needs no second read.
   position = lo;
-  // Every probe may have missed the run of equal entries' first one.
-  if (!equal && lo < count) equal = CompareEntry(&context, entries + lo) == 0;
   return equal;
 }
 

@@ -711,6 +711,8 @@ void QX_Db::Abandon() {
 void QX_Db::CacheRemoveAt(int32_t idx) {
   QX_DbSlot* slot = mSlotCache.GetAt(idx);
   mSlotCache.RemoveAt(idx);
+  const auto indexed = mSlotCacheIndex.find(slot->mSlotId);
+  if (indexed != mSlotCacheIndex.end() && indexed->second == slot) mSlotCacheIndex.erase(indexed);
   slot->Release();
 }
 
@@ -725,9 +727,10 @@ void QX_Db::CacheAdd(QX_Status& status, QX_DbSlot* slot) {
 
 void QX_Db::CacheInsert(QX_Status& status, QX_DbSlot* slot) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  for (int32_t i = 0; i < mSlotCache.Count(); i++) QX_ASSERT(mSlotCache.GetAt(i)->mSlotId != slot->mSlotId);
+  QX_ASSERT(mSlotCacheIndex.find(slot->mSlotId) == mSlotCacheIndex.end());
   slot->AddRef();
   mSlotCache.Add(slot);
+  mSlotCacheIndex[slot->mSlotId] = slot;
   CacheEvict(status);
 }
 
@@ -749,16 +752,19 @@ void QX_Db::CacheEvict(QX_Status& status) {
 
 QX_DbSlot* QX_Db::CacheSeek(int32_t slot_id) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
+  const auto indexed = mSlotCacheIndex.find(slot_id);
+  if (indexed == mSlotCacheIndex.end()) return nullptr;
+  QX_DbSlot* slot = indexed->second;
+  // Most recently used last; the slot is usually near that end.
   for (int32_t i = mSlotCache.Count() - 1; i >= 0; i--) {
-    QX_DbSlot* slot = mSlotCache.GetAt(i);
-    if (slot->mSlotId != slot_id) continue;
+    if (mSlotCache.GetAt(i) != slot) continue;
     if (i != mSlotCache.Count() - 1) {
       mSlotCache.RemoveAt(i);
       mSlotCache.Add(slot);
     }
-    return slot;
+    break;
   }
-  return nullptr;
+  return slot;
 }
 
 void QX_Db::CacheFlush(QX_Status& status, bool keep) {

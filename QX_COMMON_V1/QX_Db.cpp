@@ -230,23 +230,29 @@ void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (!mFile.IsOpen()) return FailNotOpen(status);
   const long offset = slot->mOffset;
-  const QX_String path_text = GetPath();
-  const char* path = path_text.c_str();
-  uint8_t frame_bytes[QX_DbSlot::kFrameSize];
-  int32_t read;
-  if (!FileRead(status, slot->mOffset, frame_bytes, QX_DbSlot::kFrameSize, read)) return;
-  if (read < QX_DbSlot::kFrameSize) {
-    status.SetDesc(QXU_Format("Unable to read slot header at offset %ld in file '%s'", offset, path));
+  // Most slots are small records: one read of this much takes the frame and
+  // the body together, where a second read would cost a seek and a refill
+  // of the stream's buffer.
+  const int32_t kFirstRead = 512;
+  if (!mBuffer.Reserve(kFirstRead, false)) {
+    status.SetDesc(QXU_Format("Out of memory reading slot at offset %ld in file '%s'", offset, GetPath().c_str()));
+    return;
+  }
+  int32_t first;
+  if (!FileRead(status, slot->mOffset, mBuffer.Data(), kFirstRead, first)) return;
+  if (first < QX_DbSlot::kFrameSize) {
+    status.SetDesc(QXU_Format("Unable to read slot header at offset %ld in file '%s'", offset, GetPath().c_str()));
     return;
   }
   QX_DbSlot frame(slot->mOffset);
-  const uint8_t* pch = frame_bytes;
+  const uint8_t* pch = mBuffer.Data();
   int32_t marker;
-  QX_DbUtility::GetInt32(pch, frame_bytes + sizeof frame_bytes, marker);
-  pch = frame_bytes;
-  frame.SerializeIn(pch, frame_bytes + sizeof frame_bytes);
+  QX_DbUtility::GetInt32(pch, mBuffer.Data() + QX_DbSlot::kFrameSize, marker);
+  pch = mBuffer.Data();
+  frame.SerializeIn(pch, mBuffer.Data() + QX_DbSlot::kFrameSize);
   if (static_cast<uint32_t>(marker) != QX_DbSlot::kStartMarker) {
-    status.SetDesc(QXU_Format("Invalid 'magic start number' for slot at offset %ld in file '%s'", offset, path));
+    status.SetDesc(
+        QXU_Format("Invalid 'magic start number' for slot at offset %ld in file '%s'", offset, GetPath().c_str()));
     return;
   }
   QX_String fault = CheckFrame(frame, slot->mOffset);
@@ -254,20 +260,24 @@ void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
     fault = QXU_Format("it holds slot %ld where slot %ld was expected", static_cast<long>(frame.mSlotId),
                        static_cast<long>(slot->mSlotId));
   if (!fault.IsEmpty()) return FailDamaged(status, slot->mOffset, fault.c_str());
-  if (!mBuffer.Reserve(frame.mAllocSize, false)) {
-    status.SetDesc(QXU_Format("Out of memory reading slot at offset %ld in file '%s'", offset, path));
-    return;
-  }
-  if (!FileRead(status, slot->mOffset, mBuffer.Data(), frame.mAllocSize, read)) return;
-  if (read < frame.mAllocSize) {
-    status.SetDesc(
-        QXU_Format("Read() returned less than expected bytes for slot at offset %ld in file '%s'", offset, path));
-    return;
+  if (frame.mAllocSize > first) {
+    if (!mBuffer.Reserve(frame.mAllocSize, false)) {
+      status.SetDesc(QXU_Format("Out of memory reading slot at offset %ld in file '%s'", offset, GetPath().c_str()));
+      return;
+    }
+    int32_t read;
+    if (!FileRead(status, slot->mOffset, mBuffer.Data(), frame.mAllocSize, read)) return;
+    if (read < frame.mAllocSize) {
+      status.SetDesc(QXU_Format("Read() returned less than expected bytes for slot at offset %ld in file '%s'",
+                                offset, GetPath().c_str()));
+      return;
+    }
   }
   pch = mBuffer.Data() + frame.mUsedSize - 4;
   QX_DbUtility::GetInt32(pch, mBuffer.Data() + frame.mUsedSize, marker);
   if (static_cast<uint32_t>(marker) != QX_DbSlot::kEndMarker) {
-    status.SetDesc(QXU_Format("Invalid 'magic end number' for slot at offset %ld in file '%s'", offset, path));
+    status.SetDesc(
+        QXU_Format("Invalid 'magic end number' for slot at offset %ld in file '%s'", offset, GetPath().c_str()));
     return;
   }
   pch = mBuffer.Data();
@@ -701,6 +711,8 @@ void QX_Db::Abandon() {
 void QX_Db::CacheRemoveAt(int32_t idx) {
   QX_DbSlot* slot = mSlotCache.GetAt(idx);
   mSlotCache.RemoveAt(idx);
+  const auto indexed = mSlotCacheIndex.find(slot->mSlotId);
+  if (indexed != mSlotCacheIndex.end() && indexed->second == slot) mSlotCacheIndex.erase(indexed);
   slot->Release();
 }
 
@@ -715,9 +727,10 @@ void QX_Db::CacheAdd(QX_Status& status, QX_DbSlot* slot) {
 
 void QX_Db::CacheInsert(QX_Status& status, QX_DbSlot* slot) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  for (int32_t i = 0; i < mSlotCache.Count(); i++) QX_ASSERT(mSlotCache.GetAt(i)->mSlotId != slot->mSlotId);
+  QX_ASSERT(mSlotCacheIndex.find(slot->mSlotId) == mSlotCacheIndex.end());
   slot->AddRef();
   mSlotCache.Add(slot);
+  mSlotCacheIndex[slot->mSlotId] = slot;
   CacheEvict(status);
 }
 
@@ -739,16 +752,19 @@ void QX_Db::CacheEvict(QX_Status& status) {
 
 QX_DbSlot* QX_Db::CacheSeek(int32_t slot_id) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
+  const auto indexed = mSlotCacheIndex.find(slot_id);
+  if (indexed == mSlotCacheIndex.end()) return nullptr;
+  QX_DbSlot* slot = indexed->second;
+  // Most recently used last; the slot is usually near that end.
   for (int32_t i = mSlotCache.Count() - 1; i >= 0; i--) {
-    QX_DbSlot* slot = mSlotCache.GetAt(i);
-    if (slot->mSlotId != slot_id) continue;
+    if (mSlotCache.GetAt(i) != slot) continue;
     if (i != mSlotCache.Count() - 1) {
       mSlotCache.RemoveAt(i);
       mSlotCache.Add(slot);
     }
-    return slot;
+    break;
   }
-  return nullptr;
+  return slot;
 }
 
 void QX_Db::CacheFlush(QX_Status& status, bool keep) {

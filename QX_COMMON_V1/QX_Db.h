@@ -25,6 +25,7 @@
 #include "QX_Ref.h"
 
 #include <atomic>
+#include <unordered_map>
 
 class QX_DbTableSlot;
 class QX_Status;
@@ -156,6 +157,10 @@ class QX_Db : public QX_Object {
   QX_Ref<QX_DbHeaderSlot> mDbHeader;
   bool mNotify;
   QX_PtrArrayT<QX_DbSlot> mSlotCache;
+  // The cached slots by slot id: a binary search over index rows asks the
+  // cache for a record at every probe, and most of those records are not
+  // cached, which a walk over the whole cache would take long to tell.
+  std::unordered_map<int32_t, QX_DbSlot*> mSlotCacheIndex;
   QX_Mutex<> mLock;
   int64_t mFileLength;
   QX_DbJournal mJournal;

@@ -16,6 +16,7 @@
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -28,7 +29,7 @@ int32_t EntryOffset(int32_t position) { return QX_DbIndex::kRowHeader + 4 * posi
 }  // namespace
 
 QX_DbIndex::QX_DbIndex(QX_DbTable* table, int32_t index_id)
-    : mTable(table), mIndexId(index_id), mRowUniqueId(-1), mRowPosition(-1) {}
+    : mTable(table), mIndexId(index_id), mRowUniqueId(-1), mRowPosition(-1), mHint(~0ull) {}
 
 void QX_DbIndex::RecordUpdate(QX_Status& status, QX_Record* record) {
   RecordDelete(status, record);
@@ -137,11 +138,33 @@ void QX_DbIndex::RowInsertAt(QX_Status& status, uint8_t* row, int32_t position, 
   if (status.Ok()) SetRowCount(status, row, count + 1);
 }
 
-void QX_DbIndex::RowRemove(QX_Status& status, uint8_t* row, int32_t value) {
+int32_t QX_DbIndex::RowPositionOf(const uint8_t* row, int32_t value) {
   const int32_t count = RowWord(row, kOffsetCount);
-  int32_t position = 0;
-  while (position < count && RowWord(row, EntryOffset(position)) != value) position++;
-  if (position == count) return;
+  const uint64_t hint = mHint.load(std::memory_order_relaxed);
+  const int32_t hinted = static_cast<int32_t>(hint & 0xFFFFFFFFu);
+  if (static_cast<int32_t>(hint >> 32) == value && hinted >= 0 && hinted < count && RowEntry(row, hinted) == value)
+    return hinted;
+  const int32_t* entries = reinterpret_cast<const int32_t*>(row + kRowHeader);
+  const int32_t position = static_cast<int32_t>(std::find(entries, entries + count, value) - entries);
+  if (position == count) return -1;
+  SetHint(value, position);
+  return position;
+}
+
+void QX_DbIndex::SetHint(int32_t value, int32_t position) {
+  mHint.store(static_cast<uint64_t>(static_cast<uint32_t>(value)) << 32 | static_cast<uint32_t>(position),
+              std::memory_order_relaxed);
+}
+
+void QX_DbIndex::RowRemove(QX_Status& status, uint8_t* row, int32_t value) {
+  const int32_t position = RowPositionOf(row, value);
+  if (position >= 0) RowRemoveAt(status, row, position);
+}
+
+void QX_DbIndex::RowRemoveAt(QX_Status& status, uint8_t* row, int32_t position) {
+  const int32_t count = RowWord(row, kOffsetCount);
+  QX_ASSERT(position >= 0 && position < count);
+  if (position < 0 || position >= count) return;
   if (position < count - 1) {
     mTable->MemRecordCopy(status, row, EntryOffset(position), row + EntryOffset(position + 1),
                           4 * (count - position - 1));
@@ -152,11 +175,7 @@ void QX_DbIndex::RowRemove(QX_Status& status, uint8_t* row, int32_t value) {
 
 int32_t QX_DbIndex::RowIndexOf(QX_Status& status, int32_t value) {
   QX_Ref<QX_DbMemRecord> row = LoadRow(status, RecordIdx(), true);
-  if (!row.IsSet()) return -1;
-  const int32_t count = RowWord(row->Data(), kOffsetCount);
-  for (int32_t position = 0; position < count; position++)
-    if (RowWord(row->Data(), EntryOffset(position)) == value) return position;
-  return -1;
+  return row.IsSet() ? RowPositionOf(row->Data(), value) : -1;
 }
 
 int32_t QX_DbIndex::RowGetAt(QX_Status& status, int32_t position) {
@@ -242,9 +261,9 @@ bool QX_DbIndex::LowerBound(const QX_DbIndexSearch& context, const int32_t* entr
       if (result == 0) equal = true;
     }
   }
+  // The entry at lo (when there is one) was the last probe that lowered hi:
+  // had it compared equal, equal would be set, so it needs no second read.
   position = lo;
-  // Every probe may have missed the run of equal entries' first one.
-  if (!equal && lo < count) equal = CompareEntry(&context, entries + lo) == 0;
   return equal;
 }
 

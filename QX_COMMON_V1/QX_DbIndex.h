@@ -8,6 +8,7 @@
 #include "QX_Object.h"
 #include "QX_Ref.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -93,6 +94,11 @@ class QX_DbIndex : public QX_Object {
   // the first greater one (count when after the last).
   static bool SearchEntries(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
                             int32_t& position);
+  // The position of the entry with the value in this index's row of record
+  // ids, else -1. One change asks the same row for the same record several
+  // times (each distinct index over this one, then this index itself), so
+  // the place last found or filled is tried before the row is scanned.
+  int32_t RowPositionOf(const uint8_t* row, int32_t value);
 
  protected:
   void SetRowIndexId(QX_Status& status, uint8_t* row, int32_t id);
@@ -100,6 +106,7 @@ class QX_DbIndex : public QX_Object {
   void SetRowCount(QX_Status& status, uint8_t* row, int32_t count);
   void RowInsertAt(QX_Status& status, uint8_t* row, int32_t position, int32_t value);
   void RowRemove(QX_Status& status, uint8_t* row, int32_t value);
+  void RowRemoveAt(QX_Status& status, uint8_t* row, int32_t position);
   int32_t RowIndexOf(QX_Status& status, int32_t value);
   int32_t RowGetAt(QX_Status& status, int32_t position);
   // The in-memory index that applies a where part over this index.
@@ -118,8 +125,13 @@ class QX_DbIndex : public QX_Object {
   int32_t mIndexId;
   int32_t mRowUniqueId;
   int32_t mRowPosition;
+  // Where RowPositionOf last found a record id or an insert placed one: a
+  // guess, checked against the row before it is used. Value and position
+  // are kept as one word, as readers on other threads may look at it.
+  void SetHint(int32_t value, int32_t position);
 
  private:
+  std::atomic<uint64_t> mHint;
   void RowSetWord(QX_Status& status, uint8_t* row, int32_t offset, int32_t value);
 
 };

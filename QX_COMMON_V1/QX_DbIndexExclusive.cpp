@@ -6,6 +6,8 @@
 #include "QX_Record.h"
 #include "QX_Status.h"
 
+#include <algorithm>
+
 QX_DbIndexExclusive::QX_DbIndexExclusive(QX_DbTable* table, int32_t index_id, int32_t source_index_id)
     : QX_DbIndex(table, index_id), mSourceIndex(table->FindIndex(source_index_id)) {
   QX_ASSERT(mSourceIndex != NULL);
@@ -52,18 +54,27 @@ int32_t QX_DbIndexExclusive::GetAt(QX_Status& status, int32_t position) {
 }
 
 void QX_DbIndexExclusive::RowShift(QX_Status& status, uint8_t* row, int32_t from, int32_t delta) {
-  for (int32_t i = from; i < RowCountOf(row) && status.Ok(); i++) {
-    const int32_t value = RowEntry(row, i) + delta;
-    mTable->MemRecordCopy(status, row, kRowHeader + 4 * i, &value, 4);
+  // A group starts at every few source positions: the shift moves many
+  // entries, a block at a time rather than one copy each.
+  const int32_t kBlock = 256;
+  int32_t shifted[kBlock];
+  const int32_t count = RowCountOf(row);
+  for (int32_t i = from; i < count && status.Ok(); i += kBlock) {
+    const int32_t n = count - i < kBlock ? count - i : kBlock;
+    for (int32_t k = 0; k < n; k++) shifted[k] = RowEntry(row, i + k) + delta;
+    mTable->MemRecordCopy(status, row, kRowHeader + 4 * i, shifted, 4 * n);
   }
   CheckStatus(status);
 }
 
 namespace {
-int32_t ScanFor(const uint8_t* row, int32_t value) {
-  for (int32_t i = 0; i < QX_DbIndex::RowCountOf(row); i++)
-    if (QX_DbIndex::RowEntry(row, i) == value) return i;
-  return -1;
+// The first group that starts after the source position (strict) or at or
+// after it; the row's group starts ascend.
+int32_t GroupBound(const uint8_t* row, int32_t p, bool after) {
+  const int32_t* entries = reinterpret_cast<const int32_t*>(row + QX_DbIndex::kRowHeader);
+  const int32_t* end = entries + QX_DbIndex::RowCountOf(row);
+  return static_cast<int32_t>((after ? std::upper_bound(entries, end, p) : std::lower_bound(entries, end, p)) -
+                              entries);
 }
 }  // namespace
 
@@ -71,7 +82,8 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
   QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
   if (!source.IsSet()) return;
-  const int32_t p = ScanFor(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  const int32_t p =
+      mSourceIndex->RowPositionOf(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
   if (p < 0) return;
   const int32_t source_count = RowCountOf(source->Data());
   QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), false);
@@ -81,8 +93,7 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
   QX_DbIndexSearch context(status, this);
   SetUpContext(context, source.Get(), record);
   const int32_t count = RowCountOf(row);
-  int32_t i = 0;
-  while (i < count && RowEntry(row, i) < p) i++;
+  const int32_t i = GroupBound(row, p, false);
   if (count == 0) {
     RowInsertAt(status, row, 0, 0);
   } else if (i < count && RowEntry(row, i) == p) {
@@ -115,15 +126,15 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
 void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
   QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
   if (!source.IsSet()) return;
-  const int32_t p = ScanFor(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  const int32_t p =
+      mSourceIndex->RowPositionOf(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
   if (p < 0) return;
   const int32_t source_count = RowCountOf(source->Data());
   QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), false);
   if (!own.IsSet()) return;
   uint8_t* row = own->Data();
   const int32_t count = RowCountOf(row);
-  int32_t i = 0;
-  while (i < count && RowEntry(row, i) <= p) i++;
+  const int32_t i = GroupBound(row, p, true);
   if (i == 0) {
     // No group starts at or before the record: the row is damaged.
     status.SetDesc(QXU_Format("*** Distinct index %ld does not hold source position %ld ***",
@@ -134,8 +145,7 @@ void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
   const bool alone =
       i < count ? RowEntry(row, i) == RowEntry(row, i - 1) + 1 : RowEntry(row, count - 1) == source_count - 1;
   if (alone) {
-    const int32_t value = RowEntry(row, i - 1);
-    RowRemove(status, row, value);
+    RowRemoveAt(status, row, i - 1);
     if (status.Ok()) RowShift(status, row, i - 1, -1);
   } else {
     RowShift(status, row, i, -1);

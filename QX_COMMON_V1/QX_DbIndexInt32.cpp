@@ -102,9 +102,8 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   uint8_t* value_row = values->Data();
   const int32_t unique_id = static_cast<int32_t>(field_0->GetUInt32());
   const int32_t count = RowCountOf(id_row);
-  int32_t position = 0;
-  while (position < count && RowEntry(id_row, position) != unique_id) position++;
-  if (position == count) return;
+  const int32_t position = RowPositionOf(id_row, unique_id);
+  if (position < 0) return;
   const int32_t later = 4 * (count - position - 1);
   const int32_t at = kRowHeader + 4 * position;
   if (later > 0) {

@@ -69,6 +69,8 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!CheckStatus(status)) return;
   RowInsertAt(status, row, position, unique_id);
   if (!status.Ok()) return;
+  // The distinct indexes over this one look for the record next.
+  SetHint(unique_id, position);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
   CheckStatus(status);
 }

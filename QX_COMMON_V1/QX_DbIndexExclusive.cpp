@@ -78,16 +78,22 @@ int32_t GroupBound(const uint8_t* row, int32_t p, bool after) {
 }
 }  // namespace
 
+bool QX_DbIndexExclusive::LocateChange(QX_Status& status, QX_Record* record, QX_Ref<QX_DbMemRecord>& source,
+                                       int32_t& position, QX_Ref<QX_DbMemRecord>& own) {
+  source = LoadSourceRow(status);
+  if (!source.IsSet()) return false;
+  position = mSourceIndex->RowPositionOf(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  if (position < 0) return false;
+  own = LoadRow(status, RecordIdx(), false);
+  return own.IsSet();
+}
+
 void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
-  QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
-  if (!source.IsSet()) return;
-  const int32_t p =
-      mSourceIndex->RowPositionOf(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
-  if (p < 0) return;
+  QX_Ref<QX_DbMemRecord> source, own;
+  int32_t p;
+  if (!LocateChange(status, record, source, p, own)) return;
   const int32_t source_count = RowCountOf(source->Data());
-  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), false);
-  if (!own.IsSet()) return;
   uint8_t* row = RowMakeRoom(status, RecordIdx(), own.Get());
   if (!row) return;
   QX_DbIndexSearch context(status, this);
@@ -124,14 +130,10 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
 }
 
 void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
-  if (!source.IsSet()) return;
-  const int32_t p =
-      mSourceIndex->RowPositionOf(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
-  if (p < 0) return;
+  QX_Ref<QX_DbMemRecord> source, own;
+  int32_t p;
+  if (!LocateChange(status, record, source, p, own)) return;
   const int32_t source_count = RowCountOf(source->Data());
-  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), false);
-  if (!own.IsSet()) return;
   uint8_t* row = own->Data();
   const int32_t count = RowCountOf(row);
   const int32_t i = GroupBound(row, p, true);

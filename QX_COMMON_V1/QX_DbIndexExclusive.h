@@ -46,6 +46,10 @@ class QX_DbIndexExclusive : public QX_DbIndex {
   void SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord* source_row, QX_Record* key) const;
 
  private:
+  // Where a change of the record lands: the source's row, the record's
+  // position in it and this index's own row. False when one is missing.
+  bool LocateChange(QX_Status& status, QX_Record* record, QX_Ref<QX_DbMemRecord>& source, int32_t& position,
+                    QX_Ref<QX_DbMemRecord>& own);
   // Adds delta to every entry from the position on.
   void RowShift(QX_Status& status, uint8_t* row, int32_t from, int32_t delta);
 };

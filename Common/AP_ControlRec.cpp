@@ -1,5 +1,6 @@
 #include "AP_ControlRec.h"
 
+#include "AP_TableIds.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -9,13 +10,12 @@
 #include "QX_Status.h"
 
 namespace {
-const int32_t kControlTable = 100;
 const int32_t kRecIdField = 101;
 const int32_t kNextRecIdField = 103;
 }  // namespace
 
 void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
-  QX_SchemaTable* schema_table = mSchema.FindTable(kControlTable);
+  QX_SchemaTable* schema_table = mSchema.FindTable(AP_TableId::kControl);
   SetFilterStatus(status, QX_NEW QX_Filter(schema_table, kRecIdField));
   if (!status.Ok()) return;
   QX_Ref<QX_DbDbTableCreate> table_create(QX_NEW QX_DbDbTableCreate(schema_table, path, true));

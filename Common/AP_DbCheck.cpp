@@ -2,6 +2,7 @@
 
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
 #include "QX_DbDbTable.h"
@@ -20,8 +21,7 @@
 #include <string>
 
 namespace {
-const int32_t kConflictTable = 500;
-const int32_t kConflictTableId = 505;
+const int32_t kConflictTableIdField = 505;
 const int32_t kCardNumberField = 8917;
 const int32_t kShownDigits = 4;
 const int32_t kShortestCardNumber = 12;
@@ -76,10 +76,10 @@ void AP_DbCheck::Run(QX_Status& status) {
   mAdminErrorCount = mErrorCount - before;
   if (!admin_ok) return;
 
-  static const DbRows kCompanies = {700, 705, 708, &SvrSchema, false,
+  static const DbRows kCompanies = {AP_TableId::kQBCompany, 705, 708, &SvrSchema, false,
                                     "<%s> RecId (%ld) QuickBooks company '%s' does not have a SVR path.",
                                     "<%s> RecId (%ld) QuickBooks company '%s' database file '%s' does not exist."};
-  static const DbRows kUsers = {300, 306, 305, &UsrSchema, true,
+  static const DbRows kUsers = {AP_TableId::kUserConfig, 306, 305, &UsrSchema, true,
                                 "<%s> RecId(%ld) user '%s' does not have a USR path.",
                                 "<%s> RecId(%ld) user '%s' database file '%s' does not exist."};
   QX_Ref<QX_Recordset> rows(QX_NEW QX_Recordset(QX_NEW QX_Filter(SvrSchema.FindTable(kCompanies.table_id), -1)));
@@ -126,7 +126,7 @@ void AP_DbCheck::CheckRowDatabases(QX_Status& status, QX_Recordset* rows, QX_Tab
 
 void AP_DbCheck::OnTable(QX_Status& status, QX_SchemaTable* schema_table, QX_DbDbTable* table) {
   mTable = schema_table;
-  if (schema_table->Id() != kConflictTable) return;
+  if (schema_table->Id() != AP_TableId::kConflict) return;
   const int32_t count = table->RecordCount(status);
   for (int32_t position = table->IndexRows(); position < count && status.Ok(); position++) {
     QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
@@ -138,7 +138,7 @@ void AP_DbCheck::OnTable(QX_Status& status, QX_SchemaTable* schema_table, QX_DbD
 void AP_DbCheck::DumpConflict(QX_SchemaTable* schema_table, QX_Record* record) {
   Report("<%s> SlotId (%ld) Record detail [%s]", schema_table->Name().c_str(),
          static_cast<long>(QX_DbTable::GetUniqueId(record)), RecordCsv(schema_table, record).c_str());
-  const int32_t table_id = record->FieldById(kConflictTableId)->GetInt32();
+  const int32_t table_id = record->FieldById(kConflictTableIdField)->GetInt32();
   for (const ConflictBlob& blob : kConflictBlobs) {
     const QX_Buffer* bytes = record->FieldById(blob.field_id)->PeekBlob();
     if (!bytes || bytes->Length() == 0) continue;

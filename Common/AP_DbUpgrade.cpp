@@ -4,6 +4,7 @@
 #include "AP_OldLayouts.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_AppVersion.h"
 #include "QX_Buffer.h"
 #include "QX_DbDbTable.h"
@@ -26,10 +27,6 @@ namespace {
 
 const char* const kMelvarKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zell Technologies\\MelvarMobileSales";
 
-const int32_t kControl = 100;
-const int32_t kUserConfig = 300;
-const int32_t kPrintInfo = 480;
-const int32_t kQBCompany = 700;
 
 // A rebuild of the administration database with an old layout: the step's
 // version, the suffix of the copy of the old file that is kept, and the
@@ -43,9 +40,9 @@ struct Rebuild {
 };
 
 const Rebuild kRebuilds[] = {
-    {"4.3.000.0", "_vOld", AP_LAYOUT_A, {kControl, kQBCompany, kUserConfig, 0}},
-    {"4.4.000.0", "_v4_3", AP_LAYOUT_B, {kControl, kQBCompany, kUserConfig, 0}},
-    {"4.4.006.0", "_vOld", AP_LAYOUT_C, {kControl, kPrintInfo, kQBCompany, kUserConfig, 0}},
+    {"4.3.000.0", "_vOld", AP_LAYOUT_A, {AP_TableId::kControl, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
+    {"4.4.000.0", "_v4_3", AP_LAYOUT_B, {AP_TableId::kControl, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
+    {"4.4.006.0", "_vOld", AP_LAYOUT_C, {AP_TableId::kControl, AP_TableId::kPrintInfo, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
 };
 
 // The running-number and layout companions of credit memo, estimate,
@@ -252,7 +249,7 @@ bool IsBadLayout(QX_Recordset* rs) {
 // The database header of the file's Control table; null when the status
 // failed. The table holds the file open while it is held.
 QX_Ref<QX_DbDbTable> OpenControl(QX_Status& status, const QX_Schema& schema, const QX_Path& path) {
-  QX_SchemaTable* schema_table = RS_SchemaTableForId(status, schema, kControl);
+  QX_SchemaTable* schema_table = RS_SchemaTableForId(status, schema, AP_TableId::kControl);
   if (!status.Ok() || !schema_table->TableCreateFn()) return nullptr;
   QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(schema_table, path, true));
   QX_Table* table = schema_table->TableCreateFn()(status, params.Get());
@@ -305,11 +302,11 @@ void WriteDbVersion(QX_Status& status, const QX_Schema& schema, const QX_Path& p
 
 void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {
   {
-    QX_Ref<QX_Recordset> companies = OpenTable(status, admin_path, SvrSchema, kQBCompany);
+    QX_Ref<QX_Recordset> companies = OpenTable(status, admin_path, SvrSchema, AP_TableId::kQBCompany);
     if (!companies.IsSet()) return;
     ForEachRecord(status, companies.Get(), [&] { DeleteDbFile(status, companies->GetFieldById(705)->GetString()); });
   }
-  QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, SvrSchema, kUserConfig);
+  QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, SvrSchema, AP_TableId::kUserConfig);
   if (!users.IsSet()) return;
   ForEachRecord(status, users.Get(), [&] {
     for (int32_t companion : kCompanions) users->GetFieldById(companion)->SetBool(true);
@@ -346,7 +343,7 @@ void CopyTableRecords(QX_Status& status, int32_t table_id, const QX_Schema& old_
 
 void RemoveBadXmlLayouts(QX_Status& status) {
   QX_Ref<QX_Recordset> rs;
-  RS_AdmRsForTableId(rs, status, kPrintInfo, -1);
+  RS_AdmRsForTableId(rs, status, AP_TableId::kPrintInfo, -1);
   if (!rs.IsSet()) return;
   bool logged = false;
   rs->MoveFirst(status);

@@ -3,6 +3,7 @@
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_Assert.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const int32_t kUserConfigTable = 300;
-const int32_t kQBCompanyTable = 700;
 
 // Opens a new recordset on the filter (which it owns from here on); an empty
 // path fails with emptyPathText (filled with the table's name) and opens
@@ -176,11 +175,11 @@ void RS_AdmRsForTableId(QX_Ref<QX_Recordset>& rs, QX_Status& status, int32_t tab
 }
 
 void RS_AdmRsForQBCompany(QX_Ref<QX_Recordset>& rs, QX_Status& status, int32_t companyRecId) {
-  RS_AdmRsForTableId(rs, status, kQBCompanyTable, companyRecId);
+  RS_AdmRsForTableId(rs, status, AP_TableId::kQBCompany, companyRecId);
 }
 
 void RS_AdmRsForUserConfig(QX_Ref<QX_Recordset>& rs, QX_Status& status, int32_t userRecId) {
-  RS_AdmRsForTableId(rs, status, kUserConfigTable, userRecId);
+  RS_AdmRsForTableId(rs, status, AP_TableId::kUserConfig, userRecId);
 }
 
 void RS_UsrRsForTableSvrRecId(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& usrDbPath, int32_t tableId,

@@ -2,6 +2,7 @@
 
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
 #include "QX_ModuleInfo.h"
@@ -11,10 +12,8 @@
 
 namespace {
 
-const int32_t kUserConfigTable = 300;
 const int32_t kUserNameField = 305;
 const int32_t kUserFilePathField = 306;
-const int32_t kQBCompanyTable = 700;
 const int32_t kQBCompanyRecIdField = 701;
 const int32_t kServerFilePathField = 705;
 
@@ -75,14 +74,14 @@ QX_Path PTH_PdaDbPath() { return QX_Path("\\Melvar.krv"); }
 
 QX_Path PTH_CompanyDbPath(QX_Status& status, int32_t companyRecId) {
   return StoredPath(
-      status, kQBCompanyTable, kQBCompanyRecIdField, kServerFilePathField,
+      status, AP_TableId::kQBCompany, kQBCompanyRecIdField, kServerFilePathField,
       [companyRecId](QX_Recordset& rs, QX_Status& st) { return rs.FindRecId(st, companyRecId); },
       QXU_Format("CompanyRecId(%d) is unknown to MelvarAdmin.", companyRecId));
 }
 
 QX_Path PTH_UserDbPath(QX_Status& status, const QX_String& userName) {
   return StoredPath(
-      status, kUserConfigTable, kUserNameField, kUserFilePathField,
+      status, AP_TableId::kUserConfig, kUserNameField, kUserFilePathField,
       [&userName](QX_Recordset& rs, QX_Status& st) {
         QX_Ref<QX_FieldValue> value(
             QX_NEW QX_FieldValue(rs.SchemaTable()->FindField(kUserNameField), userName.c_str()));

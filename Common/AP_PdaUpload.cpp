@@ -1,6 +1,8 @@
 #include "AP_PdaUpload.h"
 
+#include "AP_ItemTypes.h"
 #include "AP_SyncUtility.h"
+#include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaField.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-const int32_t kUserConfigTable = 300;
 
 // Which side a field of UserConfig takes in the merge.
 enum MergeRule { kUsrWins, kPdaWins, kUnchanged, kClearCompanion, kGoverned };
@@ -67,14 +68,11 @@ struct LineTable {
 };
 
 const LineTable kLineTables[] = {{7500, 7508}, {7900, 7908}, {8300, 8308}, {8700, 8708}};
-const int32_t kNoItem = 12;
-const int32_t SF_HST_DEL = 0x04;
-const int32_t SF_PDA_NEW = 0x10;
 
 }  // namespace
 
 void MergeUserConfigRecord(QX_Status&, const QX_Schema& usrSchema, QX_Record& pdaRecord, QX_Record& usrRecord) {
-  const QX_SchemaTable* table = usrSchema.FindTable(kUserConfigTable);
+  const QX_SchemaTable* table = usrSchema.FindTable(AP_TableId::kUserConfig);
   if (!table) return;
   // Every value field comes before its companion in the table's field order,
   // so each companion is read before it is cleared.
@@ -107,6 +105,6 @@ void FixUpLineItemSyncFlags(QX_SchemaTable* schemaTable, QX_Record& record) {
   for (const LineTable& line : kLineTables) {
     if (line.table != schemaTable->Id()) continue;
     const QX_FieldValue* itemType = record.FieldById(line.itemTypeField);
-    if (itemType && itemType->GetInt32() == kNoItem) SetSyncFlags(record, SF_HST_DEL, SF_PDA_NEW);
+    if (itemType && itemType->GetInt32() == AP_ItemTypes::kNoItem) SetSyncFlags(record, SF_HST_DEL, SF_PDA_NEW);
   }
 }

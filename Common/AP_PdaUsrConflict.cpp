@@ -5,6 +5,7 @@
 #include "AP_FieldNames.h"
 #include "AP_Schema.h"
 #include "AP_SyncUtility.h"
+#include "AP_TableIds.h"
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int32_t kConflictTable = 500;
 const int32_t kRecIdField = 501;
 const int32_t kDateTimeField = 502;
 const int32_t kDescField = 503;
@@ -33,7 +33,7 @@ const int32_t kDeviceUploadStep = 4;
 // The Conflict table of the schema; one that lacks a field this code reads
 // or writes is a programming error, and nothing is read or filed then.
 QX_SchemaTable* ConflictTable(QX_Status& status, const QX_Schema& adminSchema) {
-  QX_SchemaTable* table = RS_SchemaTableForId(status, adminSchema, kConflictTable);
+  QX_SchemaTable* table = RS_SchemaTableForId(status, adminSchema, AP_TableId::kConflict);
   if (!table) return nullptr;
   for (int32_t id = kRecIdField; id <= kPdaRecordField; ++id) {
     const bool present = table->FindField(id) != nullptr;

@@ -8,6 +8,10 @@
 
 class QX_Record;
 
+// SyncFlags bits the callers name: deleted in QuickBooks, new on the device.
+const int32_t SF_HST_DEL = 0x04;
+const int32_t SF_PDA_NEW = 0x10;
+
 // The record's RecId; 0 when it holds no such field.
 int32_t GetRecId(QX_Record& record);
 // The record's SyncFlags; 0 when it holds no such field.

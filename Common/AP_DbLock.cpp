@@ -1,5 +1,6 @@
 #include "AP_DbLock.h"
 
+#include "AP_RegistryKey.h"
 #include "AP_SemaphoreLock.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-const char* const kMelvarKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zell Technologies\\MelvarMobileSales";
 const char* const kDbLockProcess = "DbLockProcess";
 const char* const kNone = "None";
 
@@ -54,9 +54,9 @@ void ReleaseDbLock(QX_Status& /*status*/) {
 }
 
 void SetDbLockProcess(QX_Status& status, const char* activity) {
-  QX_Registry(kMelvarKey).SetString(status, kDbLockProcess, activity);
+  QX_Registry(AP_REGISTRY_KEY).SetString(status, kDbLockProcess, activity);
 }
 
 void GetDbLockProcess(QX_String& out, QX_Status& status) {
-  out = QX_Registry(kMelvarKey).GetString(status, kDbLockProcess, kNone);
+  out = QX_Registry(AP_REGISTRY_KEY).GetString(status, kDbLockProcess, kNone);
 }

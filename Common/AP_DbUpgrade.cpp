@@ -3,6 +3,7 @@
 #include "AP_DbUtility.h"
 #include "AP_OldLayouts.h"
 #include "AP_Path.h"
+#include "AP_RegistryKey.h"
 #include "AP_Schema.h"
 #include "AP_TableIds.h"
 #include "QX_AppVersion.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const char* const kMelvarKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zell Technologies\\MelvarMobileSales";
-
 
 // A rebuild of the administration database with an old layout: the step's
 // version, the suffix of the copy of the old file that is kept, and the
@@ -42,7 +41,10 @@ struct Rebuild {
 const Rebuild kRebuilds[] = {
     {"4.3.000.0", "_vOld", AP_LAYOUT_A, {AP_TableId::kControl, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
     {"4.4.000.0", "_v4_3", AP_LAYOUT_B, {AP_TableId::kControl, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
-    {"4.4.006.0", "_vOld", AP_LAYOUT_C, {AP_TableId::kControl, AP_TableId::kPrintInfo, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
+    {"4.4.006.0",
+     "_vOld",
+     AP_LAYOUT_C,
+     {AP_TableId::kControl, AP_TableId::kPrintInfo, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
 };
 
 // The running-number and layout companions of credit memo, estimate,
@@ -218,7 +220,7 @@ void RunVendorPermission(QX_Status& status) {
 // The first character of a pending flag's registry value; a missing or empty
 // value is "1".
 char PendingFlag(QX_Status& status, const char* name) {
-  const QX_String value = QX_Registry(kMelvarKey).GetString(status, name, "**def**");
+  const QX_String value = QX_Registry(AP_REGISTRY_KEY).GetString(status, name, "**def**");
   return value.IsEmpty() || value == "**def**" ? '1' : value.c_str()[0];
 }
 

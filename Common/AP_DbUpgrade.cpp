@@ -26,7 +26,6 @@
 
 namespace {
 
-
 // A rebuild of the administration database with an old layout: the step's
 // version, the suffix of the copy of the old file that is kept, and the
 // tables carried over, in copy order (0 ends the list). Each table is read

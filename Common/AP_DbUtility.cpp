@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // Opens a new recordset on the filter (which it owns from here on); an empty
 // path fails with emptyPathText (filled with the table's name) and opens
 // nothing, so no file is made under an empty name.

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Which side a field of UserConfig takes in the merge.
 enum MergeRule { kUsrWins, kPdaWins, kUnchanged, kClearCompanion, kGoverned };
 

@@ -182,27 +182,26 @@ const std::vector<std::string>& QS_RecordLayout::Order(const std::string& retNam
 
 bool QS_RecordLayout::HasLayout(const std::string& name) { return Layouts().count(name) != 0; }
 
-int QS_RecordLayout::AnswerRank(const std::string& parentName, const std::string& childName,
-                                const QS_Dialect& dialect) {
-  using Ranks = std::unordered_map<std::string, int>;
+const QS_RecordLayout::Ranks& QS_RecordLayout::AnswerRanks(const std::string& parentName,
+                                                           const QS_Dialect& dialect) {
   static std::mutex lock;
-  static std::map<std::string, Ranks> cache;  // by dialect and parent
-  std::string key = std::to_string(static_cast<int>(dialect.Version() * 10 + 0.5)) +
-                    (dialect.Canadian() ? "CA " : " ") + parentName;
+  static std::map<std::string, Ranks> cache;  // by dialect and parent; entries never move
+  std::string key = dialect.Name() + " " + parentName;
   std::lock_guard<std::mutex> guard(lock);
   auto cached = cache.find(key);
-  if (cached == cache.end()) {
-    Ranks ranks;
-    auto layout = Layouts().find(parentName);
-    if (layout != Layouts().end()) {
-      std::vector<Token> tokens = Tokens(layout->second);
-      for (const Token& token : tokens) ranks[token.name] = kAbsent;
-      std::vector<std::string> names = Names(tokens, {dialect});
-      for (size_t i = 0; i < names.size(); ++i) ranks[names[i]] = static_cast<int>(i);
-    }
-    cached = cache.emplace(key, std::move(ranks)).first;
+  if (cached != cache.end()) return cached->second;
+  Ranks ranks;
+  auto layout = Layouts().find(parentName);
+  if (layout != Layouts().end()) {
+    std::vector<Token> tokens = Tokens(layout->second);
+    for (const Token& token : tokens) ranks[token.name] = kAbsent;
+    std::vector<std::string> names = Names(tokens, {dialect});
+    for (size_t i = 0; i < names.size(); ++i) ranks[names[i]] = static_cast<int>(i);
   }
-  const Ranks& ranks = cached->second;
+  return cache.emplace(key, std::move(ranks)).first->second;
+}
+
+int QS_RecordLayout::Rank(const Ranks& ranks, const std::string& childName) {
   auto found = ranks.find(childName);
   if (found == ranks.end() && (EndsWith(childName, "LineRet") || EndsWith(childName, "LineGroupRet"))) {
     found = ranks.find("*lines");

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QS_RecordLayout {
@@ -17,14 +18,16 @@ class QS_RecordLayout {
   static const std::vector<std::string>& Order(const std::string& retName);
   static bool HasLayout(const std::string& name);
 
-  // The place of a child in an answer of the dialect: its position in the
-  // parent's layout, kAbsent for an element of the layout that the dialect
-  // lacks, kUnknown for one the layout does not name (or a parent without
-  // a layout). Lines ("...LineRet", "...LineGroupRet") take the place of
-  // "*lines".
+  // The places of children in an answer of the dialect: the positions in
+  // the parent's layout, kAbsent for an element of the layout that the
+  // dialect lacks, kUnknown for one the layout does not name (or a parent
+  // without a layout). Lines ("...LineRet", "...LineGroupRet") take the
+  // place of "*lines".
+  using Ranks = std::unordered_map<std::string, int>;
   static constexpr int kAbsent = -1;
   static constexpr int kUnknown = INT_MAX;
-  static int AnswerRank(const std::string& parentName, const std::string& childName, const QS_Dialect& dialect);
+  static const Ranks& AnswerRanks(const std::string& parentName, const QS_Dialect& dialect);
+  static int Rank(const Ranks& ranks, const std::string& childName);
   // The record kinds a reference ("CustomerRef") inside a record of the
   // owner kind may name.
   static std::vector<std::string> RefTargets(const std::string& refName, const std::string& ownerRetName);

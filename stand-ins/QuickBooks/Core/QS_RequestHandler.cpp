@@ -206,8 +206,9 @@ void QS_RequestHandler::WriteInLayout(QS_XmlDoc::NodeId node, std::vector<QS_Xml
   const std::string& name = store.Name(node);
   // Elements the dialect lacks drop out; the rest take the dialect's order.
   std::vector<std::pair<int, QS_XmlDoc::NodeId>> ranked;
+  const QS_RecordLayout::Ranks& ranks = QS_RecordLayout::AnswerRanks(name, dialect);
   for (QS_XmlDoc::NodeId child : children) {
-    int rank = QS_RecordLayout::AnswerRank(name, store.Name(child), dialect);
+    int rank = QS_RecordLayout::Rank(ranks, store.Name(child));
     if (rank != QS_RecordLayout::kAbsent && store.HasContent(child)) ranked.emplace_back(rank, child);
   }
   std::stable_sort(ranked.begin(), ranked.end(),

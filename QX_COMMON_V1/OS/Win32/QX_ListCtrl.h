@@ -33,9 +33,10 @@ class QX_ListCtrl : public QX_Wnd {
   int32_t GetColumnWidth(int32_t idx);
   void SetColumnWidth(int32_t idx, int32_t width);
 
+  // Both answer the new item's index, -1 when it could not be added.
   int32_t AddItem(const char* text, intptr_t data);
-  // Answers whether the item was added; without data the item has no datum.
-  bool AddItem(const char* text, int32_t& idx, const intptr_t* data = nullptr);
+  // An item without a datum.
+  int32_t AddItem(const char* text);
   int32_t InsertItem(int32_t idx, const char* text, intptr_t data);
   void SetItem(int32_t subItem, const char* text, int32_t item);
   void SetItemText(int32_t item, int32_t subItem, const char* text);
@@ -55,6 +56,7 @@ class QX_ListCtrl : public QX_Wnd {
   bool GetCheck(int32_t item);
 
  private:
+  int32_t AddItem(const char* text, const intptr_t* data);
   bool CheckIndex(int32_t idx);
 
   QX_String mTextBuffer;

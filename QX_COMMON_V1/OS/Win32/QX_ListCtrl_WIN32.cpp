@@ -82,13 +82,11 @@ void QX_ListCtrl::SetColumnWidth(int32_t idx, int32_t width) {
   SendMessageA(mHandle, LVM_SETCOLUMNWIDTH, idx, MAKELPARAM(static_cast<WORD>(width), 0));
 }
 
-int32_t QX_ListCtrl::AddItem(const char* text, intptr_t data) {
-  int32_t idx = -1;
-  AddItem(text, idx, &data);
-  return idx;
-}
+int32_t QX_ListCtrl::AddItem(const char* text, intptr_t data) { return AddItem(text, &data); }
 
-bool QX_ListCtrl::AddItem(const char* text, int32_t& idx, const intptr_t* data) {
+int32_t QX_ListCtrl::AddItem(const char* text) { return AddItem(text, nullptr); }
+
+int32_t QX_ListCtrl::AddItem(const char* text, const intptr_t* data) {
   LVITEMA item;
   memset(&item, 0, sizeof item);
   item.mask = LVIF_TEXT;
@@ -98,8 +96,7 @@ bool QX_ListCtrl::AddItem(const char* text, int32_t& idx, const intptr_t* data) 
     item.mask |= LVIF_PARAM;
     item.lParam = static_cast<LPARAM>(*data);
   }
-  idx = static_cast<int32_t>(SendMessageA(mHandle, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  return idx >= 0;
+  return static_cast<int32_t>(SendMessageA(mHandle, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 int32_t QX_ListCtrl::InsertItem(int32_t idx, const char* text, intptr_t data) {

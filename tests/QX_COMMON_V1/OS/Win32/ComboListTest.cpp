@@ -148,9 +148,10 @@ TEST_F(ComboListTest, ListItemsSelectionAndChecks) {
 
   EXPECT_EQ(list.GetSelectedIndex(), -1);
   EXPECT_EQ(list.AddItem("Anne", kWideDatum), 0);
-  int32_t idx = -1;
-  EXPECT_TRUE(list.AddItem("Bob", idx));
-  EXPECT_EQ(idx, 1);
+  int32_t row = 7;  // an int lvalue must not be taken for anything but the datum
+  EXPECT_EQ(list.AddItem("Bob", row), 1);
+  EXPECT_EQ(list.AddItem("Dora"), 2);
+  EXPECT_EQ(list.GetItemData(1), 7);
   EXPECT_EQ(list.InsertItem(0, "Carl", 5), 0);
   list.SetItemText(1, 1, "Leeds");
   list.SetItem(2, "12.50", 1);

@@ -16,11 +16,17 @@ struct TestPage {
 // Letter paper at 300 dpi with a quarter-inch margin: 2550 x 3300 device
 // units, the printable area 75 units in from the left and the top.
 const TestPage kLetter300 = {612, 792, 300, 18};
+// Receipt paper at 200 dpi either side of 2.5 inches: 500 and 502 or 503
+// device units wide.
+const TestPage kReceipt180 = {180, 720, 200, 9};
+const TestPage kReceipt181 = {181, 720, 200, 9};
 
 class TestPrinter {
  public:
   // name becomes the printer's and the port file's name; a test passes its
-  // own name (TestName()) so that every job's file is told apart.
+  // own name (TestName()) so that every job's file is told apart. A name
+  // serves one printer per process: the driver keeps what it read of a
+  // printer until the process ends.
   TestPrinter(const std::string& name, const TestPage& page);
   ~TestPrinter();
   TestPrinter(const TestPrinter&) = delete;

@@ -82,3 +82,32 @@ TEST(TextDrawing, ALongTextWrapsOnlyInARectTallerThanOneLine) {
     }
   }
 }
+
+TEST(TextDrawing, MeasuresMatchWhatIsDrawn) {
+  DibCanvas canvas(600, 300);
+  QX_Printer printer;
+  printer.SetDeviceContext(canvas.HandOver());
+  QX_Status status;
+  printer.Fonts().Build(status, printer.GetDeviceContext());
+  const QX_PrintFont* font = printer.Fonts().FindFont(status, "Times New Roman", 12);
+  ASSERT_TRUE(font != nullptr);
+
+  const int32_t width = printer.MeasureTextWidth(status, kShort, *font);
+  printer.DrawTextInRect(status, kShort, QX_Rect(0, 0, 300, font->lineHeight), false, QX_PrintText::kJustifyLeft,
+                         *font);
+  const RECT ink = canvas.InkBounds();
+  EXPECT_NEAR(ink.right, width, 3);
+
+  const int32_t oneLine = printer.MeasureTextHeight(status, kLong, *font, QX_Rect(0, 0, 5000, 10));
+  const int32_t wrapped = printer.MeasureTextHeight(status, kLong, *font, QX_Rect(0, 0, kWidth, 10));
+  EXPECT_GT(oneLine, 0);
+  EXPECT_LE(oneLine, font->lineHeight);
+  // The text needs three or four lines at this width.
+  EXPECT_GE(wrapped, 3 * oneLine);
+  EXPECT_EQ(0, wrapped % oneLine);
+  EXPECT_TRUE(status.Ok());
+
+  QX_PrintFont missing;
+  EXPECT_EQ(0, printer.MeasureTextWidth(status, kShort, missing));
+  EXPECT_FALSE(status.Ok());
+}

@@ -48,11 +48,13 @@ bool DibCanvas::RowHasInk(int y, int left, int right) const {
   return false;
 }
 
-RECT DibCanvas::InkBounds() const {
+RECT DibCanvas::InkBounds() const { return InkBounds(RECT{0, 0, mWidth, mHeight}); }
+
+RECT DibCanvas::InkBounds(const RECT& within) const {
   GdiFlush();
   RECT bounds = {mWidth, mHeight, -1, -1};
-  for (int y = 0; y < mHeight; y++)
-    for (int x = 0; x < mWidth; x++)
+  for (int y = std::max<int>(within.top, 0); y < std::min<int>(within.bottom, mHeight); y++)
+    for (int x = std::max<int>(within.left, 0); x < std::min<int>(within.right, mWidth); x++)
       if (Ink(x, y)) {
         bounds.left = std::min<LONG>(bounds.left, x);
         bounds.top = std::min<LONG>(bounds.top, y);

@@ -19,6 +19,8 @@ class DibCanvas {
   // The smallest rectangle holding every pixel that is not white; empty
   // (all 0) when there is none.
   RECT InkBounds() const;
+  // The same within a part of the canvas.
+  RECT InkBounds(const RECT& within) const;
   // How many separate bands of inked rows the column range holds: the lines
   // of a text.
   int InkBands(int left, int right) const;

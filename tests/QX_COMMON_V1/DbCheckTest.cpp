@@ -219,6 +219,16 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
        },
        {"**Error** <Plain> SlotId({id0}) at Offset(2) is duplicated in table offset coll.",
         "<Plain> SlotId({id0}) Record detail [1,a]"}},
+      // The engine's own rule for rows: each word that it refuses.
+      {"index row count beyond its capacity",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); },
+       {"**Error** <Plain> Row 0 of index 602 is damaged: its count or capacity does not fit its 212 bytes."}},
+      {"index row id word",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[0] = 601; }); },
+       {"**Error** <Plain> Row 0 of index 602 is damaged: its count or capacity does not fit its 212 bytes."}},
+      {"index row capacity below its room",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[1] = 10; }); },
+       {"**Error** <Plain> Row 0 of index 602 is damaged: its count or capacity does not fit its 212 bytes."}},
       {"free list entry over a live record",
        [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); },
        {"**Error** <Plain> SlotId({id1}) is also in free list - OffsetCollIdx(2) FileOffset({off1})."}},
@@ -283,9 +293,6 @@ TEST(QX_DbCheck, StructuralDamageFailsTheCheck) {
          PatchFile(path, table_list + 4, Int32Bytes(7));
        },
        "Damaged slot at offset "},
-      {"index row count beyond its capacity",
-       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); },
-       "Row 0 of index 602 is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -152,7 +152,7 @@ TEST(QX_Db, DamagedSlotsFailWithAClearTextAndNeverReadPastTheirFrame) {
     QX_Ref<QX_Db> db(QX_NEW QX_Db);
     db->Open(status, layout.path, false);
     EXPECT_FALSE(status.Ok());
-    EXPECT_NE(status.Description().Find(c.expected), -1) << status.Description().c_str();
+    EXPECT_GE(FoundAt(status.Description(), c.expected), 0) << status.Description().c_str();
   }
   // A record whose length runs past its frame fails when it is read.
   std::vector<unsigned char> bytes = good;
@@ -163,7 +163,7 @@ TEST(QX_Db, DamagedSlotsFailWithAClearTextAndNeverReadPastTheirFrame) {
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
   table->RecordReadAt(status, 0, record.Get());
-  EXPECT_NE(status.Description().Find("its body runs past its frame"), -1) << status.Description().c_str();
+  EXPECT_GE(FoundAt(status.Description(), "its body runs past its frame"), 0) << status.Description().c_str();
 }
 
 TEST(QX_Db, AnIndexRowWhoseCountExceedsItsRoomFailsAsDamaged) {
@@ -182,7 +182,7 @@ TEST(QX_Db, AnIndexRowWhoseCountExceedsItsRoomFailsAsDamaged) {
   QX_Status status;
   QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1, false);
   EXPECT_EQ(table->IndexColl().GetAt(0)->Count(status), -1);
-  EXPECT_NE(status.Description().Find("Row 0 of index 601 is damaged"), -1) << status.Description().c_str();
+  EXPECT_GE(FoundAt(status.Description(), "Row 0 of index 601 in table 'Small' is damaged"), 0) << status.Description().c_str();
 }
 
 TEST(QX_Db, GrowingARecordMovesItKeepsItsIdAndFreedSpaceIsReusedLater) {

@@ -191,6 +191,20 @@ void QX_Db::ReadStructure(QX_Status& status) {
   }
   if (status.Ok() && header->mFreeList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, header->mFreeList.Get());
   if (status.Ok()) CheckHeaderWords(status);
+  // A record list out of order still reads (the consistency check reports
+  // it), but its binary searches would place new entries wrongly.
+  mWriteRefusal = QX_String();
+  for (int32_t i = 0; status.Ok() && i < header->mTableSlots.Count() && mWriteRefusal.IsEmpty(); i++) {
+    const QX_DbTableSlot* table_slot = header->mTableSlots.GetAt(i);
+    const QX_DbSlotOffsetColl* list = table_slot->mRecordList.Get();
+    for (int32_t p = 1; p < list->Count(); p++) {
+      if (list->GetAt(p - 1).mKey < list->GetAt(p).mKey) continue;
+      QX_Status damaged;
+      FailDamaged(damaged, list->mOffset, "its record ids are out of order, so the file is not changed");
+      mWriteRefusal = damaged.Description();
+      break;
+    }
+  }
 }
 
 void QX_Db::CheckHeaderWords(QX_Status& status) const {
@@ -375,6 +389,10 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   const QX_Path path = mFile.GetPath();
   if (mReadOnly) {
     status.SetDesc(QXU_Format("Database '%s' is open for reading only; it cannot be changed.", path.c_str()));
+    return;
+  }
+  if (!mWriteRefusal.IsEmpty()) {
+    status.SetDesc(mWriteRefusal);
     return;
   }
   if (!mJournal.IsActive()) {

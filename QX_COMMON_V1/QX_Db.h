@@ -179,6 +179,9 @@ class QX_Db : public QX_Object {
   // A change inside the running scope failed after it altered the database.
   bool mScopeFailed;
   bool mReadOnly;
+  // Set when the structure read shows damage that reading survives but a
+  // change would spread: every write fails with it.
+  QX_String mWriteRefusal;
   // Regions freed by the running change, ascending; not reused before it ends.
   QX_ArrayT<int32_t> mFreedInChange;
 };

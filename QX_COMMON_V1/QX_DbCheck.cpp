@@ -462,14 +462,17 @@ QX_String QX_DbCheck::IndexText(QX_DbIndex* index) {
   return QXU_Format("[id=%ld name=%s]", L(index->GetIndexId()), field ? field->Name().c_str() : "");
 }
 
+void QX_DbCheck::ReadRecord(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id, QX_Record* record) {
+  const int32_t position = PositionOf(static_cast<int32_t>(unique_id));
+  if (position < 0)
+    status.SetDesc(QXU_Format("Table '%s' has no record with SlotId(%ld).", mTableName.c_str(), L(unique_id)));
+  else
+    table->RecordReadAt(status, position, record);
+}
+
 QX_String QX_DbCheck::RecordText(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id) {
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-  const int32_t position = PositionOf(static_cast<int32_t>(unique_id));
-  if (position < 0) {
-    status.SetDesc(QXU_Format("Table '%s' has no record with SlotId(%ld).", mTableName.c_str(), L(unique_id)));
-    return QX_String();
-  }
-  table->RecordReadAt(status, position, record.Get());
+  ReadRecord(status, table, unique_id, record.Get());
   if (!status.Ok()) return QX_String();
   QX_Buffer buffer;
   QXU_RecordToCsv(table->SchemaTable(), record.Get(), ',', buffer);

@@ -73,6 +73,11 @@ class QX_DbCheck {
   }
 
  protected:
+  // Reads the record of the table being checked by its place in the record
+  // list, found without the list's binary search; fails the status when the
+  // list lacks the id.
+  void ReadRecord(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id, QX_Record* record);
+
   int32_t mErrorCount;
   QX_File mReportFile;
 

@@ -214,15 +214,18 @@ void QX_Db::CheckHeaderWords(QX_Status& status) const {
   int64_t last_end = kHeaderRegion;
   int64_t free_end = 0;
   int32_t top_id = header->mSlotId;
+  int32_t low_id = header->mSlotId;
   auto slot_seen = [&](const QX_DbSlot* slot) {
     if (slot->mOffset == QXDB_OFFSET_NEW) return;
     last_end = std::max(last_end, static_cast<int64_t>(slot->mOffset) + slot->mAllocSize);
     top_id = std::max(top_id, slot->mSlotId);
+    low_id = std::min(low_id, slot->mSlotId);
   };
   auto entries_seen = [&](const QX_DbSlotOffsetColl* list) {
     for (int32_t i = 0; i < list->Count(); i++) {
       last_end = std::max(last_end, static_cast<int64_t>(list->GetAt(i).mValue) + QX_DbSlot::kGrain);
       top_id = std::max(top_id, list->GetAt(i).mKey);
+      low_id = std::min(low_id, list->GetAt(i).mKey);
     }
   };
   slot_seen(header->mTableList.Get());
@@ -239,8 +242,8 @@ void QX_Db::CheckHeaderWords(QX_Status& status) const {
     free_end = std::max(free_end, static_cast<int64_t>(free_list->GetAt(i).mValue) + free_list->GetAt(i).mKey);
   last_end = std::max(last_end, free_end);
   QX_String fault;
-  if (header->mSlotId < 1)
-    fault = QXU_Format("its slot id %ld is not positive", static_cast<long>(header->mSlotId));
+  if (low_id < 1)
+    fault = QXU_Format("slot id %ld of the file is not positive", static_cast<long>(low_id));
   else if (header->mNextSlotId <= top_id)
     fault = QXU_Format("its next slot id %ld is not above slot %ld of the file", static_cast<long>(header->mNextSlotId),
                        static_cast<long>(top_id));

@@ -160,7 +160,7 @@ void AP_DbCheck::DumpConflict(QX_SchemaTable* schema_table, QX_Record* record) {
 
 QX_String AP_DbCheck::RecordText(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id) {
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-  table->RecordRead(status, unique_id, record.Get());
+  ReadRecord(status, table, unique_id, record.Get());
   if (!status.Ok()) return QX_String();
   return RecordCsv(table->SchemaTable(), record.Get());
 }

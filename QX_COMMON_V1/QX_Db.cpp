@@ -9,6 +9,8 @@
 #include "QX_MessageBox.h"
 #include "QX_Status.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 std::atomic<int32_t> QX_Db::sSlotCacheUseCount(0);
@@ -55,7 +57,11 @@ QX_Db::QX_Db()
 QX_Db::~QX_Db() {
   QX_Status status;
   CacheFlush(status, false);
-  if (!status.Ok()) QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
+  if (!status.Ok()) {
+    QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
+    // A file let go inside a scope still owes the scope its outcome.
+    if (InCacheScope()) KeepScopeFailure(status);
+  }
   mFile.Close();
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);
@@ -184,6 +190,72 @@ void QX_Db::ReadStructure(QX_Status& status) {
     if (table_slot->mRecordList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, table_slot->mRecordList.Get());
   }
   if (status.Ok() && header->mFreeList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, header->mFreeList.Get());
+  if (status.Ok()) CheckHeaderWords(status);
+  // A record list out of order still reads (the consistency check reports
+  // it), but its binary searches would place new entries wrongly.
+  mWriteRefusal = QX_String();
+  for (int32_t i = 0; status.Ok() && i < header->mTableSlots.Count() && mWriteRefusal.IsEmpty(); i++) {
+    const QX_DbTableSlot* table_slot = header->mTableSlots.GetAt(i);
+    const QX_DbSlotOffsetColl* list = table_slot->mRecordList.Get();
+    for (int32_t p = 1; p < list->Count(); p++) {
+      if (list->GetAt(p - 1).mKey < list->GetAt(p).mKey) continue;
+      QX_Status damaged;
+      FailDamaged(damaged, list->mOffset, "its record ids are out of order, so the file is not changed");
+      mWriteRefusal = damaged.Description();
+      break;
+    }
+  }
+}
+
+void QX_Db::CheckHeaderWords(QX_Status& status) const {
+  const QX_DbHeaderSlot* header = mDbHeader.Get();
+  // The furthest end and the greatest id of everything the file lists; a
+  // record's size is not known before it is read, but it takes one grain.
+  int64_t last_end = kHeaderRegion;
+  int64_t free_end = 0;
+  int32_t top_id = header->mSlotId;
+  int32_t low_id = header->mSlotId;
+  auto slot_seen = [&](const QX_DbSlot* slot) {
+    if (slot->mOffset == QXDB_OFFSET_NEW) return;
+    last_end = std::max(last_end, static_cast<int64_t>(slot->mOffset) + slot->mAllocSize);
+    top_id = std::max(top_id, slot->mSlotId);
+    low_id = std::min(low_id, slot->mSlotId);
+  };
+  auto entries_seen = [&](const QX_DbSlotOffsetColl* list) {
+    for (int32_t i = 0; i < list->Count(); i++) {
+      last_end = std::max(last_end, static_cast<int64_t>(list->GetAt(i).mValue) + QX_DbSlot::kGrain);
+      top_id = std::max(top_id, list->GetAt(i).mKey);
+      low_id = std::min(low_id, list->GetAt(i).mKey);
+    }
+  };
+  slot_seen(header->mTableList.Get());
+  slot_seen(header->mFreeList.Get());
+  for (int32_t i = 0; i < header->mTableSlots.Count(); i++) {
+    const QX_DbTableSlot* table_slot = header->mTableSlots.GetAt(i);
+    slot_seen(table_slot);
+    slot_seen(table_slot->mRecordList.Get());
+    entries_seen(table_slot->mRecordList.Get());
+  }
+  entries_seen(header->mTableList.Get());
+  const QX_DbSlotFreelist* free_list = header->mFreeList.Get();
+  for (int32_t i = 0; i < free_list->Count(); i++)
+    free_end = std::max(free_end, static_cast<int64_t>(free_list->GetAt(i).mValue) + free_list->GetAt(i).mKey);
+  last_end = std::max(last_end, free_end);
+  QX_String fault;
+  if (low_id < 1)
+    fault = QXU_Format("slot id %ld of the file is not positive", static_cast<long>(low_id));
+  else if (header->mNextSlotId <= top_id)
+    fault = QXU_Format("its next slot id %ld is not above slot %ld of the file", static_cast<long>(header->mNextSlotId),
+                       static_cast<long>(top_id));
+  else if (header->mEndOffset < last_end)
+    fault = QXU_Format("its end offset %ld lies before the end (%lld) of a slot", static_cast<long>(header->mEndOffset),
+                       static_cast<long long>(last_end));
+  // A region freed at the end of the file before it was ever written leaves
+  // the end offset past the file's last byte.
+  else if (header->mEndOffset > std::max(mFileLength, free_end))
+    fault = QXU_Format("its end offset %ld lies beyond the end of the file (%lld bytes)",
+                       static_cast<long>(header->mEndOffset), static_cast<long long>(mFileLength));
+  if (!fault.IsEmpty()) FailDamaged(status, 0, fault.c_str());
 }
 
 void QX_Db::ReadStructureAll(QX_Status& status) {
@@ -225,10 +297,11 @@ bool QX_Db::FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t l
 }
 
 void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
-  QX_ASSERT(slot->mOffset >= 0);
   if (!status.Ok()) return;
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (!mFile.IsOpen()) return FailNotOpen(status);
+  // Every offset comes from the file: a negative one is damage.
+  if (slot->mOffset < 0) return FailDamaged(status, slot->mOffset, "it lies before the start of the file");
   const long offset = slot->mOffset;
   // Most slots are small records: one read of this much takes the frame and
   // the body together, where a second read would cost a seek and a refill
@@ -321,6 +394,10 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
     status.SetDesc(QXU_Format("Database '%s' is open for reading only; it cannot be changed.", path.c_str()));
     return;
   }
+  if (!mWriteRefusal.IsEmpty()) {
+    status.SetDesc(mWriteRefusal);
+    return;
+  }
   if (!mJournal.IsActive()) {
     uint8_t header[kHeaderRegion];
     int32_t read = 0;
@@ -334,7 +411,11 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   if (mJournal.Unsaved(offset, length, from, count)) JournalDirtyRecords(status);
   while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) JournalRegion(status, from, count, true);
   if (!status.Ok()) return;
-  QX_DbJournal::NotifyWrite(path, offset, data, length);
+  if (!QX_DbJournal::NotifyWrite(path, offset, data, length)) {
+    status.SetDesc(QXU_Format("Write of %ld bytes at offset %ld failed in file '%s'", static_cast<long>(length),
+                              static_cast<long>(offset), GetPath().c_str()));
+    return;
+  }
   if (!mFile.Seek(offset)) {
     status.SetDesc(QXU_Format("Seek to offset %ld failed in file '%s'", static_cast<long>(offset), GetPath().c_str()));
     return;
@@ -403,6 +484,10 @@ void QX_Db::SlotPlace(QX_Status& status, QX_DbSlot* slot) {
   int32_t need = slot->GetSize() + 4;
   if (slot->mSlotId == QXDB_SLOT_NEW) {
     QX_ASSERT(slot->mOffset == QXDB_OFFSET_NEW);
+    if (header->mNextSlotId == INT32_MAX) {
+      status.SetDesc(QXU_Format("Database '%s' has used every slot id; it cannot take another slot.", GetPath().c_str()));
+      return;
+    }
     slot->mSlotId = header->mNextSlotId++;
     header->mNeedsWrite = true;
   }
@@ -420,6 +505,12 @@ void QX_Db::SlotPlace(QX_Status& status, QX_DbSlot* slot) {
     int32_t offset;
     if (TakeFreeRegion(alloc, offset)) {
       slot->mOffset = offset;
+    } else if (header->mEndOffset > INT32_MAX - alloc) {
+      // Offsets are 32-bit: the change fails and is rolled back whole.
+      status.SetDesc(QXU_Format("Database '%s' cannot grow past 2 GB: a slot of %ld bytes does not fit after offset "
+                                "%ld.",
+                                GetPath().c_str(), static_cast<long>(alloc), static_cast<long>(header->mEndOffset)));
+      return;
     } else {
       slot->mOffset = header->mEndOffset;
       header->mEndOffset += alloc;
@@ -828,11 +919,26 @@ void QX_Db::CacheFlushAll(QX_Status& status) {
   }
 }
 
+void QX_Db::KeepScopeFailure(const QX_Status& status) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  if (ScopeFailure().IsEmpty()) ScopeFailure() = status.Description();
+}
+
+QX_String& QX_Db::ScopeFailure() {
+  static QX_String failure;
+  return failure;
+}
+
 void QX_Db::CacheUseDecrement(QX_Status& status) {
   QX_ASSERT(sSlotCacheUseCount >= 1);
   if (sSlotCacheUseCount <= 0) return;
   if (--sSlotCacheUseCount == 0) {
     CacheFlushAll(status);
+    QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+    QX_MutexLock<QX_PtrArray> guard(list);
+    if (status.Ok() && !ScopeFailure().IsEmpty()) status.SetDesc(ScopeFailure());
+    ScopeFailure() = QX_String();
   } else if (WriteThrough()) {
     QX_PtrArrayT<QX_Db>& list = OpenDatabases();
     QX_MutexLock<QX_PtrArray> guard(list);

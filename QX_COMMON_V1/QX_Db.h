@@ -109,6 +109,11 @@ class QX_Db : public QX_Object {
   // empty one.
   QX_String CheckFrame(const QX_DbSlot& frame, int32_t offset) const;
   void FailDamaged(QX_Status& status, int32_t offset, const char* what) const;
+  // The header's words against what the file lists: the end offset only
+  // grows and slot ids are never reused, so an end offset before a listed
+  // slot's end or past the file, or a next slot id not above every listed
+  // id, is damage that the next insert would write over.
+  void CheckHeaderWords(QX_Status& status) const;
   // Writes bytes of the file, saving what they overwrite in the journal.
   void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);
   // Saves the file's bytes of a region in the journal.
@@ -149,6 +154,10 @@ class QX_Db : public QX_Object {
   void FreeListAdd(int32_t size, int32_t offset);
   bool TakeFreeRegion(int32_t size, int32_t& offset);
   QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry);
+  // The failure of a file closed inside the running scope, which the
+  // scope's end reports (the open-database list's lock guards it).
+  static void KeepScopeFailure(const QX_Status& status);
+  static QX_String& ScopeFailure();
   // Counted references to the open databases that are not being destroyed.
   static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
 
@@ -170,6 +179,9 @@ class QX_Db : public QX_Object {
   // A change inside the running scope failed after it altered the database.
   bool mScopeFailed;
   bool mReadOnly;
+  // Set when the structure read shows damage that reading survives but a
+  // change would spread: every write fails with it.
+  QX_String mWriteRefusal;
   // Regions freed by the running change, ascending; not reused before it ends.
   QX_ArrayT<int32_t> mFreedInChange;
 };

@@ -22,6 +22,7 @@
 #include "QX_TableCreate.h"
 
 #include <cstdarg>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -107,6 +108,7 @@ void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_
   QX_String label = "<" + mTableName + "> ";
   label.PadRight('-', kLabelWidth - label.Length());
   Report("%s IndexRows(%ld), Records(%ld).", label.c_str(), L(index_rows), L(count - index_rows));
+  MapPositions(table);
   if (status.Ok()) OnTable(status, schema_table, table);
   if (status.Ok()) CheckOffsetColl(status, table);
   if (status.Ok()) CheckSlots(status, table);
@@ -114,12 +116,24 @@ void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_
   if (status.Ok()) OnTableEnd(status, schema_table, table);
 }
 
-bool QX_DbCheck::ReportRecordDetail(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id) {
-  // An id the record list cannot find has no record to show, and reading it
-  // would stop the check with a fatal-error box.
+void QX_DbCheck::MapPositions(QX_DbDbTable* table) {
+  mPositions.clear();
   QX_Ref<QX_Db> db = table->Db();
   QX_DbTableSlot* table_slot = table->TableSlot();
-  if (!db.IsSet() || !table_slot || db->RecordPosition(table_slot, static_cast<int32_t>(unique_id)) < 0) return true;
+  if (!db.IsSet() || !table_slot) return;
+  const int32_t count = db->RecordCount(table_slot);
+  mPositions.reserve(static_cast<size_t>(count));
+  for (int32_t p = 0; p < count; p++) mPositions.emplace(db->RecordIdAt(table_slot, p), p);
+}
+
+int32_t QX_DbCheck::PositionOf(int32_t unique_id) const {
+  const auto found = mPositions.find(unique_id);
+  return found == mPositions.end() ? -1 : found->second;
+}
+
+bool QX_DbCheck::ReportRecordDetail(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id) {
+  // An id the record list lacks has no record to show.
+  if (PositionOf(static_cast<int32_t>(unique_id)) < 0) return true;
   QX_String text = RecordText(status, table, unique_id);
   if (!status.Ok()) return false;
   Report("<%s> SlotId(%ld) Record detail [%s]", mTableName.c_str(), static_cast<long>(unique_id), text.c_str());
@@ -214,15 +228,11 @@ QX_Ref<QX_DbMemRecord> QX_DbCheck::ReadRow(QX_Status& status, QX_DbDbTable* tabl
   table->NewMemRecord(row);
   table->MemRecordRead(status, position, row.Get(), true);
   if (!status.Ok()) return QX_Ref<QX_DbMemRecord>();
-  // The count bounds every walk over the entries below.
-  const int32_t length = row->mDbRecord->mLength;
-  if (length >= QX_DbIndex::kRowHeader) {
-    const int32_t capacity = QX_DbIndex::RowWord(row->Data(), kOffsetCapacity);
-    const int32_t count = EntryCount(row->Data());
-    if (count >= 0 && count <= capacity && capacity <= (length - QX_DbIndex::kRowHeader) / 4) return row;
-  }
-  status.SetDesc(QXU_Format("Row %ld of index %ld is damaged: its count or capacity does not fit its %ld bytes.",
-                            L(position), L(index->GetIndexId()), L(length)));
+  // The count bounds every walk over the entries below; the rule is the
+  // engine's own, so that a row the engine refuses never checks clean.
+  if (QX_DbIndex::IsRowOf(row->mDbRecord.Get(), index->GetIndexId())) return row;
+  ReportError("<%s> Row %ld of index %ld is damaged: its count or capacity does not fit its %ld bytes.",
+              mTableName.c_str(), L(position), L(index->GetIndexId()), L(row->mDbRecord->mLength));
   return QX_Ref<QX_DbMemRecord>();
 }
 
@@ -386,10 +396,11 @@ void QX_DbCheck::CheckGroupStarts(QX_Status& status, QX_DbDbTable* table, QX_DbI
 bool QX_DbCheck::ReadRecordQuietly(QX_Status& status, QX_DbDbTable* table, int32_t unique_id, QX_Record* record) {
   QX_Ref<QX_Db> db = table->Db();
   QX_DbTableSlot* table_slot = table->TableSlot();
-  if (!status.Ok() || !db.IsSet() || !table_slot || db->RecordPosition(table_slot, unique_id) < 0) return false;
+  const int32_t position = PositionOf(unique_id);
+  if (!status.Ok() || !db.IsSet() || !table_slot || position < 0) return false;
   {
     QX_MutexLock<QX_Db> lock(*db.Get());
-    QX_Ref<QX_DbRecordSlot> slot = db->RecordRead(status, table_slot, unique_id);
+    QX_Ref<QX_DbRecordSlot> slot = db->RecordReadAt(status, table_slot, position);
     if (status.Ok() && slot.IsSet()) table->RecordFromBytes(status, record, slot->mData);
   }
   if (status.Ok()) return true;
@@ -404,9 +415,11 @@ int32_t QX_DbCheck::CheckIndexInOffsetColl(QX_Status& status, QX_DbDbTable* tabl
   if (!db.IsSet() || !table_slot) return 0;
   const QX_String text = IndexText(index);
   const int32_t n = EntryCount(row);
+  std::unordered_set<int32_t> listed;
   for (int32_t e = 0; e < n; e++) {
     const int32_t id = Entry(row, e);
-    if (db->RecordPosition(table_slot, id) < 0)
+    listed.insert(id);
+    if (PositionOf(id) < 0)
       ReportError("<%s> Index %s SlotId(%ld) is in index but not in offset coll.", mTableName.c_str(), text.c_str(),
                   L(id));
   }
@@ -414,11 +427,9 @@ int32_t QX_DbCheck::CheckIndexInOffsetColl(QX_Status& status, QX_DbDbTable* tabl
   const int32_t count = db->RecordCount(table_slot);
   for (int32_t i = table->IndexRows(); i < count; i++) {
     const int32_t id = db->RecordIdAt(table_slot, i);
-    bool found = false;
-    for (int32_t e = 0; e < n && !found; e++) found = Entry(row, e) == id;
-    if (found) continue;
+    if (listed.count(id)) continue;
     QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-    table->RecordRead(status, static_cast<uint32_t>(id), record.Get());
+    table->RecordReadAt(status, i, record.Get());
     if (!status.Ok()) return excluded;
     if (index->Includes(record.Get())) {
       ReportError("<%s> Index %s SlotId(%ld) is at OffsetCollIdx(%ld) but not in index.", mTableName.c_str(),
@@ -451,9 +462,17 @@ QX_String QX_DbCheck::IndexText(QX_DbIndex* index) {
   return QXU_Format("[id=%ld name=%s]", L(index->GetIndexId()), field ? field->Name().c_str() : "");
 }
 
+void QX_DbCheck::ReadRecord(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id, QX_Record* record) {
+  const int32_t position = PositionOf(static_cast<int32_t>(unique_id));
+  if (position < 0)
+    status.SetDesc(QXU_Format("Table '%s' has no record with SlotId(%ld).", mTableName.c_str(), L(unique_id)));
+  else
+    table->RecordReadAt(status, position, record);
+}
+
 QX_String QX_DbCheck::RecordText(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id) {
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-  table->RecordRead(status, unique_id, record.Get());
+  ReadRecord(status, table, unique_id, record.Get());
   if (!status.Ok()) return QX_String();
   QX_Buffer buffer;
   QXU_RecordToCsv(table->SchemaTable(), record.Get(), ',', buffer);

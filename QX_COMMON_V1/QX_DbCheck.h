@@ -12,6 +12,7 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class QX_Db;
 class QX_DbDbTable;
@@ -72,12 +73,18 @@ class QX_DbCheck {
   }
 
  protected:
+  // Reads the record of the table being checked by its place in the record
+  // list, found without the list's binary search; fails the status when the
+  // list lacks the id.
+  void ReadRecord(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id, QX_Record* record);
+
   int32_t mErrorCount;
   QX_File mReportFile;
 
  private:
-  // An index row read whole; unset with the status failed when it cannot be
-  // read or its count does not fit its bytes.
+  // An index row read whole; unset when it cannot be read (the status
+  // failed) or is not a row that this index wrote (an error line, the
+  // status good).
   QX_Ref<QX_DbMemRecord> ReadRow(QX_Status& status, QX_DbDbTable* table, QX_DbIndex* index, int32_t position);
   // The detail line of a record after its error line; false (the status
   // failed) when the record cannot be read.
@@ -98,7 +105,13 @@ class QX_DbCheck {
   bool ReadRecordQuietly(QX_Status& status, QX_DbDbTable* table, int32_t unique_id, QX_Record* record);
   bool ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create);
 
+  // The record list's positions by slot id, found by walking the list, as
+  // a list out of order misleads the binary search of the table's reads.
+  void MapPositions(QX_DbDbTable* table);
+  int32_t PositionOf(int32_t unique_id) const;
+
   QX_String mTableName;
+  std::unordered_map<int32_t, int32_t> mPositions;
   // Without the create flag: the file opened for reading only, held while
   // the check runs so that every table of the check shares it.
   QX_Ref<QX_Db> mReadOnlyDb;

@@ -4,6 +4,7 @@
 #include "QX_Buffer.h"
 #include "QX_DbIndexVirtual.h"
 #include "QX_DbRecordIter.h"
+#include "QX_DbRecordSlot.h"
 #include "QX_DbTable.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldValue.h"
@@ -51,14 +52,7 @@ QX_Ref<QX_DbMemRecord> QX_DbIndex::LoadRow(QX_Status& status, int32_t position, 
   const QX_DbRecordSlot* slot = mem_record->mDbRecord.Get();
   // A position that holds a data record (or another index's row) must never
   // be taken for this index's row.
-  if (slot->mLength >= kRowHeader && static_cast<int32_t>(slot->mData.Length()) >= slot->mLength) {
-    const uint8_t* row = slot->mData.Data();
-    const int32_t capacity = RowWord(row, kOffsetCapacity);
-    const int32_t count = RowWord(row, kOffsetCount);
-    if (RowWord(row, kOffsetIndexId) == mIndexId && capacity >= 0 && capacity <= (slot->mLength - kRowHeader) / 4 &&
-        slot->mLength == EntryOffset(capacity) && count >= 0 && count <= capacity)
-      return mem_record;
-  }
+  if (IsRowOf(slot, mIndexId)) return mem_record;
   status.SetDesc(QXU_Format("*** Row %ld of index %ld in table '%s' is damaged: it is not an index row of %ld bytes "
                             "that this index wrote ***",
                             static_cast<long>(position), static_cast<long>(mIndexId),
@@ -66,6 +60,15 @@ QX_Ref<QX_DbMemRecord> QX_DbIndex::LoadRow(QX_Status& status, int32_t position, 
                             static_cast<long>(slot->mLength)));
   CheckStatus(status);
   return QX_Ref<QX_DbMemRecord>();
+}
+
+bool QX_DbIndex::IsRowOf(const QX_DbRecordSlot* slot, int32_t index_id) {
+  if (slot->mLength < kRowHeader || static_cast<int32_t>(slot->mData.Length()) < slot->mLength) return false;
+  const uint8_t* row = slot->mData.Data();
+  const int32_t capacity = RowWord(row, kOffsetCapacity);
+  const int32_t count = RowWord(row, kOffsetCount);
+  return RowWord(row, kOffsetIndexId) == index_id && capacity >= 0 && capacity <= (slot->mLength - kRowHeader) / 4 &&
+         slot->mLength == EntryOffset(capacity) && count >= 0 && count <= capacity;
 }
 
 int32_t QX_DbIndex::Count(QX_Status& status) {

@@ -14,6 +14,7 @@
 
 class QX_Buffer;
 class QX_DbIndexVirtual;
+class QX_DbRecordSlot;
 class QX_DbRecordIter;
 class QX_DbTable;
 class QX_FieldValue;
@@ -82,6 +83,10 @@ class QX_DbIndex : public QX_Object {
   static int32_t RowEntry(const uint8_t* row, int32_t position) { return RowWord(row, kRowHeader + 4 * position); }
   static int32_t* RowEntries(uint8_t* row) { return reinterpret_cast<int32_t*>(row + kRowHeader); }
 
+  // True when the record is a row that an index of this id wrote: its id
+  // word, its capacity filling its bytes exactly and its count within it.
+  // The engine and the consistency check hold rows to this one rule.
+  static bool IsRowOf(const QX_DbRecordSlot* slot, int32_t index_id);
   // A row of this index read whole (read_only: nothing will be written
   // back); unset on failure. A row that does not carry this index's id, or
   // whose length, capacity and count do not agree, fails as damaged.

@@ -22,8 +22,7 @@ const int32_t kKindHeaderImage = 2;
 // The header slot's region: every header the engine writes is this long.
 const int32_t kHeaderRegion = 240;
 
-QX_DbWriteHook sWriteHook = nullptr;
-
+QX_DbFileSeam* sSeam = nullptr;
 
 uint32_t Checksum(const uint8_t* data, int32_t length, uint32_t hash = 2166136261u) {
   for (int32_t i = 0; i < length; i++) hash = (hash ^ data[i]) * 16777619u;
@@ -157,10 +156,14 @@ bool RollBack(HANDLE db, const JournalImage& journal) {
 
 QX_Path QX_DbJournal::PathFor(const QX_Path& db_path) { return QX_Path(db_path.GetString() + ".jnl"); }
 
-void QX_DbJournal::SetWriteHook(QX_DbWriteHook hook) { sWriteHook = hook; }
+void QX_DbJournal::SetSeam(QX_DbFileSeam* seam) { sSeam = seam; }
 
-void QX_DbJournal::NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length) {
-  if (sWriteHook) sWriteHook(QXU_NativePath(path).c_str(), offset, data, length);
+bool QX_DbJournal::NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length) {
+  return !sSeam || sSeam->OnWrite(QXU_NativePath(path).c_str(), offset, data, length);
+}
+
+void QX_DbJournal::NotifyFlush(const QX_Path& path) {
+  if (sSeam) sSeam->OnFlush(QXU_NativePath(path).c_str());
 }
 
 void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_length, const uint8_t* header,
@@ -188,11 +191,12 @@ void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_
   if (header_length > 0) memcpy(pch, header, static_cast<size_t>(header_length));
   pch += header_length;
   QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(preamble.Data(), kPreambleFixed + header_length)));
-  NotifyWrite(mPath, 0, preamble.Data(), preamble.Size());
-  if (!WriteAt(handle, 0, preamble.Data(), preamble.Size()) || !FlushFileBuffers(handle)) {
+  if (!NotifyWrite(mPath, 0, preamble.Data(), preamble.Size()) || !WriteAt(handle, 0, preamble.Data(), preamble.Size()) ||
+      !FlushFileBuffers(handle)) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
+  NotifyFlush(mPath);
   mWritten = preamble.Size();
 }
 
@@ -238,8 +242,8 @@ void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const
   memcpy(pch, data, static_cast<size_t>(length));
   pch += length;
   QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(record.Data(), kRecordFixed + length)));
-  NotifyWrite(mPath, mWritten, record.Data(), record.Size());
-  if (!WriteAt(mHandle, mWritten, record.Data(), record.Size())) {
+  if (!NotifyWrite(mPath, mWritten, record.Data(), record.Size()) ||
+      !WriteAt(mHandle, mWritten, record.Data(), record.Size())) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
@@ -254,6 +258,7 @@ void QX_DbJournal::Sync(QX_Status& status) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
+  NotifyFlush(mPath);
   mUnflushed = false;
 }
 
@@ -276,6 +281,7 @@ void QX_DbJournal::SyncFile(QX_Status& status, const QX_Path& path) {
   HANDLE handle = OpenHandle(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
   if (!ok) Fail(status, "Flushing", path);
+  if (ok) NotifyFlush(path);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
 }
 

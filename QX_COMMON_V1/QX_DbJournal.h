@@ -6,15 +6,12 @@
 // described in docs/database-file.md.
 #pragma once
 #include "QX_ArrayT.h"
+#include "QX_DbFileSeam.h"
 #include "QX_Path.h"
 
 #include <cstdint>
 
 class QX_Status;
-
-// Called before every write to a database file or to its journal; tests use
-// it to stop the process at a chosen write.
-typedef void (*QX_DbWriteHook)(const char* path, int64_t offset, const void* data, int32_t length);
 
 class QX_DbJournal {
  public:
@@ -59,8 +56,12 @@ class QX_DbJournal {
   // Makes the file's written data durable.
   static void SyncFile(QX_Status& status, const QX_Path& path);
 
-  static void SetWriteHook(QX_DbWriteHook hook);
-  static void NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length);
+  // The seam of every write and flush of database files and journals (none:
+  // straight to the operating system).
+  static void SetSeam(QX_DbFileSeam* seam);
+  // False when the seam refuses the write.
+  static bool NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length);
+  static void NotifyFlush(const QX_Path& path);
 
  private:
   struct Region {

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/utime.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -219,6 +220,16 @@ TEST(QX_DbCheck, RecordLevelDamageGivesErrorLines) {
        },
        {"**Error** <Plain> SlotId({id0}) at Offset(2) is duplicated in table offset coll.",
         "<Plain> SlotId({id0}) Record detail [1,a]"}},
+      // The engine's own rule for rows: each word that it refuses.
+      {"index row count beyond its capacity",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); },
+       {"**Error** <Plain> Row 0 of index 602 is damaged: its count or capacity does not fit its 212 bytes."}},
+      {"index row id word",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[0] = 601; }); },
+       {"**Error** <Plain> Row 0 of index 602 is damaged: its count or capacity does not fit its 212 bytes."}},
+      {"index row capacity below its room",
+       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[1] = 10; }); },
+       {"**Error** <Plain> Row 0 of index 602 is damaged: its count or capacity does not fit its 212 bytes."}},
       {"free list entry over a live record",
        [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); },
        {"**Error** <Plain> SlotId({id1}) is also in free list - OffsetCollIdx(2) FileOffset({off1})."}},
@@ -283,9 +294,6 @@ TEST(QX_DbCheck, StructuralDamageFailsTheCheck) {
          PatchFile(path, table_list + 4, Int32Bytes(7));
        },
        "Damaged slot at offset "},
-      {"index row count beyond its capacity",
-       [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); },
-       "Row 0 of index 602 is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -294,6 +302,137 @@ TEST(QX_DbCheck, StructuralDamageFailsTheCheck) {
     Outcome outcome = RunCheck(path);
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(std::string::npos, outcome.status.find(c.text)) << outcome.Text();
+  }
+}
+
+namespace {
+
+// Header words after the frame, the two versions and their blanks.
+const int32_t kHeaderSlotId = 12;
+const int32_t kHeaderNextSlotId = 219;
+const int32_t kHeaderEndOffset = 223;
+const int32_t kHeaderTableList = 227;
+
+struct PlainPlaces {
+  int32_t record_list;  // the plain table's record list
+  int32_t table_slot;   // its table slot
+};
+
+PlainPlaces Places(const QX_Path& path) {
+  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+  return {table->TableSlot()->mRecordList->mOffset, table->TableSlot()->mOffset};
+}
+
+void Swap(const QX_Path& path, int32_t a, int32_t b, int32_t length) {
+  std::vector<unsigned char> bytes = FileBytes(path);
+  std::swap_ranges(bytes.begin() + a, bytes.begin() + a + length, bytes.begin() + b);
+  WriteFileBytes(path, bytes);
+}
+
+}  // namespace
+
+TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    void (*damage)(const QX_Path& path);
+    // Empty: the open succeeds; else what its failure says. The check fails
+    // with the same text, or else reports errors naming the plain table.
+    const char* open_fails;
+    // The engine itself knows the damage: an insert fails and the file
+    // stays as it was. Otherwise only the check can tell.
+    bool insert_refused;
+    // A line the check must not give (a record it failed to find).
+    const char* never = "";
+  };
+  const char* damaged = "Damaged slot at offset ";
+  const std::vector<Case> cases = {
+      {"index row id word", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[0] = 601; }); }, "", true},
+      {"index row capacity", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[1] = 10; }); }, "", true},
+      {"index row count", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); }, "", true},
+      {"header end offset at the header's end",
+       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(240)); }, damaged, true},
+      {"header end offset inside the header",
+       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(3)); }, damaged, true},
+      {"header end offset past the file",
+       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(1 << 20)); }, damaged, true},
+      {"header next slot id in use",
+       [](const QX_Path& path) { PatchFile(path, kHeaderNextSlotId, Int32Bytes(3)); }, damaged, true},
+      {"header next slot id negative",
+       [](const QX_Path& path) { PatchFile(path, kHeaderNextSlotId, Int32Bytes(-5)); }, damaged, true},
+      {"header slot id negative", [](const QX_Path& path) { PatchFile(path, kHeaderSlotId, Int32Bytes(-1)); },
+       damaged, true},
+      {"two record list entries swapped",
+       [](const QX_Path& path) {
+         const int32_t list = Places(path).record_list;
+         // Entries (id, offset) follow the frame and the count.
+         Swap(path, list + 16 + 4 + 8 * 2, list + 16 + 4 + 8 * 3, 8);
+       },
+       "", true, "but not in offset coll."},
+      {"negative table list offset",
+       [](const QX_Path& path) { PatchFile(path, kHeaderTableList, Int32Bytes(-7)); }, damaged, true},
+      {"negative record list offset",
+       [](const QX_Path& path) {
+         // Name "Plain" and its NUL, then the table id, then the offset.
+         PatchFile(path, Places(path).table_slot + 16 + 6 + 4, Int32Bytes(-7));
+       },
+       damaged, true},
+      {"record missing from the index", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = 2; }); }, "",
+       false},
+      {"index entry pointing nowhere", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[3 + 1] = 999; }); },
+       "", false},
+      {"free list entry over a live record",
+       [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); }, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssertCapture asserts;
+    MessageBoxScript boxes;
+    const QX_Path path = MakeFile("damage.krv");
+    c.damage(path);
+    ASSERT_EQ(0, QX_Db::OpenCount());
+    const std::vector<unsigned char> bytes = FileBytes(path);
+
+    QX_Status status;
+    {
+      QX_Ref<QX_Db> db(QX_NEW QX_Db);
+      db->Open(status, path, false);
+    }
+    if (*c.open_fails)
+      EXPECT_GE(FoundAt(status.Description(), c.open_fails), 0) << status.Description().c_str();
+    else
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+
+    const Outcome outcome = RunCheck(path);
+    if (*c.open_fails) {
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_NE(std::string::npos, outcome.status.find(c.open_fails)) << outcome.Text();
+    } else {
+      EXPECT_TRUE(outcome.ok) << outcome.Text();
+      EXPECT_GT(outcome.errors, 0) << outcome.Text();
+      bool named = false;
+      for (const std::string& line : outcome.lines) named = named || line.rfind("**Error** <Plain> ", 0) == 0;
+      EXPECT_TRUE(named) << outcome.Text();
+      for (const std::string& line : outcome.lines)
+        EXPECT_TRUE(!*c.never || line.find(c.never) == std::string::npos) << outcome.Text();
+      // The check goes on to the next table.
+      EXPECT_TRUE(outcome.Has("<FilteredWithAVeryLongName> -- IndexRows(1), Records(3).")) << outcome.Text();
+    }
+    EXPECT_EQ(FileBytes(path), bytes) << "the open or the check wrote to the file";
+
+    if (!*c.open_fails && c.insert_refused) {
+      QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      record->FieldById(601, true)->SetInt32(4);
+      record->FieldById(602, true)->SetString("d");
+      QX_Status insert;
+      table->Insert(insert, record.Get());
+      EXPECT_FALSE(insert.Ok());
+      table = nullptr;
+      EXPECT_EQ(FileBytes(path), bytes) << "an insert wrote to a damaged file";
+    }
+    EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+    EXPECT_EQ(asserts.Count(), 0u);
+    EXPECT_EQ(boxes.Boxes().size(), 0u);
   }
 }
 

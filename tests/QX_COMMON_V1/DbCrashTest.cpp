@@ -1,8 +1,16 @@
-// Crash harness: a child process runs a scripted workload and kills itself
-// at its k-th write to the database file or its journal (every other time
-// after writing only half of that write), for every k the workload has.
-// After each kill the file must reopen holding exactly the state before or
-// after the top-level change that write belonged to.
+// Crash harness: a scripted workload is stopped at its k-th write to the
+// database file or its journal, for every k the workload has. After each
+// stop the file must reopen holding exactly the state before or after the
+// top-level change that write belonged to. Three ways to stop:
+// - kill: a child process dies; the operating system keeps every byte
+//   written (every other time the k-th write reaches the file half done);
+// - power loss: the machine stops; each file keeps only what its last flush
+//   to disk held;
+// - torn power loss: as power loss, but the last unflushed write of each file
+//   reached the disk up to its first sector boundary, ahead of the unflushed
+//   writes before it.
+// A power loss needs no second process: the files' durable images at every
+// write are taken during one run and laid down one at a time afterwards.
 //
 // To run the workload on another table layout (indexes of other kinds), add
 // a row to kWorkloads with a function that opens the table.
@@ -14,6 +22,7 @@
 #include "QX_File.h"
 #include "QX_Record.h"
 #include "QX_Status.h"
+#include "QX_DbJournal.h"
 #include "RecordFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +31,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <ostream>
 
 namespace {
 
@@ -42,6 +53,8 @@ const Workload kWorkloads[] = {
     // Key-ordered, int32, distinct and prefix rows change together.
     {"every-index-kind", OpenEveryKind},
 };
+
+void PrintTo(const Workload& workload, std::ostream* out) { *out << workload.name; }
 
 const Workload* FindWorkload(const char* name) {
   for (const Workload& workload : kWorkloads)
@@ -141,22 +154,74 @@ std::string FileState(const Workload& workload, const QX_Path& path) {
 int sWrites = 0;
 int sKillAt = 0;
 
-void CountWrite(const char*, int64_t, const void*, int32_t) { sWrites++; }
-
-void KillAtWrite(const char* path, int64_t offset, const void* data, int32_t length) {
-  if (++sWrites < sKillAt) return;
-  if (sKillAt % 2 == 1 && length > 1) {
-    // A torn write: its first half reaches the file.
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    LARGE_INTEGER at;
-    at.QuadPart = offset;
-    DWORD written;
-    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
-    WriteFile(file, data, static_cast<DWORD>(length / 2), &written, nullptr);
-    CloseHandle(file);
+// The process dies at the chosen write; every other time half of that write
+// reaches the file first.
+class KillSeam : public QX_DbFileSeam {
+ public:
+  bool OnWrite(const char* path, int64_t offset, const void* data, int32_t length) override {
+    if (++sWrites < sKillAt) return true;
+    if (sKillAt % 2 == 1 && length > 1) {
+      HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+      LARGE_INTEGER at;
+      at.QuadPart = offset;
+      DWORD written;
+      SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+      WriteFile(file, data, static_cast<DWORD>(length / 2), &written, nullptr);
+      CloseHandle(file);
+    }
+    TerminateProcess(GetCurrentProcess(), kKilledExitCode);
+    return false;
   }
-  TerminateProcess(GetCurrentProcess(), kKilledExitCode);
+  void OnFlush(const char*) override {}
+};
+
+// Counts every write of the reference run.
+class CountSeam : public QX_DbFileSeam {
+ public:
+  bool OnWrite(const char*, int64_t, const void*, int32_t) override {
+    sWrites++;
+    return true;
+  }
+  void OnFlush(const char*) override {}
+};
+
+// The reference run: the state after each change (states[0] before the
+// first) and the number of writes done by then.
+struct Reference {
+  std::vector<std::string> states{"<absent>"};
+  std::vector<int> writes_done{0};
+
+  int Total() const { return writes_done.back(); }
+  // Whether the state is the one before or after the change that write k
+  // (counted from 1) belonged to; otherwise a failure naming both.
+  void ExpectBeforeOrAfter(int k, const std::string& state) const {
+    size_t change = 1;
+    while (change < writes_done.size() && writes_done[change] < k) change++;
+    if (k > Total()) {
+      EXPECT_EQ(state, states.back());
+    } else if (state != states[change - 1] && state != states[change]) {
+      ADD_FAILURE() << "after change " << change << " was cut at write " << k << " the file holds\n"
+                    << state << "expected\n"
+                    << states[change - 1] << "or\n"
+                    << states[change];
+    }
+  }
+};
+
+// Runs the workload on a new file with the seam in place, filling the
+// reference (the seam is out of the way while each state is read).
+void RunReference(const Workload& workload, const QX_Path& path, QX_DbFileSeam* seam, Reference& reference) {
+  sWrites = 0;
+  QX_DbJournal::SetSeam(seam);
+  RunScript(workload, path, [&] {
+    QX_DbJournal::SetSeam(nullptr);
+    reference.states.push_back(FileState(workload, path));
+    reference.writes_done.push_back(sWrites);
+    QX_DbJournal::SetSeam(seam);
+  });
+  QX_DbJournal::SetSeam(nullptr);
+  printf("%d writes in workload %s\n", reference.Total(), workload.name);
 }
 
 // Run as a child process only: the workload named by the environment,
@@ -165,9 +230,10 @@ TEST(QX_DbCrash, Child) {
   const char* workload = getenv("QX_CRASH_WORKLOAD");
   if (!workload) GTEST_SKIP() << "runs as the crash harness's child only";
   sKillAt = atoi(getenv("QX_CRASH_AT"));
-  QX_DbJournal::SetWriteHook(KillAtWrite);
+  KillSeam kill;
+  QX_DbJournal::SetSeam(&kill);
   RunScript(*FindWorkload(workload), QX_Path(getenv("QX_CRASH_FILE")), [] {});
-  QX_DbJournal::SetWriteHook(nullptr);
+  QX_DbJournal::SetSeam(nullptr);
 }
 
 // The kill points of a workload are shared among this many tests, which
@@ -179,43 +245,18 @@ class QX_DbCrashHarness : public ::testing::TestWithParam<std::tuple<Workload, i
 TEST_P(QX_DbCrashHarness, EveryKillLeavesTheStateBeforeOrAfterAChange) {
   const Workload& workload = std::get<0>(GetParam());
   const int shard = std::get<1>(GetParam());
-  // The reference run: the state after each change and the writes it took.
-  std::vector<std::string> states{"<absent>"};
-  std::vector<int> writes_done{0};
-  const QX_Path reference = ScratchDbPath("reference.krv");
-  sWrites = 0;
-  QX_DbJournal::SetWriteHook(CountWrite);
-  RunScript(workload, reference, [&] {
-    QX_DbJournal::SetWriteHook(nullptr);
-    states.push_back(FileState(workload, reference));
-    writes_done.push_back(sWrites);
-    QX_DbJournal::SetWriteHook(CountWrite);
-  });
-  QX_DbJournal::SetWriteHook(nullptr);
-  const int total = writes_done.back();
-  ASSERT_GT(total, 50);
-  printf("%d writes in workload %s\n", total, workload.name);
-
-  for (int k = shard == 0 ? kShards : shard; k <= total + 1; k += kShards) {
+  Reference reference;
+  CountSeam count;
+  RunReference(workload, ScratchDbPath("reference.krv"), &count, reference);
+  ASSERT_GT(reference.Total(), 50);
+  for (int k = shard == 0 ? kShards : shard; k <= reference.Total() + 1; k += kShards) {
     SCOPED_TRACE(k);
     const QX_Path path = ScratchDbPath("crash.krv");
     const unsigned long code = RunSelf("QX_DbCrash.Child", {std::string("QX_CRASH_WORKLOAD=") + workload.name,
                                                             "QX_CRASH_AT=" + std::to_string(k),
                                                             std::string("QX_CRASH_FILE=") + path.c_str()});
-    ASSERT_EQ(code, k <= total ? kKilledExitCode : 0ul);
-    // The change during which write k happened: states[change - 1] before
-    // it, states[change] after it.
-    size_t change = 1;
-    while (change < writes_done.size() && writes_done[change] < k) change++;
-    const std::string state = FileState(workload, path);
-    if (k > total) {
-      EXPECT_EQ(state, states.back());
-    } else if (state != states[change - 1] && state != states[change]) {
-      ADD_FAILURE() << "after change " << change << " was cut at write " << k << " the file holds\n"
-                    << state << "expected\n"
-                    << states[change - 1] << "or\n"
-                    << states[change];
-    }
+    ASSERT_EQ(code, k <= reference.Total() ? kKilledExitCode : 0ul);
+    reference.ExpectBeforeOrAfter(k, FileState(workload, path));
     EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
   }
 }
@@ -227,6 +268,113 @@ INSTANTIATE_TEST_SUITE_P(Workloads, QX_DbCrashHarness,
                            for (char& ch : name)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name + "_shard" + std::to_string(std::get<1>(info.param));
+                         });
+
+const int kSector = 512;
+
+// A file as a power loss would leave it: absent, or these bytes.
+struct DiskImage {
+  bool exists = false;
+  std::vector<unsigned char> bytes;
+};
+
+// Follows what reached the disk of each file (its bytes at its last flush,
+// and its last write since) and, before every write, keeps the images of the
+// database file and its journal that a power loss at that moment leaves.
+class PowerLossSeam : public QX_DbFileSeam {
+ public:
+  PowerLossSeam(const QX_Path& path, bool torn) : mPath(path), mTorn(torn) {}
+
+  bool OnWrite(const char* path, int64_t offset, const void* data, int32_t length) override {
+    FileLog& log = mFiles[path];
+    // A journal's first write is to a journal just created empty.
+    if (!log.known || (offset == 0 && QX_Path(path).GetExt() == ".jnl")) {
+      log.durable = QX_Path(path).GetExt() == ".jnl" ? std::vector<unsigned char>() : FileBytes(QX_Path(path));
+      log.known = true;
+      log.last.clear();
+    }
+    sWrites++;
+    mCuts.push_back({Image(mPath), Image(QX_DbJournal::PathFor(mPath))});
+    log.last_offset = offset;
+    log.last.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + length);
+    return true;
+  }
+
+  void OnFlush(const char* path) override {
+    FileLog& log = mFiles[path];
+    log.durable = FileBytes(QX_Path(path));
+    log.known = true;
+    log.last.clear();
+  }
+
+  // Per write (the first at 0): the database file and its journal.
+  std::vector<std::pair<DiskImage, DiskImage>> mCuts;
+
+ private:
+  struct FileLog {
+    bool known = false;
+    std::vector<unsigned char> durable;
+    int64_t last_offset = 0;
+    std::vector<unsigned char> last;
+  };
+
+  DiskImage Image(const QX_Path& file) {
+    DiskImage image;
+    // A file removed stays removed; one made stays made, empty until flushed.
+    image.exists = QXU_FileExists(file);
+    const auto found = mFiles.find(QXU_NativePath(file).c_str());
+    if (!image.exists) return image;
+    if (found == mFiles.end()) {
+      image.bytes = FileBytes(file);
+      return image;
+    }
+    const FileLog& log = found->second;
+    image.bytes = log.durable;
+    if (mTorn && !log.last.empty()) {
+      const int64_t end = std::min<int64_t>(log.last_offset + static_cast<int64_t>(log.last.size()),
+                                            (log.last_offset / kSector + 1) * kSector);
+      if (static_cast<int64_t>(image.bytes.size()) < end) image.bytes.resize(static_cast<size_t>(end));
+      std::copy(log.last.begin(), log.last.begin() + (end - log.last_offset), image.bytes.begin() + log.last_offset);
+    }
+    return image;
+  }
+
+  QX_Path mPath;
+  bool mTorn;
+  std::map<std::string, FileLog> mFiles;
+};
+
+void LayImage(const QX_Path& file, const DiskImage& image) {
+  if (image.exists) WriteFileBytes(file, image.bytes);
+}
+
+class QX_DbPowerLoss : public ::testing::TestWithParam<std::tuple<Workload, bool>> {};
+
+TEST_P(QX_DbPowerLoss, EveryCutLeavesTheStateBeforeOrAfterAChange) {
+  const Workload& workload = std::get<0>(GetParam());
+  const QX_Path reference_path = ScratchDbPath("reference.krv");
+  PowerLossSeam seam(reference_path, std::get<1>(GetParam()));
+  Reference reference;
+  RunReference(workload, reference_path, &seam, reference);
+  ASSERT_GT(reference.Total(), 50);
+  ASSERT_EQ(seam.mCuts.size(), static_cast<size_t>(reference.Total()));
+  for (int k = 1; k <= reference.Total(); k++) {
+    SCOPED_TRACE(k);
+    const QX_Path path = ScratchDbPath("cut.krv");
+    LayImage(path, seam.mCuts[k - 1].first);
+    LayImage(QX_DbJournal::PathFor(path), seam.mCuts[k - 1].second);
+    reference.ExpectBeforeOrAfter(k, FileState(workload, path));
+    EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workloads, QX_DbPowerLoss,
+                         ::testing::Combine(::testing::ValuesIn(kWorkloads), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Workload, bool>>& info) {
+                           std::string name = std::get<0>(info.param).name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name + (std::get<1>(info.param) ? "_torn" : "_flushed_only");
                          });
 
 }  // namespace

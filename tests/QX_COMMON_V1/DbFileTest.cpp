@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <windows.h>
+
 #include <cstring>
 
 namespace {
@@ -152,7 +155,7 @@ TEST(QX_Db, DamagedSlotsFailWithAClearTextAndNeverReadPastTheirFrame) {
     QX_Ref<QX_Db> db(QX_NEW QX_Db);
     db->Open(status, layout.path, false);
     EXPECT_FALSE(status.Ok());
-    EXPECT_NE(status.Description().Find(c.expected), -1) << status.Description().c_str();
+    EXPECT_GE(FoundAt(status.Description(), c.expected), 0) << status.Description().c_str();
   }
   // A record whose length runs past its frame fails when it is read.
   std::vector<unsigned char> bytes = good;
@@ -163,7 +166,7 @@ TEST(QX_Db, DamagedSlotsFailWithAClearTextAndNeverReadPastTheirFrame) {
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
   table->RecordReadAt(status, 0, record.Get());
-  EXPECT_NE(status.Description().Find("its body runs past its frame"), -1) << status.Description().c_str();
+  EXPECT_GE(FoundAt(status.Description(), "its body runs past its frame"), 0) << status.Description().c_str();
 }
 
 TEST(QX_Db, AnIndexRowWhoseCountExceedsItsRoomFailsAsDamaged) {
@@ -182,7 +185,7 @@ TEST(QX_Db, AnIndexRowWhoseCountExceedsItsRoomFailsAsDamaged) {
   QX_Status status;
   QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1, false);
   EXPECT_EQ(table->IndexColl().GetAt(0)->Count(status), -1);
-  EXPECT_NE(status.Description().Find("Row 0 of index 601 is damaged"), -1) << status.Description().c_str();
+  EXPECT_GE(FoundAt(status.Description(), "Row 0 of index 601 in table 'Small' is damaged"), 0) << status.Description().c_str();
 }
 
 TEST(QX_Db, GrowingARecordMovesItKeepsItsIdAndFreedSpaceIsReusedLater) {
@@ -333,3 +336,58 @@ TEST(QX_Db, TheEndOfProgramCheckNamesWhatIsStillOpen) {
 }
 
 }  // namespace
+
+TEST(QX_Db, AChangeThatWouldTakeTheFilePastTwoGigabytesFailsAndLeavesItAsItWas) {
+  const QX_Path path = ScratchDbPath("big.krv");
+  {
+    QX_Status status;
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+    InsertSmall(table.Get(), 1, "one");
+  }
+  // The file grows (sparse) to just under 2 GB, its end offset with it: the
+  // next slot does not fit below the largest 32-bit offset.
+  const int64_t length = 0x7FFFFFFFll - 39;
+  const std::vector<unsigned char> start = FileBytes(path);
+  {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = length;
+    ASSERT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+  }
+  const int32_t kEndOffset = 223;  // the header's end offset word
+  std::vector<unsigned char> header(start.begin(), start.begin() + 240);
+  const int32_t end = static_cast<int32_t>(length);
+  std::memcpy(header.data() + kEndOffset, &end, 4);
+  {
+    FILE* file = fopen(path.c_str(), "r+b");
+    ASSERT_TRUE(file != nullptr);
+    fwrite(header.data(), 1, header.size(), file);
+    fclose(file);
+  }
+  std::vector<unsigned char> expected = start;
+  std::memcpy(expected.data(), header.data(), header.size());
+
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  record->FieldById(601, true)->SetInt32(2);
+  record->FieldById(602, true)->SetString("two");
+  table->Insert(status, record.Get());
+  EXPECT_GE(FoundAt(status.Description(), "cannot grow past 2 GB"), 0) << status.Description().c_str();
+  table = nullptr;
+  EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  // Its length and its own bytes as they were.
+  struct _stat64 info;
+  ASSERT_EQ(_stat64(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, length);
+  FILE* file = fopen(path.c_str(), "rb");
+  ASSERT_TRUE(file != nullptr);
+  std::vector<unsigned char> now(expected.size());
+  EXPECT_EQ(fread(now.data(), 1, now.size(), file), now.size());
+  fclose(file);
+  EXPECT_EQ(now, expected);
+  remove(path.c_str());
+}

@@ -132,3 +132,8 @@ unsigned long RunSelf(const char* filter, const std::vector<std::string>& enviro
   for (const std::string& name : names) SetEnvironmentVariableA(name.c_str(), nullptr);
   return code;
 }
+
+int FoundAt(const QX_String& text, const char* part) {
+  int at = -1;
+  return text.Find(part, 0, &at) ? at : -1;
+}

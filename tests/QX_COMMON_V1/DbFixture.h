@@ -39,6 +39,8 @@ uint32_t InsertSmall(QX_DbTable* table, int32_t rec_id, const char* name);
 // entries as "index:uid,uid,...".
 std::vector<std::string> Snapshot(QX_DbDbTable* table);
 std::string Joined(const std::vector<std::string>& lines);
+// Where the text holds the part, else -1.
+int FoundAt(const QX_String& text, const char* part);
 // Runs this test program again with a gtest filter and environment
 // settings ("NAME=value"); returns its exit code.
 unsigned long RunSelf(const char* filter, const std::vector<std::string>& environment);

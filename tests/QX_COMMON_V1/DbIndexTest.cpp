@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -143,32 +146,67 @@ struct Model {
   std::map<int32_t, QX_Ref<QX_Record>> records;  // by unique id
 };
 
-// Ids sorted by the index's own comparator; equal keys in any order.
-std::vector<int32_t> ModelOrder(const Model& model, const QX_DbIndex* index) {
+// A record's key for an index, worked out apart from the engine: each part
+// in a form whose byte order is the index's order, parts joined by a byte
+// below every character the tests use. Numbers are signed; texts compare as
+// the record compare rule has it, without regard to case; balances that
+// differ by less than the tolerance are equal.
+std::string Number(int64_t value) {
+  char text[24];
+  snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value) ^ 0x8000000000000000ull);
+  return text;
+}
+
+std::string Text(const QX_String& value) {
+  std::string lowered(value.c_str());
+  for (char& ch : lowered) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+  return lowered;
+}
+
+std::string ModelKey(int32_t index_id, QX_Record* record) {
+  const std::string sep("\x01");
+  switch (index_id) {
+    case kCustRecId:
+      return Number(record->FieldById(kCustRecId)->GetInt32());
+    case kCustName:
+      return Text(record->FieldById(kCustName)->GetString());
+    case kCustBalance:
+      return Number(llround(record->FieldById(kCustBalance)->GetDouble()));
+    case kCustGroup:
+      return Number(record->FieldById(kCustGroup)->GetInt32()) + sep + Text(record->FieldById(kCustName)->GetString());
+    case kCustCity:
+    case kCityDistinct:
+      return Text(record->FieldById(kCustCity)->GetString());
+  }
+  ADD_FAILURE() << "no model key for index " << index_id;
+  return std::string();
+}
+
+// Ids in the model's key order; equal keys in any order.
+std::vector<int32_t> ModelOrder(const Model& model, int32_t index_id) {
   std::vector<int32_t> ids;
   for (const auto& entry : model.records) ids.push_back(entry.first);
   std::stable_sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) {
-    return index->CompareKeys(model.records.at(a).Get(), model.records.at(b).Get()) < 0;
+    return ModelKey(index_id, model.records.at(a).Get()) < ModelKey(index_id, model.records.at(b).Get());
   });
   return ids;
 }
 
 // The sequence matches the model order with each run of equal keys taken as
 // a set.
-void ExpectSameOrder(const Model& model, const QX_DbIndex* index, const std::vector<int32_t>& actual,
+void ExpectSameOrder(const Model& model, int32_t index_id, const std::vector<int32_t>& actual,
                      const std::vector<int32_t>& expected, const char* what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
   size_t run = 0;
   while (run < expected.size()) {
     size_t end = run + 1;
-    while (end < expected.size() &&
-           index->CompareKeys(model.records.at(expected[run]).Get(), model.records.at(expected[end]).Get()) == 0)
-      end++;
+    const std::string key = ModelKey(index_id, model.records.at(expected[run]).Get());
+    while (end < expected.size() && ModelKey(index_id, model.records.at(expected[end]).Get()) == key) end++;
     std::vector<int32_t> want(expected.begin() + run, expected.begin() + end);
     std::vector<int32_t> got(actual.begin() + run, actual.begin() + end);
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());
-    ASSERT_EQ(got, want) << what << ": run at " << run;
+    ASSERT_EQ(got, want) << what << ": run at " << run << " of key " << key;
     run = end;
   }
 }
@@ -192,17 +230,18 @@ void CheckAgainstModel(const QX_Path& path, QX_DbTable* table, const Model& mode
     if (index->IsType(QX_DbIndexLookup::GetStaticType()) || index->IsType(QX_DbIndexExclusive::GetStaticType()))
       continue;
     SCOPED_TRACE(index->GetIndexId());
-    const std::vector<int32_t> expected = ModelOrder(model, index);
-    ExpectSameOrder(model, index, IndexEntries(index), expected, "row");
-    ExpectSameOrder(model, index, Walk(path, QX_NEW QX_Filter(CustomerTable(), index->GetIndexId())), expected, "walk");
+    const int32_t id = index->GetIndexId();
+    const std::vector<int32_t> expected = ModelOrder(model, id);
+    ExpectSameOrder(model, id, IndexEntries(index), expected, "row");
+    ExpectSameOrder(model, id, Walk(path, QX_NEW QX_Filter(CustomerTable(), id)), expected, "walk");
   }
   // Distinct and like rows: one entry per run of equal keys of the source,
   // at the run's start.
-  auto check_groups = [&](QX_DbIndexExclusive* distinct) {
+  auto check_groups = [&](QX_DbIndexExclusive* distinct, const std::function<std::string(QX_Record*)>& key) {
     const std::vector<int32_t> source = IndexEntries(distinct->mSourceIndex);
     std::vector<int32_t> starts;
     for (size_t p = 0; p < source.size(); p++)
-      if (p == 0 || distinct->CompareKeys(model.records.at(source[p - 1]).Get(), model.records.at(source[p]).Get()) != 0)
+      if (p == 0 || key(model.records.at(source[p - 1]).Get()) != key(model.records.at(source[p]).Get()))
         starts.push_back(static_cast<int32_t>(p));
     QX_Status status;
     std::vector<int32_t> stored;
@@ -211,10 +250,14 @@ void CheckAgainstModel(const QX_Path& path, QX_DbTable* table, const Model& mode
     for (int32_t g = 0; g < QX_DbIndex::RowCountOf(row->Data()); g++) stored.push_back(QX_DbIndex::RowEntry(row->Data(), g));
     EXPECT_EQ(stored, starts) << distinct->GetType().c_str();
   };
-  check_groups(static_cast<QX_DbIndexExclusive*>(table->FindIndex(kCityDistinct)));
+  check_groups(static_cast<QX_DbIndexExclusive*>(table->FindIndex(kCityDistinct)),
+               [](QX_Record* record) { return ModelKey(kCityDistinct, record); });
+  // Place p of the look-up groups names by their first p + 1 characters.
   QX_DbIndexLookup* lookup = static_cast<QX_DbIndexLookup*>(table->FindIndex(kNameLookup));
   for (int32_t place = 0; place < lookup->RowCount(); place++)
-    check_groups(static_cast<QX_DbIndexExclusive*>(lookup->SubIndex(place)));
+    check_groups(static_cast<QX_DbIndexExclusive*>(lookup->SubIndex(place)), [place](QX_Record* record) {
+      return ModelKey(kCustName, record).substr(0, static_cast<size_t>(place + 1));
+    });
 
   // A prefix search and a group selection walk exactly the model's records.
   static const char* const kPrefixes[] = {"a", "Ab", "abc", "ba", "C", "zz"};
@@ -228,14 +271,13 @@ void CheckAgainstModel(const QX_Path& path, QX_DbTable* table, const Model& mode
   std::sort(walked.begin(), walked.end());
   EXPECT_EQ(walked, like_ids) << prefix;
 
-  const int32_t group = static_cast<int32_t>(random() % 4);
+  const int32_t group = static_cast<int32_t>(random() % 4) - 2;
   QX_FilterWhereExact* where = QX_NEW QX_FilterWhereExact(QX_NEW QX_FieldValue(CustomerTable()->FindField(kCustGroup), group));
   Model subset{table, {}};
   for (const auto& entry : model.records)
     if (entry.second->FieldById(kCustGroup)->GetInt32() == group) subset.records[entry.first] = entry.second;
-  QX_DbIndex* by_group = table->FindIndex(kCustGroup);
-  ExpectSameOrder(subset, by_group, Walk(path, QX_NEW QX_Filter(CustomerTable(), where, kCustGroup)),
-                  ModelOrder(subset, by_group), "group selection");
+  ExpectSameOrder(subset, kCustGroup, Walk(path, QX_NEW QX_Filter(CustomerTable(), where, kCustGroup)),
+                  ModelOrder(subset, kCustGroup), "group selection");
 }
 
 TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
@@ -253,7 +295,7 @@ TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
     record->FieldById(kCustName, true)->SetString(QXU_Format("%s%d", kNamePool[random() % 11], static_cast<int>(random() % 3)));
     // Balances that differ by less than the tolerance count as equal.
     record->FieldById(kCustBalance, true)->SetDouble((random() % 5) * 10.0 + (random() % 2) * 1e-9);
-    record->FieldById(kCustGroup, true)->SetInt32(static_cast<int32_t>(random() % 4));
+    record->FieldById(kCustGroup, true)->SetInt32(static_cast<int32_t>(random() % 4) - 2);
     record->FieldById(kCustCity, true)->SetString(kCities[random() % 5]);
   };
   // Slot writes are deferred in batches of steps; reads see them at once.
@@ -264,7 +306,9 @@ TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
     const unsigned action = random() % 10;
     if (live.size() < 20 || (action < 5 && live.size() < 80)) {
       QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
-      record->FieldById(kCustRecId, true)->SetInt32(next_rec_id++);
+      // Negative and positive, so that a signed order is needed.
+      record->FieldById(kCustRecId, true)->SetInt32(next_rec_id % 2 ? -next_rec_id : next_rec_id);
+      next_rec_id++;
       fill(record.Get());
       table->Insert(status, record.Get());
       ASSERT_TRUE(status.Ok()) << status.Description().c_str();

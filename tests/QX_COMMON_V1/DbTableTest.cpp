@@ -9,6 +9,7 @@
 #include "QX_Status.h"
 #include "RecordFixture.h"
 #include "TestHooks.h"
+#include "WriteSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,26 @@
 
 namespace {
 
-int sWrites = 0;
-std::vector<int64_t> sOffsets;
-void CountWrite(const char* path, int64_t offset, const void*, int32_t) {
-  sWrites++;
-  if (QX_Path(path).GetExt() == ".krv") sOffsets.push_back(offset);
-}
-
 // Counts the writes to database files and journals while alive.
 class WriteCounter {
  public:
-  WriteCounter() {
-    sWrites = 0;
-    sOffsets.clear();
-    QX_DbJournal::SetWriteHook(CountWrite);
-  }
-  ~WriteCounter() { QX_DbJournal::SetWriteHook(nullptr); }
-  int Count() const { return sWrites; }
+  WriteCounter()
+      : mSeam([this](const char* path, int64_t offset, const void*, int32_t) {
+          mWrites++;
+          if (QX_Path(path).GetExt() == ".krv") mOffsets.push_back(offset);
+          return true;
+        }) {}
+  int Count() const { return mWrites; }
   bool Wrote(int64_t offset) const {
-    for (int64_t at : sOffsets)
+    for (int64_t at : mOffsets)
       if (at == offset) return true;
     return false;
   }
+
+ private:
+  int mWrites = 0;
+  std::vector<int64_t> mOffsets;
+  WriteSeam mSeam;
 };
 
 QX_Ref<QX_Record> SmallRecord(QX_DbTable* table, uint32_t unique_id) {
@@ -180,39 +179,74 @@ TEST(QX_DbCacheUse, AFailureInsideAScopeReachesItsEndAndRollsTheWholeScopeBack) 
     EXPECT_FALSE(failed.Ok());
     scope.End(status);
   }
-  EXPECT_NE(status.Description().Find("were discarded"), -1) << status.Description().c_str();
+  EXPECT_GE(FoundAt(status.Description(), "were discarded"), 0) << status.Description().c_str();
   EXPECT_EQ(FileBytes(path), bytes);
   EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
 }
 
 // Keeps a copy of the journal as it stood when the change wrote the
 // database's header, its last write, to stage an interrupted change.
-QX_Path sJournal;
-std::vector<unsigned char> sJournalCopy;
-void CopyJournal(const char* path, int64_t offset, const void*, int32_t) {
-  if (offset == 0 && QX_Path(path) != sJournal) sJournalCopy = FileBytes(sJournal);
+TEST(QX_DbCacheUse, AScopeWhoseFlushFailsReportsItAndLeavesTheFileAsBefore) {
+  // Which of the flush's writes to the database file the disk refuses.
+  struct Case {
+    const char* what;
+    int refused;  // 1 = the first; 0 = the last (the header)
+  };
+  const Case cases[] = {{"first write", 1}, {"a middle write", 3}, {"header write", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QX_Status status;
+    const QX_Path path = ScratchDbPath("failflush.krv");
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+    InsertSmall(table.Get(), 1, "kept");
+    const std::vector<unsigned char> bytes = FileBytes(path);
+    const std::string before = Joined(Snapshot(table.Get()));
+    int writes = 0;
+    bool refused = false;
+    {
+      QX_DbCacheUse scope(2);
+      for (int i = 2; i < 8; i++) InsertSmall(table.Get(), i, "lost with the scope");
+      WriteSeam seam([&](const char* path_written, int64_t offset, const void*, int32_t) {
+        if (QX_Path(path_written).GetExt() != ".krv") return true;
+        writes++;
+        const bool refuse = c.refused == 0 ? offset == 0 : writes == c.refused;
+        refused = refused || refuse;
+        return !refuse;
+      });
+      scope.End(status);
+    }
+    EXPECT_FALSE(status.Ok());
+    EXPECT_GE(FoundAt(status.Description(), "failed in file"), 0) << status.Description().c_str();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(FileBytes(path), bytes);
+    EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+    EXPECT_EQ(Joined(Snapshot(table.Get())), before);
+  }
 }
 
 TEST(QX_DbJournal, ALeftoverJournalRollsBackOnlyAFileNobodyElseChanged) {
   QX_Status status;
   const QX_Path path = ScratchDbPath("journal.krv");
+  const QX_Path journal = QX_DbJournal::PathFor(path);
+  std::vector<unsigned char> journal_copy;
   std::string before, after;
   {
     QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
     InsertSmall(table.Get(), 1, "one");
     before = Joined(Snapshot(table.Get()));
-    sJournal = QX_DbJournal::PathFor(path);
-    sJournalCopy.clear();
-    QX_DbJournal::SetWriteHook(CopyJournal);
+    // The journal as it stands when the header is about to be written.
+    WriteSeam seam([&](const char* written, int64_t offset, const void*, int32_t) {
+      if (offset == 0 && QX_Path(written) != journal) journal_copy = FileBytes(journal);
+      return true;
+    });
     InsertSmall(table.Get(), 2, "two");
-    QX_DbJournal::SetWriteHook(nullptr);
     after = Joined(Snapshot(table.Get()));
   }
-  ASSERT_FALSE(sJournalCopy.empty());
+  ASSERT_FALSE(journal_copy.empty());
   const std::vector<unsigned char> changed = FileBytes(path);
 
   // The change's own header on disk: the journal undoes the change.
-  WriteFileBytes(sJournal, sJournalCopy);
+  WriteFileBytes(journal, journal_copy);
   {
     LogCapture log;
     QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 0, false);
@@ -220,14 +254,14 @@ TEST(QX_DbJournal, ALeftoverJournalRollsBackOnlyAFileNobodyElseChanged) {
     EXPECT_EQ(Joined(Snapshot(table.Get())), before);
     EXPECT_TRUE(log.Contains("rolled back"));
   }
-  EXPECT_FALSE(QXU_FileExists(sJournal));
+  EXPECT_FALSE(QXU_FileExists(journal));
 
   // Another program wrote the file after the interruption (its header
   // differs): the file is kept and the journal discarded.
   std::vector<unsigned char> foreign = changed;
   foreign[219] += 1;  // the next slot id
   WriteFileBytes(path, foreign);
-  WriteFileBytes(sJournal, sJournalCopy);
+  WriteFileBytes(journal, journal_copy);
   {
     LogCapture log;
     QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 0, false);
@@ -235,7 +269,7 @@ TEST(QX_DbJournal, ALeftoverJournalRollsBackOnlyAFileNobodyElseChanged) {
     EXPECT_EQ(Joined(Snapshot(table.Get())), after);
     EXPECT_TRUE(log.Contains("was changed after the interrupted write"));
   }
-  EXPECT_FALSE(QXU_FileExists(sJournal));
+  EXPECT_FALSE(QXU_FileExists(journal));
 }
 
 DWORD WINAPI InsertFromThread(void* arg) {
@@ -269,7 +303,7 @@ TEST(QX_DbJournal, AJournalInUseIsNotTakenForAnInterruptedChange) {
   // As another process would open the file meanwhile.
   QX_Ref<QX_Db> other(QX_NEW QX_Db);
   other->Open(status, path, false);
-  EXPECT_NE(status.Description().Find("is being changed by another program"), -1) << status.Description().c_str();
+  EXPECT_GE(FoundAt(status.Description(), "is being changed by another program"), 0) << status.Description().c_str();
   status.Reset();
   scope.End(status);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();

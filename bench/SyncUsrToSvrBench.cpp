@@ -191,15 +191,21 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   std::printf("company database: %d customers, %d items, %d invoices x %d lines\n", kCustomers, kItems, kInvoices,
               kLinesPerInvoice);
+  // The company database is built once and copied for each run.
+  const QX_Path built = (folder + "\\BenchCompanyBuilt.krv").c_str();
+  QX_File(built, "").Remove();
+  auto start = std::chrono::steady_clock::now();
+  BuildCompany(built);
+  std::printf("company database built in %.1f s\n", Seconds(start));
   for (int32_t newInvoices : {10, 1000}) {
     const QX_Path company = (folder + "\\BenchCompany.krv").c_str();
     const QX_Path user = (folder + "\\BenchUser.krv").c_str();
     const QX_Path admin = (folder + "\\BenchAdmin.krv").c_str();
     for (const QX_Path& path : {company, user, admin}) QX_File(path, "").Remove();
-    auto start = std::chrono::steady_clock::now();
-    BuildCompany(company);
+    QX_Status copied;
+    QXU_FileCopy(copied, built, company);
+    Require(copied, "copy company database");
     BuildUser(user, newInvoices);
-    const double built = Seconds(start);
 
     start = std::chrono::steady_clock::now();
     QX_Status status;
@@ -212,9 +218,9 @@ int main(int argc, char** argv) {
 
     const int32_t records = newInvoices * (1 + kLinesPerInvoice);
     std::printf("%5d new invoices (%d records): merge %.3f s, %.0f records/s; SQLite inserts %.3f s, %.0f records/s;"
-                " ratio %.1fx (databases built in %.1f s)\n",
+                " ratio %.1fx\n",
                 newInvoices, records, merged, records / merged, sqliteSeconds, records / sqliteSeconds,
-                merged / sqliteSeconds, built);
+                merged / sqliteSeconds);
   }
   return 0;
 }

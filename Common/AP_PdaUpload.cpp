@@ -100,6 +100,13 @@ void MergeUserConfigRecord(QX_Status&, const QX_Schema& usrSchema, QX_Record& pd
   }
 }
 
+int32_t UserConfigChangedFlagOf(int32_t field) {
+  for (const Governed& g : kGovernedFields) {
+    if (g.field == field) return g.companion;
+  }
+  return 0;
+}
+
 void FixUpLineItemSyncFlags(QX_SchemaTable* schemaTable, QX_Record& record) {
   for (const LineTable& line : kLineTables) {
     if (line.table != schemaTable->Id()) continue;

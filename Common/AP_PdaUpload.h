@@ -6,6 +6,8 @@
 #include "QX_Schema.h"
 #include "QX_Status.h"
 
+#include <cstdint>
+
 class QX_Record;
 class QX_SchemaTable;
 
@@ -21,3 +23,7 @@ void MergeUserConfigRecord(QX_Status& status, const QX_Schema& usrSchema, QX_Rec
 // taken as new from the device but marked to be removed from it; other
 // records are left as they are.
 void FixUpLineItemSyncFlags(QX_SchemaTable* schemaTable, QX_Record& record);
+// The UserConfig flag that says the administrator changed the field on the
+// desktop since the device last took it; 0 for a field the device owns no
+// value of.
+int32_t UserConfigChangedFlagOf(int32_t field);

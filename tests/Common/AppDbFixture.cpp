@@ -8,6 +8,9 @@
 #include "QX_Status.h"
 #include "QX_TableCreate.h"
 #include "QX_DbDbTableCreate.h"
+#include "AP_DbUtility.h"
+#include "QX_Recordset.h"
+#include "QX_SchemaField.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +51,51 @@ std::vector<std::string> IndexTexts(QX_DbTable* table, int32_t index_id, int32_t
   }
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   return texts;
+}
+
+void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId, const std::vector<FieldSet>& fields) {
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, path, schema.FindTable(tableId), -1);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  rs->AddNew(status);
+  for (const FieldSet& field : fields) {
+    QX_FieldValue* value = rs->GetFieldById(field.id);
+    ASSERT_NE(nullptr, value) << "field " << field.id;
+    if (field.text)
+      value->SetAsString(field.text, true);
+    else
+      value->SetInt32(field.number);
+  }
+  rs->Update(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+std::vector<std::map<int32_t, std::string>> AppRows(const QX_Path& path, const QX_Schema& schema, int32_t tableId) {
+  std::vector<std::map<int32_t, std::string>> rows;
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  QX_SchemaTable* table = schema.FindTable(tableId);
+  RS_RsForTable(rs, status, path, table, -1);
+  for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
+    std::map<int32_t, std::string> row;
+    for (QX_SchemaFieldIter it = table->FieldIter(); it.Current(); it.Next()) {
+      QX_String text;
+      rs->GetRecord()->FieldAsString(it.Current(), text);
+      row[it.Current()->Id()] = text.c_str();
+    }
+    rows.push_back(row);
+  }
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return rows;
+}
+
+std::map<int32_t, std::string> AppRowWhere(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
+                                           int32_t fieldId, const std::string& text) {
+  std::vector<std::map<int32_t, std::string>> found;
+  for (const auto& row : AppRows(path, schema, tableId)) {
+    if (row.at(fieldId) == text) found.push_back(row);
+  }
+  EXPECT_EQ(1u, found.size()) << "table " << tableId << " field " << fieldId << " = " << text;
+  return found.size() == 1 ? found[0] : std::map<int32_t, std::string>();
 }

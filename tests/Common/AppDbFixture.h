@@ -10,6 +10,7 @@
 #include "ScratchFolder.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,20 @@ uint32_t InsertNamed(QX_DbTable* table, int32_t rec_id, const std::vector<std::p
                      int32_t active_field = 0, bool active = true);
 // The index's entries as the values of one text field, in index order.
 std::vector<std::string> IndexTexts(QX_DbTable* table, int32_t index_id, int32_t field_id);
+
+// One field value to store: a text when text is set, else the number.
+struct FieldSet {
+  int32_t id;
+  int32_t number;
+  const char* text;
+};
+// Adds a record to the table of the database through a recordset; fails the
+// running test on any error.
+void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId, const std::vector<FieldSet>& fields);
+// Every record of the table in stored order, each as its fields' display
+// texts by field id (a field the record lacks: the empty value's text).
+std::vector<std::map<int32_t, std::string>> AppRows(const QX_Path& path, const QX_Schema& schema, int32_t tableId);
+// The row whose field holds the text; fails the running test and answers an
+// empty row when none or several do.
+std::map<int32_t, std::string> AppRowWhere(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
+                                           int32_t fieldId, const std::string& text);

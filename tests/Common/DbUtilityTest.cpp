@@ -25,29 +25,6 @@ namespace {
 
 const char* const kReport = "  Please report the circumstances of this error to Support ***";
 
-// One field of a record to add: text when text is set, else the number.
-struct FieldSet {
-  int32_t id;
-  int32_t number;
-  const char* text;
-};
-
-void AddRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId, const std::vector<FieldSet>& fields) {
-  QX_Status status;
-  QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, path, schema.FindTable(tableId), -1);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  rs->AddNew(status);
-  for (const FieldSet& field : fields) {
-    if (field.text)
-      rs->GetFieldById(field.id)->SetString(field.text);
-    else
-      rs->GetFieldById(field.id)->SetInt32(field.number);
-  }
-  rs->Update(status);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-}
-
 // What a call left: the status text (empty when ok) and, with a recordset,
 // the current record's RecId (its table's first field) and the count.
 struct Outcome {
@@ -85,11 +62,11 @@ class DbUtilityTest : public ::testing::Test {
     EnsureAppSchemas();
     // Stored out of RecId order, so that a positioned recordset differs from
     // an unpositioned one.
-    AddRecord(mCompany, SvrSchema, 1900, {{1901, 20, nullptr}, {1905, 0, "L-20"}, {1912, 10, nullptr}});
-    AddRecord(mCompany, SvrSchema, 1900, {{1901, 10, nullptr}, {1905, 0, "L-10"}});
-    AddRecord(mCompany, SvrSchema, 1900, {{1901, 30, nullptr}, {1905, 0, "L-30"}, {1912, 10, nullptr}});
-    AddRecord(mUser, UsrSchema, 1900, {{1901, 41, nullptr}, {1903, 20, nullptr}});
-    AddRecord(mUser, UsrSchema, 1900, {{1901, 42, nullptr}, {1903, 10, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 1900, {{1901, 20, nullptr}, {1905, 0, "L-20"}, {1912, 10, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 1900, {{1901, 10, nullptr}, {1905, 0, "L-10"}});
+    AddAppRecord(mCompany, SvrSchema, 1900, {{1901, 30, nullptr}, {1905, 0, "L-30"}, {1912, 10, nullptr}});
+    AddAppRecord(mUser, UsrSchema, 1900, {{1901, 41, nullptr}, {1903, 20, nullptr}});
+    AddAppRecord(mUser, UsrSchema, 1900, {{1901, 42, nullptr}, {1903, 10, nullptr}});
   }
 
   QX_SchemaTable* SvrCustomer() { return SvrSchema.FindTable(1900); }
@@ -235,8 +212,8 @@ class AdminDbTest : public ::testing::Test {
     if (!InPrivateProgram("AP_ADMIN_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AdminDb.Cases only";
     EnsureAppSchemas();
     QX_File(PTH_MelvarAdminDbPath(), "").Remove();
-    AddRecord(PTH_MelvarAdminDbPath(), SvrSchema, 700, {{701, 3, nullptr}, {705, 0, "C:\\Data\\Co3.krv"}});
-    AddRecord(PTH_MelvarAdminDbPath(), SvrSchema, 300,
+    AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 700, {{701, 3, nullptr}, {705, 0, "C:\\Data\\Co3.krv"}});
+    AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 300,
               {{301, 5, nullptr}, {305, 0, "anne"}, {306, 0, "C:\\Data\\anne.krv"}});
   }
 };

@@ -1,0 +1,147 @@
+#include "AP_DbUtility.h"
+#include "AP_DefaultItemAccounts.h"
+#include "AP_Path.h"
+#include "AP_Schema.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "PrivateProgram.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Record.h"
+#include "QX_Recordset.h"
+#include "QX_Status.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char kFlag[] = "AP_DEFAULT_ITEMS_PRIVATE";
+
+// In the private program folder: company 3 with items, company 4 without,
+// and user "anne" whose Account copies have record ids 40 to 44 for the
+// company's accounts 12, 15, 13, 14 and 16 (17 has no copy).
+class DefaultItemAccountsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in the private copy of DefaultItemAccounts.Cases only";
+    EnsureAppSchemas();
+    QX_File(PTH_MelvarAdminDbPath(), "").Remove();
+    AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 300,
+                 {{301, 5, nullptr}, {305, 0, "anne"}, {306, 0, mUser.c_str()}});
+    const int32_t accounts[][2] = {{40, 12}, {41, 15}, {42, 13}, {43, 14}, {44, 16}};
+    for (const auto& a : accounts) AddAppRecord(mUser, UsrSchema, 1100, {{1101, a[0], nullptr}, {1103, a[1], nullptr}});
+    // Stored out of ListID order, so that the first by ListID is not the
+    // first stored.
+    AddAppRecord(mCompany, SvrSchema, 2900,
+                 {{2905, 0, "INV-B"}, {2911, 0, "Inv B"}, {2922, 12, nullptr}, {2926, 13, nullptr},
+                  {2930, 17, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 2900,
+                 {{2905, 0, "INV-A"}, {2911, 0, "Inv A"}, {2922, 12, nullptr}, {2926, 13, nullptr},
+                  {2930, 14, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 3500, {{3505, 0, "NI-C"}, {3511, 0, "Non C"}});
+    AddAppRecord(mCompany, SvrSchema, 3500, {{3505, 0, "NI-B"}, {3511, 0, "Non B"}, {3525, 16, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 3500,
+                 {{3505, 0, "NI-A"}, {3511, 0, "Non A"}, {3529, 12, nullptr}, {3533, 15, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 4900, {{4905, 0, "SV-B"}, {4911, 0, "Svc B"}, {4929, 12, nullptr}});
+    AddAppRecord(mCompany, SvrSchema, 4900,
+                 {{4905, 0, "SV-A"}, {4911, 0, "Svc A"}, {4929, 12, nullptr}, {4933, 15, nullptr}});
+  }
+
+  void AddCompany(int32_t recId, const QX_Path& path, const char* inventory, const char* nonInventory,
+                  const char* service) {
+    AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 700,
+                 {{701, recId, nullptr}, {705, 0, path.c_str()}, {715, 0, inventory}, {716, 0, nonInventory},
+                  {717, 0, service}});
+  }
+
+  ScratchFolder mFolder;
+  const QX_Path mCompany = mFolder.File("Co3.krv");
+  const QX_Path mEmptyCompany = mFolder.File("Co4.krv");
+  const QX_Path mUser = mFolder.File("anne.krv");
+};
+
+TEST_F(DefaultItemAccountsTest, AccountsOfEachKindOfDefaultItem) {
+  const struct {
+    const char* name;
+    int32_t company;
+    const char* defaults[3];  // inventory, non-inventory, service ListIDs
+    const char* texts[3];     // 412, 413, 414
+    const char* logged;       // a fragment of the one log line, or null
+  } cases[] = {
+      {"income, cost and asset; income and expense", 3, {"INV-A", "NI-A", "SV-A"}, {"40,42,43", "40, 41", "40, 41"},
+       nullptr},
+      {"only AccountRef", 3, {"INV-A", "NI-B", "SV-A"}, {"40,42,43", "44", "40, 41"}, nullptr},
+      {"no account at all", 3, {"INV-A", "NI-C", "SV-A"}, {"40,42,43", "", "40, 41"},
+       "ItemNonInventory 'Non C' does not have an attached Account"},
+      {"asset account without user copy", 3, {"INV-B", "NI-A", "SV-A"}, {"", "40, 41", "40, 41"},
+       "Item 'Inv B' refers to an Account that the user database lacks"},
+      {"expense account 0", 3, {"INV-A", "NI-A", "SV-B"}, {"40,42,43", "40, 41", ""},
+       "ItemService 'Svc B' refers to an Account"},
+      {"default item gone", 3, {"INV-A", "NI-GONE", "SV-A"}, {"40,42,43", "", "40, 41"},
+       "ItemNonInventory ListID(NI-GONE) is not in the company database"},
+      {"no defaults: first in ListID order", 3, {"", "", ""}, {"40,42,43", "40, 41", "40, 41"}, nullptr},
+      {"company without items", 4, {"", "", ""}, {"", "", ""}, nullptr},
+  };
+  AddCompany(4, mEmptyCompany, "", "", "");
+  int32_t nextCompany = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case gets its own QBCompany row on the same company file.
+    const int32_t company = c.company == 3 ? nextCompany++ : c.company;
+    if (c.company == 3) AddCompany(company, mCompany, c.defaults[0], c.defaults[1], c.defaults[2]);
+
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    rs->AddNew(status);
+    QX_Record& record = *rs->GetEditRecord();
+    record.FieldById(307, true)->SetInt32(company);
+    record.FieldById(316, true)->SetString("anne");
+    for (int32_t field : {412, 413, 414}) record.FieldById(field, true)->SetString("stale");
+
+    LogCapture log;
+    SetupDefaultItemAccounts(status, record);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.texts[i], std::string(record.FieldById(412 + i)->GetString().c_str())) << i;
+    if (c.logged) {
+      EXPECT_EQ(1u, log.Lines().size());
+      EXPECT_TRUE(log.Contains(c.logged));
+    } else {
+      EXPECT_EQ(0u, log.Lines().size());
+    }
+    rs->CancelNew(status);
+  }
+}
+
+TEST_F(DefaultItemAccountsTest, UnknownCompanyOrUserFailsWithoutWriting) {
+  AddCompany(3, mCompany, "", "", "");
+  const struct {
+    int32_t company;
+    const char* user;
+  } cases[] = {{9, "anne"}, {3, "bob"}};
+  for (const auto& c : cases) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
+    rs->AddNew(status);
+    QX_Record& record = *rs->GetEditRecord();
+    record.FieldById(307, true)->SetInt32(c.company);
+    record.FieldById(316, true)->SetString(c.user);
+    record.FieldById(412, true)->SetString("stale");
+    LogCapture log;
+    SetupDefaultItemAccounts(status, record);
+    EXPECT_FALSE(status.Ok()) << c.user;
+    EXPECT_STREQ("stale", record.FieldById(412)->GetString().c_str());
+    rs->CancelNew(status);
+  }
+}
+
+TEST(DefaultItemAccounts, Cases) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("DefaultItemAccountsTest.*", kFlag)) << "see the cases' report above";
+}
+
+}  // namespace

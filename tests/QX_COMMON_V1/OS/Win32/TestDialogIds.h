@@ -8,6 +8,14 @@
 #define IDD_CONTROLS 104   // frame contents: one of each simple control
 #define IDD_BOUND 105      // frame contents: controls bound to a visit record, a list
 #define IDS_PRIORITIES 106 // items of a combo box as "text:datum" lines
+#define IDR_TRAY 200       // tray icon id: its tip string (100 characters) and its menu
+#define IDS_SHORT_TIP 203  // a tip of a few characters
+#define IDI_TEST1 201
+#define IDI_TEST2 202
+#define IDR_KEYS 300       // accelerators: Ctrl+K gives IDM_KEYED
+#define IDM_OPEN 32774
+#define IDM_QUIT 32775
+#define IDM_KEYED 40001
 
 #define IDC_TABS 1001
 #define IDC_CLOSE 1002

@@ -87,6 +87,26 @@ void Node::FindAll(const char* name, QX_PtrArrayT<Node>& list) {
   for (Node* child = mFirstChild; child; child = child->mNextSibling) child->FindAll(name, list);
 }
 
+namespace {
+
+int32_t ReplaceIn(QX_String& text, char from, char to) {
+  if (!text.Find(from)) return 0;
+  text.Replace(from, to);
+  return 1;
+}
+
+}  // namespace
+
+int32_t Node::ReplaceChar(char from, char to) {
+  int32_t changed = ReplaceIn(mName, from, to) + ReplaceIn(mText, from, to);
+  for (int32_t i = 0; i < mAttrs.Count(); ++i) {
+    NodeAttr& attr = mAttrs.GetAt(i);
+    changed += ReplaceIn(attr.name, from, to) + ReplaceIn(attr.value, from, to);
+  }
+  for (Node* child = mFirstChild; child; child = child->mNextSibling) changed += child->ReplaceChar(from, to);
+  return changed;
+}
+
 void Node::Clear() {
   mName = "(missing)";
   mText.Empty();

@@ -48,6 +48,11 @@ class Node : public QX_Object {
   // Appends every node of that name; a match's own children are not searched.
   void FindAll(const char* name, QX_PtrArrayT<Node>& list);
 
+  // Replaces the character by another in the name, the attribute names and
+  // values and the text of this node and every descendant; answers how many
+  // of those texts changed.
+  int32_t ReplaceChar(char from, char to);
+
   void Clear();
   Node* Clone() const;
   int32_t Count() const;

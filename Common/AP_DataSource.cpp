@@ -1,0 +1,554 @@
+#include "AP_DataSource.h"
+
+#include "AP_DbUtility.h"
+#include "AP_TableIds.h"
+#include "QX_Assert.h"
+#include "QX_Buffer.h"
+#include "QX_DateTime.h"
+#include "QX_FieldTypes.h"
+#include "QX_FieldValue.h"
+#include "QX_Filter.h"
+#include "QX_FilterWhereExact.h"
+#include "QX_Log.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
+#include "QX_StringUtility.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef std::vector<std::pair<std::string, int32_t>> AP_DataSourceNames;
+
+// A table as layouts name it: the document type whose layouts alone may use
+// it (0: any), the refusal on another type's layout, and its field names.
+struct AP_DataSourceTable {
+  std::string name;
+  int32_t id;
+  int32_t documentType;
+  const char* otherTypeText;
+  AP_DataSourceNames fields;
+};
+
+namespace {
+
+typedef AP_DataSourceNames Names;
+
+Names operator+(Names a, const Names& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The names of an address block from its first field id on; state, county
+// and province name one field.
+Names Address(const std::string& prefix, int32_t first) {
+  return {{prefix + "_Addr1", first},      {prefix + "_Addr2", first + 1},  {prefix + "_Addr3", first + 2},
+          {prefix + "_City", first + 3},   {prefix + "_State", first + 4},  {prefix + "_County", first + 4},
+          {prefix + "_Province", first + 4}, {prefix + "_Postal", first + 5}, {prefix + "_Country", first + 6}};
+}
+
+const std::vector<AP_DataSourceTable>& Tables() {
+  static const std::vector<AP_DataSourceTable> tables = {
+      {"CompanyData", 1700, 0, nullptr,
+       Names{{"CompanyName", 1709}, {"LegalCompanyName", 1710}} + Address("Address", 1711) +
+           Address("LegalAddress", 1718) + Address("CustAddress", 1725) +
+           Names{{"Phone", 1732}, {"Fax", 1733}, {"Email", 1734}, {"CompanyWebSite", 1735}}},
+      {"Invoice", 8100, 8100, "Invoice field requested on a %s layout.",
+       Names{{"TxnNumber", 8109}, {"RefNumber", 8119}, {"CustomerName", 8112}, {"JobName", 8113}, {"TxnDate", 8118}} +
+           Address("BillAddress", 8120) + Address("ShipAddress", 8127) +
+           Names{{"IsPending", 8134},       {"IsFinanceCharge", 8135},         {"PONumber", 8136},
+                 {"DueDate", 8137},         {"FOB", 8142},                     {"ShipDate", 8143},
+                 {"Subtotal", 8146},        {"SalesTaxPercentage", 8149},      {"SalesTaxTotal", 8150},
+                 {"AppliedAmount", 8152},   {"BalanceRemaining", 8153},        {"Memo", 8154},
+                 {"IsToBePrinted", 8157},   {"SuggestedDiscountAmount", 8160}, {"SuggestedDiscountDate", 8161},
+                 {"IsPrinted", 8162},       {"KeepOpen", 8163},                {"Signature", 8168},
+                 {"TermsRef_RecId", 8138},  {"SalesRepRef_RecId", 8140},       {"ShipMethodRef_RecId", 8144}}},
+      {"Estimate", 7700, 7700, "Estimate field requested on a %s layout.",
+       Names{{"RefNumber", 7717}, {"TxnNumber", 7709}, {"CustomerName", 7712}, {"Total", 7738}, {"JobName", 7713},
+             {"TxnDate", 7716}} +
+           Address("BillAddress", 7718) +
+           Names{{"PONumber", 7725},      {"DueDate", 7728},       {"FOB", 7731},
+                 {"Subtotal", 7732},      {"SalesTaxPercentage", 7735}, {"SalesTaxTotal", 7736},
+                 {"Memo", 7739},          {"IsToBePrinted", 7742}, {"IsPrinted", 7745},
+                 {"KeepOpen", 7746},      {"Signature", 7751},     {"TermsRef_RecId", 7726},
+                 {"SalesRepRef_RecId", 7729}}},
+      {"CreditMemo", 7300, 7300, "Credit Memo field requested on a %s layout.",
+       Names{{"RefNumber", 7320}, {"TxnNumber", 7309}, {"CustomerName", 7313}, {"JobName", 7314}, {"TxnDate", 7319}} +
+           Address("BillAddress", 7321) + Address("ShipAddress", 7328) +
+           Names{{"IsPending", 7335},     {"PONumber", 7336},       {"DueDate", 7339},
+                 {"FOB", 7342},           {"ShipDate", 7343},       {"Subtotal", 7346},
+                 {"SalesTaxPercentage", 7349}, {"SalesTaxTotal", 7350}, {"Memo", 7353},
+                 {"IsToBePrinted", 7356}, {"IsPrinted", 7359},      {"KeepOpen", 7360},
+                 {"Total", 7352},         {"TermsRef_RecId", 7337}, {"SalesRepRef_RecId", 7340},
+                 {"ShipMethodRef_RecId", 7344}}},
+      {"PurchaseOrder", 8500, 8500, "Purchase Order field requested on a %s layout.",
+       Names{{"RefNumber", 8518}, {"TxnNumber", 8509}, {"TxnDate", 8517}} + Address("ShipAddress", 8526) +
+           Names{{"VendorName", 8510}} + Address("Address", 8519) +
+           Names{{"DueDate", 8535},       {"FOB", 8539},       {"Memo", 8541},
+                 {"IsToBePrinted", 8543}, {"IsPrinted", 8544}, {"KeepOpen", 8545},
+                 {"Total", 8540},         {"TermsRef_RecId", 8533}, {"ShipMethodRef_RecId", 8537}}},
+      {"InvoiceLineItem", 8300, 8100, "Invoice line field requested on a %s layout.",
+       Names{{"Quantity", 8317}, {"Desc", 8316}, {"TxnLineID", 8305}, {"LineNo", 8307}, {"ItemType", 8308},
+             {"RateOrPercent", 8318}, {"Rate", 8319}, {"RatePercent", 8320}, {"Amount", 8321},
+             {"TotalAmount", 8322}, {"ServiceDate", 8323}, {"SalesTaxCodeRef_RecId", 8324}}},
+      {"EstimateLineItem", 7900, 7700, "Estimate line field requested on a %s layout.",
+       Names{{"Quantity", 7917}, {"Desc", 7916}, {"TxnLineID", 7905}, {"LineNo", 7907}, {"ItemType", 7908},
+             {"RateOrPercent", 7918}, {"Rate", 7919}, {"RatePercent", 7920}, {"Amount", 7923},
+             {"SalesTaxCodeRef_RecId", 7924}}},
+      {"CreditMemoLineItem", 7500, 7300, "Credit Memo line field requested on a %s layout.",
+       Names{{"Quantity", 7517}, {"Desc", 7516}, {"TxnLineID", 7505}, {"LineNo", 7507}, {"ItemType", 7508},
+             {"RateOrPercent", 7518}, {"Rate", 7519}, {"RatePercent", 7520}, {"Amount", 7521},
+             {"TotalAmount", 7522}, {"ServiceDate", 7523}, {"SalesTaxCodeRef_RecId", 7524}}},
+      {"PurchaseOrderLineItem", 8700, 8500, "Purchase line field requested on a %s layout.",
+       Names{{"Quantity", 8717}, {"Desc", 8716}, {"TxnLineID", 8705}, {"LineNo", 8707}, {"ItemType", 8708},
+             {"RateOrPercent", 8718}, {"Rate", 8719}, {"RatePercent", 8720}, {"Amount", 8723},
+             {"ServiceDate", 8728}}},
+      {"Terms", 1500, 0, nullptr, Names{{"Name", 1509}}},
+      {"Rep", 6100, 0, nullptr, Names{{"FullName", 6110}, {"Initial", 6109}}},
+      {"Via", 6500, 0, nullptr, Names{{"Name", 6509}}},
+      {"Customer", 1900, 0, nullptr, Names{}},
+  };
+  return tables;
+}
+
+// The names usable after "Customer.".
+const Names& CustomerNames() {
+  static const Names names = {
+      {"Salutation", 1916},   {"FirstName", 1917},    {"MiddleName", 1918},    {"LastName", 1919},
+      {"Phone", 1934},        {"AltPhone", 1937},     {"Fax", 1938},           {"E-Mail", 1939},
+      {"Contact", 1940},      {"AltContact", 1941},   {"ResaleNumber", 1956},  {"AccountNumber", 1957},
+      {"CreditLimit", 1958},  {"JobStatus", 1959},    {"JobStartDate", 1960},  {"JobProjectedEndDate", 1961},
+      {"JobEndDate", 1962},   {"JobDesc", 1963},      {"Notes", 1966}};
+  return names;
+}
+
+int32_t IdOf(const Names& names, const QX_String& name) {
+  for (const auto& entry : names)
+    if (name == entry.first.c_str()) return entry.second;
+  return 0;
+}
+
+// Per document type: layout type text, line table, header key, line's header
+// reference, customer reference, customer message reference.
+struct DocumentTables {
+  int32_t type;
+  const char* typeText;
+  int32_t lineTable, headerKey, lineHeaderRef, customerRef, messageRef;
+};
+const DocumentTables kDocuments[] = {
+    {8100, "Invoice", 8300, 8101, 8309, 8110, 8155},
+    {7700, "Estimate", 7900, 7701, 7909, 7710, 7740},
+    {7300, "Credit Memo", 7500, 7301, 7509, 7311, 7354},
+    {8500, "Purchase Order", 8700, 8501, 8709, 0, 0},
+};
+
+const DocumentTables& DocumentOf(int32_t type) {
+  for (const DocumentTables& doc : kDocuments)
+    if (doc.type == type) return doc;
+  QX_ASSERT(!"document type without tables");
+  return kDocuments[0];
+}
+
+bool IsLineTable(int32_t tableId) { return tableId == 8300 || tableId == 7900 || tableId == 7500 || tableId == 8700; }
+
+// The item table and its field for an item type and the name after
+// ".Item."; 0 for an unknown combination.
+void ItemTableField(int32_t itemType, const QX_String& name, int32_t& table, int32_t& field) {
+  struct ItemTable {
+    int32_t table, name, desc;
+  };
+  static const ItemTable kItems[] = {{2900, 2910, 2920}, {3000, 3010, 3020}, {3500, 3510, 3527}, {4900, 4910, 4927},
+                                     {3100, 3109, 3110}, {3700, 3709, 3720}, {3900, 3909, 3911}, {4100, 4109, 4111},
+                                     {4300, 4309, 4311}, {5300, 5309, 5311}, {5100, 5109, 5115}};
+  table = field = 0;
+  if (itemType < 1 || itemType > 11) return;
+  const ItemTable& item = kItems[itemType - 1];
+  if (name == "Name") field = item.name;
+  if (name == "Desc") field = item.desc;
+  if (itemType == 1 && name == "Barcode") field = 2909;
+  if (itemType == 1 && name == "SalesPrice") field = 2921;
+  if (field) table = item.table;
+}
+
+QX_String DateText(int32_t seconds) { return seconds == 0 ? QX_String() : QX_DateTime(seconds).Format("%d-%b-%Y"); }
+
+QX_String Joined(const QX_StringArray& parts, int32_t count) {
+  QX_String text;
+  for (int32_t i = 0; i < count; ++i) text += (i ? "." : "") + parts.GetAt(i);
+  return text;
+}
+
+}  // namespace
+
+AP_DataSource::AP_DataSource(const QX_Schema* schema, int32_t type, int32_t recId)
+    : mSchema(schema), mTableCreate(QX_NEW QX_DbDbTableCreate()), mType(type), mRecId(recId), mInitialized(false) {}
+
+AP_DataSource::AP_DataSource(const QX_Schema* schema, int32_t type, int32_t recId,
+                             const QX_DbDbTableCreate& tableCreate)
+    : mSchema(schema),
+      mTableCreate(QX_NEW QX_DbDbTableCreate(tableCreate.Path(), tableCreate.Create())),
+      mType(type),
+      mRecId(recId),
+      mInitialized(false) {}
+
+AP_DataSource::~AP_DataSource() {
+  QX_Status own;
+  DeInit(own);
+}
+
+void AP_DataSource::DeInit(QX_Status&) {
+  mCustomerRs = nullptr;
+  mLineRs = nullptr;
+  mHeaderRs = nullptr;
+  mCompanyRs = nullptr;
+  mInitialized = false;
+}
+
+QX_Ref<QX_Recordset> AP_DataSource::OpenTable(QX_Status& status, int32_t tableId, int32_t whereField, int32_t value,
+                                              int32_t orderField) const {
+  QX_SchemaTable* table = RS_SchemaTableForId(status, *mSchema, tableId);
+  if (!table) return nullptr;
+  QX_Filter* filter = nullptr;
+  if (whereField) {
+    const QX_SchemaField* field = table->FindField(whereField);
+    if (!field) {
+      status.SetDesc(QXU_Format("Failed to find field(%d) in '%s' table.", whereField, table->Name().c_str()));
+      return nullptr;
+    }
+    filter = QX_NEW QX_Filter(table, QX_NEW QX_FilterWhereExact(QX_NEW QX_FieldValue(field, value)), orderField);
+  } else {
+    filter = QX_NEW QX_Filter(table, orderField);
+  }
+  QX_Ref<QX_Recordset> rs(QX_NEW QX_Recordset(filter));
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(mTableCreate->Path(), mTableCreate->Create()));
+  rs->Open(status, params.Get());
+  return status.Ok() ? rs : nullptr;
+}
+
+void AP_DataSource::Init(QX_Status& status) {
+  QX_ASSERT(mRecId != 0 && mSchema != NULL && mType != 0);
+  if (mInitialized || DesignMode()) return;
+  const DocumentTables& doc = DocumentOf(mType);
+  mCompanyRs = OpenTable(status, 1700, 0, 0, -1);
+  if (!status.Ok()) return;
+  const int32_t count = mCompanyRs->Count(status);
+  if (!status.Ok()) return;
+  if (count != 1) return status.SetDesc(QXU_Format("CompanyData must hold exactly one record (found %ld).",
+                                                   static_cast<long>(count)));
+  mHeaderRs = OpenTable(status, mType, doc.headerKey, mRecId, doc.headerKey);
+  if (!status.Ok()) return;
+  if (doc.customerRef && !mHeaderRs->Bof() && !mHeaderRs->Eof()) {
+    const QX_FieldValue* ref = mHeaderRs->GetFieldById(doc.customerRef);
+    const int32_t customer = ref ? ref->GetInt32() : 0;
+    if (customer >= 1) {
+      mCustomerRs = OpenTable(status, 1900, 1901, customer, 1901);
+      if (!status.Ok()) return;
+    }
+  }
+  mLineRs = OpenTable(status, doc.lineTable, doc.lineHeaderRef, mRecId, doc.lineHeaderRef);
+  if (!status.Ok()) return;
+  mInitialized = true;
+}
+
+int32_t AP_DataSource::GetLineCount(QX_Status& status) {
+  if (DesignMode()) return 1;
+  Init(status);
+  if (!status.Ok()) return 0;
+  const int32_t count = mLineRs->Count(status);
+  return status.Ok() ? count : 0;
+}
+
+void AP_DataSource::GetLineField(QX_String& out, QX_Status& status, const char* reference, int32_t line) {
+  if (DesignMode()) return GetField(out, status, reference);
+  out.Empty();
+  Init(status);
+  const int32_t count = GetLineCount(status);
+  if (!status.Ok()) return;
+  if (count == 0) return status.SetDesc("No TxnLine records");
+  if (line < 0 || line >= count) return status.SetDesc("Record index out of range");
+  mLineRs->Move(status, line);
+  if (!status.Ok()) return;
+  GetField(out, status, reference);
+  if (!status.Ok()) out.Empty();
+}
+
+void AP_DataSource::GetField(QX_String& out, QX_Status& status, const char* reference) {
+  out = reference;
+  Init(status);
+  QX_StringArray parts;
+  if (status.Ok()) QXU_CsvSplit(status, reference, static_cast<int32_t>(strlen(reference)), '.', parts);
+  if (!status.Ok()) return;
+  if (parts.Count() < 2) return status.SetDesc("No field requested.");
+  QX_String value;
+  if (parts.GetAt(0) == "Customer") {
+    CustomerField(value, status, parts.GetAt(1));
+  } else if (parts.Count() == 3) {
+    if (parts.GetAt(1) == "Item")
+      ItemField(value, status, parts);
+    else if (parts.GetAt(1) == "SalesTax")
+      SalesTaxField(value, status, parts);
+    else
+      HeaderLookup(value, status, reference, parts);
+  } else if (parts.GetAt(1) == "CustomerMessage") {
+    CustomerMessage(value, status, parts);
+  } else {
+    PlainField(value, status, reference, parts.GetAt(0), parts.GetAt(1));
+  }
+  if (status.Ok()) out = value;
+}
+
+const AP_DataSourceTable* AP_DataSource::FindTable(QX_Status& status, const QX_String& name) const {
+  for (const AP_DataSourceTable& table : Tables())
+    if (name == table.name.c_str()) return &table;
+  status.SetDesc(QXU_Format("Failed to find Table '%s'", name.c_str()));
+  return nullptr;
+}
+
+bool AP_DataSource::CheckDocumentType(QX_Status& status, const AP_DataSourceTable& table) const {
+  if (table.documentType == 0 || table.documentType == mType) return true;
+  status.SetDesc(QXU_Format(table.otherTypeText, DocumentOf(mType).typeText));
+  return false;
+}
+
+const QX_SchemaField* AP_DataSource::FindField(QX_Status& status, const AP_DataSourceTable& table,
+                                               const QX_String& name) const {
+  if (!CheckDocumentType(status, table)) return nullptr;
+  const int32_t id = IdOf(table.fields, name);
+  const QX_SchemaTable* schemaTable = id ? mSchema->FindTable(table.id) : nullptr;
+  const QX_SchemaField* field = schemaTable ? schemaTable->FindField(id) : nullptr;
+  if (!field) status.SetDesc(QXU_Format("Failed to find Field '%s'", name.c_str()));
+  return field;
+}
+
+QX_Recordset* AP_DataSource::RecordsetOf(int32_t tableId) const {
+  if (tableId == 1700) return mCompanyRs.Get();
+  if (tableId == mType) return mHeaderRs.Get();
+  if (tableId == DocumentOf(mType).lineTable) return mLineRs.Get();
+  return nullptr;
+}
+
+void AP_DataSource::PlainField(QX_String& out, QX_Status& status, const QX_String& reference,
+                               const QX_String& tableName, const QX_String& fieldName) {
+  const AP_DataSourceTable* table = FindTable(status, tableName);
+  if (!table) return;
+  const bool invoiceTotal = table->id == 8100 && fieldName == "Total";
+  const bool estimatePrice = table->id == 7900 && fieldName == "Price";
+  if (DesignMode()) {
+    if (!invoiceTotal && !estimatePrice) FindField(status, *table, fieldName);
+    out = reference;
+    return;
+  }
+  if (invoiceTotal) {
+    const QX_SchemaTable* invoice = mSchema->FindTable(8100);
+    if (!invoice || !invoice->FindField(8150) || !invoice->FindField(8146) || !RecordsetOf(8100))
+      return status.SetDesc("Failed to find fields to calculate total");
+    const QX_FieldValue* tax = mHeaderRs->GetFieldById(8150);
+    const QX_FieldValue* subtotal = mHeaderRs->GetFieldById(8146);
+    const double sum = (tax && !tax->IsEmpty() ? tax->GetDouble() : 0) +
+                       (subtotal && !subtotal->IsEmpty() ? subtotal->GetDouble() : 0);
+    out = QXU_DoubleToFixedString(sum, 2, 2);
+    return;
+  }
+  QX_Recordset* rs = RecordsetOf(table->id);
+  if (!rs) return status.SetDesc(QXU_Format("Failed to find recordset for table: %s", tableName.c_str()));
+  if (estimatePrice) {
+    const QX_FieldValue* amount = rs->GetFieldById(7923);
+    const QX_FieldValue* quantity = rs->GetFieldById(7917);
+    const double a = amount && !amount->IsEmpty() ? amount->GetDouble() : 0;
+    const double q = quantity && !quantity->IsEmpty() ? quantity->GetDouble() : 0;
+    out = a > 0 && q > 0 ? QXU_DoubleToFixedString(a / q, 5, 2) : QX_String();
+    return;
+  }
+  const QX_SchemaField* field = FindField(status, *table, fieldName);
+  if (!field) return;
+  int32_t fieldId = field->Id();
+  // A line's rate is its percentage when the line says so.
+  if ((table->id == 8300 || table->id == 7500) && fieldName == "Rate") {
+    const QX_FieldValue* isPercent = rs->GetFieldById(table->id + 18);
+    if (isPercent && isPercent->GetBool()) fieldId = table->id + 20;
+  }
+  const QX_FieldValue* value = rs->Bof() || rs->Eof() ? nullptr : rs->GetFieldById(fieldId);
+  if (!value) return status.SetDesc("Could not get field");
+  if (value->Type() == QXFT_DATE) {
+    out = DateText(value->GetInt32());
+  } else {
+    value->GetAsString(out, true);
+    if (IsLineTable(table->id) && fieldId == table->id + 20) out += "%";
+  }
+}
+
+void AP_DataSource::CustomerField(QX_String& out, QX_Status& status, const QX_String& name) {
+  if (mType == 8500) return status.SetDesc("Customer fields not available in Purchase Order");
+  const int32_t id = IdOf(CustomerNames(), name);
+  if (!id) return status.SetDesc(QXU_Format("Cannot find field id for field '%s'", name.c_str()));
+  if (!mCustomerRs.IsSet()) {
+    out = name;
+    return;
+  }
+  const QX_FieldValue* value = mCustomerRs->GetFieldById(id);
+  if (!value) return status.SetDesc("Could not get field");
+  if (value->Type() == QXFT_DATE)
+    out = DateText(value->GetInt32());
+  else
+    value->GetAsString(out, true);
+}
+
+void AP_DataSource::LookupText(QX_String& out, QX_Status& status, int32_t tableId, int32_t keyField, int32_t value,
+                               int32_t fieldId) const {
+  QX_Ref<QX_Recordset> rs = OpenTable(status, tableId, keyField, value, keyField);
+  if (!rs.IsSet()) return;
+  const QX_FieldValue* field = rs->Bof() || rs->Eof() ? nullptr : rs->GetFieldById(fieldId);
+  if (!field) {
+    const QX_SchemaTable* table = mSchema->FindTable(tableId);
+    const QX_SchemaField* key = table->FindField(keyField);
+    return status.SetDesc(QXU_Format("Could not find record with %s(%ld) in Table(%s)", key->Name().c_str(),
+                                     static_cast<long>(value), table->Name().c_str()));
+  }
+  if (field->Type() == QXFT_BOOL)
+    out = field->GetBool() ? "Yes" : "No";
+  else
+    field->GetAsString(out, true);
+}
+
+void AP_DataSource::ItemField(QX_String& out, QX_Status& status, const QX_StringArray& parts) {
+  const AP_DataSourceTable* table = FindTable(status, parts.GetAt(0));
+  if (!table) return;
+  if (!IsLineTable(table->id))
+    return status.SetDesc(QXU_Format("Could not find lookup field for %s.%s.%s", parts.GetAt(0).c_str(),
+                                     parts.GetAt(1).c_str(), parts.GetAt(2).c_str()));
+  const QX_String& name = parts.GetAt(2);
+  if (DesignMode()) {
+    if (name != "Name" && name != "Desc" && name != "Barcode" && name != "SalesPrice")
+      return status.SetDesc(QXU_Format("Field '%s.%s.%s' not valid", parts.GetAt(0).c_str(), parts.GetAt(1).c_str(),
+                                       name.c_str()));
+    out = Joined(parts, 3);
+    return;
+  }
+  QX_Recordset* lines = RecordsetOf(table->id);
+  if (!lines || lines->Bof() || lines->Eof()) return status.SetDesc("Could not get field");
+  const QX_FieldValue* item = lines->GetFieldById(table->id + 11);
+  const QX_FieldValue* itemType = lines->GetFieldById(table->id + 8);
+  int32_t itemTable = 0, field = 0;
+  ItemTableField(itemType ? itemType->GetInt32() : 0, name, itemTable, field);
+  out.Empty();
+  if (itemTable && item) LookupText(out, status, itemTable, itemTable + 1, item->GetInt32(), field);
+}
+
+void AP_DataSource::SalesTaxField(QX_String& out, QX_Status& status, const QX_StringArray& parts) {
+  const AP_DataSourceTable* table = FindTable(status, parts.GetAt(0));
+  if (!table) return;
+  const QX_String& name = parts.GetAt(2);
+  const int32_t field = name == "Name" ? 6309 : name == "Desc" ? 6312 : name == "IsTaxable" ? 6311 : 0;
+  if (!IsLineTable(table->id) || table->id == 8700 || !field)
+    return status.SetDesc(QXU_Format("Could not find lookup field for %s.%s.%s", parts.GetAt(0).c_str(),
+                                     parts.GetAt(1).c_str(), name.c_str()));
+  if (DesignMode()) {
+    out = Joined(parts, 3);
+    return;
+  }
+  QX_Recordset* lines = RecordsetOf(table->id);
+  if (!lines || lines->Bof() || lines->Eof()) return status.SetDesc("Could not get field");
+  const QX_FieldValue* code = lines->GetFieldById(table->id + 24);
+  out.Empty();
+  if (code && code->GetInt32() != 0) LookupText(out, status, 6300, 6301, code->GetInt32(), field);
+}
+
+void AP_DataSource::HeaderLookup(QX_String& out, QX_Status& status, const QX_String& reference,
+                                 const QX_StringArray& parts) {
+  const AP_DataSourceTable* table = FindTable(status, parts.GetAt(0));
+  if (!table) return;
+  const QX_String& via = parts.GetAt(1);
+  const char* refName = via == "Terms" ? "TermsRef_RecId"
+                        : via == "SalesRep" ? "SalesRepRef_RecId"
+                        : via == "Via" ? "ShipMethodRef_RecId"
+                                         : nullptr;
+  if (!CheckDocumentType(status, *table)) return;
+  const int32_t refId = refName ? IdOf(table->fields, refName) : 0;
+  const QX_SchemaTable* schemaTable = mSchema->FindTable(table->id);
+  if (!refId || !schemaTable || !schemaTable->FindField(refId))
+    return status.SetDesc(QXU_Format("Failed to find field '%s'", reference.c_str()));
+  if (DesignMode()) {
+    out = reference;
+    return;
+  }
+  QX_Recordset* header = RecordsetOf(table->id);
+  const QX_FieldValue* refValue = header && !header->Bof() && !header->Eof() ? header->GetFieldById(refId) : nullptr;
+  if (!refValue) return status.SetDesc("Could not get field");
+  const int32_t value = refValue->GetInt32();
+  out.Empty();
+  if (value == 0) return;
+  int32_t lookupTable = 0;
+  for (int32_t id : {8138, 7726, 7337, 8533})
+    if (refId == id) lookupTable = 1500;
+  for (int32_t id : {8140, 7729, 7340})
+    if (refId == id) lookupTable = 6100;
+  for (int32_t id : {8144, 7344, 8537})
+    if (refId == id) lookupTable = 6500;
+  if (!lookupTable) return status.SetDesc("Lookup Field not defined");
+  if (!mSchema->FindTable(lookupTable)) return status.SetDesc("SchemaTable Not found");
+  const QX_String& name = parts.GetAt(2);
+  const int32_t field = lookupTable == 1500 ? (name == "Name" ? 1509 : 0)
+                        : lookupTable == 6100 ? (name == "FullName" ? 6110 : name == "Initial" ? 6109 : 0)
+                                              : (name == "Name" ? 6509 : 0);
+  if (!field) return status.SetDesc(QXU_Format("Failed to find field '%s'", name.c_str()));
+  LookupText(out, status, lookupTable, lookupTable == 1500 ? 1507 : lookupTable + 1, value, field);
+}
+
+void AP_DataSource::CustomerMessage(QX_String& out, QX_Status& status, const QX_StringArray& parts) {
+  const AP_DataSourceTable* table = FindTable(status, parts.GetAt(0));
+  if (!table) return;
+  if (table->id != 8100 && table->id != 7700 && table->id != 7300)
+    return status.SetDesc(QXU_Format("Failed to find Field '%s'", parts.GetAt(1).c_str()));
+  if (!CheckDocumentType(status, *table)) return;
+  if (DesignMode()) {
+    out = Joined(parts, 2);
+    return;
+  }
+  const QX_FieldValue* ref =
+      mHeaderRs->Bof() || mHeaderRs->Eof() ? nullptr : mHeaderRs->GetFieldById(DocumentOf(mType).messageRef);
+  if (!ref) return status.SetDesc("Could not get field");
+  out.Empty();
+  if (ref->GetInt32() != 0) LookupText(out, status, 2100, 2101, ref->GetInt32(), 2109);
+}
+
+HBITMAP AP_DataSource::GetSignatureImage(QX_Status& status, const char* reference) {
+  if (DesignMode()) return nullptr;
+  Init(status);
+  if (!status.Ok()) return nullptr;
+  if (mType != 8100 && mType != 7700) {
+    status.SetDesc("No signature field for txn type");
+    return nullptr;
+  }
+  QX_StringArray parts;
+  QXU_CsvSplit(status, reference, static_cast<int32_t>(strlen(reference)), '.', parts);
+  if (!status.Ok()) return nullptr;
+  if (parts.Count() < 2) {
+    status.SetDesc("No field requested.");
+    return nullptr;
+  }
+  QX_String text;
+  PlainField(text, status, reference, parts.GetAt(0), parts.GetAt(1));
+  if (status.Ok() && !text.IsEmpty()) QXU_Log("AP_DataSource::Unable to obtain image handle for signature");
+  return nullptr;
+}
+
+HBITMAP AP_DataSource::GetImage(QX_Status& status, const char* name) {
+  Init(status);
+  if (!status.Ok()) return nullptr;
+  QX_Ref<QX_Recordset> rs;
+  RS_AdmRsForTableId(rs, status, AP_TableId::kPrintInfo, -1);
+  if (!status.Ok()) return nullptr;
+  for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
+    if (rs->GetFieldById(486)->GetString() != "Image" || rs->GetFieldById(485)->GetString().CompareNoCase(name) != 0)
+      continue;
+    // A path field of 260 bytes comes before the bitmap file.
+    if (rs->GetFieldById(487)->GetBlob()->Length() < 260)
+      status.SetDesc(QXU_Format("Image named '%s' not well formed.", name));
+    return nullptr;
+  }
+  if (status.Ok())
+    status.SetDesc(QXU_Format(
+        "Image named '%s' not available.\n\nUse the Images utility to name and attach image files.", name));
+  return nullptr;
+}

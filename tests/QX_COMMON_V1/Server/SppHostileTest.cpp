@@ -86,6 +86,39 @@ TEST(QX_PktRwSpp, HostilePeersEndWithAFailedStatusInTimeAndBoundedMemory) {
   }
 }
 
+TEST(QX_PktRwSpp, ReceiveLimitsRefuseAPacketWithAResetBeforeAnyOfItIsStored) {
+  BlockSettings settings(50000);
+  const uint64_t kNoDiskIsThatLarge = uint64_t(1) << 62;
+  struct Case {
+    int32_t maxLength;
+    uint64_t diskReserve;
+    size_t length;
+    const char* failure;  // null: received whole
+  } cases[] = {
+      {10000, 0, 10000, nullptr},
+      {10000, 0, 10001, "announced a packet of 10001 bytes; the limit is 10000."},
+      {SPP_MAX_PACKET_LENGTH, kNoDiskIsThatLarge, 19999, nullptr},  // held in memory: no disk used
+      {SPP_MAX_PACKET_LENGTH, kNoDiskIsThatLarge, 20000, "Refused a packet of 20000 bytes: it would leave less than"},
+      {SPP_MAX_PACKET_LENGTH, 1, 300000, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    SppPair pair(false, "SppLimit");
+    pair.b->SetReceiveLimits(c.maxLength, c.diskReserve);
+    std::vector<uint8_t> data = RandomBytes(c.length, 5);
+    pair.a->Write(pair.statusA, MakePacket(data), true);
+    pair.Drive([&] { return pair.b->IsReadComplete(); });
+    if (!c.failure) {
+      ASSERT_TRUE(pair.statusB.Ok()) << pair.statusB.Description().c_str();
+      EXPECT_EQ(TakeAndReadAll(*pair.b), data);
+      continue;
+    }
+    EXPECT_TRUE(pair.statusB.Description().Find(c.failure)) << pair.statusB.Description().c_str();
+    EXPECT_EQ(pair.portB->writes.back(), kReset) << "the peer is told";
+    EXPECT_EQ(CountFiles("SppLimitB"), 0);
+  }
+}
+
 // a hands b a request; b takes it and works on it for longer than the idle
 // time-out (1 second) while a rightly waits.
 void RequestAndWorkLong(SppPair& pair) {

@@ -17,15 +17,15 @@ namespace {
 const int32_t kBlockSize = 50000;
 const int32_t kMemoryPacketLimit = 20000;
 
-// The logon worker joins the chain ahead of the ping worker once it exists.
-void DefaultChain(AP_TxnServer& server) { server.AddWorker(QX_NEW AP_TxnPingWorkerServer()); }
-
-std::atomic<AP_TxnServer::WorkerChain> gWorkerChain{DefaultChain};
+std::atomic<AP_TxnServer::WorkerChain> gWorkerChain{AP_TxnServer::AddDefaultWorkers};
 std::atomic<AP_TxnServer::TickSource> gTicks{QXU_TickCount};
 
 }  // namespace
 
-void AP_TxnServer::SetWorkerChain(WorkerChain chain) { gWorkerChain = chain ? chain : DefaultChain; }
+// The logon worker joins the chain ahead of the ping worker once it exists.
+void AP_TxnServer::AddDefaultWorkers(AP_TxnServer& server) { server.AddWorker(QX_NEW AP_TxnPingWorkerServer()); }
+
+void AP_TxnServer::SetWorkerChain(WorkerChain chain) { gWorkerChain = chain ? chain : AddDefaultWorkers; }
 
 void AP_TxnServer::SetTickSource(TickSource ticks) { gTicks = ticks ? ticks : QXU_TickCount; }
 

@@ -37,6 +37,8 @@ class AP_TxnServer : public QX_TxnServer {
 
   // null puts back the default chain.
   static void SetWorkerChain(WorkerChain chain);
+  // The default chain: the server's own workers.
+  static void AddDefaultWorkers(AP_TxnServer& server);
   // null puts back QXU_TickCount.
   static void SetTickSource(TickSource ticks);
 

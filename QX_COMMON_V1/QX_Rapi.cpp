@@ -22,6 +22,25 @@ void SplitValuePath(const char* key_path, std::wstring& key, std::wstring& value
   value = cut == std::wstring::npos ? wide : wide.substr(cut + 1);
 }
 
+enum StringRead { kStringRead, kNoKey, kNoValue, kNotString };
+
+// A string value of the device's registry, read through a buffer of 500 bytes.
+StringRead ReadDeviceString(HKEY root, const std::wstring& key_name, const std::wstring& value_name, QX_String& text) {
+  const QX_RapiFunctions& api = QXU_RapiFunctions();
+  HKEY key = nullptr;
+  if (api.CeRegOpenKeyEx(root, key_name.c_str(), 0, 0, &key) != 0) return kNoKey;
+  // One character more than the buffer offered, so that the text always ends.
+  std::vector<wchar_t> buffer(kRegistryBufferBytes / sizeof(wchar_t) + 1, 0);
+  DWORD type = 0, size = kRegistryBufferBytes;
+  LONG result =
+      api.CeRegQueryValueEx(key, value_name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+  api.CeRegCloseKey(key);
+  if (result != 0) return kNoValue;
+  if (type != REG_SZ) return kNotString;
+  text = QXU_RapiNarrow(buffer.data());
+  return kStringRead;
+}
+
 }  // namespace
 
 QX_Rapi::~QX_Rapi() {
@@ -75,25 +94,17 @@ DWORD QX_Rapi::WaitWithMessages(HANDLE handle, DWORD milliseconds, bool all_inpu
 
 QX_String QX_Rapi::GetDeviceName(QX_Status& status) {
   if (!status.Ok()) return QX_String();
-  const QX_RapiFunctions& api = QXU_RapiFunctions();
-  HKEY key = nullptr;
-  if (api.CeRegOpenKeyEx(HKEY_LOCAL_MACHINE, L"Ident", 0, 0, &key) != 0) {
-    status.SetDesc("GetDeviceName() failed.");
-    return QX_String();
+  QX_String name;
+  switch (ReadDeviceString(HKEY_LOCAL_MACHINE, L"Ident", L"Name", name)) {
+    case kStringRead:
+      break;
+    case kNotString:
+      status.SetDesc("GetDeviceName(HKEY_LOCAL_MACHINE\\Ident\\Name) did not return a string value.");
+      break;
+    default:
+      status.SetDesc("GetDeviceName() failed.");
   }
-  std::vector<wchar_t> buffer(kRegistryBufferBytes / sizeof(wchar_t) + 1, 0);
-  DWORD type = 0, size = kRegistryBufferBytes;
-  LONG result = api.CeRegQueryValueEx(key, L"Name", nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
-  api.CeRegCloseKey(key);
-  if (result != 0) {
-    status.SetDesc("GetDeviceName() failed.");
-    return QX_String();
-  }
-  if (type != REG_SZ) {
-    status.SetDesc("GetDeviceName(HKEY_LOCAL_MACHINE\\Ident\\Name) did not return a string value.");
-    return QX_String();
-  }
-  return QXU_RapiNarrow(buffer.data());
+  return name;
 }
 
 void QX_Rapi::CreateDeviceDirectory(QX_Status& status, const QX_Path& device_path) {
@@ -154,28 +165,22 @@ void QX_Rapi::CreateDeviceShortcut(QX_Status& status, const QX_Path& shortcut_pa
 
 QX_String QX_Rapi::GetDeviceRegString(QX_Status& status, HKEY root, const char* key_path) {
   if (!status.Ok()) return QX_String();
-  const QX_RapiFunctions& api = QXU_RapiFunctions();
   std::wstring key_name, value_name;
   SplitValuePath(key_path, key_name, value_name);
-  HKEY key = nullptr;
-  if (api.CeRegOpenKeyEx(root, key_name.c_str(), 0, 0, &key) != 0) {
-    status.SetDesc("CeRegOpenKeyEx() failed.");
-    return QX_String();
+  QX_String text;
+  switch (ReadDeviceString(root, key_name, value_name, text)) {
+    case kStringRead:
+      break;
+    case kNoKey:
+      status.SetDesc("CeRegOpenKeyEx() failed.");
+      break;
+    case kNoValue:
+      status.SetDesc("CeRegQueryValueEx() failed.");
+      break;
+    case kNotString:
+      status.SetDesc("CeRegQueryValueEx - Did not return a string");
   }
-  std::vector<wchar_t> buffer(kRegistryBufferBytes / sizeof(wchar_t) + 1, 0);
-  DWORD type = 0, size = kRegistryBufferBytes;
-  LONG result =
-      api.CeRegQueryValueEx(key, value_name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
-  api.CeRegCloseKey(key);
-  if (result != 0) {
-    status.SetDesc("CeRegQueryValueEx() failed.");
-    return QX_String();
-  }
-  if (type != REG_SZ) {
-    status.SetDesc("CeRegQueryValueEx - Did not return a string");
-    return QX_String();
-  }
-  return QXU_RapiNarrow(buffer.data());
+  return text;
 }
 
 void QX_Rapi::SetDeviceRegString(QX_Status& status, HKEY root, const char* key_path, const char* text) {

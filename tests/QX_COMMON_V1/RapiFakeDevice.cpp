@@ -1,5 +1,8 @@
 #include "RapiFakeDevice.h"
 
+#include "QX_File.h"
+#include "QX_Status.h"
+
 #include <fstream>
 
 namespace {
@@ -102,6 +105,8 @@ RapiFakeDevice::RapiFakeDevice(const std::string& folder)
   gDevice = this;
   gFolder = std::wstring(folder.begin(), folder.end());
   gRegistry.clear();
+  QX_Status status;
+  QXU_RemoveTree(status, QX_Path(folder.c_str()));
   CreateDirectoryW(gFolder.c_str(), nullptr);
   QXU_SetRapiFunctions(&mTable);
 }

@@ -9,6 +9,7 @@
 
 class RapiFakeDevice {
  public:
+  // The folder starts empty: one folder per test.
   explicit RapiFakeDevice(const std::string& folder);
   ~RapiFakeDevice();
 

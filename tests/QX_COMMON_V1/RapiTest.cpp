@@ -110,7 +110,7 @@ TEST(QX_Rapi, TheProgramsOwnBindingGivesTheResultsThatDeviceInstallationIsWritte
 }
 
 TEST(QX_RapiFile, ModesMapToAccessAndDispositionAndAnOpenFileIsNotOpenedTwice) {
-  RapiFakeDevice device("RapiDevice");
+  RapiFakeDevice device("RapiDeviceModes");
   struct Mode {
     const char* mode;
     DWORD access, disposition;
@@ -153,7 +153,7 @@ TEST(QX_RapiFile, ModesMapToAccessAndDispositionAndAnOpenFileIsNotOpenedTwice) {
 }
 
 TEST(QX_Rapi, ShortcutsGetTheirExtensionOnceReplaceAnOldOneAndNeedTheirTarget) {
-  RapiFakeDevice device("RapiDevice");
+  RapiFakeDevice device("RapiDeviceShortcuts");
   QX_Status status;
   QX_Rapi rapi;
   rapi.Init(status);
@@ -196,7 +196,7 @@ TEST(QX_Rapi, ShortcutsGetTheirExtensionOnceReplaceAnOldOneAndNeedTheirTarget) {
 }
 
 TEST(QX_Rapi, FilesAndNamesReachTheDeviceWhole) {
-  RapiFakeDevice device("RapiDevice");
+  RapiFakeDevice device("RapiDeviceFiles");
   QX_Rapi rapi;
   QX_Status status;
   WriteText("RapiEmpty.txt", "");

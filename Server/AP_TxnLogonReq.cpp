@@ -1,6 +1,6 @@
 #include "AP_TxnLogonReq.h"
 
-#include "AP_EventSink.h"
+#include "AP_SocketServer.h"
 #include "AP_TxnLogonOwner.h"
 #include "QX_Log.h"
 #include "QX_ModuleInfo.h"
@@ -62,13 +62,13 @@ void AP_TxnLogonReq::ReceivedFilePath(QX_Status& status, QX_TxnFileSet&, QX_TxnF
     mLookedUp = true;
     mUserKnown = mOwner->FindDeviceUser(status, mPdaName, mUserDbPath);
     if (!status.Ok()) return;
-    if (!mUserKnown) AP_EventSink::Add(QXU_Format("*** UnknownUser '%s' ***", mPdaName.c_str()));
+    if (!mUserKnown) AP_SocketServer::AddEvent(QXU_Format("*** UnknownUser '%s' ***", mPdaName.c_str()));
   }
   if (mUserKnown) {
     entry.mLocalPath = mUserDbPath;
     entry.mLocalPath.AppendToName(known->userSuffix);
     entry.mLocalPath.SetExt(known->userExt);
-    AP_EventSink::Add(QXU_Format(known->event, mPdaName.c_str()));
+    AP_SocketServer::AddEvent(QXU_Format(known->event, mPdaName.c_str()));
   } else {
     QXU_GetAppDirectory(entry.mLocalPath, nullptr);
     entry.mLocalPath += known->dummyName;

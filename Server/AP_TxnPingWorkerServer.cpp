@@ -1,7 +1,7 @@
 #include "AP_TxnPingWorkerServer.h"
 
-#include "AP_EventSink.h"
 #include "AP_PingReset.h"
+#include "AP_SocketServer.h"
 #include "AP_TxnPingReq.h"
 #include "AP_TxnPingResp.h"
 #include "QX_Mem.h"
@@ -29,7 +29,7 @@ int32_t AP_TxnPingWorkerServer::HandleTxn(QX_Status& status, QX_Txn* txn, bool o
   request.SerializeIn(status, *txn);
   if (own) delete txn;
   if (!status.Ok()) return TXWR_ERROR;
-  AP_EventSink::Add("Ping received... sending ACK");
+  AP_SocketServer::AddEvent("Ping received... sending ACK");
   mServer->SendRequest(status, QX_NEW AP_TxnPingResp(), true, 6, nullptr);
   return status.Ok() ? TXWR_SENT_REQUEST : TXWR_ERROR;
 }

@@ -10,6 +10,8 @@
 
 #include <zlib.h>
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstring>
 #include <process.h>
@@ -43,6 +45,8 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mDataWriteOffset(0),
       mMemoryThreshold(memory_threshold),
       mTempFilePath(UniqueTempFilePath(temp_file_path)),
+      mMaxPacketLength(SPP_MAX_PACKET_LENGTH),
+      mDiskReserve(0),
       mBlockSize(sm_BlockSize),
       mDamagedInRow(0),
       mDiscardedBytes(0),
@@ -51,6 +55,12 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mLastActivityTick(QXU_TickCount()) {
   mReadBlock.Init(mBlockSize);
   mWriteBlock.Init(mBlockSize);
+}
+
+void QX_PktRwSpp::SetReceiveLimits(int32_t max_packet_length, uint64_t disk_reserve_bytes) {
+  QX_ASSERT(max_packet_length >= 0 && max_packet_length <= SPP_MAX_PACKET_LENGTH);
+  mMaxPacketLength = max_packet_length < SPP_MAX_PACKET_LENGTH ? max_packet_length : SPP_MAX_PACKET_LENGTH;
+  mDiskReserve = disk_reserve_bytes;
 }
 
 void QX_PktRwSpp::Open(QX_Status& status) {
@@ -182,9 +192,9 @@ bool QX_PktRwSpp::DropBytesBeforeBlock(QX_Status& status) {
 bool QX_PktRwSpp::CheckLengths(QX_Status& status) {
   int32_t count = mReadBlock.Count();
   if (mReadBlock.Type() == SPP_BLOCK_DATA_INIT) {
-    if (count >= 0 && count <= SPP_MAX_PACKET_LENGTH) return true;
+    if (count >= 0 && count <= mMaxPacketLength) return true;
     ResetAndFail(status, QXU_Format("The other side announced a packet of %ld bytes; the limit is %ld.",
-                                    static_cast<long>(count), static_cast<long>(SPP_MAX_PACKET_LENGTH)));
+                                    static_cast<long>(count), static_cast<long>(mMaxPacketLength)));
     return false;
   }
   if (count >= 0 && count <= mBlockSize) return true;
@@ -278,8 +288,28 @@ void QX_PktRwSpp::OnDamagedBlock(QX_Status& status, const QX_String& what) {
   }
 }
 
+// Chunk files of many connections together must not fill the disk that
+// the program's databases live on.
+bool QX_PktRwSpp::DiskHasRoomFor(QX_Status& status, int32_t data_sz) {
+  if (mDiskReserve == 0) return true;
+  QX_String folder = mTempFilePath.GetDriveDir();
+  ULARGE_INTEGER available = {};
+  // A path without a folder lies in the current one.
+  if (!GetDiskFreeSpaceExA(folder.IsEmpty() ? nullptr : folder.c_str(), &available, nullptr, nullptr)) {
+    ResetAndFail(status, QXU_Format("Refused a packet of %ld bytes: the free space of '%s' is unknown.",
+                                    static_cast<long>(data_sz), folder.c_str()));
+    return false;
+  }
+  if (available.QuadPart >= mDiskReserve + static_cast<uint64_t>(data_sz)) return true;
+  ResetAndFail(status, QXU_Format("Refused a packet of %ld bytes: it would leave less than %lu MB free on the disk of '%s'.",
+                                  static_cast<long>(data_sz), static_cast<unsigned long>(mDiskReserve >> 20),
+                                  folder.c_str()));
+  return false;
+}
+
 void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
   QX_ASSERT(data_sz >= 0);
+  if (data_sz >= mMemoryThreshold && !DiskHasRoomFor(status, data_sz)) return;
   mReadBlock.Clear();
   mReadComplete = false;
   mAnswerOwed = false;

@@ -32,6 +32,12 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   // added to the name.
   QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path& temp_file_path, bool compress);
 
+  // Bounds for packets from an untrusted peer: the longest packet accepted
+  // (at most SPP_MAX_PACKET_LENGTH), and the free bytes that a packet kept
+  // in chunk files must leave on their disk (0: not looked at). A packet
+  // beyond either is refused with a reset.
+  void SetReceiveLimits(int32_t max_packet_length, uint64_t disk_reserve_bytes);
+
   void Open(QX_Status& status) override;
   // Event 1: look at the port. Event 0: a read time-out has passed.
   void HandleEvent(QX_Status& status, int32_t event) override;
@@ -46,6 +52,7 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   bool DropBytesBeforeBlock(QX_Status& status);
   bool HeaderIsPossible();
   bool CheckLengths(QX_Status& status);
+  bool DiskHasRoomFor(QX_Status& status, int32_t data_sz);
   void ActOnBlock(QX_Status& status);
   void OnDamagedBlock(QX_Status& status, const QX_String& what);
   void OnAckWhileSending(QX_Status& status);
@@ -80,6 +87,8 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   int32_t mDataWriteOffset;
   int32_t mMemoryThreshold;
   QX_Path mTempFilePath;
+  int32_t mMaxPacketLength;
+  uint64_t mDiskReserve;
 
   // Bytes that followed a complete block in the same read.
   QX_Buffer mCarry;

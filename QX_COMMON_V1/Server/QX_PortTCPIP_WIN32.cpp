@@ -24,7 +24,18 @@ QX_PortTCPIP_WIN32::QX_PortTCPIP_WIN32()
     : mSocket(INVALID_SOCKET), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {}
 
 QX_PortTCPIP_WIN32::QX_PortTCPIP_WIN32(SOCKET accepted_socket)
-    : mSocket(accepted_socket), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {}
+    : mSocket(accepted_socket), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {
+  SendAtOnce(mSocket);
+}
+
+// Every block goes out in one send and then waits for its answer, so no
+// small sends are there to coalesce; holding back a block until the last
+// one is acknowledged only adds the peer's delayed-acknowledgement time to
+// each exchange (an ACK followed at once by the answer's first block).
+void QX_PortTCPIP_WIN32::SendAtOnce(SOCKET socket) {
+  BOOL no_delay = TRUE;
+  setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof(no_delay));
+}
 
 QX_PortTCPIP_WIN32::~QX_PortTCPIP_WIN32() {
   if (mSocket != INVALID_SOCKET) shutdown(mSocket, SD_BOTH);
@@ -101,7 +112,9 @@ void QX_PortTCPIP_WIN32::Connect(QX_Status& status, const char* host, int32_t po
     status.SetCode(error);
     status.SetDesc(QXU_Format("Unable to set non blocking socket mode.  Err = %ld", static_cast<long>(error)));
     CloseSocket(mSocket);
+    return;
   }
+  SendAtOnce(mSocket);
 }
 
 int32_t QX_PortTCPIP_WIN32::AvailableBytes(QX_Status& status) {

@@ -26,6 +26,8 @@ class QX_PortTCPIP_WIN32 : public QX_Port {
   static bool CheckPortNumber(QX_Status& status, int32_t port);
   static bool SetNonBlocking(SOCKET socket);
   static void CloseSocket(SOCKET& socket);
+  // Sends each write at once instead of waiting to coalesce small ones.
+  static void SendAtOnce(SOCKET socket);
 
  protected:
   SOCKET mSocket;

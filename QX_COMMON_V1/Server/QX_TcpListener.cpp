@@ -8,6 +8,29 @@ namespace {
 
 const int32_t kAcceptPollMs = 500;
 const DWORD kStopPollMs = 200;
+// Out of sockets or buffers: connections in use end and free them.
+const DWORD kResourcePauseMs = 100;
+
+// Failures of accept that belong to the one connection being taken, never
+// to the listening socket.
+bool IsConnectionError(int error) {
+  switch (error) {
+    case WSAECONNRESET:
+    case WSAECONNABORTED:
+    case WSAEINTR:
+    case WSAEWOULDBLOCK:
+    case WSAEINPROGRESS:
+    case WSAENETRESET:
+    case WSAETIMEDOUT:
+    // What Wine answers for a connection reset while it waited in the queue.
+    case WSAENOTCONN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsResourceShortage(int error) { return error == WSAEMFILE || error == WSAENOBUFS; }
 
 void FailWithError(QX_Status& status, const char* format) {
   int error = WSAGetLastError();
@@ -81,6 +104,8 @@ void QX_TcpListener::Stop(QX_Status&) {
 
 void QX_TcpListener::OnConnectionRequested(SOCKET&, const char*, int32_t) {}
 
+void QX_TcpListener::OnListenFailed(const QX_Status&) {}
+
 DWORD WINAPI QX_TcpListener::AcceptThread(LPVOID listener) {
   static_cast<QX_TcpListener*>(listener)->AcceptLoop();
   return 0;
@@ -95,21 +120,34 @@ void QX_TcpListener::AcceptLoop() {
     FD_ZERO(&readable);
     FD_SET(mSocket, &readable);
     timeval timeout = {0, kAcceptPollMs * 1000};
-    select(0, &readable, nullptr, nullptr, &timeout);
+    if (select(0, &readable, nullptr, nullptr, &timeout) == SOCKET_ERROR && WSAGetLastError() != WSAEINTR) {
+      int error = WSAGetLastError();
+      status.SetCode(error);
+      status.SetDesc(QXU_Format("Unable to wait for client connections.  Err = %ld", static_cast<long>(error)));
+      break;
+    }
     if (mStopFlag) break;
     sockaddr_in peer = {};
     int peer_length = sizeof(peer);
     SOCKET accepted = accept(mSocket, reinterpret_cast<sockaddr*>(&peer), &peer_length);
     if (accepted == INVALID_SOCKET) {
       int error = WSAGetLastError();
-      if (error == WSAEWOULDBLOCK || error == WSAEINTR) continue;
+      if (IsConnectionError(error)) continue;
+      if (IsResourceShortage(error)) {
+        QXU_Log("Unable to accept client connection for lack of sockets.  Err = %ld", static_cast<long>(error));
+        Sleep(kResourcePauseMs);
+        continue;
+      }
       status.SetCode(error);
       status.SetDesc(QXU_Format("Unable to accept client connection.  Err = %ld", static_cast<long>(error)));
-      QXU_Log("*** %s", status.Description().c_str());
       break;
     }
     OnConnectionRequested(accepted, inet_ntoa(peer.sin_addr), ntohs(peer.sin_port));
     QX_PortTCPIP_WIN32::CloseSocket(accepted);
+  }
+  if (!status.Ok()) {
+    QXU_Log("*** %s", status.Description().c_str());
+    OnListenFailed(status);
   }
   mStopFlag = true;
   QX_PortTCPIP_WIN32::CloseSocket(mSocket);

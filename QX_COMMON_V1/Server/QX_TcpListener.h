@@ -1,5 +1,8 @@
 // A listening TCP socket with its own accept thread, which hands every
-// accepted connection to OnConnectionRequested.
+// accepted connection to OnConnectionRequested. A peer that connects and
+// resets, or a short lack of sockets, costs that one connection only: the
+// thread ends only when the listening socket itself fails, and then says so
+// through OnListenFailed.
 #pragma once
 #include <winsock2.h>
 
@@ -27,6 +30,9 @@ class QX_TcpListener {
   // Runs on the accept thread. The callee takes the socket over by setting
   // it to INVALID_SOCKET; a socket left as it was is closed.
   virtual void OnConnectionRequested(SOCKET& socket, const char* peer_address, int32_t peer_port);
+  // Runs on the accept thread as it ends because the listening socket
+  // failed; status holds the reason.
+  virtual void OnListenFailed(const QX_Status& status);
 
  private:
   static DWORD WINAPI AcceptThread(LPVOID listener);

@@ -1,25 +1,22 @@
-// Collects the sync server's events while alive.
+// The sync server's events since the recorder was made, read from the event
+// history without their time stamps.
 #pragma once
-#include "AP_EventSink.h"
+#include "AP_SocketServer.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-class EventRecorder : public AP_EventSink {
+class EventRecorder {
  public:
-  EventRecorder() { Install(this); }
-  ~EventRecorder() override { Install(nullptr); }
-  void AddEvent(const QX_String& text) override {
-    std::lock_guard<std::mutex> hold(mLock);
-    mEvents.push_back(text.c_str());
-  }
+  EventRecorder() { AP_SocketServer::ClearEvents(); }
+  ~EventRecorder() { AP_SocketServer::ClearEvents(); }
   std::vector<std::string> Events() {
-    std::lock_guard<std::mutex> hold(mLock);
-    return mEvents;
+    std::vector<std::string> events;
+    for (int32_t i = 0; i < AP_SocketServer::EventCount(); ++i) {
+      std::string line = AP_SocketServer::GetEvent(i).c_str();
+      // "hh:mm", two blanks, the text.
+      events.push_back(line.size() >= 7 ? line.substr(7) : line);
+    }
+    return events;
   }
-
- private:
-  std::mutex mLock;
-  std::vector<std::string> mEvents;
 };

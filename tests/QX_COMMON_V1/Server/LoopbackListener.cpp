@@ -39,3 +39,21 @@ SOCKET LoopbackListener::WaitForConnection(int timeout_ms) {
   mAccepted.pop_front();
   return socket;
 }
+
+SOCKET ConnectToLoopback(int32_t port) {
+  SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+  if (client == INVALID_SOCKET) return client;
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = inet_addr("127.0.0.1");
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    QX_PortTCPIP_WIN32::CloseSocket(client);
+  return client;
+}
+
+void CloseWithReset(SOCKET& socket) {
+  linger abortive = {1, 0};
+  setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof(abortive));
+  QX_PortTCPIP_WIN32::CloseSocket(socket);
+}

@@ -27,3 +27,9 @@ class LoopbackListener : public QX_TcpListener {
   std::condition_variable mArrived;
   std::deque<SOCKET> mAccepted;
 };
+
+// A blocking client socket connected to 127.0.0.1:port, or INVALID_SOCKET.
+SOCKET ConnectToLoopback(int32_t port);
+// Closes the socket with a reset instead of an orderly shutdown, as a peer
+// that gives up or crashes does.
+void CloseWithReset(SOCKET& socket);

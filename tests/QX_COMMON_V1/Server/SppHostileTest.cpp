@@ -16,23 +16,6 @@ namespace {
 const std::vector<uint8_t> kReset = {0xE3, 0xE3, 0xE3, 0xE3, 0x00, 0x00, 0x00, 0x00,
                                      0x00, 0x00, 0xD7, 0x42, 0x00, 0x06, 0x00};
 
-// A block as a hostile peer could send it: any count, with or without data.
-std::vector<uint8_t> Block(uint8_t type, int32_t count, const std::vector<uint8_t>& data = {},
-                           bool compressed = false) {
-  QX_SppBlock block;
-  block.Init(std::max<int32_t>(1024, static_cast<int32_t>(data.size())));
-  block.SetType(type);
-  if (!data.empty()) {
-    memcpy(block.Data(), data.data(), data.size());
-    block.AddData(static_cast<int32_t>(data.size()));
-  }
-  block.SetCount(count);
-  block.SetDataCompressed(compressed);
-  block.CrcSet();
-  block.ToNetworkOrder();
-  return std::vector<uint8_t>(block.Buffer(), block.Buffer() + block.BytesHeld());
-}
-
 // 1 MB of zeros squeezed into one small block.
 std::vector<uint8_t> InflatingBomb() {
   std::vector<uint8_t> zeros(1000000, 0);
@@ -45,7 +28,7 @@ std::vector<uint8_t> InflatingBomb() {
 
 TEST(QX_PktRwSpp, HostilePeersEndWithAFailedStatusInTimeAndBoundedMemory) {
   BlockSettings settings(50000, 2);
-  std::vector<uint8_t> init = Block(SPP_BLOCK_DATA_INIT, 100000);
+  std::vector<uint8_t> init = WireBlock(SPP_BLOCK_DATA_INIT, 100000);
   std::vector<uint8_t> bomb = InflatingBomb();
   ASSERT_LT(bomb.size(), 50000u);
   struct Case {
@@ -53,13 +36,13 @@ TEST(QX_PktRwSpp, HostilePeersEndWithAFailedStatusInTimeAndBoundedMemory) {
     std::vector<std::vector<uint8_t>> sent;
     const char* failure;
   } cases[] = {
-      {"INIT -1", {Block(SPP_BLOCK_DATA_INIT, -1)}, "announced a packet of -1 bytes"},
-      {"INIT 0x7FFFFFFF", {Block(SPP_BLOCK_DATA_INIT, 0x7FFFFFFF)}, "announced a packet of 2147483647 bytes"},
-      {"DATA count 60000", {init, Block(SPP_BLOCK_DATA, 60000)}, "SPP_BLOCK_DATA block of 60000 bytes"},
-      {"DATA count -5", {init, Block(SPP_BLOCK_DATA, -5)}, "SPP_BLOCK_DATA block of -5 bytes"},
-      {"ACK count 1000000", {Block(SPP_BLOCK_ACK, 1000000)}, "SPP_BLOCK_ACK block of 1000000 bytes"},
+      {"INIT -1", {WireBlock(SPP_BLOCK_DATA_INIT, -1)}, "announced a packet of -1 bytes"},
+      {"INIT 0x7FFFFFFF", {WireBlock(SPP_BLOCK_DATA_INIT, 0x7FFFFFFF)}, "announced a packet of 2147483647 bytes"},
+      {"DATA count 60000", {init, WireBlock(SPP_BLOCK_DATA, 60000)}, "SPP_BLOCK_DATA block of 60000 bytes"},
+      {"DATA count -5", {init, WireBlock(SPP_BLOCK_DATA, -5)}, "SPP_BLOCK_DATA block of -5 bytes"},
+      {"ACK count 1000000", {WireBlock(SPP_BLOCK_ACK, 1000000)}, "SPP_BLOCK_ACK block of 1000000 bytes"},
       {"inflating bomb",
-       {init, Block(SPP_BLOCK_DATA, static_cast<int32_t>(bomb.size()), bomb, true)},
+       {init, WireBlock(SPP_BLOCK_DATA, static_cast<int32_t>(bomb.size()), bomb, true)},
        "Decompression error"},
       {"1 MB of random bytes", {RandomBytes(1000000, 11)}, "do not form a block"},
       {"silent peer", {init}, "No answer from the other side for 2 seconds."},
@@ -83,6 +66,39 @@ TEST(QX_PktRwSpp, HostilePeersEndWithAFailedStatusInTimeAndBoundedMemory) {
     ASSERT_FALSE(pair.portB->writes.empty());
     EXPECT_EQ(pair.portB->writes.back(), kReset) << c.name << ": the peer is told";
     EXPECT_EQ(CountFiles("SppHostile"), 0) << c.name;
+  }
+}
+
+TEST(QX_PktRwSpp, ReceiveLimitsRefuseAPacketWithAResetBeforeAnyOfItIsStored) {
+  BlockSettings settings(50000);
+  const uint64_t kNoDiskIsThatLarge = uint64_t(1) << 62;
+  struct Case {
+    int32_t maxLength;
+    uint64_t diskReserve;
+    size_t length;
+    const char* failure;  // null: received whole
+  } cases[] = {
+      {10000, 0, 10000, nullptr},
+      {10000, 0, 10001, "announced a packet of 10001 bytes; the limit is 10000."},
+      {SPP_MAX_PACKET_LENGTH, kNoDiskIsThatLarge, 19999, nullptr},  // held in memory: no disk used
+      {SPP_MAX_PACKET_LENGTH, kNoDiskIsThatLarge, 20000, "Refused a packet of 20000 bytes: it would leave less than"},
+      {SPP_MAX_PACKET_LENGTH, 1, 300000, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    SppPair pair(false, "SppLimit");
+    pair.b->SetReceiveLimits(c.maxLength, c.diskReserve);
+    std::vector<uint8_t> data = RandomBytes(c.length, 5);
+    pair.a->Write(pair.statusA, MakePacket(data), true);
+    pair.Drive([&] { return pair.b->IsReadComplete(); });
+    if (!c.failure) {
+      ASSERT_TRUE(pair.statusB.Ok()) << pair.statusB.Description().c_str();
+      EXPECT_EQ(TakeAndReadAll(*pair.b), data);
+      continue;
+    }
+    EXPECT_TRUE(pair.statusB.Description().Find(c.failure)) << pair.statusB.Description().c_str();
+    EXPECT_EQ(pair.portB->writes.back(), kReset) << "the peer is told";
+    EXPECT_EQ(CountFiles("SppLimitB"), 0);
   }
 }
 
@@ -128,8 +144,8 @@ TEST(QX_PktRwSpp, AnOwnerThatTakesAPacketWithoutAnsweringWaitsForThePeerAgain) {
 TEST(QX_PktRwSpp, ReadTimeoutDropsAPartialBlockAndAsksForItAgain) {
   BlockSettings settings(1024);
   SppPair pair;
-  std::vector<uint8_t> data = Block(SPP_BLOCK_DATA, 3, {'a', 'b', 'c'});
-  pair.portB->Inject(Block(SPP_BLOCK_DATA_INIT, 3));
+  std::vector<uint8_t> data = WireBlock(SPP_BLOCK_DATA, 3, {'a', 'b', 'c'});
+  pair.portB->Inject(WireBlock(SPP_BLOCK_DATA_INIT, 3));
   pair.b->HandleEvent(pair.statusB, 1);
   pair.portB->Inject(std::vector<uint8_t>(data.begin(), data.begin() + 16));
   pair.b->HandleEvent(pair.statusB, 1);
@@ -138,7 +154,7 @@ TEST(QX_PktRwSpp, ReadTimeoutDropsAPartialBlockAndAsksForItAgain) {
   EXPECT_TRUE(log.Contains("Read timeout while receiving SPP_BLOCK_DATA: got 16 of 18. Sending block resend request."));
   EXPECT_EQ(DecodeWritten(pair.portB->writes.back()).type, SPP_BLOCK_RESEND);
   pair.portB->Inject(data);
-  pair.portB->Inject(Block(SPP_BLOCK_DATA_END, 0));
+  pair.portB->Inject(WireBlock(SPP_BLOCK_DATA_END, 0));
   pair.b->HandleEvent(pair.statusB, 1);
   pair.b->HandleEvent(pair.statusB, 1);
   ASSERT_TRUE(pair.b->IsReadComplete());

@@ -2,9 +2,11 @@
 
 #include "QX_File.h"
 #include "QX_PktBufMem.h"
+#include "QX_SppBlock.h"
 #include "QX_StringArray.h"
 
 #include <algorithm>
+#include <cstring>
 
 BlockSettings::BlockSettings(int32_t block_size, int32_t idle_seconds)
     : mBlockSize(QX_PktRwSpp::sm_BlockSize), mIdleSeconds(QX_PktRwSpp::sm_IdleTimeoutSeconds) {
@@ -75,4 +77,19 @@ std::vector<uint8_t> TakeAndReadAll(QX_PktRwSpp& rw) {
 int CountFiles(const std::string& prefix) {
   QX_StringArray names;
   return QXU_FindFiles(names, QX_Path(QXU_GetCurrentDir()), (prefix + "*").c_str());
+}
+
+std::vector<uint8_t> WireBlock(uint8_t type, int32_t count, const std::vector<uint8_t>& data, bool compressed) {
+  QX_SppBlock block;
+  block.Init(std::max<int32_t>(1024, static_cast<int32_t>(data.size())));
+  block.SetType(type);
+  if (!data.empty()) {
+    memcpy(block.Data(), data.data(), data.size());
+    block.AddData(static_cast<int32_t>(data.size()));
+  }
+  block.SetCount(count);
+  block.SetDataCompressed(compressed);
+  block.CrcSet();
+  block.ToNetworkOrder();
+  return std::vector<uint8_t>(block.Buffer(), block.Buffer() + block.BytesHeld());
 }

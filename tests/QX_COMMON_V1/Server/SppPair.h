@@ -45,3 +45,7 @@ std::vector<uint8_t> ReadAll(QX_PktBuf* pkt, int32_t piece = 7000);
 std::vector<uint8_t> TakeAndReadAll(QX_PktRwSpp& rw);
 // Files of the current folder whose names start with prefix.
 int CountFiles(const std::string& prefix);
+// A block as a hostile peer could send it, in wire order: any count, with
+// or without data.
+std::vector<uint8_t> WireBlock(uint8_t type, int32_t count, const std::vector<uint8_t>& data = {},
+                               bool compressed = false);

@@ -129,6 +129,29 @@ TEST(QX_TcpListener, StopEndsTheAcceptThreadOnceAndForAll) {
   EXPECT_TRUE(status.Ok());
 }
 
+TEST(QX_TcpListener, PeersThatConnectAndResetCostOnlyTheirOwnConnection) {
+  LoopbackListener listener;
+  QX_Status status;
+  int32_t port = listener.ListenOnFreePort(status);
+  ASSERT_NE(port, 0);
+  for (int i = 0; i < 200; ++i) {
+    SOCKET peer = ConnectToLoopback(port);
+    ASSERT_NE(peer, INVALID_SOCKET) << "connection " << i;
+    CloseWithReset(peer);
+  }
+  // Whatever the resets did to the queue, a good client is still taken.
+  Sleep(300);
+  for (SOCKET taken; (taken = listener.WaitForConnection(100)) != INVALID_SOCKET;)
+    QX_PortTCPIP_WIN32::CloseSocket(taken);
+  EXPECT_FALSE(listener.IsStopped());
+  SOCKET good = ConnectToLoopback(port);
+  ASSERT_NE(good, INVALID_SOCKET);
+  SOCKET taken = listener.WaitForConnection(3000);
+  EXPECT_NE(taken, INVALID_SOCKET);
+  QX_PortTCPIP_WIN32::CloseSocket(taken);
+  QX_PortTCPIP_WIN32::CloseSocket(good);
+}
+
 TEST(QX_SocketAddress, DottedTextIsTakenAsItIsAndAnythingElseIsAName) {
   QX_SocketAddress dotted("10.0.0.7", 8327);
   EXPECT_STREQ(dotted.DottedAddress().c_str(), "10.0.0.7");

@@ -1,0 +1,142 @@
+#include "AP_TxnServer.h"
+
+#include "AP_SocketServer.h"
+#include "AP_TxnPingWorkerServer.h"
+#include "QX_Assert.h"
+#include "QX_Log.h"
+#include "QX_Mem.h"
+#include "QX_ModuleInfo.h"
+#include "QX_PktRwSpp.h"
+#include "QX_Port.h"
+#include "QX_TxnReaderWriter.h"
+
+#include <atomic>
+
+namespace {
+
+const int32_t kBlockSize = 50000;
+const int32_t kMemoryPacketLimit = 20000;
+
+std::atomic<AP_TxnServer::WorkerChain> gWorkerChain{AP_TxnServer::AddDefaultWorkers};
+std::atomic<AP_TxnServer::TickSource> gTicks{QXU_TickCount};
+
+}  // namespace
+
+// The logon worker joins the chain ahead of the ping worker once it exists.
+void AP_TxnServer::AddDefaultWorkers(AP_TxnServer& server) { server.AddWorker(QX_NEW AP_TxnPingWorkerServer()); }
+
+void AP_TxnServer::SetWorkerChain(WorkerChain chain) { gWorkerChain = chain ? chain : AddDefaultWorkers; }
+
+void AP_TxnServer::SetTickSource(TickSource ticks) { gTicks = ticks ? ticks : QXU_TickCount; }
+
+AP_TxnServer::AP_TxnServer()
+    : mStopRunning(true), mFinished(false), mThread(*this), mCreated(QXU_TimeNow()), mCreatedTick(gTicks.load()()),
+      mLastReply(TXWR_NOT_HANDLED) {}
+
+AP_TxnServer::~AP_TxnServer() {
+  while (!Stop(1000)) QXU_Log("Waiting for the connection of user '%s' to end.", UserName().c_str());
+  ReleaseStack();
+}
+
+void AP_TxnServer::Init(QX_Status& status, QX_Port* port) {
+  QX_ASSERT(mReaderWriter == nullptr && FirstWorker() == nullptr);
+  QX_PktRwSpp::sm_BlockSize = kBlockSize;
+  QX_Path temp_file;
+  QXU_GetAppDirectory(temp_file, nullptr);
+  temp_file += "FilePktBuf.tmp";
+  QX_PktRwSpp* pkt_rw = QX_NEW QX_PktRwSpp(port, kMemoryPacketLimit, temp_file, false);
+  pkt_rw->SetReceiveLimits(kMaxDevicePacket, kDiskReserve);
+  pkt_rw->Open(status);
+  if (!status.Ok()) {
+    delete pkt_rw;
+    return;
+  }
+  mReaderWriter = QX_NEW QX_TxnReaderWriter(pkt_rw);
+  mReaderWriter->Open(status);
+  if (!status.Ok()) {
+    ReleaseStack();
+    return;
+  }
+  gWorkerChain.load()(*this);
+}
+
+void AP_TxnServer::Start() {
+  QX_ASSERT(mStatus.Ok() && mStopRunning);
+  if (!mReaderWriter) {
+    mFinished = true;
+    return;
+  }
+  mStopRunning = false;
+  // No thread: neither running nor finished until stale.
+  if (!mThread.Start()) QXU_Log("*** No thread could be started for a connection.");
+}
+
+int32_t AP_TxnServer::RunThread() {
+  // HandleEvent itself waits up to a second for bytes: no pause between calls.
+  while (!mStopRunning) {
+    int32_t reply = HandleEvent(mStatus, 1);
+    if (!mStatus.Ok()) {
+      QX_String description = mStatus.Description();
+      if (!description.FindNoCase("Other side disconnected")) AP_SocketServer::AddEvent(description);
+      QXU_Log("HandleEvent() returns status = '%s'", description.c_str());
+      break;
+    }
+    if (reply == TXWR_CHAIN_COMPLETED) {
+      QXU_Log("Sync completed normally - TXWR_CHAIN_COMPLETED.");
+      break;
+    }
+    if (IsStale()) {
+      QXU_Log("Connection of user '%s' is stale (created %s); ending it.", UserName().c_str(), CreationText().c_str());
+      break;
+    }
+  }
+  mStopRunning = true;
+  ReleaseStack();
+  QX_String user = UserName();
+  if (!user.IsEmpty()) AP_SocketServer::AddEvent(QXU_Format("------ '%s' - sync end ------", user.c_str()));
+  mFinished = true;
+  return 0;
+}
+
+void AP_TxnServer::ReleaseStack() {
+  delete mReaderWriter;
+  mReaderWriter = nullptr;
+  RemoveAllWorkers();
+}
+
+bool AP_TxnServer::Stop(uint32_t milliseconds) {
+  bool was_active = !mStopRunning;
+  if (was_active) QXU_Log("User '%s' is still active, stopping", UserName().c_str());
+  mStopRunning = true;
+  if (!mThread.Stop(milliseconds)) {
+    QXU_Log("User %s could not be stopped", UserName().c_str());
+    return false;
+  }
+  if (was_active) QXU_Log("User '%s' was stopped", UserName().c_str());
+  return true;
+}
+
+uint64_t AP_TxnServer::AgeSeconds() const { return (gTicks.load()() - mCreatedTick) / 1000u; }
+
+bool AP_TxnServer::IsStale() {
+  if (mFinished) return true;
+  uint64_t age = AgeSeconds();
+  return (age > static_cast<uint64_t>(kNoUserSeconds) && UserName().IsEmpty()) ||
+         age > static_cast<uint64_t>(kMaxAgeSeconds);
+}
+
+QX_String AP_TxnServer::UserName() {
+  QX_MutexLock<QX_Mutex<QX_String>> hold(mUserName);
+  return *mUserName.Value();
+}
+
+void AP_TxnServer::SetUserName(const QX_String& name) {
+  QX_MutexLock<QX_Mutex<QX_String>> hold(mUserName);
+  if (mUserName.Value()->IsEmpty()) *mUserName.Value() = name;
+}
+
+int32_t AP_TxnServer::DispatchTxn(QX_Status& status, QX_Txn* txn, bool own) {
+  int32_t reply = QX_TxnServer::DispatchTxn(status, txn, own);
+  mLastReply = reply;
+  return reply;
+}

@@ -1,0 +1,86 @@
+// The desktop end of one device connection: the protocol stack over the
+// connection's port, a chain of workers, and a thread of its own that pumps
+// events until the conversation ends. The socket server creates, prunes and
+// stops these; nothing ever ends a connection thread by force.
+#pragma once
+#include "AP_TxnServerStatus.h"
+#include "AP_TxnServerThread.h"
+#include "QX_DateTime.h"
+#include "QX_Mutex.h"
+#include "QX_String.h"
+#include "QX_TxnServer.h"
+
+#include <atomic>
+#include <cstdint>
+
+class QX_Port;
+
+class AP_TxnServer : public QX_TxnServer {
+ public:
+  // Adds a connection's workers, in the order they are offered transactions.
+  typedef void (*WorkerChain)(AP_TxnServer& server);
+  // Milliseconds from a fixed start, never wrapping.
+  typedef uint64_t (*TickSource)();
+
+  // The largest logon request a device sends is its whole device database
+  // as the upload, with its log and check report: a handheld keeps every
+  // program and all its data in 64 MB of memory, so no honest packet comes
+  // near that. The block layer's own cap (256 MB) times 64 connections
+  // would let peers fill 16 GB of chunk files.
+  static const int32_t kMaxDevicePacket = 64 * 1024 * 1024;
+  // A received packet kept in chunk files must leave this much free.
+  static const uint64_t kDiskReserve = uint64_t(1) << 30;
+  // Without a logon within this time a connection is stale, whatever
+  // bytes trickle in; any connection is stale at kMaxAgeSeconds.
+  static const int32_t kNoUserSeconds = 300;
+  static const int32_t kMaxAgeSeconds = 14400;
+
+  // null puts back the default chain.
+  static void SetWorkerChain(WorkerChain chain);
+  // The default chain: the server's own workers.
+  static void AddDefaultWorkers(AP_TxnServer& server);
+  // null puts back QXU_TickCount.
+  static void SetTickSource(TickSource ticks);
+
+  AP_TxnServer();
+  // The thread must have ended: waits for it, however long that takes.
+  ~AP_TxnServer() override;
+
+  // Builds the stack over port, which is taken over even on failure.
+  void Init(QX_Status& status, QX_Port* port);
+  // Starts the connection thread; a server whose Init failed only becomes
+  // finished.
+  void Start();
+  int32_t RunThread();
+  // Asks the thread to end without waiting.
+  void AskToStop() { mStopRunning = true; }
+  // Asks the thread to end and waits up to milliseconds; true once no
+  // thread of this server is alive.
+  bool Stop(uint32_t milliseconds = 1000);
+  bool StopAsked() const { return mStopRunning; }
+  bool IsFinished() const { return mFinished; }
+  bool IsStale();
+  // The wall-clock creation time as log lines show it.
+  QX_String CreationText() const { return mCreated.Format("%#c"); }
+
+  QX_String UserName();
+  // Only the first name given is kept.
+  void SetUserName(const QX_String& name);
+  AP_TxnServerStatus& Status() { return mStatus; }
+
+  int32_t DispatchTxn(QX_Status& status, QX_Txn* txn, bool own) override;
+  int32_t LastReply() const { return mLastReply; }
+
+ private:
+  uint64_t AgeSeconds() const;
+  void ReleaseStack();
+
+  AP_TxnServerStatus mStatus;
+  std::atomic<bool> mStopRunning;
+  std::atomic<bool> mFinished;
+  AP_TxnServerThread mThread;
+  QX_Mutex<QX_String> mUserName;
+  QX_DateTime mCreated;
+  uint64_t mCreatedTick;
+  std::atomic<int32_t> mLastReply;
+};

@@ -1,0 +1,55 @@
+#include "DeviceEnd.h"
+
+#include "QX_PktRwSpp.h"
+#include "QX_PortTCPIP_WIN32.h"
+#include "QX_Txn.h"
+#include "QX_TxnReaderWriter.h"
+#include "TxnFixtures.h"
+
+#include <chrono>
+
+DeviceEnd::DeviceEnd(int32_t port) : mPort(new QX_PortTCPIP_WIN32()), mRw(nullptr) {
+  // The block size that devices and the server use.
+  QX_PktRwSpp::sm_BlockSize = 50000;
+  mPort->Connect(status, "127.0.0.1", port);
+  mRw = new QX_TxnReaderWriter(new QX_PktRwSpp(mPort, 20000, "DeviceEnd.tmp", false));
+  mRw->Open(status);
+}
+
+DeviceEnd::~DeviceEnd() { delete mRw; }
+
+bool DeviceEnd::Exchange(const std::string& request, std::string& answer, int timeout_ms) {
+  if (!status.Ok()) return false;
+  mRw->WriteTxn(status, ReceivedTxn(request), true);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (status.Ok() && !mRw->IsReadComplete() && std::chrono::steady_clock::now() < deadline)
+    mRw->HandleEvent(status, 1);
+  if (!status.Ok() || !mRw->IsReadComplete()) return false;
+  QX_Txn* txn = nullptr;
+  bool own = true;
+  mRw->TakeReadTxn(txn, own);
+  answer = SerializeAll(*txn, 100000);
+  if (own) delete txn;
+  return true;
+}
+
+bool DeviceEnd::Ping(int timeout_ms) {
+  std::string answer;
+  return Exchange("KRV_PING_REQ|", answer, timeout_ms) && answer == "KRV_PING_RESP||";
+}
+
+int32_t FreeLoopbackPort() {
+  QX_Status status;
+  QX_PortTCPIP_WIN32::Startup(status);
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = inet_addr("127.0.0.1");
+  int length = sizeof(address);
+  int32_t port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  QX_PortTCPIP_WIN32::CloseSocket(probe);
+  return port;
+}

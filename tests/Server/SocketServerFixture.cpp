@@ -1,0 +1,122 @@
+#include "SocketServerFixture.h"
+
+#include "AP_RegistryKey.h"
+#include "AP_SocketServer.h"
+#include "AP_TxnServer.h"
+#include "DeviceEnd.h"
+#include "QX_File.h"
+#include "QX_Mem.h"
+#include "QX_ModuleInfo.h"
+#include "QX_Registry.h"
+#include "QX_StringArray.h"
+#include "QX_TxnPktBuf.h"
+#include "QX_TxnReader.h"
+#include "QX_TxnServer.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <process.h>
+#include <set>
+#include <thread>
+
+std::atomic<uint64_t> AP_SocketServerFixture::sTicks{1000000};
+std::atomic<bool> AP_SocketServerFixture::sWorkStarted{false};
+std::atomic<bool> AP_SocketServerFixture::sWorkEnded{false};
+
+namespace {
+
+const char* const kMissing = "\x01missing";
+
+uint64_t FakeTicks() { return AP_SocketServerFixture::sTicks; }
+
+// "TEST_TXN|<command>|..." is answered with the same bytes. Commands:
+// "name:<user>" names the connection's user first; "sleep:<ms>" works that
+// long first; anything else is only echoed.
+class EchoWorker : public QX_TxnWorker {
+ public:
+  int32_t HandleTxn(QX_Status& status, QX_Txn* txn, bool own) override {
+    QX_String type, command;
+    QX_TxnReader reader(*txn);
+    if (!reader.Init(status, 2000) || !reader.ReadField(status, type)) return TXWR_ERROR;
+    if (type != "TEST_TXN") return TXWR_NOT_HANDLED;
+    if (!reader.ReadField(status, command)) return TXWR_ERROR;
+    std::string text = command.c_str();
+    if (text.rfind("name:", 0) == 0) static_cast<AP_TxnServer*>(mServer)->SetUserName(text.substr(5).c_str());
+    if (text.rfind("sleep:", 0) == 0) {
+      AP_SocketServerFixture::sWorkStarted = true;
+      Sleep(static_cast<DWORD>(atoi(text.c_str() + 6)));
+      AP_SocketServerFixture::sWorkEnded = true;
+    }
+    mServer->SendRequest(status, txn, own, 0, nullptr);
+    return status.Ok() ? TXWR_SENT_REQUEST : TXWR_ERROR;
+  }
+};
+
+void EchoThenPing(AP_TxnServer& server) {
+  server.AddWorker(QX_NEW EchoWorker());
+  AP_TxnServer::AddDefaultWorkers(server);
+}
+
+}  // namespace
+
+void AP_SocketServerFixture::SetUp() {
+  QX_Status status;
+  mSavedPort = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", kMissing).c_str();
+  mHadPort = mSavedPort != kMissing;
+  port = FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", std::to_string(port).c_str());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  sWorkStarted = false;
+  sWorkEnded = false;
+  AP_TxnServer::SetTickSource(FakeTicks);
+  AP_TxnServer::SetWorkerChain(EchoThenPing);
+}
+
+void AP_SocketServerFixture::TearDown() {
+  QX_Status status;
+  EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
+  AP_TxnServer::SetTickSource(nullptr);
+  AP_TxnServer::SetWorkerChain(nullptr);
+  if (mHadPort)
+    QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", mSavedPort.c_str());
+  else
+    QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "Server_HostPort");
+}
+
+void AP_SocketServerFixture::Start() {
+  QX_Status status;
+  AP_SocketServer::ServerStart(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  ASSERT_TRUE(AP_SocketServer::IsRunning());
+}
+
+bool AP_SocketServerFixture::WaitForCount(int32_t count, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (AP_SocketServer::TxnServerCount() != count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::string AP_SocketServerFixture::Commanded(const char* command, const std::string& payload) {
+  return std::string("TEST_TXN|") + command + "|" + payload;
+}
+
+int CountChunkFiles(int* distinct_connections) {
+  QX_Path folder;
+  QXU_GetAppDirectory(folder, nullptr);
+  QX_StringArray names;
+  std::string prefix = "FilePktBuf_" + std::to_string(_getpid()) + "_";
+  int count = QXU_FindFiles(names, folder, (prefix + "*.tmp").c_str());
+  std::set<std::string> connections;
+  for (int32_t i = 0; i < names.Count(); ++i) {
+    std::string name = names.GetAt(i).c_str();
+    connections.insert(name.substr(0, name.find('_', prefix.size())));
+  }
+  if (distinct_connections) *distinct_connections = static_cast<int>(connections.size());
+  return count;
+}

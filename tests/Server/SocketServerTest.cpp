@@ -1,0 +1,229 @@
+#include "AP_RegistryKey.h"
+#include "AP_SocketServer.h"
+#include "DeviceEnd.h"
+#include "LoopbackListener.h"
+#include "QX_MessageBox.h"
+#include "QX_ModuleInfo.h"
+#include "QX_PortTCPIP_WIN32.h"
+#include "QX_Registry.h"
+#include "SampleData.h"
+#include "SocketServerFixture.h"
+#include "TestHooks.h"
+#include "TxnFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <process.h>
+#include <thread>
+
+namespace {
+
+// True once the server has closed the connection.
+bool ClosedByServer(SOCKET socket, int timeout_ms) {
+  DWORD timeout = static_cast<DWORD>(timeout_ms);
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
+  char byte;
+  return recv(socket, &byte, 1, 0) <= 0 && WSAGetLastError() != WSAETIMEDOUT;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+using AP_SocketServerTest = AP_SocketServerFixture;
+
+TEST_F(AP_SocketServerTest, ListensOnTheRegistryPortAndRefusesValuesThatAreNoPort) {
+  struct Case {
+    const char* value;
+    const char* failure;
+  } cases[] = {
+      {"abc", "ServerStart() failed because registry entry 'Server_HostPort' contained invalid value 'abc'."},
+      {"0", "ServerStart() failed because registry entry 'Server_HostPort' contained invalid value '0'."},
+      {"-8327", "ServerStart() failed because registry entry 'Server_HostPort' contained invalid value '-8327'."},
+      {"", "ServerStart() failed because registry entry 'Server_HostPort' contained no value."},
+  };
+  for (const Case& c : cases) {
+    QX_Status status;
+    QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", c.value);
+    AP_SocketServer::ServerStart(status);
+    EXPECT_STREQ(status.Description().c_str(), c.failure);
+    EXPECT_FALSE(AP_SocketServer::IsRunning()) << "no socket server remains";
+  }
+  QX_Status status;
+  QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", std::to_string(port).c_str());
+  Start();
+  {
+    DeviceEnd device(port);
+    EXPECT_TRUE(device.Ping()) << device.status.Description().c_str();
+  }
+  EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
+  EXPECT_FALSE(AP_SocketServer::IsRunning());
+  EXPECT_EQ(AP_SocketServer::TxnServerCount(), 0);
+  std::vector<std::string> seen = events.Events();
+  EXPECT_EQ(seen, std::vector<std::string>({"------ Connection Requested ------", "Ping received... sending ACK",
+                                            "Server stopped."}));
+}
+
+TEST_F(AP_SocketServerTest, TwoClientsExchangeFiveMegabytesAtOnceThroughChunkFilesOfTheirOwn) {
+  Start();
+  std::string payloads[2] = {PseudoRandomText(5 * 1024 * 1024, 61), PseudoRandomText(5 * 1024 * 1024, 62)};
+  std::string answers[2];
+  bool exchanged[2] = {false, false};
+  std::string failures[2];
+  std::thread clients[2];
+  for (int i = 0; i < 2; ++i)
+    clients[i] = std::thread([&, i] {
+      DeviceEnd device(port);
+      exchanged[i] = device.Exchange(Commanded("sleep:2000", payloads[i]), answers[i]);
+      failures[i] = device.status.Description().c_str();
+    });
+  // While both workers hold their packets, each has its own chunk files.
+  int most_connections = 0;
+  auto start = Clock::now();
+  while (most_connections < 2 && SecondsSince(start) < 60) {
+    int connections = 0;
+    CountChunkFiles(&connections);
+    most_connections = std::max(most_connections, connections);
+    Sleep(50);
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(most_connections, 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(exchanged[i]) << i << ": " << failures[i];
+    EXPECT_TRUE(answers[i] == Commanded("sleep:2000", payloads[i])) << i << ": echoed byte for byte";
+  }
+  ASSERT_TRUE(WaitForCount(2));
+  QX_Status status;
+  EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
+  EXPECT_EQ(CountChunkFiles(), 0);
+}
+
+TEST_F(AP_SocketServerTest, ASilentConnectionGoesAfterFiveMinutesAndALoggedOnOneAfterFourHours) {
+  Start();
+  SOCKET silent = ConnectToLoopback(port);
+  ASSERT_NE(silent, INVALID_SOCKET);
+  DeviceEnd anna(port);
+  std::string answer;
+  ASSERT_TRUE(anna.Exchange(Commanded("name:Anna"), answer)) << anna.status.Description().c_str();
+  ASSERT_TRUE(WaitForCount(2));
+
+  AdvanceSeconds(300);
+  EXPECT_FALSE(ClosedByServer(silent, 2500)) << "300 seconds are not yet too long";
+  AdvanceSeconds(1);
+  EXPECT_TRUE(ClosedByServer(silent, 5000));
+  {
+    DeviceEnd ping(port);  // a new connection prunes the ended one
+    EXPECT_TRUE(ping.Ping());
+  }
+  EXPECT_TRUE(anna.Exchange(Commanded("still here"), answer)) << "a named user stays";
+  EXPECT_EQ(AP_SocketServer::TxnServerCount(), 2);
+
+  AdvanceSeconds(14400 - 301);
+  EXPECT_TRUE(anna.Exchange(Commanded("still here"), answer)) << "14400 seconds are not yet too long";
+  AdvanceSeconds(1);
+  auto start = Clock::now();
+  while (anna.status.Ok() && SecondsSince(start) < 5) anna.Exchange(Commanded("still here"), answer, 500);
+  EXPECT_FALSE(anna.status.Ok()) << "the server ended the connection";
+  {
+    DeviceEnd ping(port);
+    EXPECT_TRUE(ping.Ping());
+  }
+  EXPECT_TRUE(WaitForCount(1)) << "only the last ping's connection is left listed";
+  QX_PortTCPIP_WIN32::CloseSocket(silent);
+}
+
+TEST_F(AP_SocketServerTest, AConnectionBusyInAWorkerIsWaitedForAndNeverFreedWhileRunning) {
+  Start();
+  std::thread worker_client([&] {
+    DeviceEnd device(port);
+    std::string answer;
+    device.Exchange(Commanded("name:Bob"), answer);
+    device.Exchange(Commanded("sleep:4000"), answer);
+  });
+  auto start = Clock::now();
+  while (!sWorkStarted && SecondsSince(start) < 10) Sleep(10);
+  ASSERT_TRUE(sWorkStarted);
+
+  // Stale now, but busy: a prune asks it to stop, cannot, and keeps it listed.
+  AdvanceSeconds(14401);
+  {
+    DeviceEnd ping(port);
+    EXPECT_TRUE(ping.Ping());
+  }
+  EXPECT_FALSE(sWorkEnded);
+  EXPECT_EQ(AP_SocketServer::TxnServerCount(), 2) << "the busy connection still counts";
+
+  QX_Status status;
+  EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
+  EXPECT_TRUE(sWorkEnded) << "the server was stopped only after the worker had finished";
+  EXPECT_GE(SecondsSince(start), 3.5);
+  EXPECT_FALSE(AP_SocketServer::IsRunning());
+  worker_client.join();
+}
+
+TEST_F(AP_SocketServerTest, StoppingWithAttachedUsersAsksFirstUnlessToldNotTo) {
+  struct Case {
+    bool warn;
+    std::deque<int> answers;
+    bool stopped;
+    bool forcedEvents;
+  } cases[] = {
+      {true, {QXMB_RESULT_YES}, false, false},
+      {true, {QXMB_RESULT_NO}, true, true},
+      {false, {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warn ? (c.answers.front() == QXMB_RESULT_YES ? "yes" : "no") : "no warning");
+    if (!AP_SocketServer::IsRunning()) Start();
+    AP_SocketServer::ClearEvents();
+    DeviceEnd carol(port), dave(port);
+    std::string answer;
+    ASSERT_TRUE(carol.Exchange(Commanded("name:Carol"), answer));
+    ASSERT_TRUE(dave.Exchange(Commanded("name:Dave"), answer));
+    MessageBoxScript boxes(c.answers);
+    QX_Status status;
+    EXPECT_EQ(AP_SocketServer::ServerStop(status, c.warn), c.stopped);
+    EXPECT_EQ(AP_SocketServer::IsRunning(), !c.stopped);
+    std::vector<MessageBoxRecord> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), c.warn ? 1u : 0u);
+    if (c.warn) {
+      EXPECT_EQ(shown[0].caption, "Melvar Server Msg");
+      EXPECT_NE(shown[0].text.find("attached at present:\n\nCarol\r\nDave\n\nIt is recomended"), std::string::npos)
+          << shown[0].text;
+    }
+    std::vector<std::string> seen = events.Events();
+    bool forced = std::find(seen.begin(), seen.end(), "*** Forced Server shutdown while active users.***") != seen.end();
+    EXPECT_EQ(forced, c.forcedEvents);
+  }
+}
+
+TEST_F(AP_SocketServerTest, ChunkFilesOfAKilledProgramAreRemovedAtStartAndNothingElse) {
+  QX_Path folder;
+  QXU_GetAppDirectory(folder, nullptr);
+  const std::string mine = "FilePktBuf_" + std::to_string(_getpid()) + "_9_01.tmp";
+  struct File {
+    std::string name;
+    bool removed;
+  } files[] = {
+      {"FilePktBuf_4000000001_3_01.tmp", true},
+      {"FilePktBuf_4000000001_3_02.tmp", true},
+      {mine, false},  // a running process's
+      {"FilePktBuf_4000000001_3_01.tmp.keep", false},
+      {"FilePktBuf_4000000001_x_01.tmp", false},
+      {"FilePktBuf.tmp", false},
+      {"OtherPktBuf_4000000001_3_01.tmp", false},
+  };
+  for (const File& file : files) WriteBytes((folder + file.name.c_str()).c_str(), "chunk");
+  Start();
+  for (const File& file : files) {
+    std::string path = (folder + file.name.c_str()).c_str();
+    EXPECT_EQ(FileExists(path), !file.removed) << file.name;
+    remove(path.c_str());
+  }
+}

@@ -22,9 +22,6 @@
 
 namespace {
 
-const int32_t kTfrState = 280;
-const int32_t kTfrData = 290;
-const int32_t kDbCheck = 600;
 const int32_t kInvAdjustment = 7150;
 const int32_t kInvAdjustmentLine = 7200;
 
@@ -76,8 +73,8 @@ bool DeleteAndStay(QX_Status& status, QX_Recordset& rs) {
 
 }  // namespace
 
-AP_SvrSyncUsrToPda::AP_SvrSyncUsrToPda(const QX_Schema& usrSchema, const QX_Schema& pdaSchema,
-                                       const QX_Path& usrDbPath, AP_OutputStream* out)
+AP_SvrSyncUsrToPda::AP_SvrSyncUsrToPda(const QX_Schema& usrSchema, const QX_Schema& pdaSchema, const QX_Path& usrDbPath,
+                                       AP_OutputStream* out)
     : mUsrSchema(usrSchema), mPdaSchema(pdaSchema), mUsrDbPath(usrDbPath), mOut(out), mClock(QXU_TimeNow) {}
 
 void AP_SvrSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
@@ -130,7 +127,9 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
       return;
     }
     const int32_t id = usrTable->Id();
-    if (id == AP_TableId::kControl || id == kTfrState || id == kTfrData || id == kDbCheck) continue;
+    if (id == AP_TableId::kControl || id == AP_TableId::kTfrState || id == AP_TableId::kTfrData ||
+        id == AP_TableId::kDbCheck)
+      continue;
     WriteTable(status, usrTable, pdaTable);
   }
 }
@@ -171,7 +170,8 @@ void AP_SvrSyncUsrToPda::WriteRecord(QX_Status& status, QX_SchemaTable* pdaTable
   // Every device field first at its default: the ones the user table lacks
   // keep it.
   QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
-  for (QX_SchemaFieldIter it = pdaTable->FieldIter(); !it.Eof(); it.Next()) pdaRecord->FieldBySchemaField(it.Current(), true);
+  for (QX_SchemaFieldIter it = pdaTable->FieldIter(); !it.Eof(); it.Next())
+    pdaRecord->FieldBySchemaField(it.Current(), true);
   CopyFieldsById(pdaTable, usrRecord, *pdaRecord);
   SetSyncFlags(*pdaRecord, headerFlags & kBodyFlagsMask, ~0);
   entry.Write(status, *mOut, pdaTable->Id(), GetRecId(usrRecord), headerFlags, pdaTable, pdaRecord.Get());
@@ -230,7 +230,8 @@ void AP_SvrSyncUsrToPda::SetupRefreshAll(QX_Status& status) {
   QX_DbCacheUse scope(true);
   for (QX_SchemaTableIter it = mUsrSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     const int32_t id = it.Current()->Id();
-    if (id == kTfrState || id == kTfrData || id == kDbCheck || id == kInvAdjustment || id == kInvAdjustmentLine)
+    if (id == AP_TableId::kTfrState || id == AP_TableId::kTfrData || id == AP_TableId::kDbCheck ||
+        id == kInvAdjustment || id == kInvAdjustmentLine)
       continue;
     RefreshTable(status, it.Current());
   }

@@ -64,7 +64,8 @@ bool AP_TfrEntry::Read(QX_Status& status, AP_InputStream& in) {
   const int32_t got = in.Read(status, header, headerSize);
   if (!status.Ok() || got == 0) return false;
   if (got != headerSize) {
-    status.SetDesc(QXU_Format("The transfer file ends inside the entry at byte %lld.", static_cast<long long>(mOffset)));
+    status.SetDesc(
+        QXU_Format("The transfer file ends inside the entry at byte %lld.", static_cast<long long>(mOffset)));
     return false;
   }
   const uint8_t* pch = header;
@@ -74,9 +75,10 @@ bool AP_TfrEntry::Read(QX_Status& status, AP_InputStream& in) {
   const int32_t length = GetWord(pch);
   const int64_t left = in.Size() - (mOffset + headerSize);
   if (length < 0 || length > kMaxBodySize || length > left) {
-    status.SetDesc(QXU_Format("The entry at byte %lld of the transfer file claims a record of %lu bytes; %lld are left.",
-                              static_cast<long long>(mOffset), static_cast<unsigned long>(static_cast<uint32_t>(length)),
-                              static_cast<long long>(left < 0 ? 0 : left)));
+    status.SetDesc(
+        QXU_Format("The entry at byte %lld of the transfer file claims a record of %lu bytes; %lld are left.",
+                   static_cast<long long>(mOffset), static_cast<unsigned long>(static_cast<uint32_t>(length)),
+                   static_cast<long long>(left < 0 ? 0 : left)));
     return false;
   }
   mBuffer.Reserve(length + 50, false);
@@ -100,10 +102,11 @@ bool AP_TfrEntry::DecodeRecord(QX_Status& status, const QX_SchemaTable* schemaTa
     return false;
   }
   if (stop != end) {
-    status.SetDesc(QXU_Format("The '%s' record of the entry at byte %lld of the transfer file is %ld bytes long; "
-                              "its entry says %ld.",
-                              schemaTable->Name().c_str(), static_cast<long long>(mOffset),
-                              static_cast<long>(stop - mBuffer.Data()), static_cast<long>(mBuffer.Length())));
+    status.SetDesc(
+        QXU_Format("The '%s' record of the entry at byte %lld of the transfer file is %ld bytes long; "
+                   "its entry says %ld.",
+                   schemaTable->Name().c_str(), static_cast<long long>(mOffset),
+                   static_cast<long>(stop - mBuffer.Data()), static_cast<long>(mBuffer.Length())));
     return false;
   }
   return true;

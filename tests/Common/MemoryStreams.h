@@ -73,3 +73,12 @@ class Bytes {
  private:
   std::vector<uint8_t> mData;
 };
+
+// The device's Class (1300) record body, field by field: RecId, SyncFlags,
+// Name, FullName (the same text), IsActive true, ParentRef_RecId 0,
+// Sublevel 0.
+inline std::vector<uint8_t> DeviceClassBody(int32_t recId, int32_t flags, const char* name) {
+  Bytes body;
+  body.Word(recId).Word(flags).Text(name).Text(name).Byte('1').Word(0).Word(0);
+  return body.Data();
+}

@@ -1,24 +1,24 @@
 // The download for a device: which records it carries, in which layout, and
 // what it leaves behind in the user database, including when it fails.
-#include "AP_SvrSyncUsrToPda.h"
-#include "AP_RegistryKey.h"
-#include "AP_TfrEntry.h"
-#include "AppDbFixture.h"
-#include "AppSchemas.h"
-#include "MemoryStreams.h"
-#include "QX_File.h"
-#include "QX_FieldValue.h"
-#include "QX_Record.h"
-#include "QX_Registry.h"
-#include "QX_SchemaTable.h"
-#include "UserDbRecords.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "AP_RegistryKey.h"
+#include "AP_SvrSyncUsrToPda.h"
+#include "AP_TfrEntry.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "MemoryStreams.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Record.h"
+#include "QX_Registry.h"
+#include "QX_SchemaTable.h"
+#include "UserDbRecords.h"
 
 namespace {
 
@@ -36,14 +36,12 @@ void AddClass(const QX_Path& db, int32_t recId, int32_t flags, const char* name)
              {{1311, true}}});
 }
 
-// The device's Class body, derived by hand: RecId, SyncFlags, Name, FullName,
-// IsActive, ParentRef_RecId, Sublevel (the device has no ListID, Svr_RecId
-// or Pda_SlotId).
+// A download entry by hand (the device has no ListID, Svr_RecId or
+// Pda_SlotId).
 std::vector<uint8_t> ClassEntry(int32_t recId, int32_t headerFlags, int32_t bodyFlags, const char* name) {
-  Bytes body;
-  body.Word(recId).Word(bodyFlags).Text(name).Text(name).Byte('1').Word(0).Word(0);
+  const std::vector<uint8_t> body = DeviceClassBody(recId, bodyFlags, name);
   Bytes entry;
-  entry.Word(kClass).Word(recId).Word(headerFlags).Word(static_cast<uint32_t>(body.Size())).Append(body.Data());
+  entry.Word(kClass).Word(recId).Word(headerFlags).Word(static_cast<uint32_t>(body.size())).Append(body);
   return entry.Data();
 }
 
@@ -143,8 +141,8 @@ TEST_F(UsrToPdaInRegistry, WritesTheHandDerivedBytesAndLeavesTheFlagsItServed) {
   EXPECT_EQ(ExpectedClassEntries(), rest);
 
   EXPECT_EQ((std::vector<std::string>{"11|0", "12|0", "13|144", "15|16"}), ClassFlags(mDb));
-  const std::vector<std::string> stamped = {
-      std::string("5|0|") + QX_DateTime(kSyncTime).FormatDateTime().c_str() + "|" + HostValues::kValues[0] + "|0|0"};
+  const std::vector<std::string> stamped = {std::string("5|0|") + QX_DateTime(kSyncTime).FormatDateTime().c_str() +
+                                            "|" + HostValues::kValues[0] + "|0|0"};
   EXPECT_EQ(stamped, TableRows(UsrSchema, mDb, kUserConfig, {301, 304, 319, 466, 382, 357}));
 
   // Nothing waits any more but the settings record, sent as changed.
@@ -180,8 +178,9 @@ TEST_F(UsrToPdaInRegistry, TheFileIsPutInPlaceWholeAndTheFlagsClearWithTheCaller
   {
     // The caller's change fails before it altered anything: no flag clears.
     QX_Status status;
-    AP_SvrSyncUsrToPda(UsrSchema, PdaSchema, mDb, nullptr)
-        .SyncUsrToPdaFile(status, target, [](QX_Status& s) { s.SetDesc("state not saved"); });
+    AP_SvrSyncUsrToPda(UsrSchema, PdaSchema, mDb, nullptr).SyncUsrToPdaFile(status, target, [](QX_Status& s) {
+      s.SetDesc("state not saved");
+    });
     EXPECT_FALSE(status.Ok());
     EXPECT_EQ(kUntouched, ClassFlags(mDb));
   }

@@ -278,3 +278,45 @@ TEST(PdaToUsrNames, UnsafeCharactersOfAUserNameBecomeUnderscores) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdaToUsrTest, TheDeviceAppliesTheDownloadAndRefusesWhatItCannotPlace) {
+  AddClass(UsrSchema, mUsr, 11, 0x01, "New");
+  AddClass(UsrSchema, mUsr, 12, 0x02, "Changed");
+  AddClass(UsrSchema, mUsr, 13, 0x04, "Gone");
+  AddClass(PdaSchema, kDevice, 12, 0x00, "Before");
+  AddClass(PdaSchema, kDevice, 13, 0x00, "Gone");
+  MemoryOutputStream download;
+  QX_Status status;
+  AP_SvrSyncUsrToPda(UsrSchema, PdaSchema, mUsr, &download).SyncUsrToPda(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  MemoryInputStream in(download.mBytes);
+  AP_DevSyncUsrToPda(PdaSchema, in).SyncUsrToPda(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ((std::vector<std::string>{"11|New|0", "12|Changed|0"}), Classes(PdaSchema, kDevice));
+
+  const std::vector<uint8_t> body = DeviceClassBody(99, 0, "Nowhere");
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* says;
+  } refused[] = {
+      {Bytes().Word(kClass).Word(99).Word(0x02).Word(uint32_t(body.size())).Append(body).Data(),
+       "RecId(99) from table 'Class' not found on Pda during UsrToPda"},
+      {Bytes().Word(100).Word(1).Word(0x02).Word(uint32_t(body.size())).Append(body).Data(), "Control"},
+      {Bytes().Word(kClass).Word(99).Word(0x01).Word(0x7FFFFFFF).Append(body).Data(), "claims a record"},
+  };
+  for (const auto& r : refused) {
+    QX_Status refusal;
+    MemoryInputStream bad(r.bytes);
+    AP_DevSyncUsrToPda(PdaSchema, bad).SyncUsrToPda(refusal);
+    EXPECT_NE(std::string::npos, std::string(refusal.Description().c_str()).find(r.says))
+        << refusal.Description().c_str();
+  }
+  EXPECT_EQ((std::vector<std::string>{"11|New|0", "12|Changed|0"}), Classes(PdaSchema, kDevice));
+  MemoryInputStream empty({});
+  AP_DevSyncUsrToPda(PdaSchema, empty).SyncUsrToPda(status);
+  EXPECT_TRUE(status.Ok());
+}
+
+}  // namespace

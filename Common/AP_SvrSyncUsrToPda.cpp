@@ -117,6 +117,9 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
   mHost.remote = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostRemoteAddr", "");
   mHost.port = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", "");
   mSyncTime = mClock();
+  // Reads inside a scope keep the file's structure at hand; nothing is
+  // written here.
+  QX_DbCacheUse scope(true);
   QX_SchemaTableIter pdaIt = mPdaSchema.TableIter();
   for (QX_SchemaTableIter usrIt = mUsrSchema.TableIter(); !usrIt.Eof() && status.Ok(); usrIt.Next(), pdaIt.Next()) {
     QX_SchemaTable* usrTable = usrIt.Current();
@@ -132,6 +135,7 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
       continue;
     WriteTable(status, usrTable, pdaTable);
   }
+  scope.End(status);
 }
 
 void AP_SvrSyncUsrToPda::WriteTable(QX_Status& status, QX_SchemaTable* usrTable, QX_SchemaTable* pdaTable) {
@@ -201,27 +205,31 @@ void AP_SvrSyncUsrToPda::ClearTable(QX_Status& status, QX_SchemaTable* usrTable,
   QX_Ref<QX_Recordset> rs;
   RS_RsForTable(rs, status, mUsrDbPath, usrTable, -1);
   if (!status.Ok()) return;
-  QX_DbTable* table = rs->Table();
+  // The stored order is the order of unique ids, in which the records were
+  // sent: one walk meets them all.
+  rs->MoveFirst(status);
   for (; next < mSent.size() && mSent[next].tableId == usrTable->Id() && status.Ok(); ++next) {
     const Sent& sent = mSent[next];
-    QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+    while (status.Ok() && !rs->Bof() && !rs->Eof() && QX_DbTable::GetUniqueId(rs->GetRecord()) < sent.uniqueId)
+      rs->MoveNext(status);
+    if (!status.Ok() || rs->Bof() || rs->Eof()) break;
+    QX_Record& record = *rs->GetRecord();
     // A record gone or changed since it was sent is left as it is now: the
     // next download carries it again.
-    QX_Status read;
-    if (table->FindRecIdx(read, sent.uniqueId) < 0) continue;
-    table->RecordRead(read, sent.uniqueId, record.Get());
-    if (!read.Ok() || GetSyncFlags(*record) != sent.syncFlags) continue;
+    if (QX_DbTable::GetUniqueId(&record) != sent.uniqueId || GetSyncFlags(record) != sent.syncFlags) continue;
     if (sent.tableId == AP_TableId::kUserConfig) {
-      StampUserConfig(*record, mHost, mSyncTime);
-      SetSyncFlags(*record, 0, ~0);
-      table->Update(status, record.Get());
+      StampUserConfig(record, mHost, mSyncTime);
+      SetSyncFlags(record, 0, ~0);
+      rs->Update(status);
     } else if (sent.syncFlags & SF_HST_DEL) {
-      table->Delete(status, record.Get());
+      if (!DeleteAndStay(status, *rs)) break;
     } else {
-      SetSyncFlags(*record, FlagsAfterSending(sent.syncFlags), ~0);
-      table->Update(status, record.Get());
+      SetSyncFlags(record, FlagsAfterSending(sent.syncFlags), ~0);
+      rs->Update(status);
     }
   }
+  // Whatever is left of the table's part was not met.
+  while (next < mSent.size() && mSent[next].tableId == usrTable->Id()) ++next;
 }
 
 void AP_SvrSyncUsrToPda::SetupRefreshAll(QX_Status& status) {

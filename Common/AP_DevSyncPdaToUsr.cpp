@@ -90,7 +90,11 @@ void AP_DevSyncPdaToUsr::WriteTable(QX_Status& status, QX_SchemaTable* table, AP
     if (!OneDeviceAction(flags)) continue;
     entry.Write(status, out, table->Id(), 0, 0, table, &record);
     if (!status.Ok()) return;
-    // WAITING: a transaction the device keeps open keeps its flags.
+    // A transaction the device keeps open keeps its flags: it is sent
+    // again with every upload until it is closed.
+    const bool keptOpen = IsKeptOpen(status, PTH_PdaDbPath(), mPdaSchema, table, record);
+    if (!status.Ok()) return;
+    if (keptOpen) continue;
     SetSyncFlags(record, 0, ~0);
     rs->Update(status);
   }

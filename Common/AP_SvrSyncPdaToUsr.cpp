@@ -229,8 +229,13 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
     if (QX_FieldValue* name =
             usrTable->FindFieldByName(FLD_UserName) ? usrRecord.FieldFind(FLD_UserName, true) : nullptr)
       name->SetString(mUserName);
-    // WAITING: a new transaction the device keeps open is marked 0x90.
-    FixUpLineItemSyncFlags(usrTable, usrRecord);
+    // A transaction the device keeps open comes again with its next
+    // upload, which replaces it.
+    if (IsKeptOpen(status, mUsrDbPath, mUsrSchema, usrTable, usrRecord))
+      SetSyncFlags(usrRecord, SF_PDA_NEW | kKeptOpen, ~0);
+    else
+      FixUpLineItemSyncFlags(usrTable, usrRecord);
+    if (!status.Ok()) return;
   }
   rs.Update(status);
 }

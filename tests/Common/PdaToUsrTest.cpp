@@ -4,6 +4,7 @@
 // anything changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "AppSchemas.h"
 #include "MemoryStreams.h"
 #include "QX_Buffer.h"
+#include "QX_DateTime.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -317,6 +319,37 @@ TEST_F(PdaToUsrTest, TheDeviceAppliesTheDownloadAndRefusesWhatItCannotPlace) {
   MemoryInputStream empty({});
   AP_DevSyncUsrToPda(PdaSchema, empty).SyncUsrToPda(status);
   EXPECT_TRUE(status.Ok());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+TEST_F(PdaToUsrTest, ATransactionKeptOpenOnTheDeviceIsReplacedByItsNextUpload) {
+  const int32_t today = QXU_Today().GetTime();
+  // Invoice 50 stays open until the day after tomorrow; invoice 60 closed yesterday.
+  AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, 50}, {8104, 0x10}, {8163, today + 2 * 86400}}, {{8119, "A"}}, {}});
+  AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, 60}, {8104, 0x10}, {8163, today - 86400}}, {{8119, "B"}}, {}});
+  for (int32_t header : {50, 60})
+    AddRecord(PdaSchema, kDevice, 8300, {{{8301, header + 1}, {8304, 0x10}, {8308, 1}, {8309, header}}, {}, {}});
+  const std::vector<std::string> kept = {"50|A|144", "60|B|16"};
+  const std::vector<std::string> keptLines = {"51|50|144", "61|60|16"};
+  for (int round = 0; round < 2; ++round) {
+    Produce();
+    EXPECT_EQ((std::vector<std::string>{"50|16", "60|0"}), TableRows(PdaSchema, kDevice, kInvoice, {8101, 8104}))
+        << "the device keeps the open one flagged";
+    EXPECT_EQ((std::vector<std::string>{"51|16", "61|0"}), TableRows(PdaSchema, kDevice, 8300, {8301, 8304}));
+    ApplyOk();
+    // The second round's upload carries the open invoice again, not the
+    // closed one: the desktop's copy is replaced, never doubled.
+    EXPECT_EQ(kept, Sorted(TableRows(UsrSchema, mUsr, kInvoice, {8101, 8119, 8104}))) << "round " << round;
+    EXPECT_EQ(keptLines, Sorted(TableRows(UsrSchema, mUsr, 8300, {8301, 8309, 8304}))) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "AP_DevSyncUsrToPda.h"
 #include "AP_SvrSyncPdaToUsr.h"
 #include "AP_SvrSyncUsrToPda.h"
+#include "AP_SyncUsrToPda.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "MemoryStreams.h"
@@ -350,6 +351,21 @@ TEST_F(PdaToUsrTest, ATransactionKeptOpenOnTheDeviceIsReplacedByItsNextUpload) {
     EXPECT_EQ(kept, Sorted(TableRows(UsrSchema, mUsr, kInvoice, {8101, 8119, 8104}))) << "round " << round;
     EXPECT_EQ(keptLines, Sorted(TableRows(UsrSchema, mUsr, 8300, {8301, 8309, 8304}))) << "round " << round;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdaToUsrTest, AWholeUserDatabaseCopiedMakesANewDeviceDatabase) {
+  AddClass(PdaSchema, kDevice, 99, 0x00, "Stale");
+  AddClass(UsrSchema, mUsr, 30, 0x01, "Thirty");
+  AddClass(UsrSchema, mUsr, 20, 0x92, "Twenty");
+  QX_Status status;
+  AP_SyncUsrToPda(UsrSchema, PdaSchema).Run(status, mUsr);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ((std::vector<std::string>{"20|Twenty|146", "30|Thirty|1"}), Classes(PdaSchema, kDevice));
+  EXPECT_EQ((std::vector<std::string>{"5|anne"}), TableRows(PdaSchema, kDevice, kUserConfig, {301, 305}));
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ int main() {
   AP_SchemaInit();
   QX_Status status;
   const QX_Path folder = QXU_GetTempDir() + QXU_Format("transfer_bench_%lu", GetCurrentProcessId());
+  // Process ids repeat: a folder an earlier run left is emptied first.
+  if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
   QXU_CreateDirectories(status, folder);
   // The device database is "Melvar.krv" of the current folder.
   SetCurrentDirectoryA(folder.c_str());
@@ -168,5 +170,8 @@ int main() {
   const double apply = Seconds() - start;
   Check(status, "applying the upload");
   printf("upload of 10 new invoices of 5 lines applied in %.3f s; / zlib = %.3f\n", apply, apply / zlibSeconds);
+  SetCurrentDirectoryA(QXU_GetTempDir().c_str());
+  QXU_RemoveTree(status, folder);
+  QXU_RemoveDirectory(folder);
   return 0;
 }

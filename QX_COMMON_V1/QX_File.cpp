@@ -6,6 +6,7 @@
 #include "QX_StringArray.h"
 #include "QX_StringUtility.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -96,6 +97,15 @@ bool QX_File::Eof() const {
 void QX_File::Flush() {
   QX_ASSERT(IsOpen());
   if (mHandle) fflush(mHandle);
+}
+
+void QX_File::CloseDurably(QX_Status& status) {
+  if (!mHandle) return;
+  const bool written = fflush(mHandle) == 0 && _commit(_fileno(mHandle)) == 0;
+  const bool closed = fclose(mHandle) == 0;
+  mHandle = nullptr;
+  if (status.Ok() && !(written && closed))
+    status.SetDesc("Write() failed for file: " + QXU_NativePath(mPath).GetString());
 }
 
 bool QX_File::Seek(int64_t offset) {

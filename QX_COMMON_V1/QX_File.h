@@ -30,6 +30,10 @@ class QX_File {
   bool Exists() const;
   bool Eof() const;
   void Flush();
+  // Writes everything buffered through to the disk and closes; a failure
+  // (a full disk shows only here) fails the status. A file that is renamed
+  // into place afterwards is then whole even after a power cut.
+  void CloseDurably(QX_Status& status);
 
   bool Seek(int64_t offset);
   bool SeekEnd();

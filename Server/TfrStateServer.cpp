@@ -1,8 +1,29 @@
 #include "TfrStateServer.h"
 
+#include "AP_ControlRec.h"
+#include "AP_DbUtility.h"
+#include "AP_Schema.h"
+#include "QX_FieldValue.h"
+#include "QX_Recordset.h"
 #include "QX_Status.h"
 #include "QX_StringUtility.h"
 #include "TfrStateText.h"
+
+namespace {
+
+const int32_t kTfrStateTable = 280;
+const int32_t kRecIdField = 281;
+const int32_t kStateField = 283;
+
+// The table ordered by its key; null with the status failed.
+QX_Ref<QX_Recordset> OpenStateTable(QX_Status& status, const QX_Path& usrDbPath) {
+  QX_Ref<QX_Recordset> rs;
+  QX_SchemaTable* table = RS_SchemaTableForId(status, UsrSchema, kTfrStateTable);
+  if (table) RS_RsForTable(rs, status, usrDbPath, table, kRecIdField);
+  return rs;
+}
+
+}  // namespace
 
 TfrStateServer::TfrStateServer()
     : m_TfrTime(0), m_PdaToUsrReceived(false), m_CompanyRecId(0), m_UsrToPdaPrepared(false) {}
@@ -29,4 +50,52 @@ void TfrStateServer::FromString(QX_Status& status, const char* text) {
   m_PdaToUsrReceived = fields.NextIs("PdaToUsrReceived");
   m_CompanyRecId = fields.NextLong();
   m_UsrToPdaPrepared = fields.NextIs("UsrToPdaPrepared");
+}
+
+void TfrStateServer::Load(QX_Status& status, const QX_Path& usrDbPath) {
+  QX_Ref<QX_Recordset> rs = OpenStateTable(status, usrDbPath);
+  if (!status.Ok()) return;
+  const int32_t count = rs->Count(status);
+  if (!status.Ok()) return;
+  if (count == 0) {
+    m_TfrTime = 0;
+    m_PdaToUsrReceived = true;
+    m_CompanyRecId = 0;
+    m_UsrToPdaPrepared = true;
+    return;
+  }
+  rs->MoveFirst(status);
+  if (status.Ok()) FromString(status, rs->GetFieldById(kStateField)->GetString().c_str());
+}
+
+void TfrStateServer::Save(QX_Status& status, const QX_Path& usrDbPath) {
+  QX_Ref<QX_Recordset> rs = OpenStateTable(status, usrDbPath);
+  if (!status.Ok()) return;
+  const int32_t count = rs->Count(status);
+  if (!status.Ok()) return;
+  if (count == 0) {
+    AP_ControlRec control(UsrSchema);
+    control.Open(status, usrDbPath);
+    const int32_t recId = status.Ok() ? control.NextRecId(status) : -1;
+    if (!status.Ok()) return;
+    rs->AddNew(status);
+    if (!status.Ok()) return;
+    rs->GetFieldById(kRecIdField)->SetInt32(recId);
+  } else {
+    rs->MoveFirst(status);
+    if (!status.Ok()) return;
+  }
+  rs->GetFieldById(kStateField)->SetString(ToString());
+  rs->Update(status);
+  if (!status.Ok() && rs->IsNew()) {
+    QX_Status dropped;
+    rs->CancelNew(dropped);
+  }
+}
+
+void TfrStateServer::SetAndSave(QX_Status& status, const QX_Path& usrDbPath, QX_DateTime time) {
+  m_TfrTime = time;
+  m_PdaToUsrReceived = false;
+  m_UsrToPdaPrepared = false;
+  Save(status, usrDbPath);
 }

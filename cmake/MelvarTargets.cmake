@@ -11,21 +11,29 @@ endfunction()
 # Test programs are listed by ctest under the test run's own Wine prefix
 # (PRE_TEST), never at build time. A folder whose tests need the display to
 # itself (focus, the foreground window) sets MELVAR_TEST_PROPERTIES to
-# "RUN_SERIAL TRUE" first. A folder whose cases write the program's registry
-# key names them in MELVAR_REGISTRY_TESTS (a gtest filter) first: those hold
+# "RUN_SERIAL TRUE" first. Cases that write the program's registry key hold
 # the resource lock "MelvarRegistry", so no two of them, in any test program,
-# run at the same time.
+# run at the same time: test suites whose names end in "InRegistry", and the
+# cases a folder names in MELVAR_REGISTRY_TESTS (a gtest filter) first.
 function(melvar_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE melvar_test_main ${ARGN})
-  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(registry "*InRegistry.*")
   if(MELVAR_REGISTRY_TESTS)
-    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${MELVAR_REGISTRY_TESTS}"
-      PROPERTIES TIMEOUT 300 ${MELVAR_TEST_PROPERTIES})
-    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${MELVAR_REGISTRY_TESTS}"
-      PROPERTIES TIMEOUT 300 RESOURCE_LOCK MelvarRegistry ${MELVAR_TEST_PROPERTIES})
-  else()
-    gtest_discover_tests(${name} ${discovery} PROPERTIES TIMEOUT 300 ${MELVAR_TEST_PROPERTIES})
+    string(APPEND registry ":${MELVAR_REGISTRY_TESTS}")
   endif()
+  foreach(filter "-${registry}" "${registry}")
+    if(filter STREQUAL registry)
+      set(lock RESOURCE_LOCK MelvarRegistry)
+    else()
+      set(lock)
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      TEST_FILTER ${filter}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 300 ${lock} ${MELVAR_TEST_PROPERTIES})
+  endforeach()
 endfunction()

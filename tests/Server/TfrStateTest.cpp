@@ -1,4 +1,11 @@
+#include "AP_ControlRec.h"
+#include "AP_DbUtility.h"
+#include "AP_Schema.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Recordset.h"
 #include "QX_Status.h"
+#include "QX_StringUtility.h"
 #include "TfrStateClient.h"
 #include "TfrStateServer.h"
 
@@ -76,4 +83,51 @@ TEST(TfrStateServer, TextsBothWays) {
   state.FromString(status, "5,pdatousrreceived");
   EXPECT_STREQ(state.ToString().c_str(), "5,PdaToUsrNotReceived,0,UsrToPdaNotPrepared")
       << "words compare with case; missing elements read empty";
+}
+
+TEST(TfrStateServer, StoredAsTheOneRecordOfTheUserDatabase) {
+  static const bool built = (AP_SchemaInit(), true);
+  (void)built;
+  QX_Status status;
+  const QX_Path folder = QXU_GetTempDir() + QXU_Format("tfrstate_%lu", GetCurrentProcessId());
+  if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
+  QXU_CreateDirectories(status, folder);
+  const QX_Path db = folder + "anne.krv";
+  // The control record hands out ids from 40 on.
+  AP_ControlRec control(UsrSchema);
+  control.Open(status, db);
+  control.GetFieldById(103)->SetInt32(40);
+  control.Update(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  TfrStateServer state;
+  state.Load(status, db);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_STREQ("0,PdaToUsrReceived,0,UsrToPdaPrepared", state.ToString().c_str()) << "an empty table";
+
+  state.m_CompanyRecId = 12;
+  state.SetAndSave(status, db, QX_DateTime(1700000000));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  state.m_PdaToUsrReceived = true;
+  state.Save(status, db);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, db, UsrSchema.FindTable(280), -1);
+  ASSERT_TRUE(status.Ok());
+  ASSERT_EQ(1, rs->Count(status)) << "saved twice, one record";
+  rs->MoveFirst(status);
+  EXPECT_EQ(40, rs->GetFieldById(281)->GetInt32());
+  EXPECT_STREQ("1700000000,PdaToUsrReceived,12,UsrToPdaNotPrepared", rs->GetFieldById(283)->GetString().c_str());
+  EXPECT_EQ(41, control.NextRecId(status)) << "one id taken";
+
+  TfrStateServer loaded;
+  loaded.Load(status, db);
+  EXPECT_STREQ(state.ToString().c_str(), loaded.ToString().c_str());
+  EXPECT_FALSE(loaded.TfrCompleted());
+
+  // A database that cannot be opened leaves the state as it was.
+  loaded.Load(status, QX_Path());
+  EXPECT_FALSE(status.Ok());
+  EXPECT_STREQ(state.ToString().c_str(), loaded.ToString().c_str());
 }

@@ -1,0 +1,305 @@
+#include "AP_SvrSyncPdaToUsr.h"
+
+#include <cstring>
+#include <string>
+
+#include "AP_DbUtility.h"
+#include "AP_FieldNames.h"
+#include "AP_FileInputStream.h"
+#include "AP_PdaUpload.h"
+#include "AP_PdaUsrConflict.h"
+#include "AP_RecordCopy.h"
+#include "AP_SyncUtility.h"
+#include "AP_TableIds.h"
+#include "AP_TfrEntry.h"
+#include "QX_DbCacheUse.h"
+#include "QX_DbUtility.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Log.h"
+#include "QX_Record.h"
+#include "QX_Recordset.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+#include "QX_StringUtility.h"
+
+namespace {
+
+const int32_t kDbCheckName = 605;
+const int32_t kPdaUserNameField = 306;
+
+const int32_t kChangedOnDesktop = 0x02;
+const int32_t kChangedOnDevice = 0x20;
+const int32_t kDeletedOnDevice = 0x40;
+const int32_t kKeptOpen = 0x80;
+
+// The transaction tables whose records the device may keep open, headers
+// before their lines.
+const int32_t kPendingTables[] = {7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
+
+bool IsPendingTable(int32_t tableId) {
+  for (int32_t id : kPendingTables) {
+    if (id == tableId) return true;
+  }
+  return false;
+}
+
+// The user table ordered by RecId.
+void OpenByRecId(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& db, QX_SchemaTable* usrTable) {
+  const QX_SchemaField* recId = usrTable->FindFieldByName(FLD_RecId);
+  if (!recId) {
+    status.SetDesc(QXU_Format("*** Table '%s' has no RecId ***", usrTable->Name().c_str()));
+    return;
+  }
+  RS_RsForTable(rs, status, db, usrTable, recId->Id());
+}
+
+// The record's text with the first SyncFlags value told as the device's
+// action.
+QX_String DumpLine(const QX_SchemaTable* pdaTable, QX_Record& record) {
+  QX_String fields;
+  QX_DbUtility::RecordToText(fields, pdaTable, &record, true, false, '|');
+  std::string text = fields.c_str();
+  const std::string key = "SyncFlags(";
+  const size_t start = text.find(key);
+  if (start != std::string::npos) {
+    const size_t from = start + key.size();
+    const size_t end = text.find(')', from);
+    const int32_t flags = GetSyncFlags(record);
+    const char* action = (flags & SF_PDA_NEW)         ? "PDA_NEW"
+                         : (flags & kChangedOnDevice) ? "PDA_MOD"
+                         : (flags & kDeletedOnDevice) ? "PDA_DEL"
+                                                      : "";
+    if (end != std::string::npos) text.replace(from, end - from, action);
+  }
+  return pdaTable->Name() + ": " + text.c_str();
+}
+
+}  // namespace
+
+AP_SvrSyncPdaToUsr::AP_SvrSyncPdaToUsr(const QX_Schema& svrSchema, const QX_Schema& pdaSchema,
+                                       const QX_Schema& usrSchema, const QX_String& userName, const QX_Path& uploadPath,
+                                       const QX_Path& usrDbPath, int32_t conflictSetting, const QX_Path& adminDbPath,
+                                       int32_t companyRecId, int32_t userRecId)
+    : mSvrSchema(svrSchema),
+      mPdaSchema(pdaSchema),
+      mUsrSchema(usrSchema),
+      mUserName(userName),
+      mUploadPath(uploadPath),
+      mUsrDbPath(usrDbPath),
+      mConflictSetting(conflictSetting),
+      mAdminDbPath(adminDbPath),
+      mCompanyRecId(companyRecId),
+      mUserRecId(userRecId) {}
+
+QX_String AP_SvrSyncPdaToUsr::SafeFileName(const QX_String& name) {
+  std::string safe = name.c_str();
+  for (char& ch : safe) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f || strchr("\\/:*?\"<>|", ch)) ch = '_';
+  }
+  return safe.c_str();
+}
+
+void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
+  if (!status.Ok()) return;
+  QXU_Log("SyncPdaToUsr() using db: '%s'", mUsrDbPath.c_str());
+  BuildHumanReadableFile(status);
+  Validate(status);
+  AP_FileInputStream in(mUploadPath);
+  in.Open(status);
+  if (!status.Ok()) return;
+  QX_DbCacheUse scope(true);
+  DeletePendingTxns(status);
+  ApplyEntries(status, in);
+  WriteDbCheckReport(status);
+  scope.End(status);
+}
+
+bool AP_SvrSyncPdaToUsr::FindTables(QX_Status& status, int32_t tableId, QX_SchemaTable*& pdaTable,
+                                    QX_SchemaTable*& usrTable) {
+  pdaTable = mPdaSchema.FindTable(tableId);
+  usrTable = mUsrSchema.FindTable(tableId);
+  if (!pdaTable || !usrTable) {
+    status.SetDesc(QXU_Format("SyncPdaToUsr() was unable to find SchemaTable matching SchemaTableId '%d'", tableId));
+    return false;
+  }
+  // The device has no say over these: ids, transfer bookkeeping, layouts.
+  if (tableId == AP_TableId::kControl || tableId == AP_TableId::kTfrState || tableId == AP_TableId::kTfrData ||
+      tableId == AP_TableId::kPrintInfo) {
+    status.SetDesc(QXU_Format("SyncPdaToUsr() refuses '%s' records from a device.", usrTable->Name().c_str()));
+    return false;
+  }
+  return true;
+}
+
+void AP_SvrSyncPdaToUsr::Validate(QX_Status& status) {
+  AP_FileInputStream in(mUploadPath);
+  in.Open(status);
+  AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
+  QX_Ref<QX_Recordset> rs;
+  QX_SchemaTable* pdaTable = nullptr;
+  QX_SchemaTable* usrTable = nullptr;
+  while (entry.Read(status, in)) {
+    if (!usrTable || usrTable->Id() != entry.TableId()) {
+      if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) break;
+      OpenByRecId(rs, status, mUsrDbPath, usrTable);
+      if (!status.Ok()) break;
+    }
+    QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
+    if (!entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) break;
+    const bool isNew = (GetSyncFlags(*pdaRecord) & SF_PDA_NEW) != 0;
+    if (isNew && usrTable->Id() == AP_TableId::kUserConfig) {
+      status.SetDesc("SyncPdaToUsr() refuses a new 'UserConfig' record from a device.");
+      break;
+    }
+    if (isNew || !FindDesktopRecord(status, *rs, pdaTable, *pdaRecord)) continue;
+    if (IsPendingTable(usrTable->Id()) && (GetSyncFlags(*rs->GetRecord()) & kKeptOpen)) {
+      status.SetDesc(
+          QXU_Format("The upload changes the '%s' record RecId(%ld), which the device keeps open and "
+                     "must send as new.",
+                     usrTable->Name().c_str(), static_cast<long>(GetRecId(*pdaRecord))));
+      break;
+    }
+  }
+  if (!status.Ok()) status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
+}
+
+bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable,
+                                           QX_Record& pdaRecord) {
+  if (rs.FindRecId(status, GetRecId(pdaRecord)) || !status.Ok()) return status.Ok();
+  const QX_String text =
+      QXU_Format("'%s' record not found in desktop database.  See log for detail.", pdaTable->Name().c_str());
+  QX_String record;
+  QX_DbUtility::RecordToText(record, pdaTable, &pdaRecord, true, false, ' ');
+  QXU_Log("%s", text.c_str());
+  QXU_Log("%s", record.c_str());
+  status.SetDesc(text);
+  return false;
+}
+
+void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in) {
+  AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
+  QX_Ref<QX_Recordset> rs;
+  QX_SchemaTable* pdaTable = nullptr;
+  QX_SchemaTable* usrTable = nullptr;
+  while (status.Ok() && entry.Read(status, in)) {
+    if (!usrTable || usrTable->Id() != entry.TableId()) {
+      if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) return;
+      OpenByRecId(rs, status, mUsrDbPath, usrTable);
+      if (!status.Ok()) return;
+      status.Progress(QXU_Format("Pda data received for '%s'.", usrTable->Name().c_str()).c_str(),
+                      static_cast<int>(in.Tell()), static_cast<int>(in.Size()));
+    }
+    QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
+    if (entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) ApplyEntry(status, *rs, pdaTable, usrTable, *pdaRecord);
+  }
+}
+
+void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable,
+                                    QX_SchemaTable* usrTable, QX_Record& pdaRecord) {
+  const bool isNew = (GetSyncFlags(pdaRecord) & SF_PDA_NEW) != 0;
+  int32_t desktopFlags = 0;
+  if (isNew) {
+    // An upload applied again after a failure finds its own new records:
+    // they are replaced, not added twice.
+    const bool held = rs.FindRecId(status, GetRecId(pdaRecord)) && (GetSyncFlags(*rs.GetRecord()) & SF_PDA_NEW);
+    if (!held && status.Ok()) rs.AddNew(status);
+  } else if (FindDesktopRecord(status, rs, pdaTable, pdaRecord)) {
+    desktopFlags = GetSyncFlags(*rs.GetRecord());
+  }
+  if (!status.Ok()) return;
+  QX_Record& usrRecord = *rs.GetRecord();
+  if (usrTable->Id() == AP_TableId::kUserConfig) {
+    MergeUserConfigRecord(status, mUsrSchema, pdaRecord, usrRecord);
+    rs.Update(status);
+    return;
+  }
+  if (!isNew && desktopFlags == kChangedOnDesktop && mConflictSetting != kPdaWins) {
+    // Changed on both sides since the last download: the desktop's copy
+    // stays; under manual resolution both go to the Conflicts page.
+    if (mConflictSetting != kQuickBooksWins)
+      AddPdaUsrConflict(status, mSvrSchema, usrTable, pdaTable, usrRecord, pdaRecord, mAdminDbPath, mCompanyRecId,
+                        mUserRecId);
+    return;
+  }
+  CopyFieldsById(usrTable, pdaRecord, usrRecord);
+  if (desktopFlags & SF_PDA_NEW) SetSyncFlags(usrRecord, desktopFlags, ~0);
+  if (isNew) {
+    if (QX_FieldValue* name =
+            usrTable->FindFieldByName(FLD_UserName) ? usrRecord.FieldFind(FLD_UserName, true) : nullptr)
+      name->SetString(mUserName);
+    // A transaction the device keeps open comes again with its next
+    // upload, which replaces it.
+    if (IsKeptOpen(status, mUsrDbPath, mUsrSchema, usrTable, usrRecord))
+      SetSyncFlags(usrRecord, SF_PDA_NEW | kKeptOpen, ~0);
+    else
+      FixUpLineItemSyncFlags(usrTable, usrRecord);
+    if (!status.Ok()) return;
+  }
+  rs.Update(status);
+}
+
+void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {
+  if (!status.Ok()) return;
+  AP_FileInputStream in(mUploadPath);
+  in.Open(status);
+  QX_Path dumpPath = mUploadPath;
+  dumpPath.SetExt("txt");
+  QX_File dump(dumpPath, "w+b");
+  dump.Open(status);
+  AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
+  while (entry.Read(status, in)) {
+    QX_SchemaTable* pdaTable = mPdaSchema.FindTable(entry.TableId());
+    if (!pdaTable) {
+      status.SetDesc(QXU_Format("BuildHumanReadableFile() was unable to find SchemaTable matching SchemaTableId '%d'",
+                                entry.TableId()));
+      return;
+    }
+    QX_Ref<QX_Record> record(QX_NEW QX_Record());
+    if (!entry.DecodeRecord(status, pdaTable, record.Get())) return;
+    if (entry.TableId() == AP_TableId::kUserConfig) {
+      const QX_SchemaField* nameField = pdaTable->FindField(kPdaUserNameField);
+      QX_String value;
+      if (nameField) record->FieldAsString(nameField, value);
+      dump.WriteLine(status, ((nameField ? nameField->Name() : QX_String()) + "(" + value + ")").c_str());
+    } else {
+      dump.WriteLine(status, DumpLine(pdaTable, *record).c_str());
+    }
+  }
+}
+
+void AP_SvrSyncPdaToUsr::DeletePendingTxns(QX_Status& status) {
+  for (int32_t tableId : kPendingTables) {
+    QX_Ref<QX_Recordset> rs;
+    QX_SchemaTable* table = status.Ok() ? RS_SchemaTableForId(status, mUsrSchema, tableId) : nullptr;
+    if (table) RS_RsForTable(rs, status, mUsrDbPath, table, -1);
+    if (!status.Ok()) return;
+    rs->MoveFirst(status);
+    while (status.Ok() && !rs->Bof() && !rs->Eof()) {
+      if (!(GetSyncFlags(*rs->GetRecord()) & kKeptOpen)) {
+        rs->MoveNext(status);
+        continue;
+      }
+      const int32_t position = rs->CurrentIdx();
+      rs->Delete(status);
+      if (!status.Ok() || position >= rs->Count(status)) break;
+      rs->Move(status, position);
+    }
+  }
+}
+
+void AP_SvrSyncPdaToUsr::WriteDbCheckReport(QX_Status& status) {
+  QX_Ref<QX_Recordset> rs;
+  QX_SchemaTable* table = status.Ok() ? RS_SchemaTableForId(status, mUsrSchema, AP_TableId::kDbCheck) : nullptr;
+  if (table) RS_RsForTable(rs, status, mUsrDbPath, table, -1);
+  if (!status.Ok() || rs->Count(status) == 0) return;
+  const QX_Path reportPath =
+      QX_Path(mUsrDbPath.GetDriveDir()) + ("MelvarDbCheckReport_Pda_" + SafeFileName(mUserName) + ".txt");
+  QX_File report(reportPath, "w+b");
+  report.Open(status);
+  for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status))
+    report.WriteLine(status, rs->GetFieldById(kDbCheckName)->GetString().c_str());
+  report.CloseDurably(status);
+  if (status.Ok()) rs->DeleteAll(status);
+}

@@ -1,0 +1,79 @@
+// Applies a device's upload to the user database: new records are added,
+// changed and deleted ones overwrite the desktop copy unless the desktop
+// changed the same record since the last download (then the company's
+// conflict rule decides), the settings record is merged field by field, and
+// transactions the device keeps open are marked so that its next upload
+// replaces them. Besides, a readable dump of the upload is written beside
+// it, and the device's database-check rows become a text report.
+//
+// The whole upload is checked before anything changes: every entry must
+// decode, name a table a device may send, and, unless it is new, name a
+// record the user database holds. A refused upload applies nothing and the
+// status says why. The changes are made in one cache-use scope, so that
+// they reach the database together.
+#pragma once
+#include "QX_Object.h"
+#include "QX_Path.h"
+#include "QX_Schema.h"
+#include "QX_String.h"
+
+#include <cstdint>
+
+class AP_InputStream;
+class AP_TfrEntry;
+class QX_Record;
+class QX_Recordset;
+class QX_SchemaTable;
+class QX_Status;
+
+class AP_SvrSyncPdaToUsr : public QX_Object {
+ public:
+  // Conflict settings.
+  static const int32_t kPdaWins = 1;
+  static const int32_t kQuickBooksWins = 2;
+
+  // companyRecId and userRecId go into the conflict rows, which tell users
+  // apart by them: callers give the user's own ids.
+  AP_SvrSyncPdaToUsr(const QX_Schema& svrSchema, const QX_Schema& pdaSchema, const QX_Schema& usrSchema,
+                     const QX_String& userName, const QX_Path& uploadPath, const QX_Path& usrDbPath,
+                     int32_t conflictSetting, const QX_Path& adminDbPath, int32_t companyRecId, int32_t userRecId);
+
+  void SyncPdaToUsr(QX_Status& status);
+
+  // The upload as text, one line per entry, beside it with extension "txt".
+  void BuildHumanReadableFile(QX_Status& status);
+  // Removes the user database's transactions the device kept open: their
+  // upload brings them again.
+  void DeletePendingTxns(QX_Status& status);
+  // The device's database-check rows as "MelvarDbCheckReport_Pda_<user>.txt"
+  // beside the user database; the rows are removed afterwards.
+  void WriteDbCheckReport(QX_Status& status);
+
+  // The user name made fit for a file name: each of \ / : * ? " < > | and
+  // every control character becomes '_'.
+  static QX_String SafeFileName(const QX_String& name);
+
+ private:
+  // The device and user tables of an entry; null (the status failed) for a
+  // table a device may not send.
+  bool FindTables(QX_Status& status, int32_t tableId, QX_SchemaTable*& pdaTable, QX_SchemaTable*& usrTable);
+  // Every entry checked; nothing changes.
+  void Validate(QX_Status& status);
+  void ApplyEntries(QX_Status& status, AP_InputStream& in);
+  void ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
+                  QX_Record& pdaRecord);
+  // Positions the recordset on the desktop record of the device record's
+  // RecId; fails, logging the device record, when there is none.
+  bool FindDesktopRecord(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_Record& pdaRecord);
+
+  const QX_Schema& mSvrSchema;
+  const QX_Schema& mPdaSchema;
+  const QX_Schema& mUsrSchema;
+  QX_String mUserName;
+  QX_Path mUploadPath;
+  QX_Path mUsrDbPath;
+  int32_t mConflictSetting;
+  QX_Path mAdminDbPath;
+  int32_t mCompanyRecId;
+  int32_t mUserRecId;
+};

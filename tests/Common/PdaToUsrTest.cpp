@@ -1,0 +1,371 @@
+// The device's upload: written by the device-side producer, applied to the
+// user database by the desktop, with the conflict rules, the readable dump,
+// the device's check report, and refusal of damaged or hostile files before
+// anything changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AP_DevSyncPdaToUsr.h"
+#include "AP_DevSyncUsrToPda.h"
+#include "AP_SvrSyncPdaToUsr.h"
+#include "AP_SvrSyncUsrToPda.h"
+#include "AP_SyncUsrToPda.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "MemoryStreams.h"
+#include "QX_Buffer.h"
+#include "QX_DateTime.h"
+#include "QX_DbUtility.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Record.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
+#include "TestHooks.h"
+#include "UserDbRecords.h"
+
+namespace {
+
+const int32_t kClass = 1300;
+const int32_t kUserConfig = 300;
+const int32_t kDbCheck = 600;
+const int32_t kInvoice = 8100;
+const char* const kDevice = "Melvar.krv";
+
+void AddClass(const QX_Schema& schema, const QX_Path& db, int32_t recId, int32_t flags, const char* name) {
+  AddRecord(schema, db, kClass, {{{1301, recId}, {1304, flags}}, {{1309, name}, {1310, name}}, {{1311, true}}});
+}
+
+std::vector<std::string> Classes(const QX_Schema& schema, const QX_Path& db) {
+  return TableRows(schema, db, kClass, {1301, 1309, 1304});
+}
+
+std::vector<std::string> Lines(const QX_Path& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// A user database and a device database (the current folder's) for one
+// user, with the settings record on both.
+class PdaToUsrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppSchemas();
+    AddUser(mUsr, 5);
+    AddRecord(PdaSchema, kDevice, kUserConfig, {{{301, 5}, {381, 120}}, {{305, "anne"}}, {}});
+  }
+
+  static void AddUser(const QX_Path& db, int32_t recId) {
+    AddRecord(UsrSchema, db, kUserConfig, {{{301, recId}, {381, 100}}, {{305, "anne"}}, {{382, false}}});
+  }
+
+  void Produce() {
+    QX_Status status;
+    AP_DevSyncPdaToUsr(PdaSchema, mUpload).SyncPdaToUsr(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+
+  void Apply(QX_Status& status, int32_t setting = 0, const QX_Path& usr = QX_Path(), int32_t userRecId = 5,
+             const char* userName = "anne") {
+    AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, userName, mUpload, usr.IsEmpty() ? mUsr : usr, setting, mAdmin,
+                       3, userRecId)
+        .SyncPdaToUsr(status);
+  }
+
+  void ApplyOk(int32_t setting = 0) {
+    QX_Status status;
+    Apply(status, setting);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+
+  // The conflict rows as "table|company|user".
+  std::vector<std::string> Conflicts() { return TableRows(SvrSchema, mAdmin, 500, {505, 506, 507}); }
+
+  ScratchFolder mFolder;
+  QX_Path mUsr = mFolder.File("anne.krv");
+  QX_Path mAdmin = mFolder.File("MelvarAdmin.krv");
+  QX_Path mUpload = mFolder.File("anne_PdaToUsr.tfr");
+};
+
+TEST_F(PdaToUsrTest, RoundTripAddsChangesMergesAndReports) {
+  AddClass(UsrSchema, mUsr, 12, 0x00, "Old");
+  AddClass(UsrSchema, mUsr, 13, 0x01, "NewOnDesktop");
+  AddClass(PdaSchema, kDevice, 1001, 0x10, "Made");
+  AddClass(PdaSchema, kDevice, 12, 0x20, "Renamed");
+  AddClass(PdaSchema, kDevice, 13, 0x40, "NewOnDesktop");
+  AddClass(PdaSchema, kDevice, 14, 0x00, "Quiet");
+  AddClass(PdaSchema, kDevice, 15, 0x30, "TwoActions");
+  for (int32_t i = 1; i <= 3; ++i)
+    AddRecord(PdaSchema, kDevice, kDbCheck, {{{601, i}, {604, 0x10}}, {{605, "check line " + std::to_string(i)}}, {}});
+  Produce();
+  EXPECT_EQ(
+      (std::vector<std::string>{"12|Renamed|0", "13|NewOnDesktop|0", "14|Quiet|0", "15|TwoActions|48", "1001|Made|0"}),
+      Classes(PdaSchema, kDevice));
+  EXPECT_TRUE(TableRows(PdaSchema, kDevice, kDbCheck, {601}).empty()) << "handed over";
+
+  QX_Status status;
+  Apply(status, 0, QX_Path(), 5, "anne:west");
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ((std::vector<std::string>{"12|Renamed|32", "13|NewOnDesktop|64", "1001|Made|16"}),
+            Classes(UsrSchema, mUsr));
+  EXPECT_EQ((std::vector<std::string>{"5|anne|120"}), TableRows(UsrSchema, mUsr, kUserConfig, {301, 305, 381}));
+  EXPECT_TRUE(Conflicts().empty());
+
+  EXPECT_EQ((std::vector<std::string>{"check line 1\r", "check line 2\r", "check line 3\r"}),
+            Lines(mFolder.File("MelvarDbCheckReport_Pda_anne_west.txt")));
+  EXPECT_TRUE(TableRows(UsrSchema, mUsr, kDbCheck, {601}).empty());
+
+  const std::vector<std::string> dump = Lines(mFolder.File("anne_PdaToUsr.txt"));
+  ASSERT_EQ(7u, dump.size()) << "settings, three check rows, three classes";
+  const std::string name = PdaSchema.FindTable(kUserConfig)->FindField(306)->Name().c_str();
+  EXPECT_EQ(name + "()\r", dump[0]);
+  EXPECT_EQ("DbCheck: RecId(1)|SyncFlags(PDA_NEW)|Name(check line 1)\r", dump[1]);
+  EXPECT_EQ("Class: RecId(12)|SyncFlags(PDA_MOD)|Name(Renamed)|FullName(Renamed)|IsActive(", dump[4].substr(0, 77));
+  EXPECT_NE(std::string::npos, dump[5].find("RecId(13)|SyncFlags(PDA_DEL)|"));
+  EXPECT_NE(std::string::npos, dump[6].find("RecId(1001)|SyncFlags(PDA_NEW)|"));
+
+  // Applied again, as after a failure: the new record is replaced, not added.
+  ApplyOk();
+  EXPECT_EQ((std::vector<std::string>{"12|Renamed|32", "13|NewOnDesktop|64", "1001|Made|16"}),
+            Classes(UsrSchema, mUsr));
+}
+
+TEST_F(PdaToUsrTest, ADeviceChangeAgainstADesktopChangeFollowsTheConflictSetting) {
+  struct Case {
+    int32_t setting, desktopFlags;
+    const char* expected;  // RecId|Name|SyncFlags afterwards
+    size_t conflicts;
+  } const cases[] = {
+      {0, 0x02, "12|Desk|2", 1}, {1, 0x02, "12|Dev|32", 0}, {2, 0x02, "12|Desk|2", 0}, {7, 0x02, "12|Desk|2", 1},
+      {0, 0x01, "12|Dev|32", 0}, {2, 0x00, "12|Dev|32", 0}, {2, 0x12, "12|Dev|18", 0}, {0, 0x22, "12|Dev|32", 0},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const QX_Path usr = folder.File("anne.krv");
+    mAdmin = folder.File("MelvarAdmin.krv");
+    mUpload = folder.File("anne_PdaToUsr.tfr");
+    AddUser(usr, 5);
+    AddRecord(PdaSchema, kDevice, kUserConfig, {{{301, 5}}, {{305, "anne"}}, {}});
+    AddClass(UsrSchema, usr, 12, c.desktopFlags, "Desk");
+    AddClass(PdaSchema, kDevice, 12, 0x20, "Dev");
+    Produce();
+    MessageBoxScript boxes({1});
+    QX_Status status;
+    Apply(status, c.setting, usr);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const std::string label = "setting " + std::to_string(c.setting) + " desktop " + std::to_string(c.desktopFlags);
+    EXPECT_EQ(std::vector<std::string>{c.expected}, Classes(UsrSchema, usr)) << label;
+    EXPECT_EQ(c.conflicts, Conflicts().size()) << label;
+  }
+}
+
+TEST_F(PdaToUsrTest, TwoUsersConflictingOnEqualRecordIdsFileTwoRows) {
+  const QX_Path bob = mFolder.File("bob.krv");
+  AddUser(bob, 5);
+  AddClass(UsrSchema, mUsr, 12, 0x02, "AnneDesk");
+  AddClass(UsrSchema, bob, 12, 0x02, "BobDesk");
+  MessageBoxScript boxes({1, 1});
+  for (int32_t user : {5, 6}) {
+    AddClass(PdaSchema, kDevice, 12, 0x20, "Dev");
+    Produce();
+    QX_Status status;
+    Apply(status, 0, user == 5 ? mUsr : bob, user);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  EXPECT_EQ((std::vector<std::string>{"1300|3|5", "1300|3|6"}), Conflicts());
+}
+
+TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
+  AddClass(UsrSchema, mUsr, 12, 0x00, "Old");
+  AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 40}, {8104, 0x90}}, {}, {}});
+  const std::vector<std::string> classes = Classes(UsrSchema, mUsr);
+  const std::vector<uint8_t> made = DeviceClassBody(1001, 0x10, "Made");
+  Bytes good;
+  good.Word(kClass).Word(static_cast<uint32_t>(made.size())).Append(made);
+
+  QX_Ref<QX_Record> control(QX_NEW QX_Record());
+  QX_Buffer controlBody;
+  ASSERT_TRUE(QX_DbUtility::RecordToBuffer(PdaSchema.FindTable(100), control.Get(), controlBody));
+  std::vector<uint8_t> unterminated = DeviceClassBody(1002, 0x10, "Cut");
+  unterminated.resize(unterminated.size() - 14);  // inside the full name, before its NUL
+  std::vector<uint8_t> longer = made;
+  longer.push_back(0);
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* says;
+  } cases[] = {
+      {"a length near 2^32", Bytes().Append(good.Data()).Word(kClass).Word(0xFFFFFFF0u).Append(made).Data(),
+       "claims a record of 4294967280 bytes"},
+      {"an unterminated string",
+       Bytes().Append(good.Data()).Word(kClass).Word(uint32_t(unterminated.size())).Append(unterminated).Data(),
+       "cannot be read"},
+      {"a Control record",
+       Bytes()
+           .Append(good.Data())
+           .Word(100)
+           .Word(uint32_t(controlBody.Length()))
+           .Append(std::vector<uint8_t>(controlBody.Data(), controlBody.Data() + controlBody.Length()))
+           .Data(),
+       "refuses 'Control' records"},
+      {"a truncated file", Bytes().Append(good.Data()).Word(kClass).Byte(0).Data(), "ends inside the entry"},
+      {"a body longer than its record",
+       Bytes().Append(good.Data()).Word(kClass).Word(uint32_t(longer.size())).Append(longer).Data(), "its entry says"},
+      {"a change to a record the desktop lacks",
+       Bytes()
+           .Append(good.Data())
+           .Word(kClass)
+           .Word(uint32_t(DeviceClassBody(77, 0x20, "X").size()))
+           .Append(DeviceClassBody(77, 0x20, "X"))
+           .Data(),
+       "record not found in desktop database"},
+      {"a change to a transaction kept open",
+       [&] {
+         QX_Ref<QX_Record> invoice(QX_NEW QX_Record());
+         invoice->FieldBySchemaField(PdaSchema.FindTable(kInvoice)->FindField(8101), true)->SetInt32(40);
+         invoice->FieldBySchemaField(PdaSchema.FindTable(kInvoice)->FindField(8104), true)->SetInt32(0x20);
+         QX_Buffer body;
+         QX_DbUtility::RecordToBuffer(PdaSchema.FindTable(kInvoice), invoice.Get(), body);
+         return Bytes()
+             .Append(good.Data())
+             .Word(kInvoice)
+             .Word(uint32_t(body.Length()))
+             .Append(std::vector<uint8_t>(body.Data(), body.Data() + body.Length()))
+             .Data();
+       }(),
+       "keeps open"},
+  };
+  for (const auto& c : cases) {
+    {
+      std::ofstream file(mUpload.c_str(), std::ios::binary | std::ios::trunc);
+      file.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    }
+    QX_Status status;
+    Apply(status);
+    EXPECT_FALSE(status.Ok()) << c.what;
+    EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find(c.says))
+        << c.what << ": " << status.Description().c_str();
+    EXPECT_EQ(classes, Classes(UsrSchema, mUsr)) << c.what;
+    EXPECT_EQ(std::vector<std::string>{"40|144"}, TableRows(UsrSchema, mUsr, kInvoice, {8101, 8104})) << c.what;
+  }
+
+  // An empty upload applies nothing but still clears the transactions kept
+  // open, and its dump is empty.
+  { std::ofstream(mUpload.c_str(), std::ios::binary | std::ios::trunc); }
+  ApplyOk();
+  EXPECT_TRUE(TableRows(UsrSchema, mUsr, kInvoice, {8101}).empty());
+  EXPECT_EQ(classes, Classes(UsrSchema, mUsr));
+  EXPECT_TRUE(Lines(mFolder.File("anne_PdaToUsr.txt")).empty());
+}
+
+TEST(PdaToUsrNames, UnsafeCharactersOfAUserNameBecomeUnderscores) {
+  const struct {
+    const char* name;
+    const char* safe;
+  } cases[] = {
+      {"anne", "anne"},
+      {"a\\b/c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"tab\there\nnew", "tab_here_new"},
+      {"..\\..\\boot", ".._.._boot"},
+      {"J. O'Neil-Smith (west)", "J. O'Neil-Smith (west)"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.safe, AP_SvrSyncPdaToUsr::SafeFileName(c.name).c_str()) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdaToUsrTest, TheDeviceAppliesTheDownloadAndRefusesWhatItCannotPlace) {
+  AddClass(UsrSchema, mUsr, 11, 0x01, "New");
+  AddClass(UsrSchema, mUsr, 12, 0x02, "Changed");
+  AddClass(UsrSchema, mUsr, 13, 0x04, "Gone");
+  AddClass(PdaSchema, kDevice, 12, 0x00, "Before");
+  AddClass(PdaSchema, kDevice, 13, 0x00, "Gone");
+  MemoryOutputStream download;
+  QX_Status status;
+  AP_SvrSyncUsrToPda(UsrSchema, PdaSchema, mUsr, &download).SyncUsrToPda(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  MemoryInputStream in(download.mBytes);
+  AP_DevSyncUsrToPda(PdaSchema, in).SyncUsrToPda(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ((std::vector<std::string>{"11|New|0", "12|Changed|0"}), Classes(PdaSchema, kDevice));
+
+  const std::vector<uint8_t> body = DeviceClassBody(99, 0, "Nowhere");
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* says;
+  } refused[] = {
+      {Bytes().Word(kClass).Word(99).Word(0x02).Word(uint32_t(body.size())).Append(body).Data(),
+       "RecId(99) from table 'Class' not found on Pda during UsrToPda"},
+      {Bytes().Word(100).Word(1).Word(0x02).Word(uint32_t(body.size())).Append(body).Data(), "Control"},
+      {Bytes().Word(kClass).Word(99).Word(0x01).Word(0x7FFFFFFF).Append(body).Data(), "claims a record"},
+  };
+  for (const auto& r : refused) {
+    QX_Status refusal;
+    MemoryInputStream bad(r.bytes);
+    AP_DevSyncUsrToPda(PdaSchema, bad).SyncUsrToPda(refusal);
+    EXPECT_NE(std::string::npos, std::string(refusal.Description().c_str()).find(r.says))
+        << refusal.Description().c_str();
+  }
+  EXPECT_EQ((std::vector<std::string>{"11|New|0", "12|Changed|0"}), Classes(PdaSchema, kDevice));
+  MemoryInputStream empty({});
+  AP_DevSyncUsrToPda(PdaSchema, empty).SyncUsrToPda(status);
+  EXPECT_TRUE(status.Ok());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+TEST_F(PdaToUsrTest, ATransactionKeptOpenOnTheDeviceIsReplacedByItsNextUpload) {
+  const int32_t today = QXU_Today().GetTime();
+  // Invoice 50 stays open until the day after tomorrow; invoice 60 closed yesterday.
+  AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, 50}, {8104, 0x10}, {8163, today + 2 * 86400}}, {{8119, "A"}}, {}});
+  AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, 60}, {8104, 0x10}, {8163, today - 86400}}, {{8119, "B"}}, {}});
+  for (int32_t header : {50, 60})
+    AddRecord(PdaSchema, kDevice, 8300, {{{8301, header + 1}, {8304, 0x10}, {8308, 1}, {8309, header}}, {}, {}});
+  const std::vector<std::string> kept = {"50|A|144", "60|B|16"};
+  const std::vector<std::string> keptLines = {"51|50|144", "61|60|16"};
+  for (int round = 0; round < 2; ++round) {
+    Produce();
+    EXPECT_EQ((std::vector<std::string>{"50|16", "60|0"}), TableRows(PdaSchema, kDevice, kInvoice, {8101, 8104}))
+        << "the device keeps the open one flagged";
+    EXPECT_EQ((std::vector<std::string>{"51|16", "61|0"}), TableRows(PdaSchema, kDevice, 8300, {8301, 8304}));
+    ApplyOk();
+    // The second round's upload carries the open invoice again, not the
+    // closed one: the desktop's copy is replaced, never doubled.
+    EXPECT_EQ(kept, Sorted(TableRows(UsrSchema, mUsr, kInvoice, {8101, 8119, 8104}))) << "round " << round;
+    EXPECT_EQ(keptLines, Sorted(TableRows(UsrSchema, mUsr, 8300, {8301, 8309, 8304}))) << "round " << round;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdaToUsrTest, AWholeUserDatabaseCopiedMakesANewDeviceDatabase) {
+  AddClass(PdaSchema, kDevice, 99, 0x00, "Stale");
+  AddClass(UsrSchema, mUsr, 30, 0x01, "Thirty");
+  AddClass(UsrSchema, mUsr, 20, 0x92, "Twenty");
+  QX_Status status;
+  AP_SyncUsrToPda(UsrSchema, PdaSchema).Run(status, mUsr);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ((std::vector<std::string>{"20|Twenty|146", "30|Thirty|1"}), Classes(PdaSchema, kDevice));
+  EXPECT_EQ((std::vector<std::string>{"5|anne"}), TableRows(PdaSchema, kDevice, kUserConfig, {301, 305}));
+}
+
+}  // namespace

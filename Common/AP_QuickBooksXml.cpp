@@ -171,6 +171,56 @@ void AP_QuickBooksXml::QuerySingleObject(QX_Status& status, AP_AccessQbXml& sess
   }
 }
 
+QX_String AP_QuickBooksXml::BuildQuery(QX_Status& status, AP_AccessQbXml& session, const QX_DateTime& creditMemosFrom,
+                                       const QX_DateTime& estimatesFrom, const QX_DateTime& invoicesFrom,
+                                       const QX_DateTime& purchaseOrdersFrom) const {
+  const bool dataExt = session.HasQbXmlVersion(status, "2.0", 0);
+  const QX_String prolog = status.Ok() ? session.IsVersionSupported(status) : QX_String();
+  if (!status.Ok()) return QX_String();
+  const QX_String userName = QXU_Format("<OwnerID>%s</OwnerID>", AP_DATAEXT_OWNER_USERNAME);
+  const QX_String both = QXU_Format("<OwnerID>%s</OwnerID>", AP_DATAEXT_OWNER_SIGNATURE) + userName;
+  const struct {
+    const char* message;
+    int32_t requestId;
+    const QX_DateTime& from;
+    QX_String owners;
+  } documents[] = {
+      {"CreditMemoQueryRq", 501, creditMemosFrom, userName},
+      {"EstimateQueryRq", 502, estimatesFrom, both},
+      {"InvoiceQueryRq", 503, invoicesFrom, both},
+      {"PurchaseOrderQueryRq", 504, purchaseOrdersFrom, userName},
+  };
+  static const struct {
+    const char* message;
+    int32_t requestId;
+  } lists[] = {
+      {"AccountQueryRq", 301},         {"ClassQueryRq", 302},          {"JobTypeQueryRq", 303},
+      {"PaymentMethodQueryRq", 304},   {"SalesRepQueryRq", 305},       {"SalesTaxCodeQueryRq", 306},
+      {"ShipMethodQueryRq", 307},      {"StandardTermsQueryRq", 308},  {"DateDrivenTermsQueryRq", 309},
+      {"CustomerTypeQueryRq", 310},    {"CustomerMsgQueryRq", 311},    {"CustomerQueryRq", 312},
+      {"VendorQueryRq", 313},          {"ItemSalesTaxQueryRq", 401},   {"ItemSalesTaxGroupQueryRq", 402},
+      {"ItemDiscountQueryRq", 404},    {"ItemOtherChargeQueryRq", 405}, {"ItemPaymentQueryRq", 406},
+      {"ItemSubtotalQueryRq", 407},    {"ItemGroupQueryRq", 403},      {"ItemInventoryQueryRq", 408},
+      {"ItemServiceQueryRq", 409},     {"ItemNonInventoryQueryRq", 410}, {"VendorTypeQueryRq", 411},
+      {"ItemInventoryAssemblyQueryRq", 412},
+  };
+  QX_String query = prolog + "<QBXML><QBXMLMsgsRq onError=\"stopOnError\" >"
+                             "<CompanyQueryRq requestID=\"100\"></CompanyQueryRq>";
+  for (const auto& document : documents) {
+    query += QXU_Format("<%s requestID=\"%d\"><TxnDateRangeFilter><FromTxnDate>%s</FromTxnDate></TxnDateRangeFilter>"
+                        "<IncludeLineItems>true</IncludeLineItems>%s</%s>",
+                        document.message, document.requestId, document.from.Format("%Y-%m-%d").c_str(),
+                        dataExt ? document.owners.c_str() : "", document.message);
+  }
+  for (const auto& list : lists) {
+    // Assemblies came with qbXML 2.0.
+    if (list.requestId == 412 && !dataExt) continue;
+    query += QXU_Format("<%s requestID=\"%d\"><ActiveStatus>All</ActiveStatus></%s>", list.message, list.requestId,
+                        list.message);
+  }
+  return query + "</QBXMLMsgsRq></QBXML>";
+}
+
 void AP_QuickBooksXml::LoadDocument(QX_Status& status, const QX_String& response) {
   QXU_ThreadStatus().Reset();
   QXXML::Document document;

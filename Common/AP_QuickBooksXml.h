@@ -7,6 +7,7 @@
 // the two data extensions' values are filled in as fields.
 #pragma once
 #include "AP_QbTableCache.h"
+#include "QX_DateTime.h"
 #include "QX_Object.h"
 #include "QX_Path.h"
 #include "QX_PtrArrayT.h"
@@ -37,6 +38,14 @@ class AP_QuickBooksXml : public QX_Object {
   // answer); the answer is traced to "QB_QuerySingleObject.xml".
   void QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
                          const QX_String& listId, QX_Record& record);
+
+  // The full list and transaction query whose answer the pull reads:
+  // documents from the given dates on (no upper bound), every list with
+  // inactive records, and the data extensions' values when QuickBooks
+  // takes qbXML 2.0. Empty on failure.
+  QX_String BuildQuery(QX_Status& status, AP_AccessQbXml& session, const QX_DateTime& creditMemosFrom,
+                       const QX_DateTime& estimatesFrom, const QX_DateTime& invoicesFrom,
+                       const QX_DateTime& purchaseOrdersFrom) const;
 
   // Loads the element and everything below it into the cache.
   void LoadResponse(QX_Status& status, QXXML::Node* element);

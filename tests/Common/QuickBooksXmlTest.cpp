@@ -260,3 +260,97 @@ TEST(AP_QuickBooksXmlSingle, AListObjectIsQueriedWithItsOwnMessageAndCopiedIntoT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AP_QuickBooksXmlQuery, TheFullQueryAsksForEveryListAndTheDocumentsFromTheirDatesOn) {
+  EnsureAppSchemas();
+  QS_TestCompany company;
+  QX_DateTime cm, es, in, po;
+  cm.ParseDate("2024-01-31");
+  es.ParseDate("2023-12-01");
+  in.ParseDate("2024-03-05");
+  po.ParseDate("2022-07-09");
+  const std::string user = std::string("<OwnerID>") + AP_DATAEXT_OWNER_USERNAME + "</OwnerID>";
+  const std::string both = std::string("<OwnerID>") + AP_DATAEXT_OWNER_SIGNATURE + "</OwnerID>" + user;
+  auto documents = [](const std::string& cmOwners, const std::string& esOwners, const std::string& inOwners,
+                      const std::string& poOwners) {
+    return "<CreditMemoQueryRq requestID=\"501\"><TxnDateRangeFilter><FromTxnDate>2024-01-31</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           cmOwners +
+           "</CreditMemoQueryRq>"
+           "<EstimateQueryRq requestID=\"502\"><TxnDateRangeFilter><FromTxnDate>2023-12-01</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           esOwners +
+           "</EstimateQueryRq>"
+           "<InvoiceQueryRq requestID=\"503\"><TxnDateRangeFilter><FromTxnDate>2024-03-05</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           inOwners +
+           "</InvoiceQueryRq>"
+           "<PurchaseOrderQueryRq requestID=\"504\"><TxnDateRangeFilter><FromTxnDate>2022-07-09</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           poOwners + "</PurchaseOrderQueryRq>";
+  };
+  const std::string lists =
+      "<AccountQueryRq requestID=\"301\"><ActiveStatus>All</ActiveStatus></AccountQueryRq>"
+      "<ClassQueryRq requestID=\"302\"><ActiveStatus>All</ActiveStatus></ClassQueryRq>"
+      "<JobTypeQueryRq requestID=\"303\"><ActiveStatus>All</ActiveStatus></JobTypeQueryRq>"
+      "<PaymentMethodQueryRq requestID=\"304\"><ActiveStatus>All</ActiveStatus></PaymentMethodQueryRq>"
+      "<SalesRepQueryRq requestID=\"305\"><ActiveStatus>All</ActiveStatus></SalesRepQueryRq>"
+      "<SalesTaxCodeQueryRq requestID=\"306\"><ActiveStatus>All</ActiveStatus></SalesTaxCodeQueryRq>"
+      "<ShipMethodQueryRq requestID=\"307\"><ActiveStatus>All</ActiveStatus></ShipMethodQueryRq>"
+      "<StandardTermsQueryRq requestID=\"308\"><ActiveStatus>All</ActiveStatus></StandardTermsQueryRq>"
+      "<DateDrivenTermsQueryRq requestID=\"309\"><ActiveStatus>All</ActiveStatus></DateDrivenTermsQueryRq>"
+      "<CustomerTypeQueryRq requestID=\"310\"><ActiveStatus>All</ActiveStatus></CustomerTypeQueryRq>"
+      "<CustomerMsgQueryRq requestID=\"311\"><ActiveStatus>All</ActiveStatus></CustomerMsgQueryRq>"
+      "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"
+      "<VendorQueryRq requestID=\"313\"><ActiveStatus>All</ActiveStatus></VendorQueryRq>"
+      "<ItemSalesTaxQueryRq requestID=\"401\"><ActiveStatus>All</ActiveStatus></ItemSalesTaxQueryRq>"
+      "<ItemSalesTaxGroupQueryRq requestID=\"402\"><ActiveStatus>All</ActiveStatus></ItemSalesTaxGroupQueryRq>"
+      "<ItemDiscountQueryRq requestID=\"404\"><ActiveStatus>All</ActiveStatus></ItemDiscountQueryRq>"
+      "<ItemOtherChargeQueryRq requestID=\"405\"><ActiveStatus>All</ActiveStatus></ItemOtherChargeQueryRq>"
+      "<ItemPaymentQueryRq requestID=\"406\"><ActiveStatus>All</ActiveStatus></ItemPaymentQueryRq>"
+      "<ItemSubtotalQueryRq requestID=\"407\"><ActiveStatus>All</ActiveStatus></ItemSubtotalQueryRq>"
+      "<ItemGroupQueryRq requestID=\"403\"><ActiveStatus>All</ActiveStatus></ItemGroupQueryRq>"
+      "<ItemInventoryQueryRq requestID=\"408\"><ActiveStatus>All</ActiveStatus></ItemInventoryQueryRq>"
+      "<ItemServiceQueryRq requestID=\"409\"><ActiveStatus>All</ActiveStatus></ItemServiceQueryRq>"
+      "<ItemNonInventoryQueryRq requestID=\"410\"><ActiveStatus>All</ActiveStatus></ItemNonInventoryQueryRq>"
+      "<VendorTypeQueryRq requestID=\"411\"><ActiveStatus>All</ActiveStatus></VendorTypeQueryRq>";
+  const std::string assemblies =
+      "<ItemInventoryAssemblyQueryRq requestID=\"412\"><ActiveStatus>All</ActiveStatus></ItemInventoryAssemblyQueryRq>";
+  const std::string open = "<QBXML><QBXMLMsgsRq onError=\"stopOnError\" ><CompanyQueryRq requestID=\"100\"></CompanyQueryRq>";
+  const std::string close = "</QBXMLMsgsRq></QBXML>";
+  const struct {
+    const char* control;
+    std::string expected;
+  } cases[] = {
+      {"versions: 1.0 1.1 2.0 2.1 3.0", "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?>" + open +
+                                            documents(user, both, both, user) + lists + assemblies + close},
+      {"versions: 1.0 1.1", "<?xml version=\"1.0\"?><!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.1//EN'>" + open +
+                                documents("", "", "", "") + lists + close},
+  };
+  for (const auto& c : cases) {
+    company.Control(std::string(c.control) + "\n");
+    AP_AccessQbXml session("Zell Technologies", "MelvarAdmin", 2, QX_Path(company.Path().c_str()));
+    AP_QuickBooksXml loader;
+    QX_Status status;
+    const QX_String query = loader.BuildQuery(status, session, cm, es, in, po);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(c.expected, Text(query)) << c.control;
+
+    // QuickBooks takes it, and its answer loads.
+    const QX_String response = session.ProcessRequest(status, query);
+    ASSERT_TRUE(status.Ok()) << c.control << ": " << status.Description().c_str();
+    QXXML::Document document(response.c_str(), response.Length());
+    ASSERT_NE(nullptr, document.Root());
+    AP_AccessQbXml::CheckResponseStatus(status, document.Root());
+    loader.LoadResponse(status, document.Root());
+    EXPECT_TRUE(status.Ok()) << c.control << ": " << status.Description().c_str();
+    for (int32_t tableId : {1700, 1100, 1900, 2900, 4900}) {
+      ASSERT_NE(nullptr, loader.CachedRecords(tableId)) << c.control << " " << tableId;
+      EXPECT_LT(0, loader.CachedRecords(tableId)->Count()) << c.control << " " << tableId;
+    }
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
+#include "AP_SyncUtility.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
@@ -16,6 +17,7 @@
 #include "QX_StringUtility.h"
 #include "QX_XmlSchema.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -280,7 +282,24 @@ void AP_QbTxnRequest::AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::
   if (!status.Ok()) return;
   QX_String lineElement;
   lineTable->MessageAndElement(QX_XML_ADD_RQ, lineElement);
+  // Lines go in their line order: rows with equal header keys come out of
+  // the index newest first.
+  struct Row {
+    int32_t lineNo, recId, position;
+  };
+  std::vector<Row> rows;
   for (lines->MoveFirst(status); status.Ok() && !lines->Eof(); lines->MoveNext(status)) {
+    QX_Record* row = lines->GetRecord();
+    const QX_FieldValue* lineNo = row->FieldFind(FLD_LineNo);
+    rows.push_back({lineNo ? lineNo->GetInt32() : 0, GetRecId(*row), lines->CurrentIdx()});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.lineNo != b.lineNo ? a.lineNo < b.lineNo : a.recId < b.recId;
+  });
+  for (const Row& row : rows) {
+    if (!status.Ok()) return;
+    lines->Move(status, row.position);
+    if (!status.Ok()) return;
     QXXML::Node* line = new QXXML::Node(lineElement.c_str());
     element->AppendChild(line);
     BuildElement(status, dbPath, line, lineTable, lines->GetRecord());

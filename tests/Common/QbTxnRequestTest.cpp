@@ -1,0 +1,139 @@
+// Add and modify requests built from company records: which fields go for
+// which SyncFlags, aggregates, lines, booleans, either-or pairs, and what the
+// stand-in makes of them.
+#include "AP_AccessQbXml.h"
+#include "AP_QbTxnRequest.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "PrivateProgram.h"
+#include "QS_TestCompany.h"
+#include "QXXML_Document.h"
+#include "QX_Buffer.h"
+#include "QX_DateTime.h"
+#include "QX_DbDbTable.h"
+#include "QX_FieldValue.h"
+#include "QX_Record.h"
+#include "QX_Status.h"
+#include "QX_XmlSchema.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// A record of the company table holding every field (as records read from
+// the database do), the given ones set from text.
+QX_Ref<QX_Record> CompanyRecord(QX_DbTable* table, const std::map<std::string, std::string>& values) {
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+  for (auto it = table->SchemaTable()->FieldIter(); it.Current(); it.Next()) record->FieldBySchemaField(it.Current(), true);
+  for (const auto& value : values) {
+    QX_FieldValue* field = record->FieldFind(value.first.c_str());
+    EXPECT_NE(nullptr, field) << value.first;
+    if (field) EXPECT_TRUE(field->SetAsString(value.second.c_str(), true)) << value.first;
+  }
+  return record;
+}
+
+std::string Built(const QX_Path& dbPath, int32_t tableId, int32_t kind, QX_Record* record) {
+  QX_XmlSchemaTable* table = SvrSchema.FindTable(tableId);
+  QX_String elementName;
+  table->MessageAndElement(kind, elementName);
+  QXXML::Document document;
+  document.SetRoot(new QXXML::Node(elementName.c_str()));
+  QX_Status status;
+  AP_QbTxnRequest::BuildElement(status, dbPath, document.Root(), table, record);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Buffer text;
+  document.WriteText(text, false);
+  return std::string(reinterpret_cast<const char*>(text.Data()), text.Length());
+}
+
+class TxnRequest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppSchemas();
+    mPath = mFolder.File("Company.krv");
+  }
+  QX_Ref<QX_DbDbTable> Table(int32_t tableId) {
+    QX_Status status;
+    QX_Ref<QX_DbDbTable> table = OpenAppTable(status, SvrSchema, tableId, mPath);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    mTables.push_back(table);
+    return table;
+  }
+  ScratchFolder mFolder;
+  QX_Path mPath;
+  std::vector<QX_Ref<QX_DbDbTable>> mTables;
+};
+
+TEST_F(TxnRequest, ACustomerIsSentWithTheFieldsOfItsRequestKind) {
+  QX_Ref<QX_DbDbTable> customers = Table(1900);
+  const std::map<std::string, std::string> values = {
+      {"RecId", "7"},           {"ListID", "80000007-1"},     {"EditSequence", "1100000007"},
+      {"Name", "A&B <Ltd>"},    {"IsActive", "1"},            {"CompanyName", "Acme"},
+      {"BillAddress_City", "Oslo"}, {"Phone", "555"},          {"SalesTaxCodeRef_ListId", "TAX"},
+      {"JobStatus", "4"},       {"Notes", "not sent"},
+  };
+  QX_Ref<QX_Record> record = CompanyRecord(customers.Get(), values);
+  record->FieldFind("SyncFlags")->SetInt32(0x10);
+  QX_DateTime start;
+  start.ParseDate("2024-03-05");
+  record->FieldFind("JobStartDate")->SetInt32(start.GetTime());
+  EXPECT_EQ("<CustomerAdd><Name>A&amp;B &lt;Ltd&gt;</Name><IsActive>true</IsActive><CompanyName>Acme</CompanyName>"
+            "<BillAddress><City>Oslo</City></BillAddress><Phone>555</Phone>"
+            "<SalesTaxCodeRef><ListID>TAX</ListID></SalesTaxCodeRef><JobStatus>InProgress</JobStatus>"
+            "<JobStartDate>2024-03-05</JobStartDate></CustomerAdd>",
+            Built(mPath, 1900, 0, record.Get()));
+  record->FieldFind("SyncFlags")->SetInt32(0x20);
+  EXPECT_EQ("<CustomerMod><ListID>80000007-1</ListID><EditSequence>1100000007</EditSequence>"
+            "<Name>A&amp;B &lt;Ltd&gt;</Name><CompanyName>Acme</CompanyName><BillAddress><City>Oslo</City></BillAddress>"
+            "<Phone>555</Phone></CustomerMod>",
+            Built(mPath, 1900, 2, record.Get()));
+  // Any other SyncFlags value sends every field; job states outside 1-6 none.
+  record->FieldFind("SyncFlags")->SetInt32(0x11);
+  record->FieldFind("JobStatus")->SetInt32(7);
+  const std::string all = Built(mPath, 1900, 0, record.Get());
+  EXPECT_NE(std::string::npos, all.find("<Notes>not sent</Notes>")) << all;
+  EXPECT_NE(std::string::npos, all.find("<ParentRef><ListID></ListID></ParentRef>")) << all;
+  EXPECT_EQ(std::string::npos, all.find("<JobStatus>")) << all;
+}
+
+TEST_F(TxnRequest, AnInvoiceCarriesItsLinesAfterItsOwnFields) {
+  QX_Ref<QX_DbDbTable> invoices = Table(8100);
+  QX_Ref<QX_DbDbTable> lines = Table(8300);
+  QX_Ref<QX_Record> invoice = CompanyRecord(invoices.Get(), {{"RecId", "20"}, {"SyncFlags", "16"},
+                                                             {"CustomerRef_ListId", "C1"}, {"RefNumber", "1001"},
+                                                             {"Memo", "Thanks"}, {"IsFinanaceCharge", "1"}});
+  QX_DateTime date;
+  date.ParseDate("2024-03-05");
+  invoice->FieldFind("TxnDate")->SetInt32(date.GetTime());
+  const std::map<std::string, std::string> rows[] = {
+      {{"RecId", "21"}, {"HeaderRef_RecId", "20"}, {"ItemType", "1"}, {"ItemRef_ListId", "I1"},
+       {"Desc", "Widget"}, {"Quantity", "2"}, {"Rate", "2.5"}, {"Amount", "5"}},
+      {{"RecId", "22"}, {"HeaderRef_RecId", "20"}, {"ItemType", "10"}, {"ItemRef_ListId", "SUB"}, {"Amount", "5"}},
+      {{"RecId", "23"}, {"HeaderRef_RecId", "20"}, {"ItemType", "1"}, {"ItemRef_ListId", "I2"},
+       {"RateOrPercent", "1"}, {"Rate", "3"}, {"RatePercent", "10"}},
+      {{"RecId", "24"}, {"HeaderRef_RecId", "99"}, {"ItemRef_ListId", "OTHER"}},
+  };
+  for (const auto& row : rows) {
+    QX_Ref<QX_Record> line = CompanyRecord(lines.Get(), row);
+    line->FieldFind("SyncFlags")->SetInt32(0x10);
+    QX_Status status;
+    lines->Insert(status, line.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  EXPECT_EQ("<InvoiceAdd><CustomerRef><ListID>C1</ListID></CustomerRef><TxnDate>2024-03-05</TxnDate>"
+            "<RefNumber>1001</RefNumber><IsPending>false</IsPending><Memo>Thanks</Memo>"
+            "<IsToBePrinted>false</IsToBePrinted>"
+            "<InvoiceLineAdd><ItemRef><ListID>I1</ListID></ItemRef><Desc>Widget</Desc><Quantity>2</Quantity>"
+            "<Rate>2.50</Rate><Amount>5.00</Amount></InvoiceLineAdd>"
+            "<InvoiceLineAdd><ItemRef><ListID>SUB</ListID></ItemRef></InvoiceLineAdd>"
+            "<InvoiceLineAdd><ItemRef><ListID>I2</ListID></ItemRef><RatePercent>10</RatePercent></InvoiceLineAdd>"
+            "</InvoiceAdd>",
+            Built(mPath, 8100, 0, invoice.Get()));
+}
+
+}  // namespace

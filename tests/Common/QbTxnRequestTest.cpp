@@ -3,6 +3,7 @@
 // stand-in makes of them.
 #include "AP_AccessQbXml.h"
 #include "AP_QbTxnRequest.h"
+#include "AP_SyncSvrHstHelper.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "PrivateProgram.h"
@@ -32,7 +33,9 @@ QX_Ref<QX_Record> CompanyRecord(QX_DbTable* table, const std::map<std::string, s
   for (const auto& value : values) {
     QX_FieldValue* field = record->FieldFind(value.first.c_str());
     EXPECT_NE(nullptr, field) << value.first;
-    if (field) EXPECT_TRUE(field->SetAsString(value.second.c_str(), true)) << value.first;
+    if (field) {
+      EXPECT_TRUE(field->SetAsString(value.second.c_str(), true)) << value.first;
+    }
   }
   return record;
 }
@@ -49,6 +52,16 @@ std::string Built(const QX_Path& dbPath, int32_t tableId, int32_t kind, QX_Recor
   QX_Buffer text;
   document.WriteText(text, false);
   return std::string(reinterpret_cast<const char*>(text.Data()), text.Length());
+}
+
+std::string ReadTrace(const char* name) {
+  char module[MAX_PATH];
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  std::string path(module);
+  path = path.substr(0, path.find_last_of('\\') + 1) + name;
+  std::string text, error;
+  QS_File::Read(path, text, error);
+  return text;
 }
 
 class TxnRequest : public ::testing::Test {
@@ -134,6 +147,78 @@ TEST_F(TxnRequest, AnInvoiceCarriesItsLinesAfterItsOwnFields) {
             "<InvoiceLineAdd><ItemRef><ListID>I2</ListID></ItemRef><RatePercent>10</RatePercent></InvoiceLineAdd>"
             "</InvoiceAdd>",
             Built(mPath, 8100, 0, invoice.Get()));
+}
+
+}  // namespace
+
+namespace {
+
+// Each writes its trace files into the program folder.
+TEST(TxnRequestPrivate, SentRequests) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("TxnRequestSend.*", "AP_TXNREQ_PRIVATE")) << "see the cases' report above";
+}
+
+class TxnRequestSend : public TxnRequest {
+ protected:
+  void SetUp() override {
+    if (!InPrivateProgram("AP_TXNREQ_PRIVATE")) GTEST_SKIP() << "runs in the private copy only";
+    TxnRequest::SetUp();
+  }
+  AP_QbTxnRequest Send(QX_Status& status, int32_t tableId, int32_t kind, QX_Record* record) {
+    AP_QbTxnRequest request;
+    request.mTableId = tableId;
+    request.mKind = kind;
+    request.mRequestId = GetRecIdOf(record);
+    request.mKey = AP_SyncSvrHstHelper().GetKey(SvrSchema.FindTable(tableId), record);
+    request.mEditSequence = "0";
+    request.mTimeCreated = request.mTimeModified = "2000-01-01";
+    request.Send(status, mSession, mPath, SvrSchema.FindTable(tableId), record);
+    return request;
+  }
+  static int32_t GetRecIdOf(QX_Record* record) { return record->FieldFind("RecId")->GetInt32(); }
+
+  QS_TestCompany mCompany;
+  AP_AccessQbXml mSession{"Zell Technologies", "MelvarAdmin", 2, QX_Path(mCompany.Path().c_str())};
+};
+
+TEST_F(TxnRequestSend, ANewCustomerIsAddedAndAStaleChangeIsReportedBack) {
+  QX_Ref<QX_DbDbTable> customers = Table(1900);
+  QX_Ref<QX_Record> record = CompanyRecord(
+      customers.Get(), {{"RecId", "7"}, {"SyncFlags", "16"}, {"Name", "A&B <Ltd>"}, {"IsActive", "1"},
+                        {"CompanyName", "Acme"}, {"BillAddress_City", "Oslo"}, {"JobStatus", "2"}});
+  QX_Status status;
+  LogCapture log;
+  AP_QbTxnRequest added = Send(status, 1900, 0, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(0, added.mStatusCode) << added.mStatusMessage.c_str();
+  EXPECT_NE("", std::string(added.mKey.c_str()));
+  EXPECT_NE("0", std::string(added.mEditSequence.c_str()));
+  EXPECT_NE("2000-01-01", std::string(added.mTimeCreated.c_str()));
+  EXPECT_NE(std::string::npos, mCompany.ReadFile(".log").find("<Name>A&amp;B &lt;Ltd&gt;</Name>"));
+  EXPECT_NE(std::string::npos, ReadTrace("QB_TxnReq.xml").find("<CustomerAddRq requestID=\"7\">"));
+  EXPECT_NE(std::string::npos, ReadTrace("QB_TxnResp.xml").find("<CustomerRet>"));
+
+  // A change made against an older EditSequence.
+  record->FieldFind("SyncFlags")->SetInt32(0x20);
+  record->FieldFind("ListID")->SetString(added.mKey);
+  record->FieldFind("EditSequence")->SetString("1");
+  AP_QbTxnRequest stale = Send(status, 1900, 2, record.Get());
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(3200, stale.mStatusCode);
+  EXPECT_NE("", std::string(stale.mStatusMessage.c_str()));
+  EXPECT_EQ(std::string(added.mKey.c_str()), stale.mKey.c_str());
+  EXPECT_TRUE(log.Contains("TxnRequest failed on send to QuickBooks."));
+}
+
+TEST_F(TxnRequestSend, AControlByteInAFieldNeverReachesQuickBooks) {
+  QX_Ref<QX_DbDbTable> customers = Table(1900);
+  QX_Ref<QX_Record> record =
+      CompanyRecord(customers.Get(), {{"RecId", "8"}, {"SyncFlags", "16"}, {"Name", "Bell\x01"}});
+  QX_Status status;
+  AP_QbTxnRequest added = Send(status, 1900, 0, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(0, added.mStatusCode) << added.mStatusMessage.c_str();
+  EXPECT_NE(std::string::npos, mCompany.ReadFile(".log").find("<Name>Bell</Name>"));
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ bool IsUnchosenMember(QX_XmlSchemaTable* table, QX_Record* record, QX_XmlSchemaF
     } else {
       secondChosen = !HoldsValue(table, record, pair.first) && HoldsValue(table, record, pair.second);
     }
-    return isFirst ? secondChosen : !secondChosen;
+    // A field can belong to two pairs (Price inside SalesOrPurchase).
+    if (isFirst ? secondChosen : !secondChosen) return true;
   }
   return false;
 }

@@ -222,3 +222,57 @@ TEST_F(TxnRequestSend, AControlByteInAFieldNeverReachesQuickBooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ListID of the first record of the kind whose child has the text.
+std::string StoredListId(const QS_TestCompany& company, const char* retName, const char* child, const char* text) {
+  QS_CompanyStore store(company.Path());
+  std::string error;
+  EXPECT_TRUE(store.Load(error)) << error;
+  for (QS_XmlDoc::NodeId record : store.Records(retName)) {
+    if (store.Doc().ChildText(record, child) == text) return store.Doc().ChildText(record, "ListID");
+  }
+  ADD_FAILURE() << retName << " with " << child << " " << text;
+  return std::string();
+}
+
+TEST_F(TxnRequestSend, EveryBooleanAndOneMemberOfEachChoiceIsAccepted) {
+  QX_Ref<QX_DbDbTable> vendors = Table(6900);
+  QX_Ref<QX_Record> vendor = CompanyRecord(vendors.Get(), {{"RecId", "31"}, {"SyncFlags", "16"}, {"Name", "Vendor Q"},
+                                                           {"IsActive", "1"}, {"IsVendorEligibleFor1099", "0"}});
+  QX_Status status;
+  AP_QbTxnRequest added = Send(status, 6900, 0, vendor.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(0, added.mStatusCode) << added.mStatusMessage.c_str();
+  EXPECT_NE(std::string::npos, mCompany.ReadFile(".log").find("<IsVendorEligibleFor1099>false</IsVendorEligibleFor1099>"));
+
+  const std::string income = StoredListId(mCompany, "AccountRet", "AccountType", "Income");
+  const std::string expense = StoredListId(mCompany, "AccountRet", "AccountType", "CostOfGoodsSold");
+  QX_Ref<QX_DbDbTable> items = Table(3500);
+  const struct {
+    const char *name, *salesAndPurchase, *priceOrPercent, *sent, *notSent;
+  } cases[] = {
+      {"Both forms A", "1", "0", "<SalesAndPurchase>", "<SalesOrPurchase>"},
+      {"Both forms B", "0", "0", "<Price>4.00</Price>", "<SalesAndPurchase>"},
+      {"Both forms C", "0", "1", "<PricePercent>5</PricePercent>", "<Price>"},
+  };
+  int32_t recId = 40;
+  for (const auto& c : cases) {
+    QX_Ref<QX_Record> item = CompanyRecord(
+        items.Get(), {{"RecId", std::to_string(++recId)}, {"SyncFlags", "16"}, {"Name", c.name}, {"Desc", "Plain"},
+                      {"Price", "4"}, {"PricePercent", "5"}, {"AccountRef_ListId", income}, {"SalesDesc", "Sold"},
+                      {"SalesPrice", "6"}, {"IncomeAccountRef_ListId", income}, {"PurchaseDesc", "Bought"},
+                      {"PurchaseCost", "3"}, {"ExpenseAccountRef_ListId", expense},
+                      {"SalesOrAndPurchase", c.salesAndPurchase}, {"PriceOrPercent", c.priceOrPercent}});
+    AP_QbTxnRequest request = Send(status, 3500, 0, item.Get());
+    const std::string log = mCompany.ReadFile(".log");
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str() << log.substr(log.size() - std::min<size_t>(log.size(), 900));
+    EXPECT_EQ(0, request.mStatusCode) << c.name << ": " << request.mStatusMessage.c_str();
+    const std::string sent = ReadTrace("QB_TxnReq.xml");
+    EXPECT_NE(std::string::npos, sent.find(c.sent)) << sent;
+    EXPECT_EQ(std::string::npos, sent.find(c.notSent)) << sent;
+  }
+}
+
+}  // namespace

@@ -82,7 +82,9 @@ TEST(SyncKeys, KeysAndEditSequencesAreReadAndWrittenExceptOnCompanyData) {
     helper.SetKey(schemaTable, record.Get(), "80000005-1702550000");
     const std::string expectedKey = c.keyField ? "80000005-1702550000" : "";
     EXPECT_EQ(expectedKey, Text(helper.GetKey(schemaTable, record.Get()))) << c.tableId;
-    if (c.keyField) EXPECT_EQ(expectedKey, Text(record->FieldById(c.keyField)->GetString())) << c.tableId;
+    if (c.keyField) {
+      EXPECT_EQ(expectedKey, Text(record->FieldById(c.keyField)->GetString())) << c.tableId;
+    }
     EXPECT_EQ(5, GetRecId(*record)) << c.tableId;
 
     const bool hasEdit = c.tableId != 1700;

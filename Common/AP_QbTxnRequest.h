@@ -1,0 +1,54 @@
+// One add or modify request that carries a company-database record (and the
+// line rows that belong to it) into QuickBooks, with QuickBooks' answer. The
+// caller fills the request fields, calls Send and acts on the answer: a
+// refused request is reported through the status code and message, not
+// through the status.
+#pragma once
+#include "QX_Object.h"
+#include "QX_Path.h"
+#include "QX_Status.h"
+#include "QX_String.h"
+
+#include <cstdint>
+
+class AP_AccessQbXml;
+class QX_Record;
+class QX_XmlSchemaTable;
+namespace QXXML {
+class Node;
+}
+
+class AP_QbTxnRequest : public QX_Object {
+ public:
+  AP_QbTxnRequest()
+      : mTableId(0), mKind(0), mRequestId(0), mStatusCode(0) {}
+
+  // Traces the request to "QB_TxnReq.xml" and the answer to
+  // "QB_TxnResp.xml" in the program folder; a request that is not
+  // well-formed fails there and is not sent.
+  void Send(QX_Status& status, AP_AccessQbXml& session, const QX_Path& dbPath, QX_XmlSchemaTable* schemaTable,
+            QX_Record* record);
+
+  // The record's fields as children of element, in the table's field order,
+  // selected by the record's SyncFlags; a header's lines follow from the
+  // database at dbPath.
+  static void BuildElement(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
+                           QX_XmlSchemaTable* schemaTable, QX_Record* record);
+
+  int32_t mTableId;
+  int32_t mKind;       // QX_XML_ADD_RQ or QX_XML_MOD_RQ
+  int32_t mRequestId;  // the requestID attribute
+  // Before sending the record's ListID or TxnID; after an accepted request
+  // the one QuickBooks returned, with the three texts below.
+  QX_String mKey;
+  QX_String mResponseMessage;
+  QX_String mEditSequence;
+  QX_String mTimeCreated;
+  QX_String mTimeModified;
+  int32_t mStatusCode;
+  QX_String mStatusMessage;
+
+ private:
+  static void AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
+                       QX_XmlSchemaTable* lineTable, int32_t headerRecId);
+};

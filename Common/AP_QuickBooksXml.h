@@ -1,0 +1,85 @@
+// Turns qbXML responses into records of the company schema, kept in memory
+// with one list of records per table: the company query, the query of one
+// list object and the pull's full query response load through here. Line
+// elements of transactions and item groups become records of their line
+// tables, numbered in document order; what a response says by its choice of
+// element (a rate or a percentage, which price form, sale and purchase) and
+// the two data extensions' values are filled in as fields.
+#pragma once
+#include "AP_QbTableCache.h"
+#include "QX_DateTime.h"
+#include "QX_Object.h"
+#include "QX_Path.h"
+#include "QX_PtrArrayT.h"
+#include "QX_Status.h"
+#include "QX_String.h"
+
+#include <cstdint>
+
+class AP_AccessQbXml;
+class QX_Record;
+class QX_XmlSchema;
+class QX_XmlSchemaField;
+class QX_XmlSchemaTable;
+namespace QXXML {
+class Node;
+}
+
+class AP_QuickBooksXml : public QX_Object {
+ public:
+  AP_QuickBooksXml();
+  ~AP_QuickBooksXml() override;
+
+  // Asks QuickBooks for the company record (a session of its own on the
+  // company file) and keeps it as the one record of table 1700.
+  void CompanyQuery(QX_Status& status, const QX_Path& companyFile);
+  // Fetches one list object by ListID into record (whose fields are
+  // replaced by the table's fields, each defaulted, then set from the
+  // answer); the answer is traced to "QB_QuerySingleObject.xml".
+  void QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
+                         const QX_String& listId, QX_Record& record);
+
+  // The full list and transaction query whose answer the pull reads:
+  // documents from the given dates on (no upper bound), every list with
+  // inactive records, and the data extensions' values when QuickBooks
+  // takes qbXML 2.0. Empty on failure.
+  QX_String BuildQuery(QX_Status& status, AP_AccessQbXml& session, const QX_DateTime& creditMemosFrom,
+                       const QX_DateTime& estimatesFrom, const QX_DateTime& invoicesFrom,
+                       const QX_DateTime& purchaseOrdersFrom) const;
+
+  // Loads the element and everything below it into the cache.
+  void LoadResponse(QX_Status& status, QXXML::Node* element);
+  // Loads "QB_QueryResp.xml" of the program folder, the cache emptied first.
+  void LoadQueryResponse(QX_Status& status);
+  // The records loaded for the table, null when none were.
+  AP_QbTableCache* CachedRecords(int32_t tableId) const;
+  void EmptyCache();
+
+ private:
+  bool LoadRecord(QX_Status& status, QXXML::Node* element, QX_XmlSchemaTable* table, int32_t row, int32_t nameCount);
+  // Checks the response status and loads the document's root afresh.
+  void LoadDocument(QX_Status& status, const QX_String& response);
+  void LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlSchemaTable* lineTable, int32_t groupState);
+  void LoadAggregate(QXXML::Node* aggregate, QX_XmlSchemaTable* table, QX_Record* record);
+  void LoadDataExt(QXXML::Node* dataExt, QX_XmlSchemaTable* table, QX_Record* record);
+  // The kinds seen in the object just loaded, as fields.
+  void StoreKinds(QX_XmlSchemaTable* table);
+  void SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field, const QX_String& text);
+  void SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name, const QX_String& text);
+  AP_QbTableCache* Entry(QX_XmlSchemaTable* table);
+
+  QX_XmlSchema* mSchema;
+  QX_PtrArrayT<AP_QbTableCache> mCache;
+  QX_String mCurrentKey;
+  QX_String mRateKind;
+  QX_String mPriceKind;
+  QX_String mSalesKind;
+  QX_String mMarkupKind;
+  int32_t mGroupState;
+  QX_Record* mLastRecord;
+  QX_XmlSchemaTable* mLastRecordTable;
+  int32_t mLineCounter;
+  QX_String mCurrentEditSequence;
+  // The table of the response message met last.
+  QX_XmlSchemaTable* mMessageTable;
+};

@@ -1,0 +1,356 @@
+// qbXML responses loaded into records of the company schema: tables found by
+// message, line records numbered in document order, kinds and data
+// extensions as fields, enumerations, status codes and malformed answers;
+// the company and single-object queries against the stand-in.
+#include "AP_AccessQbXml.h"
+#include "AP_DataExtOwners.h"
+#include "AP_QuickBooksXml.h"
+#include "AppSchemas.h"
+#include "PrivateProgram.h"
+#include "QS_TestCompany.h"
+#include "QXXML_Document.h"
+#include "QX_FieldValue.h"
+#include "QX_Record.h"
+#include "QX_Status.h"
+#include "QX_XmlSchema.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const QX_String& text) { return text.c_str(); }
+
+// The field's text, "-" when the record does not hold it.
+std::string Field(QX_Record* record, const char* name) {
+  QX_FieldValue* value = record->FieldFind(name);
+  if (!value) return "-";
+  QX_String text;
+  value->GetAsString(text, true);
+  return text.c_str();
+}
+
+// Loads the text as a response; the status tells how it went.
+void Load(AP_QuickBooksXml& loader, QX_Status& status, const std::string& xml) {
+  EnsureAppSchemas();
+  QXXML::Document document(xml.c_str(), static_cast<int32_t>(xml.size()));
+  ASSERT_NE(nullptr, document.Root()) << xml;
+  loader.LoadResponse(status, document.Root());
+}
+
+std::string Wrap(const std::string& messages) { return "<QBXML><QBXMLMsgsRs>" + messages + "</QBXMLMsgsRs></QBXML>"; }
+
+TEST(AP_QuickBooksXml, EachObjectBecomesARecordWithOnlyTheFieldsItCarries) {
+  AP_QuickBooksXml loader;
+  QX_Status status;
+  LogCapture log;
+  Load(loader, status,
+       Wrap("<CustomerQueryRs statusCode=\"0\" statusMessage=\"Status OK\">"
+            "<CustomerRet><ListID>80000001-1</ListID><Name>Abe</Name><JobStatus>InProgress</JobStatus>"
+            "<ParentRef><ListID>80000009-1</ListID></ParentRef></CustomerRet>"
+            "<CustomerRet><ListID>80000002-1</ListID><JobStatus>Sideways</JobStatus></CustomerRet>"
+            "</CustomerQueryRs>"
+            "<AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A1</ListID><AccountType>Bank</AccountType>"
+            "</AccountRet><AccountRet><ListID>A2</ListID><AccountType>NonPosting</AccountType></AccountRet>"
+            "<AccountRet><ListID>A3</ListID><AccountType>Savings</AccountType></AccountRet></AccountQueryRs>"));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  AP_QbTableCache* customers = loader.CachedRecords(1900);
+  ASSERT_NE(nullptr, customers);
+  ASSERT_EQ(2, customers->Count());
+  EXPECT_EQ("Abe", Field(customers->GetAt(0), "Name"));
+  EXPECT_EQ("4", Field(customers->GetAt(0), "JobStatus"));
+  EXPECT_EQ("80000009-1", Field(customers->GetAt(0), "ParentRef_ListId"));
+  EXPECT_EQ("-", Field(customers->GetAt(1), "Name"));
+  EXPECT_EQ("11", Field(customers->GetAt(1), "JobStatus"));
+  AP_QbTableCache* accounts = loader.CachedRecords(1100);
+  ASSERT_NE(nullptr, accounts);
+  ASSERT_EQ(3, accounts->Count());
+  EXPECT_EQ("3", Field(accounts->GetAt(0), "AccountType"));
+  EXPECT_EQ("16", Field(accounts->GetAt(1), "AccountType"));
+  EXPECT_EQ("11", Field(accounts->GetAt(2), "AccountType"));
+  EXPECT_EQ((std::vector<std::string>{"*** Unknown AccountType 'Sideways' ***", "*** Proceeding to set to 'OtherAsset' ***",
+                                      "*** Unknown AccountType 'Savings' ***",
+                                      "*** Proceeding to set to 'OtherAsset' ***"}),
+            log.Lines());
+  EXPECT_EQ(nullptr, loader.CachedRecords(1700));
+}
+
+TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
+  AP_QuickBooksXml loader;
+  QX_Status status;
+  const std::string line = "<InvoiceLineRet><TxnLineID>%</TxnLineID>";
+  Load(loader, status,
+       Wrap("<InvoiceQueryRs statusCode=\"0\"><InvoiceRet><TxnID>T-1</TxnID><EditSequence>77</EditSequence>"
+            "<CustomerRef><ListID>C1</ListID><FullName>Acme:East:Depot 4</FullName></CustomerRef>"
+            "<IsFinanceCharge>true</IsFinanceCharge>"
+            "<InvoiceLineRet><TxnLineID>L1</TxnLineID><RatePercent>10</RatePercent></InvoiceLineRet>"
+            "<InvoiceLineGroupRet><TxnLineID>G</TxnLineID><ItemGroupRef><ListID>IG</ListID></ItemGroupRef>"
+            "<InvoiceLineRet><TxnLineID>A</TxnLineID><Rate>2.50</Rate></InvoiceLineRet>"
+            "<InvoiceLineRet><TxnLineID>B</TxnLineID></InvoiceLineRet></InvoiceLineGroupRet>"
+            "<InvoiceLineRet><TxnLineID>L2</TxnLineID><ItemRef><ListID>I2</ListID></ItemRef></InvoiceLineRet>"
+            "<DataExtRet><OwnerID>" +
+            std::string(AP_DATAEXT_OWNER_USERNAME) +
+            "</OwnerID><DataExtName>MelvarUserName</DataExtName><DataExtValue>rep1</DataExtValue></DataExtRet>"
+            "<DataExtRet><OwnerID>{00000000-0000-0000-0000-000000000000}</OwnerID><DataExtValue>x</DataExtValue>"
+            "</DataExtRet></InvoiceRet>"
+            "<InvoiceRet><TxnID>T-2</TxnID><CustomerRef><FullName>Solo</FullName></CustomerRef></InvoiceRet>"
+            "</InvoiceQueryRs>"));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  AP_QbTableCache* invoices = loader.CachedRecords(8100);
+  ASSERT_NE(nullptr, invoices);
+  ASSERT_EQ(2, invoices->Count());
+  QX_Record* invoice = invoices->GetAt(0);
+  EXPECT_EQ("Acme", Field(invoice, "CustomerName"));
+  EXPECT_EQ("Depot 4", Field(invoice, "JobName"));
+  EXPECT_EQ("C1", Field(invoice, "CustomerRef_ListId"));
+  EXPECT_EQ("1", Field(invoice, "IsFinanaceCharge"));
+  EXPECT_EQ("rep1", Field(invoice, "UserName"));
+  EXPECT_EQ("-", Field(invoice, "Signature"));
+  EXPECT_EQ("Solo", Field(invoices->GetAt(1), "CustomerName"));
+  EXPECT_EQ("-", Field(invoices->GetAt(1), "JobName"));
+
+  AP_QbTableCache* lines = loader.CachedRecords(8300);
+  ASSERT_NE(nullptr, lines);
+  const struct {
+    const char *id, *lineNo, *rateKind, *item;
+  } expected[] = {
+      {"L1", "1", "1", "-"}, {"G", "2", "-", "-"}, {"A", "3", "0", "-"}, {"B", "5", "-", "-"}, {"L2", "6", "-", "I2"},
+  };
+  ASSERT_EQ(5, lines->Count());
+  for (int32_t i = 0; i < 5; i++) {
+    QX_Record* record = lines->GetAt(i);
+    EXPECT_EQ(expected[i].id, Field(record, "TxnLineID"));
+    EXPECT_EQ(expected[i].lineNo, Field(record, "LineNo")) << expected[i].id;
+    EXPECT_EQ(expected[i].rateKind, Field(record, "RateOrPercent")) << expected[i].id;
+    EXPECT_EQ(expected[i].item, Field(record, "ItemRef_ListId")) << expected[i].id;
+    EXPECT_EQ("T-1", Field(record, "HeaderRef_ListId")) << expected[i].id;
+    EXPECT_EQ("77", Field(record, "EditSequence")) << expected[i].id;
+  }
+  EXPECT_EQ("IG", Field(lines->GetAt(1), "ItemGroupRef_ListId"));
+}
+
+TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheirOwnListId) {
+  AP_QuickBooksXml loader;
+  QX_Status status;
+  Load(loader, status,
+       Wrap("<ItemServiceQueryRs statusCode=\"0\">"
+            "<ItemServiceRet><ListID>S1</ListID><SalesOrPurchase><Desc>Fix</Desc><PricePercent>5</PricePercent>"
+            "</SalesOrPurchase></ItemServiceRet>"
+            "<ItemServiceRet><ListID>S2</ListID><SalesAndPurchase><SalesPrice>9.5</SalesPrice></SalesAndPurchase>"
+            "</ItemServiceRet>"
+            "<ItemServiceRet><ListID>S3</ListID></ItemServiceRet></ItemServiceQueryRs>"
+            "<ItemSalesTaxGroupQueryRs statusCode=\"0\"><ItemSalesTaxGroupRet><ListID>TG</ListID>"
+            "<ItemSalesTaxRef><ListID>TAX1</ListID><FullName>State</FullName></ItemSalesTaxRef>"
+            "<ItemSalesTaxRef><ListID>TAX2</ListID></ItemSalesTaxRef></ItemSalesTaxGroupRet>"
+            "</ItemSalesTaxGroupQueryRs>"));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  AP_QbTableCache* services = loader.CachedRecords(4900);
+  ASSERT_NE(nullptr, services);
+  ASSERT_EQ(3, services->Count());
+  const struct {
+    const char *price, *sales;
+  } kinds[] = {{"1", "0"}, {"-", "1"}, {"-", "-"}};
+  for (int32_t i = 0; i < 3; i++) {
+    EXPECT_EQ(kinds[i].price, Field(services->GetAt(i), "PriceOrPercent")) << i;
+    EXPECT_EQ(kinds[i].sales, Field(services->GetAt(i), "SalesOrAndPurchase")) << i;
+  }
+  AP_QbTableCache* taxLines = loader.CachedRecords(4500);
+  ASSERT_NE(nullptr, taxLines);
+  ASSERT_EQ(2, taxLines->Count());
+  EXPECT_EQ("TAX1", Field(taxLines->GetAt(0), "ItemSalesTaxRef_ListId"));
+  EXPECT_EQ("TAX2", Field(taxLines->GetAt(1), "ItemSalesTaxRef_ListId"));
+  EXPECT_EQ("TG", Field(taxLines->GetAt(1), "HeaderRef_ListId"));
+}
+
+TEST(AP_QuickBooksXml, StatusCodesAndUnexpectedElementsDecideWhatLoads) {
+  const struct {
+    std::string xml, failure;
+    int32_t customers;
+    const char* logged;
+  } cases[] = {
+      {Wrap("<CustomerQueryRs statusCode=\"1\" statusMessage=\"None found\"/>"), "", -1, nullptr},
+      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><Name>A</Name></CustomerRet></CustomerQueryRs>"
+            "<VendorQueryRs statusCode=\"3100\" statusMessage=\"Busy\"><VendorRet><Name>V</Name></VendorRet>"
+            "</VendorQueryRs>"),
+       "QuickBooks query returned statusCode(3100) with statusMsg 'Busy'.", 1, nullptr},
+      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><Name>A</Name></CustomerRet><VendorRet/>"
+            "<CustomerRet><Name>B</Name></CustomerRet></CustomerQueryRs>"),
+       "Expected tag_name 'CustomerRet'; got 'VendorRet'", 1, "Failed to load table: Customer"},
+  };
+  for (const auto& c : cases) {
+    AP_QuickBooksXml loader;
+    QX_Status status;
+    LogCapture log;
+    Load(loader, status, c.xml);
+    const std::string failure = Text(status.Description());
+    EXPECT_EQ(c.failure.empty(), failure.empty()) << c.xml;
+    EXPECT_EQ(c.failure, failure.substr(failure.size() - std::min(failure.size(), c.failure.size()))) << c.xml;
+    AP_QbTableCache* customers = loader.CachedRecords(1900);
+    EXPECT_EQ(c.customers, customers ? customers->Count() : -1) << c.xml;
+    EXPECT_EQ(nullptr, loader.CachedRecords(2700)) << c.xml;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.xml;
+    }
+  }
+}
+
+TEST(AP_QuickBooksXml, TheCompanyQueryLoadsTheStandInCompany) {
+  EnsureAppSchemas();
+  QS_StoreGenerator::Options options = QS_TestCompany::SmallOptions();
+  options.companyName = "Nord & Sons <Test>";
+  QS_TestCompany company(options);
+  AP_QuickBooksXml loader;
+  QX_Status status;
+  LogCapture log;
+  loader.CompanyQuery(status, QX_Path(company.Path().c_str()));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  AP_QbTableCache* companies = loader.CachedRecords(1700);
+  ASSERT_NE(nullptr, companies);
+  ASSERT_EQ(1, companies->Count());
+  EXPECT_EQ("Nord & Sons <Test>", Field(companies->GetAt(0), "CompanyName"));
+  EXPECT_TRUE(log.Contains("Sending Company query to QuickBooks."));
+  EXPECT_TRUE(log.Contains("Loading Company response from QuickBooks."));
+
+  company.Control("versions: null\n");
+  loader.CompanyQuery(status, QX_Path(company.Path().c_str()));
+  EXPECT_EQ("Attempt to get QuickBooks country version info failed.", Text(status.Description()));
+}
+
+// Each writes the answer's trace file into the program folder.
+TEST(AP_QuickBooksXmlPrivate, SingleObjectQueries) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("AP_QuickBooksXmlSingle.*", "AP_QBXML_PRIVATE")) << "see the cases' report above";
+}
+
+TEST(AP_QuickBooksXmlSingle, AListObjectIsQueriedWithItsOwnMessageAndCopiedIntoTheRecord) {
+  if (!InPrivateProgram("AP_QBXML_PRIVATE")) GTEST_SKIP() << "runs in the private copy only";
+  EnsureAppSchemas();
+  QS_TestCompany company;
+  QS_CompanyStore store(company.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  const QS_XmlDoc& doc = store.Doc();
+  const std::vector<QS_XmlDoc::NodeId>& items = store.Records("ItemInventoryRet");
+  ASSERT_FALSE(items.empty());
+  const std::string listId = doc.ChildText(items[0], "ListID");
+  const std::string name = doc.ChildText(items[0], "Name");
+
+  AP_AccessQbXml session("Zell Technologies", "MelvarAdmin", 2, QX_Path(company.Path().c_str()));
+  AP_QuickBooksXml loader;
+  QX_XmlSchemaTable* table = SvrSchema.FindTable(2900);
+  QX_Record record;
+  QX_Status status;
+  loader.QuerySingleObject(status, session, table, listId.c_str(), record);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(name, Field(&record, "Name"));
+  EXPECT_EQ(listId, Field(&record, "ListID"));
+  int32_t fields = 0, tableFields = 0;
+  for (auto it = record.FieldIter(); it.Current(); it.Next()) fields++;
+  for (auto it = table->FieldIter(); it.Current(); it.Next()) tableFields++;
+  EXPECT_EQ(tableFields, fields);
+  EXPECT_NE(std::string::npos, company.ReadFile(".log").find("<ItemInventoryQueryRq requestID=\"1\">")) << company.ReadFile(".log");
+
+  // A ListID QuickBooks does not hold, with characters that need escaping.
+  loader.QuerySingleObject(status, session, table, "8000FFFF-1<&>", record);
+  EXPECT_EQ("QuickBooks query returned statusCode(500) with statusMsg", Text(status.Description()).substr(0, 56));
+  EXPECT_NE(std::string::npos, company.ReadFile(".log").find("<ListID>8000FFFF-1&lt;&amp;&gt;</ListID>"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AP_QuickBooksXmlQuery, TheFullQueryAsksForEveryListAndTheDocumentsFromTheirDatesOn) {
+  EnsureAppSchemas();
+  QS_TestCompany company;
+  QX_DateTime cm, es, in, po;
+  cm.ParseDate("2024-01-31");
+  es.ParseDate("2023-12-01");
+  in.ParseDate("2024-03-05");
+  po.ParseDate("2022-07-09");
+  const std::string user = std::string("<OwnerID>") + AP_DATAEXT_OWNER_USERNAME + "</OwnerID>";
+  const std::string both = std::string("<OwnerID>") + AP_DATAEXT_OWNER_SIGNATURE + "</OwnerID>" + user;
+  auto documents = [](const std::string& cmOwners, const std::string& esOwners, const std::string& inOwners,
+                      const std::string& poOwners) {
+    return "<CreditMemoQueryRq requestID=\"501\"><TxnDateRangeFilter><FromTxnDate>2024-01-31</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           cmOwners +
+           "</CreditMemoQueryRq>"
+           "<EstimateQueryRq requestID=\"502\"><TxnDateRangeFilter><FromTxnDate>2023-12-01</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           esOwners +
+           "</EstimateQueryRq>"
+           "<InvoiceQueryRq requestID=\"503\"><TxnDateRangeFilter><FromTxnDate>2024-03-05</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           inOwners +
+           "</InvoiceQueryRq>"
+           "<PurchaseOrderQueryRq requestID=\"504\"><TxnDateRangeFilter><FromTxnDate>2022-07-09</FromTxnDate>"
+           "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>" +
+           poOwners + "</PurchaseOrderQueryRq>";
+  };
+  const std::string lists =
+      "<AccountQueryRq requestID=\"301\"><ActiveStatus>All</ActiveStatus></AccountQueryRq>"
+      "<ClassQueryRq requestID=\"302\"><ActiveStatus>All</ActiveStatus></ClassQueryRq>"
+      "<JobTypeQueryRq requestID=\"303\"><ActiveStatus>All</ActiveStatus></JobTypeQueryRq>"
+      "<PaymentMethodQueryRq requestID=\"304\"><ActiveStatus>All</ActiveStatus></PaymentMethodQueryRq>"
+      "<SalesRepQueryRq requestID=\"305\"><ActiveStatus>All</ActiveStatus></SalesRepQueryRq>"
+      "<SalesTaxCodeQueryRq requestID=\"306\"><ActiveStatus>All</ActiveStatus></SalesTaxCodeQueryRq>"
+      "<ShipMethodQueryRq requestID=\"307\"><ActiveStatus>All</ActiveStatus></ShipMethodQueryRq>"
+      "<StandardTermsQueryRq requestID=\"308\"><ActiveStatus>All</ActiveStatus></StandardTermsQueryRq>"
+      "<DateDrivenTermsQueryRq requestID=\"309\"><ActiveStatus>All</ActiveStatus></DateDrivenTermsQueryRq>"
+      "<CustomerTypeQueryRq requestID=\"310\"><ActiveStatus>All</ActiveStatus></CustomerTypeQueryRq>"
+      "<CustomerMsgQueryRq requestID=\"311\"><ActiveStatus>All</ActiveStatus></CustomerMsgQueryRq>"
+      "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"
+      "<VendorQueryRq requestID=\"313\"><ActiveStatus>All</ActiveStatus></VendorQueryRq>"
+      "<ItemSalesTaxQueryRq requestID=\"401\"><ActiveStatus>All</ActiveStatus></ItemSalesTaxQueryRq>"
+      "<ItemSalesTaxGroupQueryRq requestID=\"402\"><ActiveStatus>All</ActiveStatus></ItemSalesTaxGroupQueryRq>"
+      "<ItemDiscountQueryRq requestID=\"404\"><ActiveStatus>All</ActiveStatus></ItemDiscountQueryRq>"
+      "<ItemOtherChargeQueryRq requestID=\"405\"><ActiveStatus>All</ActiveStatus></ItemOtherChargeQueryRq>"
+      "<ItemPaymentQueryRq requestID=\"406\"><ActiveStatus>All</ActiveStatus></ItemPaymentQueryRq>"
+      "<ItemSubtotalQueryRq requestID=\"407\"><ActiveStatus>All</ActiveStatus></ItemSubtotalQueryRq>"
+      "<ItemGroupQueryRq requestID=\"403\"><ActiveStatus>All</ActiveStatus></ItemGroupQueryRq>"
+      "<ItemInventoryQueryRq requestID=\"408\"><ActiveStatus>All</ActiveStatus></ItemInventoryQueryRq>"
+      "<ItemServiceQueryRq requestID=\"409\"><ActiveStatus>All</ActiveStatus></ItemServiceQueryRq>"
+      "<ItemNonInventoryQueryRq requestID=\"410\"><ActiveStatus>All</ActiveStatus></ItemNonInventoryQueryRq>"
+      "<VendorTypeQueryRq requestID=\"411\"><ActiveStatus>All</ActiveStatus></VendorTypeQueryRq>";
+  const std::string assemblies =
+      "<ItemInventoryAssemblyQueryRq requestID=\"412\"><ActiveStatus>All</ActiveStatus></ItemInventoryAssemblyQueryRq>";
+  const std::string open = "<QBXML><QBXMLMsgsRq onError=\"stopOnError\" ><CompanyQueryRq requestID=\"100\"></CompanyQueryRq>";
+  const std::string close = "</QBXMLMsgsRq></QBXML>";
+  const struct {
+    const char* control;
+    std::string expected;
+  } cases[] = {
+      {"versions: 1.0 1.1 2.0 2.1 3.0", "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?>" + open +
+                                            documents(user, both, both, user) + lists + assemblies + close},
+      {"versions: 1.0 1.1", "<?xml version=\"1.0\"?><!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.1//EN'>" + open +
+                                documents("", "", "", "") + lists + close},
+  };
+  for (const auto& c : cases) {
+    company.Control(std::string(c.control) + "\n");
+    AP_AccessQbXml session("Zell Technologies", "MelvarAdmin", 2, QX_Path(company.Path().c_str()));
+    AP_QuickBooksXml loader;
+    QX_Status status;
+    const QX_String query = loader.BuildQuery(status, session, cm, es, in, po);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(c.expected, Text(query)) << c.control;
+
+    // QuickBooks takes it, and its answer loads.
+    const QX_String response = session.ProcessRequest(status, query);
+    ASSERT_TRUE(status.Ok()) << c.control << ": " << status.Description().c_str();
+    QXXML::Document document(response.c_str(), response.Length());
+    ASSERT_NE(nullptr, document.Root());
+    AP_AccessQbXml::CheckResponseStatus(status, document.Root());
+    loader.LoadResponse(status, document.Root());
+    EXPECT_TRUE(status.Ok()) << c.control << ": " << status.Description().c_str();
+    for (int32_t tableId : {1700, 1100, 1900, 2900, 4900}) {
+      ASSERT_NE(nullptr, loader.CachedRecords(tableId)) << c.control << " " << tableId;
+      EXPECT_LT(0, loader.CachedRecords(tableId)->Count()) << c.control << " " << tableId;
+    }
+  }
+}
+
+}  // namespace

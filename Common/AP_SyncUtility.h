@@ -4,13 +4,36 @@
 // functions never interpret single SyncFlags bits: each caller says which
 // bits it sets and clears.
 #pragma once
+#include "QX_Path.h"
+#include "QX_String.h"
+
 #include <cstdint>
 
 class QX_Record;
+class QX_Schema;
+class QX_SchemaField;
+class QX_SchemaKey;
+class QX_SchemaTable;
+class QX_Status;
 
 // SyncFlags bits the callers name: deleted in QuickBooks, new on the device.
 const int32_t SF_HST_DEL = 0x04;
 const int32_t SF_PDA_NEW = 0x10;
+
+// How a company table's records are matched with QuickBooks' objects.
+enum AP_SyncKeyKind {
+  SYNC_KEY_LIST = 0,         // by ListID
+  SYNC_KEY_TRANSACTION = 1,  // by TxnID
+  SYNC_KEY_LINE = 2,         // by the header's TxnID, several lines sharing it
+  SYNC_KEY_SINGLE_ROW = 3    // CompanyData: its one row, by RecId
+};
+
+// Decided by the table id alone.
+int32_t GetSyncKeyKind(const QX_SchemaTable* schemaTable);
+bool IsListIdTable(const QX_SchemaTable* schemaTable);
+// The table's key field for its kind; every table of the company schema
+// holds it.
+QX_SchemaField* GetSyncKeyField(const QX_SchemaTable* schemaTable);
 
 // The record's RecId; 0 when it holds no such field.
 int32_t GetRecId(QX_Record& record);
@@ -19,3 +42,23 @@ int32_t GetSyncFlags(QX_Record& record);
 // SyncFlags := (SyncFlags without clear) with set, so that a bit named in
 // both ends up set; the field is made when the record lacks it.
 void SetSyncFlags(QX_Record& record, int32_t set, int32_t clear);
+// The record's EditSequence; empty when it holds no such field.
+QX_String GetEditSequence(QX_Record& record);
+
+// The seven item and terms references whose parent table follows from a
+// type field of the same record. True, with parent filled (key field the
+// parent's RecId, host key its ListID, owner the parent table), when
+// reference is one of them and the record's type names a parent table in
+// schema; false for every other reference and for a type without a parent
+// (12, a line without an item).
+bool GetDerivedRefParent(const QX_Schema& schema, QX_Record& record, const QX_SchemaKey& reference,
+                         QX_SchemaKey& parent);
+
+// True when the transaction (a header, or a line through its header) must
+// stay on the device because its KeepOpen date is tomorrow or later. A line
+// reads its header from the database at dbPath (an empty path: the default
+// table parameters). A header that cannot be found is logged; on the
+// user-interface thread the user is asked whether the sync may go on (No
+// fails the status), elsewhere the sync goes on without asking.
+bool IsKeptOpen(QX_Status& status, const QX_Path& dbPath, const QX_Schema& schema,
+                const QX_SchemaTable* schemaTable, QX_Record& record);

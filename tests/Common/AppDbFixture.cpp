@@ -11,20 +11,6 @@
 
 #include <gtest/gtest.h>
 
-ScratchFolder::ScratchFolder() {
-  static int counter = 0;
-  mFolder = QXU_GetTempDir() + QXU_Format("apdb_%lu_%d", GetCurrentProcessId(), ++counter);
-  QX_Status status;
-  // Process ids repeat across runs: a folder left by an earlier run is emptied.
-  if (QXU_FileExists(mFolder)) QXU_RemoveTree(status, mFolder);
-  QXU_CreateDirectories(status, mFolder);
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  mPrevious = QXU_GetCurrentDir().c_str();
-  EXPECT_TRUE(SetCurrentDirectoryA(mFolder.c_str()));
-}
-
-ScratchFolder::~ScratchFolder() { SetCurrentDirectoryA(mPrevious.c_str()); }
-
 QX_Ref<QX_DbDbTable> OpenAppTable(QX_Status& status, const QX_Schema& schema, int32_t table_id, const QX_Path& path) {
   QX_SchemaTable* schema_table = schema.FindTable(table_id);
   EXPECT_NE(nullptr, schema_table) << table_id;

@@ -7,23 +7,11 @@
 #include "QX_Path.h"
 #include "QX_Ref.h"
 #include "QX_Schema.h"
+#include "ScratchFolder.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class ScratchFolder {
- public:
-  // Makes an empty folder and makes it the current folder.
-  ScratchFolder();
-  // Returns to the previous current folder; the folder stays for inspection.
-  ~ScratchFolder();
-  QX_Path File(const char* name) const { return mFolder + name; }
-
- private:
-  QX_Path mFolder;
-  std::string mPrevious;
-};
 
 // The table through the schema table's create function; the status must be
 // checked by the caller.

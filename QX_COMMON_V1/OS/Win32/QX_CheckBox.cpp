@@ -2,6 +2,6 @@
 
 QX_CheckBox::QX_CheckBox(QX_Wnd* parent) : QX_Wnd(parent, false) {}
 
-bool QX_CheckBox::GetCheck() { return SendMessageA(mHandle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool QX_CheckBox::IsChecked(HWND button) { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void QX_CheckBox::SetCheck(bool check) { SendMessageA(mHandle, BM_SETCHECK, check ? 1 : 0, 0); }
+void QX_CheckBox::Check(HWND button, bool check) { SendMessageA(button, BM_SETCHECK, check ? 1 : 0, 0); }

@@ -7,6 +7,10 @@ class QX_CheckBox : public QX_Wnd {
  public:
   explicit QX_CheckBox(QX_Wnd* parent);
 
-  bool GetCheck();
-  void SetCheck(bool check);
+  bool GetCheck() { return IsChecked(mHandle); }
+  void SetCheck(bool check) { Check(mHandle, check); }
+
+  // The same for any button, whatever object wraps it.
+  static bool IsChecked(HWND button);
+  static void Check(HWND button, bool check);
 };

@@ -95,7 +95,10 @@ class QX_Wnd : public QX_Object {
   // the system default when it had none.
   LRESULT DefaultProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   bool HasSavedProc() const { return mSavedProc != nullptr; }
-  void ForgetSavedProc() { mSavedProc = nullptr; }
+  void ForgetSavedProc() {
+    mSavedProc = nullptr;
+    mSubclassed = nullptr;
+  }
 
   QX_Wnd* mParent;
   bool mInputSource;
@@ -103,7 +106,14 @@ class QX_Wnd : public QX_Object {
   HWND mHandle;
 
  private:
+  // Gives the subclassed control back the procedure it had before Attach,
+  // unless something else has subclassed it since.
+  void RestoreSavedProc();
+
   WNDPROC mSavedProc;
+  // The window whose procedure Attach replaced; kept apart from mHandle,
+  // which wrappers clear before this part's destructor runs.
+  HWND mSubclassed;
   HFONT mFont;
   HBRUSH mBrush;
   COLORREF mBackColor;

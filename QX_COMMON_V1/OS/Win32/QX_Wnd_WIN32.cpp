@@ -68,6 +68,7 @@ QX_Wnd::QX_Wnd(QX_Wnd* parent, bool inputSource)
       mTimerId(0),
       mHandle(nullptr),
       mSavedProc(nullptr),
+      mSubclassed(nullptr),
       mFont(nullptr),
       mBrush(nullptr),
       mBackColor(static_cast<COLORREF>(-1)),
@@ -77,6 +78,10 @@ QX_Wnd::QX_Wnd(QX_Wnd* parent, bool inputSource)
 
 QX_Wnd::~QX_Wnd() {
   KillTimer();
+  // A wrapper deleted while its control lives: the control would otherwise
+  // stay on the shared procedure, which finds no object for it and gives
+  // its messages only default processing.
+  RestoreSavedProc();
   if (mFont) DeleteObject(mFont);
   if (mBrush) DeleteObject(mBrush);
   WindowList().Remove(this, false);
@@ -161,13 +166,21 @@ void QX_Wnd::Attach(HWND handle) {
   mHandle = handle;
   if (mSavedProc) return;
   mSavedProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC));
+  mSubclassed = handle;
   SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QX_Wnd::SubclassProc));
 }
 
 void QX_Wnd::Detach() {
-  if (mSavedProc) SetWindowLongPtrA(mHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mSavedProc));
-  mSavedProc = nullptr;
+  RestoreSavedProc();
   mHandle = nullptr;
+}
+
+void QX_Wnd::RestoreSavedProc() {
+  if (mSavedProc && mSubclassed && IsWindow(mSubclassed) &&
+      GetWindowLongPtrA(mSubclassed, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&QX_Wnd::SubclassProc))
+    SetWindowLongPtrA(mSubclassed, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mSavedProc));
+  mSavedProc = nullptr;
+  mSubclassed = nullptr;
 }
 
 void QX_Wnd::GetWindowRect(QX_Rect& rect) {

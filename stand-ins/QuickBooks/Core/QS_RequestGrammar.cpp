@@ -6,18 +6,30 @@
 
 namespace {
 
+// Query filters the stand-in answers.
 const char kListQuery[] = "(ListID+ | FullName+ | MaxReturned? ActiveStatus?)";
-const char kDataExtListQuery[] = "(ListID+ | FullName+ | MaxReturned? ActiveStatus?) OwnerID*";
-const char kTransactionQuery[] = "(TxnID+ | MaxReturned? TxnDateRangeFilter?) IncludeLineItems? OwnerID*";
+const char kDataExtListQuery[] = "(ListID+ | FullName+ | MaxReturned? ActiveStatus?) OwnerID[2.0]*";
+const char kTransactionQuery[] = "(TxnID+ | MaxReturned? TxnDateRangeFilter?) IncludeLineItems? OwnerID[2.0]*";
 
-// Lists without data extensions, lists with them, and transactions.
-const char* const kPlainLists[] = {"Account",       "Class",           "JobType",      "PaymentMethod",
-                                   "SalesRep",      "SalesTaxCode",    "ShipMethod",   "StandardTerms",
-                                   "DateDrivenTerms", "CustomerType",  "CustomerMsg",  "VendorType"};
-const char* const kDataExtLists[] = {"Customer",        "Vendor",      "ItemSalesTax", "ItemSalesTaxGroup",
-                                     "ItemDiscount",    "ItemOtherCharge", "ItemPayment", "ItemSubtotal",
-                                     "ItemGroup",       "ItemInventory", "ItemService", "ItemNonInventory",
-                                     "ItemInventoryAssembly"};
+struct Query {
+  const char* list;  // "Account": AccountQueryRq answers AccountRet
+  const char* model;
+  const char* tags;  // the dialects that have the request
+};
+const Query kQueries[] = {
+    {"Account", kDataExtListQuery, ""},        {"Class", kListQuery, ""},
+    {"JobType", kListQuery, ""},               {"PaymentMethod", kListQuery, ""},
+    {"SalesRep", kListQuery, ""},              {"SalesTaxCode", kListQuery, "us"},
+    {"TaxCode", kListQuery, "ca,2.0"},         {"ShipMethod", kListQuery, ""},
+    {"StandardTerms", kListQuery, ""},         {"DateDrivenTerms", kListQuery, ""},
+    {"CustomerType", kListQuery, ""},          {"CustomerMsg", kListQuery, ""},
+    {"VendorType", kListQuery, ""},            {"Customer", kDataExtListQuery, ""},
+    {"Vendor", kDataExtListQuery, ""},         {"ItemSalesTax", kDataExtListQuery, "us"},
+    {"ItemSalesTaxGroup", kDataExtListQuery, "us"}, {"ItemDiscount", kDataExtListQuery, ""},
+    {"ItemOtherCharge", kDataExtListQuery, ""}, {"ItemPayment", kDataExtListQuery, ""},
+    {"ItemSubtotal", kDataExtListQuery, ""},   {"ItemGroup", kDataExtListQuery, ""},
+    {"ItemInventory", kDataExtListQuery, ""},  {"ItemService", kDataExtListQuery, ""},
+    {"ItemNonInventory", kDataExtListQuery, ""}, {"ItemInventoryAssembly", kDataExtListQuery, "2.0"}};
 // ItemQueryRq answers the items of every type.
 const char* const kItemRecords[] = {"ItemServiceRet",    "ItemNonInventoryRet",      "ItemOtherChargeRet",
                                     "ItemInventoryRet",  "ItemInventoryAssemblyRet", "ItemSubtotalRet",
@@ -25,76 +37,109 @@ const char* const kItemRecords[] = {"ItemServiceRet",    "ItemNonInventoryRet", 
                                     "ItemSalesTaxGroupRet", "ItemGroupRet"};
 const char* const kTransactions[] = {"Invoice", "Estimate", "CreditMemo", "PurchaseOrder"};
 
-// Add and modify requests of qbXML 3.0, in the reference's element order.
-// Elements of the reference that the stand-in does not act on (opening
-// balances, templates, credit card data, applying payments to named
-// transactions, value adjustments, ...) are left out, so a request that
-// carries them is refused as unknown rather than half understood.
+// Add and modify requests in the qbXML reference's element order, with the
+// dialects of the elements that not every dialect has. Elements of the
+// reference that the stand-in does not act on (opening balances, templates,
+// credit card data, currencies, applying payments to named transactions,
+// value adjustments, ...) are left out, so a request that carries them is
+// refused as unknown rather than half understood.
 const char kRef[] = "(ListID FullName? | FullName)";
-const char kAddress[] = "Addr1? Addr2? Addr3? City? State? PostalCode? Country?";
-const char kCustomerFields[] =
-    "IsActive? ParentRef? CompanyName? Salutation? FirstName? MiddleName? LastName? BillAddress? ShipAddress? "
-    "Phone? AltPhone? Fax? Email? Contact? AltContact? CustomerTypeRef? TermsRef? SalesRepRef? SalesTaxCodeRef? "
-    "ItemSalesTaxRef? ResaleNumber? AccountNumber? CreditLimit? JobStatus? JobStartDate? JobProjectedEndDate? "
-    "JobEndDate? JobDesc? JobTypeRef? Notes?";
-const char kVendorFields[] =
-    "IsActive? CompanyName? Salutation? FirstName? MiddleName? LastName? VendorAddress? Phone? AltPhone? Fax? "
-    "Email? Contact? AltContact? NameOnCheck? AccountNumber? Notes? VendorTypeRef? TermsRef? CreditLimit? "
-    "VendorTaxIdent? IsVendorEligibleFor1099?";
-const char kSaleHeader[] =
-    "CustomerRef ClassRef? ARAccountRef? TxnDate? RefNumber? BillAddress? ShipAddress? IsPending? PONumber? "
-    "TermsRef? DueDate? SalesRepRef? FOB? ShipDate? ShipMethodRef? ItemSalesTaxRef? Memo? CustomerMsgRef? "
-    "IsToBePrinted? CustomerSalesTaxCodeRef? ";
-const char kSaleLine[] = "ItemRef? Desc? Quantity? (Rate | RatePercent)? ClassRef? Amount? ServiceDate? SalesTaxCodeRef?";
-const char kGroupLine[] = "ItemGroupRef Quantity?";
+const char kAddress[] = "Addr1? Addr2? Addr3? Addr4[2.0]? City? State[us]? Province[ca]? PostalCode? Country?";
+const char kCustomerAdd[] =
+    "Name IsActive? ParentRef? CompanyName? Salutation? FirstName? MiddleName? LastName? BillAddress? ShipAddress? "
+    "Phone? AltPhone? Fax? Email? Contact? AltContact? CustomerTypeRef? TermsRef? SalesRepRef? SalesTaxCodeRef[us]? "
+    "ItemSalesTaxRef[us]? TaxCodeRef[ca,2.0]? ResaleNumber? AccountNumber? CreditLimit? JobStatus? JobStartDate? "
+    "JobProjectedEndDate? JobEndDate? JobDesc? JobTypeRef? Notes[3.0]?";
+// Before 3.0 a customer or vendor modify changes names, addresses and
+// contacts only.
+const char kCustomerMod[] =
+    "ListID EditSequence Name? IsActive[3.0]? ParentRef[3.0]? CompanyName? Salutation? FirstName? MiddleName? "
+    "LastName? BillAddress? ShipAddress? Phone? AltPhone? Fax? Email? Contact? AltContact? CustomerTypeRef[3.0]? "
+    "TermsRef[3.0]? SalesRepRef[3.0]? SalesTaxCodeRef[us,3.0]? ItemSalesTaxRef[us,3.0]? TaxCodeRef[ca,2.0]? "
+    "ResaleNumber[3.0]? AccountNumber? CreditLimit[3.0]? JobStatus[3.0]? JobStartDate[3.0]? "
+    "JobProjectedEndDate[3.0]? JobEndDate[3.0]? JobDesc[3.0]? JobTypeRef[3.0]? Notes[3.0]?";
+const char kVendorAdd[] =
+    "Name IsActive? CompanyName? Salutation? FirstName? MiddleName? LastName? VendorAddress? Phone? AltPhone? Fax? "
+    "Email? Contact? AltContact? NameOnCheck? AccountNumber? Notes[3.0]? VendorTypeRef? TermsRef? CreditLimit? "
+    "VendorTaxIdent? IsVendorEligibleFor1099[us]? IsVendorEligibleForT4A[ca,2.0]?";
+const char kVendorMod[] =
+    "ListID EditSequence Name? IsActive[3.0]? CompanyName? Salutation? FirstName? MiddleName? LastName? "
+    "VendorAddress? Phone? AltPhone? Fax? Email? Contact? AltContact? NameOnCheck? AccountNumber? Notes[3.0]? "
+    "VendorTypeRef[3.0]? TermsRef[3.0]? CreditLimit[3.0]? VendorTaxIdent[3.0]? IsVendorEligibleFor1099[us,3.0]? "
+    "IsVendorEligibleForT4A[ca,3.0]?";
+// The tax codes of an item: one in the US, none in Canada before 3.0, then
+// one for sales and one for purchases.
+#define ITEM_TAX_CODES "SalesTaxCodeRef[us]? TaxCodeForPurchaseRef[ca,3.0]? TaxCodeForSaleRef[ca,3.0]? "
+const char kInventoryAdd[] =
+    "Name IsActive? ParentRef? " ITEM_TAX_CODES
+    "SalesDesc? SalesPrice? IncomeAccountRef PurchaseDesc? PurchaseCost? COGSAccountRef PrefVendorRef? "
+    "AssetAccountRef ReorderPoint? QuantityOnHand? TotalValue? InventoryDate?";
+// A modify cannot move an inventory item to another income account.
+const char kInventoryMod[] =
+    "ListID EditSequence Name? IsActive? ParentRef? " ITEM_TAX_CODES
+    "SalesDesc? SalesPrice? PurchaseDesc? PurchaseCost? COGSAccountRef? PrefVendorRef? AssetAccountRef? "
+    "ReorderPoint?";
 // Non-inventory and service items have the same elements.
-const char kPlainItemAdd[] = "Name IsActive? ParentRef? SalesTaxCodeRef? (SalesOrPurchase | SalesAndPurchase)";
+const char kPlainItemAdd[] = "Name IsActive? ParentRef? " ITEM_TAX_CODES "(SalesOrPurchase | SalesAndPurchase)";
 const char kPlainItemMod[] =
-    "ListID EditSequence Name? IsActive? ParentRef? SalesTaxCodeRef? (SalesOrPurchaseMod | SalesAndPurchaseMod)?";
+    "ListID EditSequence Name? IsActive? ParentRef? " ITEM_TAX_CODES "(SalesOrPurchaseMod | SalesAndPurchaseMod)?";
+#undef ITEM_TAX_CODES
+// Sales document headers; the Canadian edition has no sales tax item or
+// customer tax code on the document but may give the two tax totals.
+#define SALE_HEADER(lines)                                                                                      \
+  "CustomerRef ClassRef? ARAccountRef? TxnDate? RefNumber? BillAddress? ShipAddress? IsPending? PONumber? "     \
+  "TermsRef? DueDate? SalesRepRef? FOB? ShipDate? ShipMethodRef? ItemSalesTaxRef[us]? Memo? CustomerMsgRef? "   \
+  "IsToBePrinted? CustomerSalesTaxCodeRef[us]? " lines " Tax1Total[ca,2.0]? Tax2Total[ca,2.0]?"
+const char kInvoiceAdd[] = SALE_HEADER("(InvoiceLineAdd | InvoiceLineGroupAdd)+");
+const char kCreditMemoAdd[] = SALE_HEADER("(CreditMemoLineAdd | CreditMemoLineGroupAdd)+");
+#undef SALE_HEADER
+const char kEstimateAdd[] =
+    "CustomerRef ClassRef? TxnDate? RefNumber? BillAddress? IsActive[3.0]? PONumber? TermsRef? DueDate? "
+    "SalesRepRef? FOB? ItemSalesTaxRef[us]? Memo? CustomerMsgRef? CustomerSalesTaxCodeRef[us]? "
+    "(EstimateLineAdd | EstimateLineGroupAdd)+ Tax1Total[ca,2.0]? Tax2Total[ca,2.0]?";
+const char kPurchaseOrderAdd[] =
+    "VendorRef? ClassRef? ShipToEntityRef? TxnDate? RefNumber? VendorAddress? ShipAddress? TermsRef? DueDate? "
+    "ExpectedDate? ShipMethodRef? FOB? Memo? VendorMsg? IsToBePrinted? "
+    "(PurchaseOrderLineAdd | PurchaseOrderLineGroupAdd)+ Tax1Total[ca,2.0]? Tax2Total[ca,2.0]?";
+const char kSaleLine[] =
+    "ItemRef? Desc? Quantity? (Rate | RatePercent)? ClassRef? Amount? ServiceDate? SalesTaxCodeRef[us]? "
+    "TaxCodeRef[ca,2.0]?";
+const char kEstimateLine[] =
+    "ItemRef? Desc? Quantity? (Rate | RatePercent)? ClassRef? Amount? SalesTaxCodeRef[us]? TaxCodeRef[ca,2.0]? "
+    "(MarkupRate | MarkupRatePercent)?";
+const char kPurchaseLine[] =
+    "ItemRef? Desc? Quantity? Rate? ClassRef? Amount? CustomerRef? ServiceDate? TaxCodeRef[ca,2.0]?";
+const char kGroupLine[] = "ItemGroupRef Quantity?";
 
 struct Update {
   const char* request;  // "CustomerAddRq"
   const char* retName;
   const char* model;    // of the element inside the request
-  double since;
+  const char* tags;     // the dialects that have the request
 };
 const Update kAdds[] = {
-    {"CustomerAddRq", "CustomerRet", nullptr, 1.0},
-    {"VendorAddRq", "VendorRet", nullptr, 1.0},
-    {"ItemInventoryAddRq", "ItemInventoryRet",
-     "Name IsActive? ParentRef? SalesTaxCodeRef? SalesDesc? SalesPrice? IncomeAccountRef PurchaseDesc? PurchaseCost? "
-     "COGSAccountRef PrefVendorRef? AssetAccountRef ReorderPoint? QuantityOnHand? TotalValue? InventoryDate?",
-     1.0},
-    {"ItemNonInventoryAddRq", "ItemNonInventoryRet", kPlainItemAdd, 1.0},
-    {"ItemServiceAddRq", "ItemServiceRet", kPlainItemAdd, 1.0},
-    {"InvoiceAddRq", "InvoiceRet", nullptr, 1.0},
-    {"CreditMemoAddRq", "CreditMemoRet", nullptr, 1.0},
-    {"EstimateAddRq", "EstimateRet",
-     "CustomerRef ClassRef? TxnDate? RefNumber? BillAddress? ShipAddress? IsActive? PONumber? TermsRef? DueDate? "
-     "SalesRepRef? FOB? ItemSalesTaxRef? Memo? CustomerMsgRef? CustomerSalesTaxCodeRef? "
-     "(EstimateLineAdd | EstimateLineGroupAdd)*",
-     1.0},
-    {"PurchaseOrderAddRq", "PurchaseOrderRet",
-     "VendorRef ClassRef? ShipToEntityRef? TxnDate? RefNumber? VendorAddress? ShipAddress? TermsRef? DueDate? "
-     "ExpectedDate? ShipMethodRef? FOB? Memo? VendorMsg? IsToBePrinted? "
-     "(PurchaseOrderLineAdd | PurchaseOrderLineGroupAdd)*",
-     1.0},
+    {"CustomerAddRq", "CustomerRet", kCustomerAdd, ""},
+    {"VendorAddRq", "VendorRet", kVendorAdd, ""},
+    {"ItemInventoryAddRq", "ItemInventoryRet", kInventoryAdd, ""},
+    {"ItemNonInventoryAddRq", "ItemNonInventoryRet", kPlainItemAdd, ""},
+    {"ItemServiceAddRq", "ItemServiceRet", kPlainItemAdd, ""},
+    {"InvoiceAddRq", "InvoiceRet", kInvoiceAdd, ""},
+    {"CreditMemoAddRq", "CreditMemoRet", kCreditMemoAdd, ""},
+    {"EstimateAddRq", "EstimateRet", kEstimateAdd, ""},
+    {"PurchaseOrderAddRq", "PurchaseOrderRet", kPurchaseOrderAdd, ""},
     {"ReceivePaymentAddRq", "ReceivePaymentRet",
      "CustomerRef ARAccountRef? TxnDate? RefNumber? TotalAmount? PaymentMethodRef? Memo? DepositToAccountRef? "
      "IsAutoApply",
-     1.0},
+     ""},
     {"InventoryAdjustmentAddRq", "InventoryAdjustmentRet",
-     "AccountRef TxnDate? RefNumber? CustomerRef? ClassRef? Memo? InventoryAdjustmentLineAdd*", 2.0},
+     "AccountRef TxnDate? RefNumber? CustomerRef? ClassRef? Memo? InventoryAdjustmentLineAdd+", "2.0"},
 };
 const Update kMods[] = {
-    {"CustomerModRq", "CustomerRet", nullptr, 1.0},
-    {"VendorModRq", "VendorRet", nullptr, 1.0},
-    {"ItemInventoryModRq", "ItemInventoryRet",
-     "ListID EditSequence Name? IsActive? ParentRef? SalesTaxCodeRef? SalesDesc? SalesPrice? IncomeAccountRef? "
-     "PurchaseDesc? PurchaseCost? COGSAccountRef? PrefVendorRef? AssetAccountRef? ReorderPoint?",
-     1.0},
-    {"ItemNonInventoryModRq", "ItemNonInventoryRet", kPlainItemMod, 1.0},
-    {"ItemServiceModRq", "ItemServiceRet", kPlainItemMod, 1.0},
+    {"CustomerModRq", "CustomerRet", kCustomerMod, ""},
+    {"VendorModRq", "VendorRet", kVendorMod, ""},
+    {"ItemInventoryModRq", "ItemInventoryRet", kInventoryMod, ""},
+    {"ItemNonInventoryModRq", "ItemNonInventoryRet", kPlainItemMod, ""},
+    {"ItemServiceModRq", "ItemServiceRet", kPlainItemMod, ""},
 };
 const char* const kRefs[] = {
     "ParentRef",       "CustomerTypeRef",  "TermsRef",        "SalesRepRef",     "SalesTaxCodeRef",
@@ -102,20 +147,21 @@ const char* const kRefs[] = {
     "PrefVendorRef",   "AssetAccountRef",  "AccountRef",      "ExpenseAccountRef", "CustomerRef",
     "ClassRef",        "ARAccountRef",     "ShipMethodRef",   "CustomerMsgRef",  "CustomerSalesTaxCodeRef",
     "ItemRef",         "ItemGroupRef",     "VendorRef",       "ShipToEntityRef", "PaymentMethodRef",
-    "DepositToAccountRef"};
+    "DepositToAccountRef", "TaxCodeRef",   "TaxCodeForSaleRef", "TaxCodeForPurchaseRef"};
 const char* const kStrings[] = {
     "Name",   "CompanyName", "Salutation", "FirstName", "MiddleName", "LastName",     "Addr1",        "Addr2",
-    "Addr3",  "City",        "State",      "PostalCode", "Country",   "Phone",        "AltPhone",     "Fax",
+    "Addr3",  "Addr4",       "City",        "State",      "Province",      "PostalCode", "Country",   "Phone",        "AltPhone",     "Fax",
     "Email",  "Contact",     "AltContact", "ResaleNumber", "AccountNumber", "JobDesc", "Notes",       "NameOnCheck",
     "VendorTaxIdent", "SalesDesc", "PurchaseDesc", "Desc", "RefNumber", "PONumber", "FOB",       "Memo",
     "VendorMsg", "DataExtName", "DataExtValue"};
 const char* const kNumbers[] = {"CreditLimit", "SalesPrice", "PurchaseCost", "ReorderPoint", "QuantityOnHand",
                                 "TotalValue",  "Price",      "PricePercent", "Quantity",     "Rate",
                                 "RatePercent", "Amount",     "MarkupRate",   "MarkupRatePercent", "TotalAmount",
-                                "NewQuantity", "QuantityDifference"};
+                                "NewQuantity", "QuantityDifference", "Tax1Total", "Tax2Total"};
 const char* const kDates[] = {"JobStartDate", "JobProjectedEndDate", "JobEndDate", "InventoryDate", "TxnDate",
                               "DueDate",      "ShipDate",            "ExpectedDate", "ServiceDate"};
-const char* const kBools[] = {"IsActive", "IsVendorEligibleFor1099", "IsPending", "IsToBePrinted", "IsAutoApply"};
+const char* const kBools[] = {"IsActive",      "IsVendorEligibleFor1099", "IsVendorEligibleForT4A",
+                              "IsPending",     "IsToBePrinted",           "IsAutoApply"};
 
 const char* const kJobStatuses[] = {"Awarded", "Closed", "InProgress", "None", "NotAwarded", "Pending"};
 const char* const kDataExtTypes[] = {"AMTTYPE", "DATETIMETYPE", "INTTYPE", "PERCENTTYPE", "PRICETYPE",
@@ -166,34 +212,26 @@ bool IsGuid(const std::string& text) {
 }  // namespace
 
 QS_RequestGrammar::QS_RequestGrammar() {
-  mRequests["CompanyQueryRq"] = Request{Kind::kCompany, {"CompanyRet"}, 1.0};
-  AddElement("CompanyQueryRq", "");
-  for (const char* list : kPlainLists) {
-    mRequests[std::string(list) + "QueryRq"] = Request{Kind::kList, {std::string(list) + "Ret"}, 1.0};
-    AddElement(std::string(list) + "QueryRq", kListQuery);
+  AddRequest("CompanyQueryRq", Kind::kCompany, {"CompanyRet"}, "OwnerID[2.0]*", "");
+  for (const Query& query : kQueries) {
+    AddRequest(std::string(query.list) + "QueryRq", Kind::kList, {std::string(query.list) + "Ret"}, query.model,
+               query.tags);
   }
-  for (const char* list : kDataExtLists) {
-    mRequests[std::string(list) + "QueryRq"] = Request{Kind::kList, {std::string(list) + "Ret"}, 1.0};
-    AddElement(std::string(list) + "QueryRq", kDataExtListQuery);
-  }
-  mRequests["ItemQueryRq"] = Request{Kind::kList, {std::begin(kItemRecords), std::end(kItemRecords)}, 1.0};
-  AddElement("ItemQueryRq", kDataExtListQuery);
-  mRequests["ItemInventoryAssemblyQueryRq"].sinceVersion = 2.0;
-  mSince["ItemInventoryAssemblyQueryRq"] = 2.0;
+  AddRequest("ItemQueryRq", Kind::kList, {std::begin(kItemRecords), std::end(kItemRecords)}, kDataExtListQuery, "");
   for (const char* transaction : kTransactions) {
-    mRequests[std::string(transaction) + "QueryRq"] =
-        Request{Kind::kTransaction, {std::string(transaction) + "Ret"}, 1.0};
-    AddElement(std::string(transaction) + "QueryRq", kTransactionQuery);
+    AddRequest(std::string(transaction) + "QueryRq", Kind::kTransaction, {std::string(transaction) + "Ret"},
+               kTransactionQuery, "");
   }
   AddUpdates();
   for (auto& request : mRequests) mElements[request.first].attributes["requestID"] = {};
 
   AddElement("QBXML", "QBXMLMsgsRq");
-  AddElement("QBXMLMsgsRq", "");
   Particle anyRequest;
   anyRequest.min = 0;
   anyRequest.max = INT_MAX;
-  for (auto& request : mRequests) anyRequest.alternatives.push_back({Particle{request.first, {}, 1, 1}});
+  for (auto& request : mRequests) {
+    anyRequest.alternatives.push_back({Particle{request.first, request.second.tags, {}, 1, 1}});
+  }
   mElements["QBXMLMsgsRq"].content = {anyRequest};
   mElements["QBXMLMsgsRq"].attributes["onError"] = {"stopOnError", "continueOnError", "rollbackOnError"};
   mElements["QBXMLMsgsRq"].requiredAttributes = {"onError"};
@@ -204,14 +242,13 @@ QS_RequestGrammar::QS_RequestGrammar() {
              {"ActiveStatus", Leaf::kActiveStatus}, {"FromTxnDate", Leaf::kDate},
              {"ToTxnDate", Leaf::kDate},    {"IncludeLineItems", Leaf::kBool},
              {"OwnerID", Leaf::kOwnerId}});
-  mSince["OwnerID"] = 2.0;
 }
 
-void QS_RequestGrammar::AddRequest(const std::string& name, Kind kind, const std::string& retName,
-                                   const char* model, double since) {
-  mRequests[name] = Request{kind, {retName}, since};
-  if (since > 1.0) mSince[name] = since;
-  if (kind == Kind::kDataExtDefQuery) {
+void QS_RequestGrammar::AddRequest(const std::string& name, Kind kind, const std::vector<std::string>& retNames,
+                                   const char* model, const std::string& tags) {
+  mRequests[name] = Request{kind, retNames, tags};
+  if (kind != Kind::kAdd && kind != Kind::kMod && kind != Kind::kDataExtDefAdd && kind != Kind::kDataExtDefMod &&
+      kind != Kind::kDataExtAdd) {
     AddElement(name, model);
     return;
   }
@@ -222,27 +259,11 @@ void QS_RequestGrammar::AddRequest(const std::string& name, Kind kind, const std
 }
 
 void QS_RequestGrammar::AddUpdates() {
-  const std::string customer = std::string("Name ") + kCustomerFields;
-  const std::string vendor = std::string("Name ") + kVendorFields;
-  const std::string invoice = std::string(kSaleHeader) + "(InvoiceLineAdd | InvoiceLineGroupAdd)*";
-  const std::string credit = std::string(kSaleHeader) + "(CreditMemoLineAdd | CreditMemoLineGroupAdd)*";
-  const std::map<std::string, std::string> shared = {{"CustomerAddRq", customer},
-                                                     {"VendorAddRq", vendor},
-                                                     {"InvoiceAddRq", invoice},
-                                                     {"CreditMemoAddRq", credit},
-                                                     {"CustomerModRq", "ListID EditSequence Name? " + std::string(kCustomerFields)},
-                                                     {"VendorModRq", "ListID EditSequence Name? " + std::string(kVendorFields)}};
-  for (const Update& add : kAdds) {
-    AddRequest(add.request, Kind::kAdd, add.retName, add.model ? add.model : shared.at(add.request).c_str(), add.since);
-  }
-  for (const Update& mod : kMods) {
-    AddRequest(mod.request, Kind::kMod, mod.retName, mod.model ? mod.model : shared.at(mod.request).c_str(), mod.since);
-  }
+  for (const Update& add : kAdds) AddRequest(add.request, Kind::kAdd, {add.retName}, add.model, add.tags);
+  for (const Update& mod : kMods) AddRequest(mod.request, Kind::kMod, {mod.retName}, mod.model, mod.tags);
   for (const char* line : {"InvoiceLineAdd", "CreditMemoLineAdd"}) AddElement(line, kSaleLine);
-  AddElement("EstimateLineAdd",
-             "ItemRef? Desc? Quantity? (Rate | RatePercent)? ClassRef? Amount? SalesTaxCodeRef? "
-             "(MarkupRate | MarkupRatePercent)?");
-  AddElement("PurchaseOrderLineAdd", "ItemRef? Desc? Quantity? Rate? ClassRef? Amount? CustomerRef? ServiceDate?");
+  AddElement("EstimateLineAdd", kEstimateLine);
+  AddElement("PurchaseOrderLineAdd", kPurchaseLine);
   for (const char* group : {"InvoiceLineGroupAdd", "CreditMemoLineGroupAdd", "EstimateLineGroupAdd",
                             "PurchaseOrderLineGroupAdd"}) {
     AddElement(group, kGroupLine);
@@ -252,18 +273,19 @@ void QS_RequestGrammar::AddUpdates() {
   AddElement("SalesOrPurchase", "Desc? (Price | PricePercent)? AccountRef");
   AddElement("SalesAndPurchase",
              "SalesDesc? SalesPrice? IncomeAccountRef PurchaseDesc? PurchaseCost? ExpenseAccountRef PrefVendorRef?");
-  AddElement("SalesOrPurchaseMod", "Desc? (Price | PricePercent)? AccountRef?");
-  AddElement("SalesAndPurchaseMod",
-             "SalesDesc? SalesPrice? IncomeAccountRef? PurchaseDesc? PurchaseCost? ExpenseAccountRef? PrefVendorRef?");
+  // A modify changes neither account.
+  AddElement("SalesOrPurchaseMod", "Desc? (Price | PricePercent)?");
+  AddElement("SalesAndPurchaseMod", "SalesDesc? SalesPrice? PurchaseDesc? PurchaseCost? PrefVendorRef?");
   for (const char* address : {"BillAddress", "ShipAddress", "VendorAddress"}) AddElement(address, kAddress);
   for (const char* ref : kRefs) AddElement(ref, kRef);
 
-  AddRequest("DataExtDefQueryRq", Kind::kDataExtDefQuery, "DataExtDefRet", "OwnerID*", 2.0);
-  AddRequest("DataExtDefAddRq", Kind::kDataExtDefAdd, "DataExtDefRet", "OwnerID DataExtName DataExtType AssignToObject*",
-             2.0);
-  AddRequest("DataExtDefModRq", Kind::kDataExtDefMod, "DataExtDefRet", "OwnerID DataExtName AssignToObject*", 2.0);
-  AddRequest("DataExtAddRq", Kind::kDataExtAdd, "DataExtRet",
-             "OwnerID DataExtName TxnDataExtType TxnID DataExtValue", 2.0);
+  AddRequest("DataExtDefQueryRq", Kind::kDataExtDefQuery, {"DataExtDefRet"}, "OwnerID*", "2.0");
+  AddRequest("DataExtDefAddRq", Kind::kDataExtDefAdd, {"DataExtDefRet"},
+             "OwnerID DataExtName DataExtType AssignToObject*", "2.0");
+  AddRequest("DataExtDefModRq", Kind::kDataExtDefMod, {"DataExtDefRet"}, "OwnerID DataExtName AssignToObject*",
+             "2.0");
+  AddRequest("DataExtAddRq", Kind::kDataExtAdd, {"DataExtRet"},
+             "OwnerID DataExtName TxnDataExtType TxnID DataExtValue", "2.0");
 
   for (const char* name : kStrings) mLeaves[name] = Leaf::kString;
   for (const char* name : kNumbers) mLeaves[name] = Leaf::kNumber;
@@ -280,7 +302,7 @@ void QS_RequestGrammar::AddElement(const std::string& name, const char* model) {
   mElements[name].content = ParseModel(model);
 }
 
-// model := item*; item := (Name | "(" model ("|" model)* ")") ["?" | "*" | "+"]
+// model := item*; item := (Name | "(" model ("|" model)* ")") ["[" tags "]"] ["?" | "*" | "+"]
 QS_RequestGrammar::Sequence QS_RequestGrammar::ParseModel(const char*& model) {
   Sequence sequence;
   for (;;) {
@@ -296,6 +318,10 @@ QS_RequestGrammar::Sequence QS_RequestGrammar::ParseModel(const char*& model) {
     } else {
       while (std::isalnum(static_cast<unsigned char>(*model))) particle.name += *model++;
     }
+    if (*model == '[') {
+      while (*++model != ']') particle.tags += *model;
+      ++model;
+    }
     if (*model == '?') particle.min = 0;
     if (*model == '*') particle.min = 0, particle.max = INT_MAX;
     if (*model == '+') particle.max = INT_MAX;
@@ -310,7 +336,8 @@ const QS_RequestGrammar::Request* QS_RequestGrammar::FindRequest(const std::stri
 }
 
 bool QS_RequestGrammar::MatchParticle(const Particle& particle, const std::vector<QS_XmlDoc::NodeId>& children,
-                                      size_t& position, const QS_XmlDoc& doc) const {
+                                      size_t& position, const QS_XmlDoc& doc, const QS_Dialect& dialect) const {
+  if (!dialect.Has(particle.tags)) return false;
   if (!particle.name.empty()) {
     if (position >= children.size() || doc.Name(children[position]) != particle.name) return false;
     ++position;
@@ -321,7 +348,7 @@ bool QS_RequestGrammar::MatchParticle(const Particle& particle, const std::vecto
   bool emptyMatch = false;
   for (const Sequence& alternative : particle.alternatives) {
     size_t trial = position;
-    if (MatchSequence(alternative, children, trial, doc)) {
+    if (MatchSequence(alternative, children, trial, doc, dialect)) {
       if (trial > position) {
         position = trial;
         return true;
@@ -333,18 +360,30 @@ bool QS_RequestGrammar::MatchParticle(const Particle& particle, const std::vecto
 }
 
 bool QS_RequestGrammar::MatchSequence(const Sequence& sequence, const std::vector<QS_XmlDoc::NodeId>& children,
-                                      size_t& position, const QS_XmlDoc& doc) const {
+                                      size_t& position, const QS_XmlDoc& doc, const QS_Dialect& dialect) const {
   for (const Particle& particle : sequence) {
+    // An element the dialect lacks is absent, required or not.
+    if (!dialect.Has(particle.tags)) continue;
     int count = 0;
     while (count < particle.max) {
       size_t before = position;
-      if (!MatchParticle(particle, children, position, doc)) break;
+      if (!MatchParticle(particle, children, position, doc, dialect)) break;
       ++count;
       if (position == before) break;
     }
     if (count < particle.min) return false;
   }
   return true;
+}
+
+bool QS_RequestGrammar::Lacks(const Sequence& sequence, const std::string& name, const QS_Dialect& dialect) {
+  for (const Particle& particle : sequence) {
+    if (!particle.name.empty() && particle.name == name && !dialect.Has(particle.tags)) return true;
+    for (const Sequence& alternative : particle.alternatives) {
+      if (Lacks(alternative, name, dialect)) return true;
+    }
+  }
+  return false;
 }
 
 bool QS_RequestGrammar::CheckLeaf(Leaf leaf, const std::string& text) {
@@ -368,7 +407,9 @@ bool QS_RequestGrammar::CheckLeaf(Leaf leaf, const std::string& text) {
     case Leaf::kTxnType:
       return OneOf(kTxnTypes, text);
     case Leaf::kInteger:
-      return !text.empty() && text.size() <= 9 && IsDigits(text, 0, text.size());
+      // MaxReturned: at least 1.
+      return !text.empty() && text.size() <= 9 && IsDigits(text, 0, text.size()) &&
+             text.find_first_not_of('0') != std::string::npos;
     case Leaf::kDate:
       return text.size() == 10 && IsDigits(text, 0, 4) && text[4] == '-' && IsDigits(text, 5, 2) &&
              text[7] == '-' && IsDigits(text, 8, 2) && text.substr(5, 2) >= "01" && text.substr(5, 2) <= "12" &&
@@ -383,14 +424,9 @@ bool QS_RequestGrammar::CheckLeaf(Leaf leaf, const std::string& text) {
   return false;
 }
 
-bool QS_RequestGrammar::CheckElement(const QS_XmlDoc& doc, QS_XmlDoc::NodeId node, double version,
+bool QS_RequestGrammar::CheckElement(const QS_XmlDoc& doc, QS_XmlDoc::NodeId node, const QS_Dialect& dialect,
                                      std::string& reason) const {
   const std::string& name = doc.Name(node);
-  auto since = mSince.find(name);
-  if (since != mSince.end() && version < since->second) {
-    reason = "<" + name + "> does not exist in the qbXML version of the prolog";
-    return false;
-  }
   auto element = mElements.find(name);
   auto leaf = mLeaves.find(name);
   if (element == mElements.end() && leaf == mLeaves.end()) {
@@ -437,26 +473,28 @@ bool QS_RequestGrammar::CheckElement(const QS_XmlDoc& doc, QS_XmlDoc::NodeId nod
     children.push_back(child);
   }
   size_t position = 0;
-  if (!MatchSequence(element->second.content, children, position, doc) || position < children.size()) {
+  if (!MatchSequence(element->second.content, children, position, doc, dialect) || position < children.size()) {
     if (position >= children.size()) {
       reason = "<" + name + "> lacks an element it requires";
     } else if (!mElements.count(doc.Name(children[position])) && !mLeaves.count(doc.Name(children[position]))) {
       reason = "unknown element <" + doc.Name(children[position]) + "> in <" + name + ">";
+    } else if (Lacks(element->second.content, doc.Name(children[position]), dialect)) {
+      reason = "<" + doc.Name(children[position]) + "> does not exist in <" + name + "> in qbXML " + dialect.Name();
     } else {
       reason = "<" + doc.Name(children[position]) + "> is not expected at this place in <" + name + ">";
     }
     return false;
   }
   for (QS_XmlDoc::NodeId child : children) {
-    if (!CheckElement(doc, child, version, reason)) return false;
+    if (!CheckElement(doc, child, dialect, reason)) return false;
   }
   return true;
 }
 
-bool QS_RequestGrammar::Validate(const QS_XmlDoc& doc, double version, std::string& reason) const {
+bool QS_RequestGrammar::Validate(const QS_XmlDoc& doc, const QS_Dialect& dialect, std::string& reason) const {
   if (doc.Root() == QS_XmlDoc::kNone || doc.Name(doc.Root()) != "QBXML") {
     reason = "the root element is not <QBXML>";
     return false;
   }
-  return CheckElement(doc, doc.Root(), version, reason);
+  return CheckElement(doc, doc.Root(), dialect, reason);
 }

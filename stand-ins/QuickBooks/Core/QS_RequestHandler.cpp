@@ -1,5 +1,6 @@
 #include "QS_RequestHandler.h"
 
+#include "QS_RecordLayout.h"
 #include "QS_UpdateHandler.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ std::string QS_RequestHandler::TakeDoctypeVersion(std::string& text) {
 }
 
 bool QS_RequestHandler::PrologVersion(const QS_XmlDoc& request, const std::string& doctypeVersion,
-                                      const std::vector<std::string>& versions, double& version, std::string& reason) {
+                                      const std::vector<std::string>& versions, QS_Dialect& dialect,
+                                      std::string& reason) {
   std::string text = doctypeVersion;
   for (const auto& instruction : request.PrologInstructions()) {
     size_t start = instruction.second.find("version=\"");
@@ -66,8 +68,10 @@ bool QS_RequestHandler::PrologVersion(const QS_XmlDoc& request, const std::strin
     reason = "qbXML version '" + text + "' is not one this QuickBooks accepts";
     return false;
   }
-  size_t digits = text.find_first_of("0123456789");
-  version = std::strtod(text.c_str() + (digits == std::string::npos ? text.size() : digits), nullptr);
+  if (!QS_Dialect::Parse(text, dialect)) {
+    reason = "qbXML version '" + text + "' is not one the stand-in knows";
+    return false;
+  }
   return true;
 }
 
@@ -76,9 +80,9 @@ bool QS_RequestHandler::Process(const std::string& request, const std::vector<st
   std::string text = request;
   std::string doctypeVersion = TakeDoctypeVersion(text);
   QS_XmlDoc doc;
-  double version = 0;
-  if (!doc.Parse(text, reason) || !PrologVersion(doc, doctypeVersion, versions, version, reason) ||
-      !Grammar().Validate(doc, version, reason)) {
+  QS_Dialect dialect;
+  if (!doc.Parse(text, reason) || !PrologVersion(doc, doctypeVersion, versions, dialect, reason) ||
+      !Grammar().Validate(doc, dialect, reason)) {
     return false;
   }
   response = "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n";
@@ -92,11 +96,11 @@ bool QS_RequestHandler::Process(const std::string& request, const std::vector<st
     if (kind.kind == QS_RequestGrammar::Kind::kCompany || kind.kind == QS_RequestGrammar::Kind::kList ||
         kind.kind == QS_RequestGrammar::Kind::kTransaction) {
       // Query answers never carry Error severity.
-      AnswerQuery(doc, query, response);
+      AnswerQuery(doc, query, dialect, response);
       continue;
     }
-    QS_UpdateHandler::Result result = QS_UpdateHandler(mStore, doc).Handle(query, kind);
-    Respond(doc, query, result.code, result.severity, result.message, result.records, true, {}, response);
+    QS_UpdateHandler::Result result = QS_UpdateHandler(mStore, doc, dialect).Handle(query, kind);
+    Respond(doc, query, dialect, result.code, result.severity, result.message, result.records, true, {}, response);
     if (result.IsError() && stopOnError) break;
   }
   response += "</QBXMLMsgsRs>\n</QBXML>\n";
@@ -175,11 +179,11 @@ QS_RequestHandler::Answer QS_RequestHandler::SelectTransactions(const QS_XmlDoc&
 }
 
 void QS_RequestHandler::WriteRecord(QS_XmlDoc::NodeId record, bool withLines, const std::vector<std::string>& owners,
-                                    std::string& out) const {
+                                    const QS_Dialect& dialect, std::string& out) const {
   const QS_XmlDoc& store = mStore.Doc();
   const std::string& name = store.Name(record);
   std::string base = name.substr(0, name.size() - 3);  // "InvoiceRet" -> "Invoice"
-  out += "<" + name + ">";
+  std::vector<QS_XmlDoc::NodeId> children;
   for (QS_XmlDoc::NodeId child = store.FirstChild(record); child != QS_XmlDoc::kNone; child = store.Next(child)) {
     const std::string& element = store.Name(child);
     if (element == "DataExtRet") {
@@ -190,12 +194,40 @@ void QS_RequestHandler::WriteRecord(QS_XmlDoc::NodeId record, bool withLines, co
     } else if (!withLines && (element == base + "LineRet" || element == base + "LineGroupRet")) {
       continue;
     }
-    store.Write(child, out);
+    children.push_back(child);
   }
-  out += "</" + name + ">\n";
+  WriteInLayout(record, children, dialect, out);
+  out += "\n";
 }
 
-void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, std::string& out) const {
+void QS_RequestHandler::WriteInLayout(QS_XmlDoc::NodeId node, std::vector<QS_XmlDoc::NodeId> children,
+                                      const QS_Dialect& dialect, std::string& out) const {
+  const QS_XmlDoc& store = mStore.Doc();
+  const std::string& name = store.Name(node);
+  // Elements the dialect lacks drop out; the rest take the dialect's order.
+  std::vector<std::pair<int, QS_XmlDoc::NodeId>> ranked;
+  const QS_RecordLayout::Ranks& ranks = QS_RecordLayout::AnswerRanks(name, dialect);
+  for (QS_XmlDoc::NodeId child : children) {
+    int rank = QS_RecordLayout::Rank(ranks, store.Name(child));
+    if (rank != QS_RecordLayout::kAbsent && store.HasContent(child)) ranked.emplace_back(rank, child);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const std::pair<int, QS_XmlDoc::NodeId>& a, const std::pair<int, QS_XmlDoc::NodeId>& b) {
+                     return a.first < b.first;
+                   });
+  out += "<" + name + ">";
+  for (const auto& child : ranked) {
+    if (QS_RecordLayout::HasLayout(store.Name(child.second))) {
+      WriteInLayout(child.second, store.Children(child.second), dialect, out);
+    } else {
+      store.Write(child.second, out);
+    }
+  }
+  out += "</" + name + ">";
+}
+
+void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const QS_Dialect& dialect,
+                                    std::string& out) const {
   const std::string& name = request.Name(query);
   const QS_RequestGrammar::Request& kind = *Grammar().FindRequest(name);
   Answer answer;
@@ -221,10 +253,11 @@ void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId 
     code = "1";
     message = "A query request did not find a matching object in QuickBooks";
   }
-  Respond(request, query, code, severity, message, answer.records, withLines, owners, out);
+  Respond(request, query, dialect, code, severity, message, answer.records, withLines, owners, out);
 }
 
-void QS_RequestHandler::Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& code,
+void QS_RequestHandler::Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const QS_Dialect& dialect,
+                                const std::string& code,
                                 const std::string& severity, const std::string& message,
                                 const std::vector<QS_XmlDoc::NodeId>& records, bool withLines,
                                 const std::vector<std::string>& owners, std::string& out) const {
@@ -243,6 +276,6 @@ void QS_RequestHandler::Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId quer
     return;
   }
   out += ">\n";
-  for (QS_XmlDoc::NodeId record : records) WriteRecord(record, withLines, owners, out);
+  for (QS_XmlDoc::NodeId record : records) WriteRecord(record, withLines, owners, dialect, out);
   out += "</" + rsName + ">\n";
 }

@@ -36,7 +36,7 @@ class QS_RequestHandler {
   // text is parsed.
   static std::string TakeDoctypeVersion(std::string& text);
   static bool PrologVersion(const QS_XmlDoc& request, const std::string& doctypeVersion,
-                            const std::vector<std::string>& versions, double& version, std::string& reason);
+                            const std::vector<std::string>& versions, QS_Dialect& dialect, std::string& reason);
   // Adds, for each key, the first record that matches it; the first key
   // without one becomes the missing one.
   template <class Matches>
@@ -46,10 +46,16 @@ class QS_RequestHandler {
                     const std::vector<std::string>& retNames) const;
   Answer SelectTransactions(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& retName) const;
   void WriteRecord(QS_XmlDoc::NodeId record, bool withLines, const std::vector<std::string>& owners,
+                   const QS_Dialect& dialect, std::string& out) const;
+  // Writes the element with those of its children that the dialect has, in
+  // the dialect's order, and their aggregates the same way.
+  void WriteInLayout(QS_XmlDoc::NodeId node, std::vector<QS_XmlDoc::NodeId> children, const QS_Dialect& dialect,
+                     std::string& out) const;
+  void AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const QS_Dialect& dialect,
                    std::string& out) const;
-  void AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, std::string& out) const;
   // Writes the response message of a request with its status and records.
-  void Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const std::string& code, const std::string& severity,
+  void Respond(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const QS_Dialect& dialect, const std::string& code,
+               const std::string& severity,
                const std::string& message, const std::vector<QS_XmlDoc::NodeId>& records, bool withLines,
                const std::vector<std::string>& owners, std::string& out) const;
 

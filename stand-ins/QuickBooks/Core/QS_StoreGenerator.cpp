@@ -1,5 +1,7 @@
 #include "QS_StoreGenerator.h"
 
+#include "QS_RecordLayout.h"
+
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -58,7 +60,11 @@ class Builder {
     NodeId address = Add(parent, name);
     Add(address, "Addr1", std::to_string(10 + n % 890) + " Market Street");
     Add(address, "City", n % 2 ? "Springfield" : "Riverton");
-    Add(address, "State", n % 3 ? "CA" : "NY");
+    if (o.canadian) {
+      Add(address, "Province", n % 3 ? "ON" : "BC");
+    } else {
+      Add(address, "State", n % 3 ? "CA" : "NY");
+    }
     Add(address, "PostalCode", std::to_string(90000 + n % 9000));
   }
   // ListID, times and EditSequence of a new list record; returns the record.
@@ -106,13 +112,18 @@ class Builder {
     Add(record, "Sublevel", "0");
     return ref;
   }
+  // The item's, customer's or line's tax code: the US sales tax code, the
+  // Canadian tax code (items: the one for sales and purchases).
+  void TaxCode(NodeId record, const char* usName, bool taxable);
   void FixedLists();
   void Vendors();
   void Customers();
   void Items();
   void SalesOrPurchase(NodeId record, int n);
   void Transactions(const char* kind, int count);
-  void Line(NodeId parent, const std::string& lineName, bool purchase, double& total);
+  // Adds a line; total and taxable grow by its amount (taxable: when its
+  // tax code is the taxable one).
+  void Line(NodeId parent, const std::string& lineName, bool purchase, double& total, double& taxable);
 
   const QS_StoreGenerator::Options& o;
   QS_CompanyStore& mStore;
@@ -203,7 +214,32 @@ void Builder::FixedLists() {
     const char* desc;
   };
   static const CodeSeed kCodes[] = {{"Tax", "true", "Taxable Sales"}, {"Non", "false", "Non-Taxable Sales"}};
+  // Canada: GST alone, GST and the provincial tax, exempt.
+  struct CanadianCodeSeed {
+    const char* name;
+    const char* desc;
+    const char* tax1;
+    const char* tax2;
+  };
+  static const CanadianCodeSeed kCanadianCodes[] = {
+      {"G", "GST", "5.00", "0.00"}, {"S", "GST and PST", "5.00", "7.00"}, {"E", "Exempt", "0.00", "0.00"}};
+  for (const CanadianCodeSeed& seed : kCanadianCodes) {
+    if (!o.canadian) break;
+    Ref ref{std::string(), seed.name};
+    NodeId record = ListRecord("TaxCodeRet", ref.listId);
+    Add(record, "Name", seed.name);
+    Add(record, "IsActive", "true");
+    Add(record, "Desc", seed.desc);
+    Add(record, "Tax1Rate", seed.tax1);
+    Add(record, "Tax2Rate", seed.tax2);
+    Add(record, "IsTax1Exempt", std::string(seed.tax1) == "0.00" ? "true" : "false");
+    Add(record, "IsTax2Exempt", std::string(seed.tax2) == "0.00" ? "true" : "false");
+    Add(record, "IsPiggybackRate", "false");
+    if (std::string(seed.name) == "S") mTaxable = ref;
+    if (std::string(seed.name) == "E") mNonTaxable = ref;
+  }
   for (const CodeSeed& seed : kCodes) {
+    if (o.canadian) break;
     Ref ref{std::string(), seed.name};
     NodeId record = ListRecord("SalesTaxCodeRet", ref.listId);
     Add(record, "Name", seed.name);
@@ -279,8 +315,12 @@ void Builder::Customers() {
     std::string balance = Money(Random(1000000) / 100.0);
     Add(record, "Balance", balance);
     Add(record, "TotalBalance", balance);
-    AddRef(record, "SalesTaxCodeRef", i % 5 ? mTaxable : mNonTaxable);
-    AddRef(record, "ItemSalesTaxRef", i % 2 ? mStateTax : mTaxGroup);
+    if (o.canadian) {
+      AddRef(record, "TaxCodeRef", i % 5 ? mTaxable : mNonTaxable);
+    } else {
+      AddRef(record, "SalesTaxCodeRef", i % 5 ? mTaxable : mNonTaxable);
+      AddRef(record, "ItemSalesTaxRef", i % 2 ? mStateTax : mTaxGroup);
+    }
     Add(record, "CreditLimit", Money(5000 + 1000 * (i % 10)));
     if (job) {
       Add(record, "JobStatus", jobs % 2 ? "InProgress" : "Awarded");
@@ -322,7 +362,9 @@ void Builder::Items() {
     Ref* ref;
   };
   TaxSeed taxes[] = {{"State Tax", "5.00", &mStateTax}, {"City Tax", "2.50", &mCityTax}};
+  // The Canadian edition has no sales tax items; its tax codes carry the rates.
   for (TaxSeed& tax : taxes) {
+    if (o.canadian) break;
     tax.ref->fullName = tax.name;
     NodeId record = ListRecord("ItemSalesTaxRet", tax.ref->listId);
     Add(record, "Name", tax.name);
@@ -331,13 +373,15 @@ void Builder::Items() {
     Add(record, "TaxRate", tax.rate);
     if (!mVendors.empty()) AddRef(record, "TaxVendorRef", mVendors.front());
   }
-  mTaxGroup.fullName = "Combined Tax";
-  NodeId group = ListRecord("ItemSalesTaxGroupRet", mTaxGroup.listId);
-  Add(group, "Name", mTaxGroup.fullName);
-  Add(group, "IsActive", "true");
-  Add(group, "ItemDesc", "State and city tax");
-  AddRef(group, "ItemSalesTaxRef", mStateTax);
-  AddRef(group, "ItemSalesTaxRef", mCityTax);
+  if (!o.canadian) {
+    mTaxGroup.fullName = "Combined Tax";
+    NodeId group = ListRecord("ItemSalesTaxGroupRet", mTaxGroup.listId);
+    Add(group, "Name", mTaxGroup.fullName);
+    Add(group, "IsActive", "true");
+    Add(group, "ItemDesc", "State and city tax");
+    AddRef(group, "ItemSalesTaxRef", mStateTax);
+    AddRef(group, "ItemSalesTaxRef", mCityTax);
+  }
 
   static const char* const kKinds[] = {"ItemInventoryRet", "ItemServiceRet",  "ItemNonInventoryRet",
                                        "ItemOtherChargeRet", "ItemGroupRet",  "ItemDiscountRet",
@@ -357,7 +401,7 @@ void Builder::Items() {
     Add(record, "IsActive", active ? "true" : "false");
     if (hierarchical) Add(record, "Sublevel", "0");
     if (kind == "ItemInventoryRet" || kind == "ItemInventoryAssemblyRet") {
-      AddRef(record, "SalesTaxCodeRef", mTaxable);
+      TaxCode(record, "SalesTaxCodeRef", true);
       Add(record, "SalesDesc", std::string("Stock item ") + name);
       Add(record, "SalesPrice", Money(10 + Random(50000) / 100.0));
       AddRef(record, "IncomeAccountRef", mIncome.front());
@@ -380,7 +424,7 @@ void Builder::Items() {
         Add(line, "Quantity", "2");
       }
     } else if (kind == "ItemServiceRet" || kind == "ItemNonInventoryRet" || kind == "ItemOtherChargeRet") {
-      AddRef(record, "SalesTaxCodeRef", i % 2 ? mTaxable : mNonTaxable);
+      TaxCode(record, "SalesTaxCodeRef", i % 2 != 0);
       SalesOrPurchase(record, i);
       if (kind != "ItemOtherChargeRet") mSalesItems.push_back(ref);
     } else if (kind == "ItemGroupRet") {
@@ -394,7 +438,7 @@ void Builder::Items() {
       mGroups.push_back(ref);
     } else if (kind == "ItemDiscountRet") {
       Add(record, "ItemDesc", "Discount");
-      AddRef(record, "SalesTaxCodeRef", mNonTaxable);
+      AddRef(record, o.canadian ? "TaxCodeRef" : "SalesTaxCodeRef", mNonTaxable);
       Add(record, i % 2 ? "DiscountRate" : "DiscountRatePercent", i % 2 ? "5.00" : "10.00");
       AddRef(record, "AccountRef", mIncome.front());
     } else if (kind == "ItemPaymentRet") {
@@ -407,7 +451,19 @@ void Builder::Items() {
   }
 }
 
-void Builder::Line(NodeId parent, const std::string& lineName, bool purchase, double& total) {
+void Builder::TaxCode(NodeId record, const char* usName, bool taxable) {
+  const Ref& code = taxable ? mTaxable : mNonTaxable;
+  if (!o.canadian) {
+    AddRef(record, usName, code);
+  } else if (std::string(usName) == "SalesTaxCodeRef" && QS_RecordLayout::IsItem(mDoc.Name(record))) {
+    AddRef(record, "TaxCodeForPurchaseRef", code);
+    AddRef(record, "TaxCodeForSaleRef", code);
+  } else {
+    AddRef(record, "TaxCodeRef", code);
+  }
+}
+
+void Builder::Line(NodeId parent, const std::string& lineName, bool purchase, double& total, double& taxable) {
   NodeId line = Add(parent, lineName.c_str());
   Add(line, "TxnLineID", TxnId());
   const Ref* item = Pick(mSalesItems);
@@ -420,8 +476,9 @@ void Builder::Line(NodeId parent, const std::string& lineName, bool purchase, do
   Add(line, "Amount", Money(quantity * rate));
   const Ref* customer = Pick(mCustomers);
   if (purchase && customer && quantity % 2) AddRef(line, "CustomerRef", *customer);
-  if (!purchase) AddRef(line, "SalesTaxCodeRef", quantity % 3 ? mTaxable : mNonTaxable);
+  if (!purchase || o.canadian) TaxCode(line, "SalesTaxCodeRef", quantity % 3 != 0);
   total += quantity * rate;
+  if (quantity % 3 != 0) taxable += quantity * rate;
 }
 
 void Builder::Transactions(const char* kind, int count) {
@@ -455,8 +512,8 @@ void Builder::Transactions(const char* kind, int count) {
 
     // The totals precede the lines in the record but follow from them.
     NodeId subtotal = QS_XmlDoc::kNone, tax = QS_XmlDoc::kNone, grand = QS_XmlDoc::kNone;
-    if (!purchase) {
-      subtotal = Add(record, "Subtotal");
+    if (!purchase) subtotal = Add(record, "Subtotal");
+    if (!purchase && !o.canadian) {
       AddRef(record, "ItemSalesTaxRef", mStateTax);
       Add(record, "SalesTaxPercentage", "5.00");
       tax = Add(record, "SalesTaxTotal");
@@ -472,12 +529,12 @@ void Builder::Transactions(const char* kind, int count) {
     if (invoice) Add(record, "IsPaid", "false");
     if (!purchase) AddRef(record, "CustomerMsgRef", mMessages[i % mMessages.size()]);
     if (!estimate) Add(record, "IsToBePrinted", "true");
-    if (!purchase) AddRef(record, "CustomerSalesTaxCodeRef", mTaxable);
+    if (!purchase && !o.canadian) AddRef(record, "CustomerSalesTaxCodeRef", mTaxable);
     if (purchase) {
       Add(record, "IsManuallyClosed", "false");
       Add(record, "IsFullyReceived", "false");
     }
-    double total = 0;
+    double total = 0, taxable = 0;
     for (int l = 0; l < o.lines; ++l) {
       // Every fifth document carries a line group as its second line.
       if (l == 1 && i % 5 == 0 && !mGroups.empty()) {
@@ -489,17 +546,24 @@ void Builder::Transactions(const char* kind, int count) {
         Add(group, "IsPrintItemsInGroup", "true");
         NodeId groupTotal = Add(group, "TotalAmount");
         double inGroup = 0;
-        Line(group, base + "LineRet", purchase, inGroup);
-        Line(group, base + "LineRet", purchase, inGroup);
+        Line(group, base + "LineRet", purchase, inGroup, taxable);
+        Line(group, base + "LineRet", purchase, inGroup, taxable);
         mDoc.SetText(groupTotal, Money(inGroup));
         total += inGroup;
       } else {
-        Line(record, base + "LineRet", purchase, total);
+        Line(record, base + "LineRet", purchase, total, taxable);
       }
     }
     if (subtotal != QS_XmlDoc::kNone) mDoc.SetText(subtotal, Money(total));
     if (tax != QS_XmlDoc::kNone) mDoc.SetText(tax, Money(total * 0.05));
-    mDoc.SetText(grand, Money(purchase ? total : total * 1.05));
+    if (o.canadian) {
+      // The taxable lines carry the GST-and-PST code.
+      Add(record, "Tax1Total", Money(taxable * 0.05));
+      Add(record, "Tax2Total", Money(taxable * 0.07));
+      mDoc.SetText(grand, Money(total + taxable * 0.12));
+    } else {
+      mDoc.SetText(grand, Money(purchase ? total : total * 1.05));
+    }
     // Every third document carries a value of the generator's data extension.
     if (i % 3 == 0) {
       NodeId extension = Add(record, "DataExtRet");

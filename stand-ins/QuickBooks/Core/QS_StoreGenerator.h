@@ -23,6 +23,9 @@ class QS_StoreGenerator {
     int lines = 3;
     uint32_t seed = 1;
     std::string companyName = "Stand-in Trading Company";
+    // A company of the Canadian edition: provinces, tax codes with two
+    // rates and no sales tax items.
+    bool canadian = false;
   };
 
   // The owner id and name of the data extension on generated transactions.

@@ -52,8 +52,8 @@ const int kMaxLevels = 64;
 
 }  // namespace
 
-QS_UpdateHandler::QS_UpdateHandler(QS_CompanyStore& store, const QS_XmlDoc& request)
-    : mStore(store), mDoc(store.Doc()), mRequest(request) {}
+QS_UpdateHandler::QS_UpdateHandler(QS_CompanyStore& store, const QS_XmlDoc& request, const QS_Dialect& dialect)
+    : mStore(store), mDoc(store.Doc()), mRequest(request), mDialect(dialect) {}
 
 bool QS_UpdateHandler::Fail(const std::string& code, const std::string& message) {
   if (!mResult.IsError()) {
@@ -183,17 +183,40 @@ bool QS_UpdateHandler::Assemble(const std::string& retName, NodeId request, Node
         if (!Assemble(token, child, old, none, copy)) return false;
       } else if ((copy = CopyResolved(child, retName)) == QS_XmlDoc::kNone) {
         return false;
+      } else if (!HasRequired(copy)) {
+        return false;
       }
       children.push_back(copy);
       fromRequest = true;
     }
-    if (fromRequest || existing == QS_XmlDoc::kNone) continue;
+    if (fromRequest || existing == QS_XmlDoc::kNone || CarriesAlternative(request, token)) continue;
     for (NodeId child = mDoc.FirstChild(existing); child != QS_XmlDoc::kNone; child = mDoc.Next(child)) {
       if (mDoc.Name(child) == token) children.push_back(child);
     }
   }
   record = existing == QS_XmlDoc::kNone ? mDoc.AddDetached(retName) : existing;
   mDoc.SetChildren(record, children);
+  return true;
+}
+
+bool QS_UpdateHandler::CarriesAlternative(NodeId request, const std::string& token) const {
+  if (request == QS_XmlDoc::kNone) return false;
+  for (const std::string& other : QS_RecordLayout::Alternatives(token)) {
+    if (mRequest.Child(request, other.c_str()) != QS_XmlDoc::kNone ||
+        mRequest.Child(request, (other + "Mod").c_str()) != QS_XmlDoc::kNone) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool QS_UpdateHandler::HasRequired(NodeId aggregate) {
+  for (const std::string& required : QS_RecordLayout::Required(mDoc.Name(aggregate))) {
+    if (mDoc.Child(aggregate, required.c_str()) == QS_XmlDoc::kNone) {
+      return Fail("3180", "There was an error when saving a " + mObject + " list element.  QuickBooks error "
+                          "message: <" + mDoc.Name(aggregate) + "> requires <" + required + ">.");
+    }
+  }
   return true;
 }
 
@@ -362,10 +385,18 @@ bool QS_UpdateHandler::AddLine(NodeId line, const std::string& lineRetName, Node
                              : (count.empty() ? 1 : Number(count)) * Number(rate);
     made["Amount"] = {MakeLeaf("Amount", Money(value))};
   }
-  NodeId code = line == QS_XmlDoc::kNone ? QS_XmlDoc::kNone : mRequest.Child(line, "SalesTaxCodeRef");
-  if (!purchase && code == QS_XmlDoc::kNone && item != QS_XmlDoc::kNone &&
-      mDoc.Child(item, "SalesTaxCodeRef") != QS_XmlDoc::kNone) {
-    made["SalesTaxCodeRef"] = {mDoc.Copy(mDoc, mDoc.Child(item, "SalesTaxCodeRef"), QS_XmlDoc::kNone)};
+  // A line without a tax code takes its item's: the sales one in the US,
+  // in Canada the one for sales or purchases.
+  const char* codeName = mDialect.Canadian() ? "TaxCodeRef" : "SalesTaxCodeRef";
+  const char* itemCodeName = !mDialect.Canadian() ? "SalesTaxCodeRef"
+                             : purchase           ? "TaxCodeForPurchaseRef"
+                                                  : "TaxCodeForSaleRef";
+  NodeId code = line == QS_XmlDoc::kNone ? QS_XmlDoc::kNone : mRequest.Child(line, codeName);
+  if ((!purchase || mDialect.Canadian()) && code == QS_XmlDoc::kNone && item != QS_XmlDoc::kNone &&
+      mDoc.Child(item, itemCodeName) != QS_XmlDoc::kNone) {
+    NodeId itemCode = mDoc.Child(item, itemCodeName);
+    NodeId codeRecord = FindRecord({"SalesTaxCodeRet", "TaxCodeRet"}, "ListID", mDoc.ChildText(itemCode, "ListID"));
+    if (codeRecord != QS_XmlDoc::kNone) made[codeName] = {MakeRef(codeName, codeRecord)};
   }
   if (purchase) {
     made["ReceivedQuantity"] = {MakeLeaf("ReceivedQuantity", "0")};
@@ -376,6 +407,14 @@ bool QS_UpdateHandler::AddLine(NodeId line, const std::string& lineRetName, Node
   totals.amount += value;
   totals.previous = value;
   if (!purchase && IsTaxable(mDoc.Child(record, "SalesTaxCodeRef"))) totals.taxable += value;
+  NodeId taxCodeRef = mDoc.Child(record, "TaxCodeRef");
+  NodeId taxCode = taxCodeRef == QS_XmlDoc::kNone
+                       ? QS_XmlDoc::kNone
+                       : FindRecord({"TaxCodeRet"}, "ListID", mDoc.ChildText(taxCodeRef, "ListID"));
+  if (taxCode != QS_XmlDoc::kNone) {
+    totals.tax1 += value * Number(mDoc.ChildText(taxCode, "Tax1Rate")) / 100;
+    totals.tax2 += value * Number(mDoc.ChildText(taxCode, "Tax2Rate")) / 100;
+  }
   lines.push_back(record);
   return true;
 }
@@ -407,6 +446,8 @@ bool QS_UpdateHandler::AddGroup(NodeId group, const std::string& groupRetName, s
   if (!Assemble(groupRetName, group, QS_XmlDoc::kNone, made, record)) return false;
   totals.amount += inGroup.amount;
   totals.taxable += inGroup.taxable;
+  totals.tax1 += inGroup.tax1;
+  totals.tax2 += inGroup.tax2;
   totals.previous = inGroup.amount;
   lines.push_back(record);
   return true;
@@ -455,6 +496,47 @@ bool QS_UpdateHandler::SaleTotals(NodeId add, const std::string& retName, const 
                                   double& total) {
   NodeId customer;
   if (!Resolve(mRequest.Child(add, "CustomerRef"), retName, customer)) return false;
+  double tax = 0;
+  if (mDialect.Canadian()) {
+    if (!CanadianTaxes(add, totals, made, tax)) return false;
+  } else if (!SalesTax(add, retName, customer, totals, made, tax)) {
+    return false;
+  }
+  total = std::round((totals.amount + tax) * 100) / 100;
+  made["Subtotal"] = {MakeLeaf("Subtotal", Money(totals.amount))};
+  if (retName == "InvoiceRet") {
+    made["AppliedAmount"] = {MakeLeaf("AppliedAmount", "0.00")};
+    made["BalanceRemaining"] = {MakeLeaf("BalanceRemaining", Money(total))};
+    made["IsPaid"] = {MakeLeaf("IsPaid", total > 0 ? "false" : "true")};
+    made["IsFinanceCharge"] = {MakeLeaf("IsFinanceCharge", "false")};
+    mEffects.push_back([this, customer, total] { ChangeBalance(customer, total); });
+  } else {
+    made["TotalAmount"] = {MakeLeaf("TotalAmount", Money(total))};
+  }
+  if (retName == "CreditMemoRet") {
+    made["CreditRemaining"] = {MakeLeaf("CreditRemaining", Money(total))};
+    mEffects.push_back([this, customer, total] { ChangeBalance(customer, -total); });
+  }
+  return true;
+}
+
+bool QS_UpdateHandler::CanadianTaxes(NodeId add, const Totals& totals, Made& made, double& tax) {
+  // Totals the request gives stand; the others follow from the lines.
+  double taxes[2] = {totals.tax1, totals.tax2};
+  const char* const names[2] = {"Tax1Total", "Tax2Total"};
+  for (int i = 0; i < 2; ++i) {
+    if (mRequest.Child(add, names[i]) != QS_XmlDoc::kNone) {
+      taxes[i] = Number(mRequest.ChildText(add, names[i]));
+    } else {
+      made[names[i]] = {MakeLeaf(names[i], Money(taxes[i]))};
+    }
+  }
+  tax = std::round((taxes[0] + taxes[1]) * 100) / 100;
+  return true;
+}
+
+bool QS_UpdateHandler::SalesTax(NodeId add, const std::string& retName, NodeId customer, const Totals& totals,
+                                Made& made, double& tax) {
   // The tax item and the customer's tax code default to the customer's.
   NodeId taxRef = mRequest.Child(add, "ItemSalesTaxRef");
   NodeId taxItem = QS_XmlDoc::kNone;
@@ -486,24 +568,9 @@ bool QS_UpdateHandler::SaleTotals(NodeId add, const std::string& retName, const 
     if (codeRecord != QS_XmlDoc::kNone) made["CustomerSalesTaxCodeRef"] = {MakeRef("CustomerSalesTaxCodeRef", codeRecord)};
     customerTaxable = IsTaxable(code);
   }
-  double tax = customerTaxable ? totals.taxable * rate / 100 : 0;
-  total = std::round((totals.amount + tax) * 100) / 100;
-  made["Subtotal"] = {MakeLeaf("Subtotal", Money(totals.amount))};
+  tax = customerTaxable ? totals.taxable * rate / 100 : 0;
   made["SalesTaxPercentage"] = {MakeLeaf("SalesTaxPercentage", Money(rate))};
   made["SalesTaxTotal"] = {MakeLeaf("SalesTaxTotal", Money(tax))};
-  if (retName == "InvoiceRet") {
-    made["AppliedAmount"] = {MakeLeaf("AppliedAmount", "0.00")};
-    made["BalanceRemaining"] = {MakeLeaf("BalanceRemaining", Money(total))};
-    made["IsPaid"] = {MakeLeaf("IsPaid", total > 0 ? "false" : "true")};
-    made["IsFinanceCharge"] = {MakeLeaf("IsFinanceCharge", "false")};
-    mEffects.push_back([this, customer, total] { ChangeBalance(customer, total); });
-  } else {
-    made["TotalAmount"] = {MakeLeaf("TotalAmount", Money(total))};
-  }
-  if (retName == "CreditMemoRet") {
-    made["CreditRemaining"] = {MakeLeaf("CreditRemaining", Money(total))};
-    mEffects.push_back([this, customer, total] { ChangeBalance(customer, -total); });
-  }
   return true;
 }
 
@@ -538,7 +605,9 @@ bool QS_UpdateHandler::AddTransaction(NodeId add, const std::string& retName) {
     made["IsActive"] = {MakeLeaf("IsActive", "true")};
   }
   if (retName == "PurchaseOrderRet") {
-    made["TotalAmount"] = {MakeLeaf("TotalAmount", Money(totals.amount))};
+    double tax = 0;
+    if (mDialect.Canadian()) CanadianTaxes(add, totals, made, tax);
+    made["TotalAmount"] = {MakeLeaf("TotalAmount", Money(totals.amount + tax))};
     made["IsManuallyClosed"] = {MakeLeaf("IsManuallyClosed", "false")};
     made["IsFullyReceived"] = {MakeLeaf("IsFullyReceived", "false")};
   }

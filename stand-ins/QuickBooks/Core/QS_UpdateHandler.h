@@ -20,7 +20,7 @@ class QS_UpdateHandler {
     bool IsError() const { return severity == "Error"; }
   };
 
-  QS_UpdateHandler(QS_CompanyStore& store, const QS_XmlDoc& request);
+  QS_UpdateHandler(QS_CompanyStore& store, const QS_XmlDoc& request, const QS_Dialect& dialect);
 
   // rq: the request element ("CustomerAddRq") that the grammar accepted.
   Result Handle(QS_XmlDoc::NodeId rq, const QS_RequestGrammar::Request& kind);
@@ -31,6 +31,7 @@ class QS_UpdateHandler {
   // What the lines of a transaction add up to.
   struct Totals {
     double amount = 0, taxable = 0, previous = 0;
+    double tax1 = 0, tax2 = 0;  // Canadian taxes of the lines' tax codes
   };
 
   bool Fail(const std::string& code, const std::string& message);
@@ -39,6 +40,11 @@ class QS_UpdateHandler {
   // existing record's.
   bool Assemble(const std::string& retName, NodeId request, NodeId existing, Made& made, NodeId& record);
   NodeId CopyResolved(NodeId node, const std::string& ownerRetName);
+  // Whether the request element carries another alternative of the
+  // choice the token belongs to (PricePercent for Price), which replaces it.
+  bool CarriesAlternative(NodeId request, const std::string& token) const;
+  // A new aggregate made from a modify must hold what its kind requires.
+  bool HasRequired(NodeId aggregate);
   bool Resolve(NodeId ref, const std::string& ownerRetName, NodeId& target);
   NodeId MakeRef(const std::string& name, NodeId target);
   NodeId MakeLeaf(const std::string& name, const std::string& text);
@@ -60,6 +66,11 @@ class QS_UpdateHandler {
   bool AddGroup(NodeId group, const std::string& groupRetName, std::vector<NodeId>& lines, Totals& totals);
   bool AddAdjustmentLine(NodeId line, std::vector<NodeId>& lines);
   bool SaleTotals(NodeId add, const std::string& retName, const Totals& totals, Made& made, double& total);
+  // The US sales tax of a sale: its tax item's rate on the taxable lines.
+  bool SalesTax(NodeId add, const std::string& retName, NodeId customer, const Totals& totals, Made& made,
+                double& tax);
+  // Canada: the two taxes of the lines' tax codes, unless the request gives them.
+  bool CanadianTaxes(NodeId add, const Totals& totals, Made& made, double& tax);
   bool IsTaxable(NodeId codeRef) const;
   void ChangeBalance(NodeId customer, double change);
   // The record its ParentRef names; none once a walk upwards has gone on
@@ -78,8 +89,9 @@ class QS_UpdateHandler {
   QS_CompanyStore& mStore;
   QS_XmlDoc& mDoc;
   const QS_XmlDoc& mRequest;
+  QS_Dialect mDialect;
   std::string mObject;  // "Invoice": the object named in error messages
   Result mResult;
-  std::vector<std::function<void()>> mEffects;
-  int mLevels = 0;  // steps of the current walk upwards  // changes to other records, made once the request succeeds
+  std::vector<std::function<void()>> mEffects;  // changes to other records, made once the request succeeds
+  int mLevels = 0;  // steps of the current walk upwards
 };

@@ -2,7 +2,7 @@
 // long generating and saving took.
 //   QbStoreGen <company file> [--customers N] [--items N] [--vendors N]
 //     [--invoices N] [--estimates N] [--credit-memos N] [--purchase-orders N]
-//     [--lines N] [--seed N] [--name TEXT]
+//     [--lines N] [--seed N] [--name TEXT] [--canadian]
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
 
@@ -23,7 +23,8 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
 int Usage() {
   std::fprintf(stderr,
                "usage: QbStoreGen <company file> [--customers N] [--items N] [--vendors N] [--invoices N]\n"
-               "       [--estimates N] [--credit-memos N] [--purchase-orders N] [--lines N] [--seed N] [--name TEXT]\n");
+               "       [--estimates N] [--credit-memos N] [--purchase-orders N] [--lines N] [--seed N] [--name TEXT]\n"
+               "       [--canadian]\n");
   return 2;
 }
 
@@ -41,8 +42,13 @@ int main(int argc, char** argv) {
                     {"--estimates", &options.estimates},      {"--credit-memos", &options.creditMemos},
                     {"--purchase-orders", &options.purchaseOrders}, {"--lines", &options.lines}};
   for (int i = 2; i < argc; i += 2) {
-    if (i + 1 >= argc) return Usage();
     std::string option = argv[i];
+    if (option == "--canadian") {
+      options.canadian = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) return Usage();
     char* end = nullptr;
     long value = std::strtol(argv[i + 1], &end, 10);
     bool known = false;

@@ -6,6 +6,8 @@
 #define IDD_PAGE_PLAIN 102 // page: one edit
 #define IDD_MODAL 103      // modal dialog: an edit, OK and Cancel
 #define IDD_CONTROLS 104   // frame contents: one of each simple control
+#define IDD_BOUND 105      // frame contents: controls bound to a visit record, a list
+#define IDS_PRIORITIES 106 // items of a combo box as "text:datum" lines
 
 #define IDC_TABS 1001
 #define IDC_CLOSE 1002
@@ -21,4 +23,14 @@
 #define IDC_BUTTON 1044
 #define IDC_PICTURE 1045
 #define IDC_LABEL 1046
+#define IDC_CUSTOMER 1051
+#define IDC_CONFIRMED 1052
+#define IDC_PRIORITY 1053
+#define IDC_FLAG_ON 1054
+#define IDC_FLAG_OFF 1055
+#define IDC_URGENT 1056
+#define IDC_WHEN 1057
+#define IDC_REP 1058
+#define IDC_AMOUNT 1059
+#define IDC_LIST 1060
 #define IDC_MISSING 1099

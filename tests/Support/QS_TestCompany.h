@@ -1,34 +1,42 @@
-// A generated company file in a folder of its own, removed afterwards, with
-// helpers to script its control file and read its request log.
+// A generated company file in a folder of its own under the test's working
+// folder (in the build tree), named after the running test, with helpers to
+// script its control file and read its request log. The company goes when
+// the test ends; its request log stays, so that a failing run can be read.
 #pragma once
 #include "QS_CompanyStore.h"
 #include "QS_File.h"
 #include "QS_StoreGenerator.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
 class QS_TestCompany {
  public:
-  explicit QS_TestCompany(const QS_StoreGenerator::Options& options = SmallOptions()) {
+  explicit QS_TestCompany(const QS_StoreGenerator::Options& options = SmallOptions(false)) {
     static int serial = 0;
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    mFolder = std::string(temp) + "qs-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+    for (char& c : name) {
+      if (c == '/' || c == '\\' || c == ':') c = '_';
+    }
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, here);
+    std::string companies = std::string(here) + "\\companies";
+    CreateDirectoryA(companies.c_str(), nullptr);
+    mFolder = companies + "\\" + name + "-" + std::to_string(++serial);
     CreateDirectoryA(mFolder.c_str(), nullptr);
     mPath = mFolder + "\\Company.QBW";
+    RemoveFiles({"", ".control", ".log", ".tmp"});
     QS_CompanyStore store(mPath);
     QS_StoreGenerator::Generate(options, store);
     std::string error;
     store.Save(error);
   }
-  ~QS_TestCompany() {
-    for (const char* suffix : {"", ".control", ".log", ".tmp"}) DeleteFileA((mPath + suffix).c_str());
-    RemoveDirectoryA(mFolder.c_str());
-  }
+  ~QS_TestCompany() { RemoveFiles({"", ".control", ".tmp"}); }
 
-  static QS_StoreGenerator::Options SmallOptions() {
+  static QS_StoreGenerator::Options SmallOptions(bool canadian = false) {
     QS_StoreGenerator::Options options;
     options.customers = 40;
     options.items = 27;
@@ -37,6 +45,7 @@ class QS_TestCompany {
     options.estimates = 5;
     options.creditMemos = 5;
     options.purchaseOrders = 5;
+    options.canadian = canadian;
     return options;
   }
 
@@ -53,6 +62,10 @@ class QS_TestCompany {
   }
 
  private:
+  void RemoveFiles(std::initializer_list<const char*> suffixes) const {
+    for (const char* suffix : suffixes) DeleteFileA((mPath + suffix).c_str());
+  }
+
   std::string mFolder, mPath;
 };
 

@@ -8,16 +8,6 @@ namespace {
 const char* const kCorrupt = "Xml layout file Corrupt";
 const int32_t kLinesSpaceAfter = 10;
 
-QX_Ref<QX_PrintText> NewText(const QX_String& text, const QX_Rect& rect, const QX_PrintFont* font,
-                             int32_t justify = QX_PrintText::kJustifyLeft) {
-  QX_Ref<QX_PrintText> made(new QX_PrintText);
-  made->text = text;
-  made->rect = rect;
-  made->font = font;
-  made->justify = justify;
-  return made;
-}
-
 int32_t Percent(int32_t percent, int32_t whole) { return MulDiv(percent, whole, 100); }
 
 QX_PrintCell& LastCell(QX_PrintRow& row) { return *row.cells.GetAt(row.cells.Count() - 1); }
@@ -122,19 +112,20 @@ int32_t AP_LargeLayoutPrint::AddCellText(QX_Status& status, QX_PrintCell& cell, 
   const QX_String name = element.Name();
   if (name == "Label") {
     const QX_String text = Attribute(element, "Text");
-    if (!text.IsEmpty()) cell.texts.Add(NewText(text, QX_Rect(x0, y, width - 2 * outline, lineHeight), font));
+    if (!text.IsEmpty()) cell.texts.Add(new QX_PrintText(text, QX_Rect(x0, y, width - 2 * outline, lineHeight), font));
   } else if (name == "Field") {
     const QX_String label = Attribute(element, "Label");
     const bool hasSource = !Attribute(element, "Source").IsEmpty();
     if (label.IsEmpty()) {
       if (hasSource)
-        cell.texts.Add(NewText(SourceValue(status, element), QX_Rect(x0, y, width - 2 * outline, lineHeight), font));
+        cell.texts.Add(
+            new QX_PrintText(SourceValue(status, element), QX_Rect(x0, y, width - 2 * outline, lineHeight), font));
     } else {
       // Without a split the label gets what it measures.
       const int32_t share = split != 0 ? Percent(split, width) : MeasureTextWidth(status, label, *font) + 2 * outline;
-      cell.texts.Add(NewText(label, QX_Rect(x0, y, share - 2 * outline, lineHeight), font));
+      cell.texts.Add(new QX_PrintText(label, QX_Rect(x0, y, share - 2 * outline, lineHeight), font));
       if (hasSource)
-        cell.texts.Add(NewText(SourceValue(status, element),
+        cell.texts.Add(new QX_PrintText(SourceValue(status, element),
                                QX_Rect(share + 2 * outline, y, width - outline - x0, lineHeight), font));
     }
   }
@@ -160,7 +151,8 @@ void AP_LargeLayoutPrint::AddGridBands(QX_Status& status, const QXXML::Node& gri
       cell->topBorder = cell->leftBorder = true;
       cell->bottomBorder = band == 1;
       cell->outlineWidth = outline;
-      cell->texts.Add(NewText(texts[band], QX_Rect(outline + 3, outline + 3, width - outline, lineHeight), font));
+      cell->texts.Add(
+          new QX_PrintText(texts[band], QX_Rect(outline + 3, outline + 3, width - outline, lineHeight), font));
       (band == 0 ? titles : values)->cells.Add(cell);
     }
     x += width;
@@ -193,8 +185,8 @@ void AP_LargeLayoutPrint::AddLineBands(QX_Status& status, const QXXML::Node& lin
     cell->rect = QX_Rect(x, outline, width, outline + lineHeight);
     cell->topBorder = cell->bottomBorder = cell->leftBorder = true;
     cell->outlineWidth = outline;
-    cell->texts.Add(
-        NewText(Attribute(*column, "Label"), QX_Rect(outline, outline, width - outline, lineHeight), font, justify));
+    const QX_Rect textRect(outline, outline, width - outline, lineHeight);
+    cell->texts.Add(new QX_PrintText(Attribute(*column, "Label"), textRect, font, justify));
     titles->cells.Add(cell);
     x += width;
   }
@@ -226,7 +218,7 @@ void AP_LargeLayoutPrint::AddLineBands(QX_Status& status, const QXXML::Node& lin
       cell->rect = QX_Rect(x, y, width, textHeight);
       cell->leftBorder = true;
       cell->outlineWidth = outline;
-      cell->texts.Add(NewText(value, QX_Rect(outline + 2, outline + 2, textWidth, textHeight), font, justify));
+      cell->texts.Add(new QX_PrintText(value, QX_Rect(outline + 2, outline + 2, textWidth, textHeight), font, justify));
       band->cells.Add(cell);
       height = std::max(height, textHeight);
       x += width;
@@ -260,7 +252,7 @@ void AP_LargeLayoutPrint::AddTotalsBand(QX_Status& status, const QXXML::Node& to
       cell->rect = QX_Rect(lefts[part], y, widths[part], font->lineHeight);
       // Amounts line up on the right; a sign or a currency mark does not.
       const bool amount = isdigit(static_cast<unsigned char>(texts[part].c_str()[0])) != 0;
-      cell->texts.Add(NewText(texts[part], QX_Rect(0, 0, widths[part], font->lineHeight), font,
+      cell->texts.Add(new QX_PrintText(texts[part], QX_Rect(0, 0, widths[part], font->lineHeight), font,
                               amount ? QX_PrintText::kJustifyRight : QX_PrintText::kJustifyLeft));
       band->cells.Add(cell);
     }

@@ -13,6 +13,9 @@ class QX_PrintText : public QX_Object {
   enum { kJustifyLeft = 0, kJustifyRight = 1 };
 
   QX_PrintText() : font(nullptr), justify(kJustifyLeft) {}
+  QX_PrintText(const QX_String& printed, const QX_Rect& placed, const QX_PrintFont* printFont,
+               int32_t justification = kJustifyLeft)
+      : text(printed), rect(placed), font(printFont), justify(justification) {}
 
   QX_String text;
   QX_Rect rect;

@@ -20,27 +20,6 @@ void FreeDialogMemory(PRINTDLGA& dialog) {
   if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
 }
 
-// The common print dialog: the chosen printer's device context, or null with
-// the status failed. The dialog reports why through its own error code; the
-// thread's last error says nothing about it.
-HDC ChoosePrinter(QX_Status& status) {
-  PRINTDLGA dialog;
-  ZeroMemory(&dialog, sizeof dialog);
-  dialog.lStructSize = sizeof dialog;
-  dialog.Flags = PD_RETURNDC;
-  dialog.nCopies = 1;
-  const BOOL chosen = PrintDlgA(&dialog);
-  FreeDialogMemory(dialog);
-  if (chosen && dialog.hDC) return dialog.hDC;
-  if (dialog.hDC) DeleteDC(dialog.hDC);
-  const DWORD code = CommDlgExtendedError();
-  if (code == 0)
-    status.SetDesc("Printing cancelled.");
-  else
-    status.SetDesc(QXU_Format("PrinterError(%d)", static_cast<int>(code)));
-  return nullptr;
-}
-
 RECT ToRect(const QX_Rect& rect) {
   RECT r = {rect.left, rect.top, rect.right, rect.bottom};
   return r;
@@ -68,9 +47,35 @@ void QX_Printer::SetDeviceContext(HDC dc) {
   mDc = dc;
 }
 
+HDC QX_Printer::AskForPrinter(QX_Status& status, bool& cancelled) {
+  cancelled = false;
+  if (!status.Ok()) return nullptr;
+  PRINTDLGA dialog;
+  ZeroMemory(&dialog, sizeof dialog);
+  dialog.lStructSize = sizeof dialog;
+  dialog.Flags = PD_RETURNDC;
+  dialog.nCopies = 1;
+  const BOOL chosen = PrintDlgA(&dialog);
+  FreeDialogMemory(dialog);
+  if (chosen && dialog.hDC) return dialog.hDC;
+  if (dialog.hDC) DeleteDC(dialog.hDC);
+  // The dialog reports why through its own error code; the thread's last
+  // error says nothing about it.
+  const DWORD code = CommDlgExtendedError();
+  if (code == 0)
+    cancelled = true;
+  else
+    status.SetDesc(QXU_Format("PrinterError(%d)", static_cast<int>(code)));
+  return nullptr;
+}
+
 void QX_Printer::StartDoc(QX_Status& status) {
   if (!status.Ok()) return;
-  if (!mDc) mDc = ChoosePrinter(status);
+  if (!mDc) {
+    bool cancelled = false;
+    mDc = AskForPrinter(status, cancelled);
+    if (cancelled) status.SetDesc("Printing cancelled.");
+  }
   if (!status.Ok()) return;
   DOCINFOA info;
   ZeroMemory(&info, sizeof info);

@@ -36,7 +36,11 @@ class QX_Printer {
   // Takes a device context chosen elsewhere; the printer deletes it.
   void SetDeviceContext(HDC dc);
   HDC GetDeviceContext() const { return mDc; }
-  // Asks for the printer first when no device context is set.
+  // The common print dialog: the chosen printer's device context (the
+  // caller's to delete), or null with cancelled set or the status failed.
+  static HDC AskForPrinter(QX_Status& status, bool& cancelled);
+  // Asks for the printer first when no device context is set; a cancelled
+  // dialog fails with "Printing cancelled.".
   void StartDoc(QX_Status& status);
   // The first call starts a page, each later one ends it and starts the next.
   void NewPage(QX_Status& status);

@@ -3,6 +3,7 @@
 #include "AP_LargeLayoutPrint.h"
 #include "DibCanvas.h"
 #include "QXXML_Document.h"
+#include "QX_Path.h"
 
 #include <gtest/gtest.h>
 
@@ -248,5 +249,57 @@ TEST(LargeLayout, LayoutsThatCannotBeBuiltFailWithTheirReason) {
     SCOPED_TRACE(c.what);
     Built built(c.layout.c_str());
     EXPECT_STREQ(c.message, built.status.Description().c_str());
+  }
+}
+
+TEST(LargeLayout, EachDocumentsLayoutPrintsEveryTextItsTypeFills) {
+  const std::vector<std::string> common = {
+      "CompanyName", "CompanyAddr1", "CompanyAddr2", "CompanyAddr3", "CompanyAddr4", "CompanyAddr5",
+      "CompanyAddr6", "CompanyAddr7", "Number",      "Date",         "Memo",         "TERM",
+      "BillTo1",     "BillTo2",      "BillTo3",      "BillTo4",      "BillTo5",      "BillTo6",
+      "BillTo7",     "Desc",         "Qty",          "Price",        "Amount",       "Tax",
+      "Total",       "PO"};
+  const std::vector<std::string> shipTo = {"ShipTo1", "ShipTo2", "ShipTo3", "ShipTo4",
+                                           "ShipTo5", "ShipTo6", "ShipTo7"};
+  struct Case {
+    const char* file;
+    const char* type;
+    std::vector<std::string> more;
+  } const cases[] = {
+      {"Invoice_Large_USA.xml", "INVOICE", {"Rep", "Ship", "Via", "FOB", "SubTotal", "AppliedAmount", "BalRemaining"}},
+      {"Estimate_Large_USA.xml", "ESTIMATE", {"Rep", "SubTotal"}},
+      {"CreditMemo_Large_USA.xml", "CREDITMEMO", {"Rep", "SubTotal"}},
+      {"PurchaseOrder_Large_USA.xml", "PURCHASEORDER", {}}};
+  char program[MAX_PATH];
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  std::string folder(program);
+  folder.erase(folder.find_last_of("\\/") + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> filled = common;
+    filled.insert(filled.end(), c.more.begin(), c.more.end());
+    if (std::string(c.type) != "ESTIMATE") filled.insert(filled.end(), shipTo.begin(), shipTo.end());
+    // Every keyword prints as itself, so the table shows which were asked.
+    Values values;
+    for (const std::string& keyword : filled) values[keyword] = keyword;
+    std::vector<Values> lines(3, values);
+    DibCanvas canvas(100, 100);
+    ValuesPrinter printer(canvas, values, lines);
+    QXXML::Document layout;
+    layout.Load(QX_Path((folder + c.file).c_str()));
+    ASSERT_TRUE(QXU_ThreadStatus().Ok()) << QXU_ThreadStatus().Description().c_str();
+    EXPECT_STREQ(c.type, AP_LargeLayoutPrint::Attribute(*layout.Root(), "Type").c_str());
+    QX_Status status;
+    printer.BuildBands(status, *layout.Root()->FindNode("DocHeader"));
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    std::map<std::string, int> printed;
+    QX_PrintTable& table = printer.Table();
+    for (int32_t r = 0; r < table.rows.Count(); r++)
+      for (int32_t c = 0; c < table.rows.GetAt(r)->cells.Count(); c++) {
+        QX_PrintCell& cell = *table.rows.GetAt(r)->cells.GetAt(c);
+        for (int32_t t = 0; t < cell.texts.Count(); t++) printed[cell.texts.GetAt(t)->text.c_str()]++;
+      }
+    for (const std::string& keyword : filled) EXPECT_TRUE(printed.count(keyword)) << keyword;
+    EXPECT_EQ(3, printed["Desc"]);
   }
 }

@@ -5,12 +5,7 @@
 
 inline QX_Ref<QX_PrintText> MakeText(const char* text, const QX_Rect& rect, const QX_PrintFont* font,
                                      int justify = QX_PrintText::kJustifyLeft) {
-  QX_Ref<QX_PrintText> made(new QX_PrintText);
-  made->text = text;
-  made->rect = rect;
-  made->font = font;
-  made->justify = justify;
-  return made;
+  return QX_Ref<QX_PrintText>(new QX_PrintText(text, rect, font, justify));
 }
 
 inline QX_Ref<QX_PrintRow> MakeRow(int height, int spaceAfter, const QX_Rect& cellRect, QX_Ref<QX_PrintText> text) {

@@ -222,44 +222,28 @@ void AP_SyncUsrToSvr::MergeTable(QX_Status& status, QX_Recordset& usr, QX_Record
   }
   if (!status.Ok()) return;
 
-  // Changed records, matched by equal keys only.
-  usr.MoveFirst(status);
-  if (status.Ok()) svr.MoveFirst(status);
-  while (status.Ok() && OnRecord(usr) && OnRecord(svr)) {
+  // Changed records, each matched with the company record of its own
+  // Svr_RecId only: a company record that is gone keeps the device change on
+  // its user record, and it is never copied over another company record.
+  for (usr.MoveFirst(status); status.Ok() && OnRecord(usr); usr.MoveNext(status)) {
     QX_Record& usrRecord = *usr.GetRecord();
     const int32_t usrFlags = GetSyncFlags(usrRecord);
-    if (usrFlags & SF_PDA_TXN_DEL) {
-      usr.MoveNext(status);
-      continue;
-    }
-    QX_Record& svrRecord = *svr.GetRecord();
-    const int32_t svrRecId = GetRecId(svrRecord);
     const int32_t wanted = Int32Of(usrRecord, FLD_Svr_RecId);
-    if (svrRecId < wanted) {
-      svr.MoveNext(status);
-      continue;
-    }
-    // A company record that is gone keeps the device change on its user
-    // record; it is never copied over the next company record.
-    if (svrRecId > wanted) {
-      usr.MoveNext(status);
-      continue;
-    }
+    if ((usrFlags & SF_PDA_TXN_DEL) || !(usrFlags & SF_PDA_MOD) || wanted == 0) continue;
+    const bool found = svr.FindRecId(status, wanted);
+    if (!status.Ok()) return;
+    if (!found) continue;
+    QX_Record& svrRecord = *svr.GetRecord();
     // A company record whose earlier device change is still on its way to
     // QuickBooks keeps the user record's flag for a later run.
-    const bool svrPending = GetSyncFlags(svrRecord) & (SF_PDA_NEW | SF_PDA_MOD);
-    if (!svrPending && (usrFlags & SF_PDA_MOD)) {
-      CopyRecord(svrTable, usrRecord, svrRecord);
-      SetSyncFlags(svrRecord, SF_PDA_MOD, 0);
-      written.push_back(svrRecId);
-      svr.Update(status);
-      if (!status.Ok()) return;
-      SetSyncFlags(usrRecord, 0, SF_PDA_MOD);
-      usr.Update(status);
-      if (!status.Ok()) return;
-    }
-    usr.MoveNext(status);
-    if (status.Ok()) svr.MoveNext(status);
+    if (GetSyncFlags(svrRecord) & (SF_PDA_NEW | SF_PDA_MOD)) continue;
+    CopyRecord(svrTable, usrRecord, svrRecord);
+    SetSyncFlags(svrRecord, SF_PDA_MOD, 0);
+    written.push_back(wanted);
+    svr.Update(status);
+    if (!status.Ok()) return;
+    SetSyncFlags(usrRecord, 0, SF_PDA_MOD);
+    usr.Update(status);
   }
   if (!status.Ok()) return;
   FixUpReferences(status, usr, svr, written);

@@ -19,7 +19,6 @@
 namespace {
 
 const int32_t kDeviceActions = 0x10 | 0x20 | 0x40;
-const int32_t kChangedOnDevice = 0x20;
 // Emptied once their records are in the upload: the desktop keeps them.
 const int32_t kHandedOver[] = {AP_TableId::kDbCheck, 7150, 7200, 8900};
 
@@ -82,7 +81,7 @@ void AP_DevSyncPdaToUsr::WriteTable(QX_Status& status, QX_SchemaTable* table, AP
     if (settings) {
       // The settings always travel, as changed; the stored record keeps its
       // flags.
-      SetSyncFlags(record, kChangedOnDevice, 0);
+      SetSyncFlags(record, SF_PDA_MOD, 0);
       entry.Write(status, out, table->Id(), 0, 0, table, &record);
       SetSyncFlags(record, flags, ~0);
       continue;

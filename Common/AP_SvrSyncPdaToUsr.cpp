@@ -29,11 +29,6 @@ namespace {
 const int32_t kDbCheckName = 605;
 const int32_t kPdaUserNameField = 306;
 
-const int32_t kChangedOnDesktop = 0x02;
-const int32_t kChangedOnDevice = 0x20;
-const int32_t kDeletedOnDevice = 0x40;
-const int32_t kKeptOpen = 0x80;
-
 // The transaction tables whose records the device may keep open, headers
 // before their lines.
 const int32_t kPendingTables[] = {7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
@@ -68,8 +63,8 @@ QX_String DumpLine(const QX_SchemaTable* pdaTable, QX_Record& record) {
     const size_t end = text.find(')', from);
     const int32_t flags = GetSyncFlags(record);
     const char* action = (flags & SF_PDA_NEW)         ? "PDA_NEW"
-                         : (flags & kChangedOnDevice) ? "PDA_MOD"
-                         : (flags & kDeletedOnDevice) ? "PDA_DEL"
+                         : (flags & SF_PDA_MOD) ? "PDA_MOD"
+                         : (flags & SF_PDA_DEL) ? "PDA_DEL"
                                                       : "";
     if (end != std::string::npos) text.replace(from, end - from, action);
   }
@@ -154,7 +149,7 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status) {
       break;
     }
     if (isNew || !FindDesktopRecord(status, *rs, pdaTable, *pdaRecord)) continue;
-    if (IsPendingTable(usrTable->Id()) && (GetSyncFlags(*rs->GetRecord()) & kKeptOpen)) {
+    if (IsPendingTable(usrTable->Id()) && (GetSyncFlags(*rs->GetRecord()) & SF_PDA_TXN_DEL)) {
       status.SetDesc(
           QXU_Format("The upload changes the '%s' record RecId(%ld), which the device keeps open and "
                      "must send as new.",
@@ -215,7 +210,7 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
     rs.Update(status);
     return;
   }
-  if (!isNew && desktopFlags == kChangedOnDesktop && mConflictSetting != kPdaWins) {
+  if (!isNew && desktopFlags == SF_USR_MOD && mConflictSetting != kPdaWins) {
     // Changed on both sides since the last download: the desktop's copy
     // stays; under manual resolution both go to the Conflicts page.
     if (mConflictSetting != kQuickBooksWins)
@@ -232,7 +227,7 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
     // A transaction the device keeps open comes again with its next
     // upload, which replaces it.
     if (IsKeptOpen(status, mUsrDbPath, mUsrSchema, usrTable, usrRecord))
-      SetSyncFlags(usrRecord, SF_PDA_NEW | kKeptOpen, ~0);
+      SetSyncFlags(usrRecord, SF_PDA_NEW | SF_PDA_TXN_DEL, ~0);
     else
       FixUpLineItemSyncFlags(usrTable, usrRecord);
     if (!status.Ok()) return;
@@ -277,7 +272,7 @@ void AP_SvrSyncPdaToUsr::DeletePendingTxns(QX_Status& status) {
     if (!status.Ok()) return;
     rs->MoveFirst(status);
     while (status.Ok() && !rs->Bof() && !rs->Eof()) {
-      if (!(GetSyncFlags(*rs->GetRecord()) & kKeptOpen)) {
+      if (!(GetSyncFlags(*rs->GetRecord()) & SF_PDA_TXN_DEL)) {
         rs->MoveNext(status);
         continue;
       }

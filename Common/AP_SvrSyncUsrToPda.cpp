@@ -25,9 +25,6 @@ namespace {
 const int32_t kInvAdjustment = 7150;
 const int32_t kInvAdjustmentLine = 7200;
 
-const int32_t kNewOnDesktop = 0x01;
-const int32_t kChangedOnDesktop = 0x02;
-const int32_t kKeptOpen = 0x80;
 // What the device acts on is in the entry's header; the body keeps the rest.
 const int32_t kBodyFlagsMask = 0x78;
 
@@ -51,13 +48,13 @@ QX_FieldValue* FieldOf(const QX_SchemaTable* table, QX_Record& record, const cha
 // How many of the desktop's three wishes (add, update, delete) the record
 // carries.
 int32_t DesktopActions(int32_t flags) {
-  return ((flags & kNewOnDesktop) != 0) + ((flags & kChangedOnDesktop) != 0) + ((flags & SF_HST_DEL) != 0);
+  return ((flags & SF_USR_NEW) != 0) + ((flags & SF_USR_MOD) != 0) + ((flags & SF_HST_DEL) != 0);
 }
 
 // The flags a sent record keeps: a device-made transaction that the device
 // keeps open stays marked, so that its next upload replaces it.
 int32_t FlagsAfterSending(int32_t flags) {
-  const int32_t keep = SF_PDA_NEW | kKeptOpen;
+  const int32_t keep = SF_PDA_NEW | SF_PDA_TXN_DEL;
   return (flags & keep) == keep ? keep : 0;
 }
 
@@ -152,7 +149,7 @@ void AP_SvrSyncUsrToPda::WriteTable(QX_Status& status, QX_SchemaTable* usrTable,
       QX_Ref<QX_Record> stamped(QX_NEW QX_Record());
       CopyFieldsById(usrTable, record, *stamped);
       StampUserConfig(*stamped, mHost, mSyncTime);
-      WriteRecord(status, pdaTable, *stamped, (flags & kNewOnDesktop) ? flags : kChangedOnDesktop, entry);
+      WriteRecord(status, pdaTable, *stamped, (flags & SF_USR_NEW) ? flags : SF_USR_MOD, entry);
     } else {
       const int32_t actions = DesktopActions(flags);
       if (actions == 0) continue;
@@ -266,8 +263,8 @@ void AP_SvrSyncUsrToPda::RefreshTable(QX_Status& status, QX_SchemaTable* usrTabl
       if (!DeleteAndStay(status, *rs)) return;
       continue;
     }
-    if (settings || !(flags & kNewOnDesktop)) {
-      SetSyncFlags(record, kNewOnDesktop, kChangedOnDesktop);
+    if (settings || !(flags & SF_USR_NEW)) {
+      SetSyncFlags(record, SF_USR_NEW, SF_USR_MOD);
       if (QX_FieldValue* slot = FieldOf(usrTable, record, FLD_Pda_SlotId)) slot->SetInt32(0);
       rs->Update(status);
     }

@@ -18,10 +18,6 @@
 
 namespace {
 
-const int32_t SF_PDA_MOD = 0x20;
-// A device transaction awaiting removal from the device.
-const int32_t SF_PDA_TXN_DEL = 0x80;
-
 // A company key that could not be made: the referenced record is missing on
 // one side. Only ever stored in company-database fields.
 const char kNoHostKey[] = "\xFF";

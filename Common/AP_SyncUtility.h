@@ -16,9 +16,16 @@ class QX_SchemaKey;
 class QX_SchemaTable;
 class QX_Status;
 
-// SyncFlags bits the callers name: deleted in QuickBooks, new on the device.
+// SyncFlags bits: new or changed on the desktop for the device, deleted in
+// QuickBooks, new, changed or deleted on the device, and a device
+// transaction to be removed before the next upload is applied.
+const int32_t SF_USR_NEW = 0x01;
+const int32_t SF_USR_MOD = 0x02;
 const int32_t SF_HST_DEL = 0x04;
 const int32_t SF_PDA_NEW = 0x10;
+const int32_t SF_PDA_MOD = 0x20;
+const int32_t SF_PDA_DEL = 0x40;
+const int32_t SF_PDA_TXN_DEL = 0x80;
 
 // How a company table's records are matched with QuickBooks' objects.
 enum AP_SyncKeyKind {

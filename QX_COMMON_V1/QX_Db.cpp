@@ -16,6 +16,7 @@
 std::atomic<int32_t> QX_Db::sSlotCacheUseCount(0);
 std::atomic<int32_t> QX_Db::sCacheUseKind1(0);
 std::atomic<int32_t> QX_Db::sCacheUseKind2(0);
+std::atomic<uint32_t> QX_Db::sScopeSerial(0);
 
 namespace {
 
@@ -172,6 +173,7 @@ void QX_Db::ReadStructure(QX_Status& status) {
   QX_ASSERT(mSlotCache.Count() == 0);
   if (!mFile.IsOpen()) return FailNotOpen(status);
   mFileLength = mFile.Size();
+  mRecordCache.Clear();
   mDbHeader = QX_NEW QX_DbHeaderSlot(0);
   QX_DbHeaderSlot* header = mDbHeader.Get();
   SlotRead(status, header);
@@ -191,6 +193,8 @@ void QX_Db::ReadStructure(QX_Status& status) {
   }
   if (status.Ok() && header->mFreeList->mOffset != QXDB_OFFSET_NEW) SlotRead(status, header->mFreeList.Get());
   if (status.Ok()) CheckHeaderWords(status);
+  mGeneration++;
+  TakeStamp();
   // A record list out of order still reads (the consistency check reports
   // it), but its binary searches would place new entries wrongly.
   mWriteRefusal = QX_String();
@@ -205,6 +209,57 @@ void QX_Db::ReadStructure(QX_Status& status) {
       break;
     }
   }
+}
+
+void QX_Db::TakeStamp() {
+  mStampSize = -1;
+  mStampHeaderLength = 0;
+  if (!mFile.Stamp(mStampSize, mStampTime)) return;
+  QX_Status status;
+  if (!FileRead(status, 0, mStampHeader, kHeaderRegion, mStampHeaderLength)) mStampHeaderLength = 0;
+}
+
+bool QX_Db::ChangedSinceStamp() {
+  int64_t size;
+  uint64_t write_time;
+  if (mStampSize < 0 || !mFile.Stamp(size, write_time)) return false;
+  if (size != mStampSize || write_time != mStampTime) return true;
+  // File times move in ticks of the system's clock: a change within the
+  // tick of this process's own last write keeps the time. Such a recent
+  // stamp is backed by the header (every insert moves its next slot id).
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const uint64_t now_time = static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+  const uint64_t kRecent = 20000000;  // two seconds
+  if (now_time > mStampTime + kRecent) return false;
+  uint8_t header[kHeaderRegion];
+  int32_t read = 0;
+  QX_Status status;
+  if (!FileRead(status, 0, header, kHeaderRegion, read)) return true;
+  return read != mStampHeaderLength || memcmp(header, mStampHeader, static_cast<size_t>(read)) != 0;
+}
+
+void QX_Db::RefreshIfChanged(QX_Status& status) {
+  if (!status.Ok()) return;
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (!mFile.IsOpen() || !mDbHeader.IsSet() || mChangeDepth > 0 || mJournal.IsActive()) return;
+  if (InCacheScope()) {
+    const uint32_t scope = sScopeSerial.load();
+    if (mStampScope == scope) return;
+    mStampScope = scope;
+    // Slots the scope changed and has not written yet are this process's
+    // own change.
+    if (mDbHeader->mNeedsWrite) return;
+    for (int32_t i = 0; i < mSlotCache.Count(); i++)
+      if (mSlotCache.GetAt(i)->mNeedsWrite) return;
+  }
+  if (!ChangedSinceStamp()) return;
+  QXU_Log("Database '%s' was changed by another program; reading it again.", GetPath().c_str());
+  CacheDrop();
+  if (!mReadOnly) QX_DbJournal::Recover(status, mFile.GetPath());
+  if (!status.Ok()) return;
+  mDbHeader = nullptr;
+  ReadStructure(status);
 }
 
 void QX_Db::CheckHeaderWords(QX_Status& status) const {
@@ -638,19 +693,28 @@ int32_t QX_Db::RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id) {
   return table_slot->mRecordList->IndexOf(slot_id);
 }
 
-QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry) {
+QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, bool shared) {
   if (InCacheScope()) {
     QX_DbSlot* cached = CacheSeek(entry.mKey);
     if (cached && cached->IsType(QX_DbRecordSlot::GetStaticType()))
       return QX_Ref<QX_DbRecordSlot>(static_cast<QX_DbRecordSlot*>(cached));
   }
+  QX_Ref<QX_DbRecordSlot> kept = mRecordCache.Find(entry.mKey, entry.mValue, shared);
+  if (kept.IsSet()) {
+    // A slot that the scope may change belongs in the scope's cache.
+    if (!shared && InCacheScope()) CacheAdd(status, kept.Get());
+    return kept;
+  }
   QX_Ref<QX_DbRecordSlot> record_slot(QX_NEW QX_DbRecordSlot(entry.mValue));
   record_slot->mSlotId = entry.mKey;
   SlotRead(status, record_slot.Get());
-  return status.Ok() ? record_slot : QX_Ref<QX_DbRecordSlot>();
+  if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
+  mRecordCache.Keep(*record_slot.Get());
+  return record_slot;
 }
 
-QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position) {
+QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position,
+                                            bool shared) {
   if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   const QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
@@ -659,10 +723,11 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* t
                               static_cast<long>(position)));
     return QX_Ref<QX_DbRecordSlot>();
   }
-  return ReadRecordSlot(status, record_list->GetAt(position));
+  return ReadRecordSlot(status, record_list->GetAt(position), shared);
 }
 
-QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id) {
+QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id,
+                                          bool shared) {
   if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   int32_t position = table_slot->mRecordList->IndexOf(slot_id);
@@ -676,7 +741,7 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* tab
     QXU_ShowMessage(text.c_str(), "Fatal Error", QXMB_OK);
     return QX_Ref<QX_DbRecordSlot>();
   }
-  return RecordReadAt(status, table_slot, position);
+  return RecordReadAt(status, table_slot, position, shared);
 }
 
 void QX_Db::RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
@@ -700,6 +765,7 @@ void QX_Db::RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRec
   if (!status.Ok()) return;
   ChangeBegin();
   QX_ASSERT(!InCacheScope() || CacheSeek(record_slot->mSlotId) == record_slot);
+  mRecordCache.Forget(record_slot->mSlotId);
   record_slot->mNeedsWrite = true;
   const int32_t before = record_slot->mOffset;
   SlotPlace(status, record_slot);
@@ -723,6 +789,7 @@ void QX_Db::RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRec
   ChangeBegin();
   Touch();
   record_slot->mNeedsWrite = false;
+  mRecordCache.Forget(record_slot->mSlotId);
   QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
   record_list->Remove(record_slot->mSlotId);
   record_list->mNeedsWrite = true;
@@ -772,13 +839,17 @@ void QX_Db::Commit(QX_Status& status) {
                               "scope failed.",
                               GetPath().c_str()));
   WriteHeader(status);
-  if (status.Ok() && mJournal.IsActive()) {
+  // Only a change that wrote moves the stamp: taking it after one that did
+  // not would pass over another process's change made meanwhile.
+  const bool wrote = mJournal.IsActive();
+  if (status.Ok() && wrote) {
     mFile.Flush();
     QX_DbJournal::SyncFile(status, mFile.GetPath());
     mJournal.Finish(status);
   }
   if (!status.Ok()) return Abandon();
   mFreedInChange.RemoveAll();
+  if (wrote) TakeStamp();
 }
 
 void QX_Db::Abandon() {

@@ -18,6 +18,7 @@
 #include "QX_Buffer.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
+#include "QX_DbRecordCache.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_File.h"
 #include "QX_Mutex.h"
@@ -46,12 +47,24 @@ class QX_Db : public QX_Object {
   // journal; every write fails the status before anything reaches the disk.
   void OpenReadOnly(QX_Status& status, const QX_Path& path);
   void ReadStructure(QX_Status& status);
+  // Another process (the desktop conduit, a second copy of the program) may
+  // change the file between two operations of this one. When the file's
+  // size, last write time or header differ from what this object last read
+  // or wrote, everything kept in memory is dropped and the structure read
+  // again (a change the other process left interrupted is rolled back
+  // first; one still running fails the status). Not while a change of this
+  // process is under way; inside a cache-use scope only at the scope's
+  // first use of the file, so a scope reads one state of the file.
+  void RefreshIfChanged(QX_Status& status);
   static void ReadStructureAll(QX_Status& status);
   // The open database of that path (compared without regard to case).
   static QX_Ref<QX_Db> FindOpen(const QX_Path& path);
   QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
   QX_String GetPath() const { return mFile.GetPath().GetString(); }
   bool IsOpen() const { return mFile.IsOpen(); }
+  // Counts the readings of the structure: what tables keep in memory from
+  // the file is good only while it stays the same.
+  uint32_t Generation() const { return mGeneration.load(std::memory_order_acquire); }
 
   void SlotRead(QX_Status& status, QX_DbSlot* slot);
   void SlotWrite(QX_Status& status, QX_DbSlot* slot);
@@ -66,8 +79,12 @@ class QX_Db : public QX_Object {
   int32_t RecordIdAt(QX_DbTableSlot* table_slot, int32_t position);
   // The position of the entry with the slot id, else -1.
   int32_t RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id);
-  QX_Ref<QX_DbRecordSlot> RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position);
-  QX_Ref<QX_DbRecordSlot> RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id);
+  // Shared: the caller only reads the slot, which may then be the object the
+  // record cache keeps; otherwise the caller gets one of its own to change.
+  QX_Ref<QX_DbRecordSlot> RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position,
+                                       bool shared = false);
+  QX_Ref<QX_DbRecordSlot> RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id,
+                                     bool shared = false);
   void RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
@@ -103,6 +120,8 @@ class QX_Db : public QX_Object {
   static std::atomic<int32_t> sSlotCacheUseCount;
   static std::atomic<int32_t> sCacheUseKind1;
   static std::atomic<int32_t> sCacheUseKind2;
+  // Counts the outermost scopes, so a file is checked once per scope.
+  static std::atomic<uint32_t> sScopeSerial;
 
  private:
   // The bounded checks of a frame read from the file; a failure text or an
@@ -114,6 +133,10 @@ class QX_Db : public QX_Object {
   // slot's end or past the file, or a next slot id not above every listed
   // id, is damage that the next insert would write over.
   void CheckHeaderWords(QX_Status& status) const;
+  // What RefreshIfChanged compares: taken after reading the structure and
+  // after each change this process made.
+  void TakeStamp();
+  bool ChangedSinceStamp();
   // Writes bytes of the file, saving what they overwrite in the journal.
   void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);
   // Saves the file's bytes of a region in the journal.
@@ -153,7 +176,7 @@ class QX_Db : public QX_Object {
   void OperationEnd(QX_Status& status);
   void FreeListAdd(int32_t size, int32_t offset);
   bool TakeFreeRegion(int32_t size, int32_t& offset);
-  QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry);
+  QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, bool shared);
   // The failure of a file closed inside the running scope, which the
   // scope's end reports (the open-database list's lock guards it).
   static void KeepScopeFailure(const QX_Status& status);
@@ -184,4 +207,11 @@ class QX_Db : public QX_Object {
   QX_String mWriteRefusal;
   // Regions freed by the running change, ascending; not reused before it ends.
   QX_ArrayT<int32_t> mFreedInChange;
+  std::atomic<uint32_t> mGeneration{0};
+  QX_DbRecordCache mRecordCache;
+  int64_t mStampSize = -1;
+  uint64_t mStampTime = 0;
+  uint8_t mStampHeader[240];
+  int32_t mStampHeaderLength = 0;
+  uint32_t mStampScope = 0;
 };

@@ -5,7 +5,7 @@
 #include "QX_Status.h"
 
 QX_DbCacheUse::QX_DbCacheUse(int32_t kind) : mKind(kind), mEnded(false) {
-  QX_Db::sSlotCacheUseCount++;
+  if (++QX_Db::sSlotCacheUseCount == 1) QX_Db::sScopeSerial++;
   if (mKind == 1) QX_Db::sCacheUseKind1++;
   if (mKind == 2) QX_Db::sCacheUseKind2++;
 }

@@ -19,9 +19,19 @@ QX_DbTableSlot* QX_DbDbTable::TableSlot() {
   return db.IsSet() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
 }
 
+uint32_t QX_DbDbTable::StructureGeneration() {
+  QX_Ref<QX_Db> db = Db();
+  return db.IsSet() ? db->Generation() : 0;
+}
+
 bool QX_DbDbTable::Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot) {
   if (!status.Ok()) return false;
   db = Db();
+  if (db.IsSet()) db->RefreshIfChanged(status);
+  if (!status.Ok()) {
+    CheckStatus(status);
+    return false;
+  }
   table_slot = db.IsSet() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
   if (table_slot) return true;
   status.SetDesc(QXU_Format("Table '%s' is not open; an earlier failure closed it.",
@@ -86,6 +96,7 @@ void QX_DbDbTable::Insert(QX_Status& status, QX_Record* record) {
   }
   if (status.Ok()) {
     SetUniqueId(record, static_cast<uint32_t>(record_slot->mSlotId));
+    KeepKeys(record);
     mIndexColl.RecordInsert(status, record);
   }
   CheckStatus(status);
@@ -150,7 +161,7 @@ void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* 
   if (!Attach(status, db, table_slot)) return;
   // The slot may be the cached object that another thread changes.
   QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordReadAt(status, table_slot, position);
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordReadAt(status, table_slot, position, true);
   DecodeSlot(status, record_slot.Get(), record_slot.IsSet() ? record_slot->mSlotId : 0, record);
 }
 
@@ -159,7 +170,7 @@ void QX_DbDbTable::RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* 
   QX_DbTableSlot* table_slot;
   if (!Attach(status, db, table_slot)) return;
   QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id));
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), true);
   DecodeSlot(status, record_slot.Get(), unique_id, record);
 }
 
@@ -184,12 +195,12 @@ void QX_DbDbTable::MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemReco
   if (status.Ok() && position) *position = db->RecordPosition(table_slot, mem_record->mDbRecord->mSlotId);
 }
 
-void QX_DbDbTable::MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record, bool) {
+void QX_DbDbTable::MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record, bool read_only) {
   QX_ASSERT(!mem_record->mDbRecord.IsSet());
   QX_Ref<QX_Db> db;
   QX_DbTableSlot* table_slot;
   if (!Attach(status, db, table_slot)) return;
-  mem_record->mDbRecord = db->RecordReadAt(status, table_slot, position);
+  mem_record->mDbRecord = db->RecordReadAt(status, table_slot, position, read_only);
 }
 
 void QX_DbDbTable::MemRecordResize(QX_Status& status, int32_t position, int32_t size, QX_DbMemRecord* mem_record) {

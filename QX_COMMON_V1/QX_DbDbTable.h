@@ -33,6 +33,7 @@ class QX_DbDbTable : public QX_DbTable {
   void MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) override;
   bool CheckStatus(QX_Status& status) override;
   bool ChangeBegin(QX_Status& status) override;
+  uint32_t StructureGeneration() override;
   void ChangeEnd(QX_Status& status) override;
 
   QX_DbTableSlot* TableSlot();

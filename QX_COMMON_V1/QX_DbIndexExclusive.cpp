@@ -32,10 +32,8 @@ void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord
 }
 
 int QX_DbIndexExclusive::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
-  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
-  mTable->RecordRead(context.mStatus, static_cast<uint32_t>(SourceEntry(context, entry)), stored.Get());
-  if (!context.mStatus.Ok()) return 0;
-  return CompareKeys(context.mKeyRecord, stored.Get());
+  QX_Ref<QX_Record> stored = mTable->KeyRecord(context.mStatus, static_cast<uint32_t>(SourceEntry(context, entry)));
+  return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
 }
 
 int32_t QX_DbIndexExclusive::IndexOf(QX_Status&, int32_t) {

@@ -44,9 +44,8 @@ int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entr
   if (context.mInt32Key != entry) return context.mInt32Key < entry ? -1 : 1;
   if (!context.mEntries || mSchemaFieldColl.Count() < 2) return 0;
   const int32_t record_id = context.mEntries[context.mProbe - context.mSecondEntries];
-  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
-  mTable->RecordRead(context.mStatus, static_cast<uint32_t>(record_id), stored.Get());
-  if (!context.mStatus.Ok()) return 0;
+  QX_Ref<QX_Record> stored = mTable->KeyRecord(context.mStatus, static_cast<uint32_t>(record_id));
+  if (!stored.IsSet()) return 0;
   for (int32_t i = 1; i < mSchemaFieldColl.Count(); i++) {
     QX_FieldValue* key_value = context.mKeyRecord->FieldBySchemaField(mSchemaFieldColl.GetAt(i), false);
     if (!key_value) return 0;

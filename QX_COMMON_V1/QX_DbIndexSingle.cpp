@@ -41,10 +41,8 @@ int QX_DbIndexSingle::CompareKeys(QX_Record* key, QX_Record* stored) const {
 }
 
 int QX_DbIndexSingle::CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id) {
-  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
-  mTable->RecordRead(status, static_cast<uint32_t>(record_id), stored.Get());
-  if (!status.Ok()) return 0;
-  return CompareKeys(key, stored.Get());
+  QX_Ref<QX_Record> stored = mTable->KeyRecord(status, static_cast<uint32_t>(record_id));
+  return stored.IsSet() ? CompareKeys(key, stored.Get()) : 0;
 }
 
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {

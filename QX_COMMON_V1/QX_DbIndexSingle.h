@@ -32,8 +32,8 @@ class QX_DbIndexSingle : public QX_DbIndex {
   QX_PtrArrayT<QX_SchemaField> mSchemaFieldColl;
 
  protected:
-  // Reads the record with the unique id and compares the key record with it;
-  // 0 when the read fails (the caller's status check follows).
+  // Compares the key record with the keys of the record with the unique id;
+  // 0 when they cannot be read (the caller's status check follows).
   int CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id);
   // Checks that the values belong to the key fields in order.
   void CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const;

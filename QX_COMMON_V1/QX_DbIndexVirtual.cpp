@@ -25,10 +25,8 @@ bool QX_DbIndexVirtual::Ensure(QX_Status& status) {
 }
 
 int QX_DbIndexVirtual::CompareWhere(QX_Status& status, int32_t record_id) {
-  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
-  mTable->RecordRead(status, static_cast<uint32_t>(record_id), stored.Get());
-  if (!status.Ok()) return 0;
-  return mFilter->Where() ? mFilter->Where()->Compare(stored.Get()) : 0;
+  QX_Ref<QX_Record> stored = mTable->KeyRecord(status, static_cast<uint32_t>(record_id));
+  return stored.IsSet() && mFilter->Where() ? mFilter->Where()->Compare(stored.Get()) : 0;
 }
 
 int QX_DbIndexVirtual::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
@@ -76,9 +74,8 @@ struct KeySearch {
   QX_DbIndex* source;
   QX_Record* key;
   int operator()(int32_t record_id) const {
-    QX_Ref<QX_Record> stored(QX_NEW QX_Record(table));
-    table->RecordRead(status, static_cast<uint32_t>(record_id), stored.Get());
-    return status.Ok() ? source->CompareKeys(key, stored.Get()) : 0;
+    QX_Ref<QX_Record> stored = table->KeyRecord(status, static_cast<uint32_t>(record_id));
+    return stored.IsSet() ? source->CompareKeys(key, stored.Get()) : 0;
   }
 };
 }  // namespace

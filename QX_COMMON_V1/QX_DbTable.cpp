@@ -3,6 +3,7 @@
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
 #include "QX_Db.h"
+#include "QX_DbIndexLookup.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
@@ -11,6 +12,8 @@
 #include "QX_SchemaFieldSimple.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +25,7 @@ QX_PtrArrayT<QX_DbTable>& OpenTables() {
 
 }  // namespace
 
-QX_DbTable::QX_DbTable() : mIndexColl(this) {
+QX_DbTable::QX_DbTable() : mIndexColl(this), mKeyCache(this) {
   QX_MutexLock<QX_PtrArray> guard(OpenTables());
   OpenTables().Add(this);
 }
@@ -76,6 +79,41 @@ bool QX_DbTable::CreateIndexRows(QX_Status& status, bool create) {
   return CheckStatus(status);
 }
 
+void QX_DbTable::EnsureKeyFields() {
+  if (mKeyCache.HasKeyFields()) return;
+  std::vector<const QX_SchemaField*> fields;
+  auto add = [&fields](const QX_DbIndex* index) {
+    const QX_SchemaField* keys[QX_DbIndex::kMaxKeys];
+    const int32_t count = index->GetKeyFields(keys, QX_DbIndex::kMaxKeys);
+    for (int32_t k = 0; k < count; k++)
+      if (std::find(fields.begin(), fields.end(), keys[k]) == fields.end()) fields.push_back(keys[k]);
+  };
+  for (int32_t i = 0; i < mIndexColl.Count(); i++) {
+    const QX_DbIndex* index = mIndexColl.GetAt(i);
+    add(index);
+    if (!index->IsType(QX_DbIndexLookup::GetStaticType())) continue;
+    const QX_DbIndexLookup* lookup = static_cast<const QX_DbIndexLookup*>(index);
+    for (int32_t place = 0; place < lookup->RowCount(); place++) add(lookup->SubIndex(place));
+  }
+  mKeyCache.SetKeyFields(fields);
+}
+
+QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id) {
+  EnsureKeyFields();
+  const uint32_t generation = StructureGeneration();
+  QX_Ref<QX_Record> key = mKeyCache.Find(generation, unique_id);
+  if (key.IsSet()) return key;
+  QX_Ref<QX_Record> stored(QX_NEW QX_Record(this));
+  RecordRead(status, unique_id, stored.Get());
+  if (!status.Ok()) return QX_Ref<QX_Record>();
+  return mKeyCache.Put(generation, unique_id, stored.Get());
+}
+
+void QX_DbTable::KeepKeys(QX_Record* record) {
+  EnsureKeyFields();
+  mKeyCache.Put(StructureGeneration(), GetUniqueId(record), record);
+}
+
 void QX_DbTable::EnsureFields(QX_Record* record) {
   for (QX_SchemaFieldIter it = mSchemaTable->FieldIter(); !it.Eof(); it.Next())
     record->FieldBySchemaField(it.Current(), true);
@@ -97,6 +135,7 @@ void QX_DbTable::Delete(QX_Status& status, QX_Record* record) {
   if (!status.Ok() || !record->FieldBySchemaField(&UniqueIdField(), false)) return;
   RecordDeleteById(status, GetUniqueId(record));
   if (!CheckStatus(status)) return;
+  ForgetKeys(GetUniqueId(record));
   mIndexColl.RecordDelete(status, record);
   CheckStatus(status);
 }
@@ -137,6 +176,7 @@ void QX_DbTable::Update(QX_Status& status, QX_Record* record) {
   if (!CheckStatus(status)) return;
   MemRecordWrite(status, position, mem_record.Get());
   if (!CheckStatus(status)) return;
+  KeepKeys(record);
   mIndexColl.RecordUpdate(status, stored.Get(), record);
   CheckStatus(status);
 }

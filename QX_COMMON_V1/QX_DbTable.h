@@ -5,6 +5,7 @@
 // same file shares one table object.
 #pragma once
 #include "QX_DbIndexColl.h"
+#include "QX_DbKeyCache.h"
 #include "QX_DbMemRecord.h"
 #include "QX_DbRecordIter.h"
 #include "QX_Ref.h"
@@ -60,6 +61,16 @@ class QX_DbTable : public QX_Table {
   // ChangeEnd follows.
   virtual bool ChangeBegin(QX_Status&) { return true; }
   virtual void ChangeEnd(QX_Status&) {}
+  // Tells apart the readings of the storage's structure: it changes when the
+  // structure was read again (a change rolled back, or another process
+  // changed the file), and what was kept in memory from before is dropped.
+  virtual uint32_t StructureGeneration() { return 0; }
+
+  // The fields the indexes order by of the record with the unique id, from
+  // memory when they were kept; unset (the status failed) when the record
+  // cannot be read. Index searches compare against these.
+  QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id);
+  int32_t KeyCount() { return mKeyCache.Count(); }
 
   // Gives the record a value for every field of the schema table.
   void EnsureFields(QX_Record* record);
@@ -101,7 +112,19 @@ class QX_DbTable : public QX_Table {
                            int (*compare)(const void* key, const void* element), const void** position);
 
  protected:
+  // Keeps the stored record's keys in step with what the table just wrote
+  // (the record must carry its unique id).
+  void KeepKeys(QX_Record* record);
+  void ForgetKeys(uint32_t unique_id) { mKeyCache.Erase(unique_id); }
+
   QX_DbIndexColl mIndexColl;
+
+ private:
+  // Every field that an index of the table (or a sub-index of a lookup)
+  // orders by.
+  void EnsureKeyFields();
+
+  QX_DbKeyCache mKeyCache;
 };
 
 // Logs whether any database file or table is still open; true when none is.

@@ -108,6 +108,19 @@ void QX_File::CloseDurably(QX_Status& status) {
     status.SetDesc("Write() failed for file: " + QXU_NativePath(mPath).GetString());
 }
 
+bool QX_File::Stamp(int64_t& size, uint64_t& write_time) const {
+  if (!mHandle) return false;
+  // Two plain queries: the one that answers everything at once also looks
+  // up the file's name, which costs far more.
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(mHandle)));
+  LARGE_INTEGER length;
+  FILETIME written;
+  if (!GetFileSizeEx(handle, &length) || !GetFileTime(handle, nullptr, nullptr, &written)) return false;
+  size = length.QuadPart;
+  write_time = static_cast<uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+  return true;
+}
+
 bool QX_File::Seek(int64_t offset) {
   QX_ASSERT(mHandle != NULL);
   return mHandle && _fseeki64(mHandle, offset, SEEK_SET) == 0;

@@ -34,6 +34,9 @@ class QX_File {
   // (a full disk shows only here) fails the status. A file that is renamed
   // into place afterwards is then whole even after a power cut.
   void CloseDurably(QX_Status& status);
+  // The open file's size and last write time (100 ns units) as the system
+  // keeps them; false when they cannot be had.
+  bool Stamp(int64_t& size, uint64_t& write_time) const;
 
   bool Seek(int64_t offset);
   bool SeekEnd();

@@ -6,13 +6,21 @@
 // mode; SQLite runs once with FULL and once with NORMAL. Reads run inside a
 // cache-use scope on the engine's side and a read transaction on SQLite's,
 // as the application reads in bulk.
-//   db_vs_sqlite_bench
+//
+// Then the application's own customer and invoice-line tables of the
+// company database, opened through their table-create functions with every
+// index they carry, beside SQLite tables with a column per field and an
+// index per stored index, at 10,000, 50,000 and 100,000 records; and the
+// peak working set of the whole run.
+//   db_vs_sqlite_bench [app]     (app: the application's tables only)
+#include "AP_Schema.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbIndexInt32.h"
 #include "QX_DbIndexLike.h"
 #include "QX_DbIndexLookup.h"
+#include "QX_DbIndexExclusive.h"
 #include "QX_DbIndexSingle.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
@@ -25,11 +33,15 @@
 #include "QX_Status.h"
 
 #include <sqlite3.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,8 +134,65 @@ long FileSize(const QX_Path& path) {
   return size;
 }
 
-// One engine file: the table held while the run goes on.
-class Engine {
+// What both engine sides share: the open table, held while the run goes on,
+// and its record operations.
+class EngineTable {
+ public:
+  void Close() { mTable = nullptr; }
+  QX_DbDbTable* Table() const { return mTable.Get(); }
+  void Read(uint32_t unique_id) { ReadRecord(unique_id); }
+  // Reads every record in the index's order; the number read.
+  int32_t ScanIndex(int32_t index_id) {
+    QX_Status status;
+    QX_DbIndex* index = mTable->FindIndex(index_id);
+    const int32_t count = index->Count(status);
+    for (int32_t i = 0; i < count && status.Ok(); i++) Read(static_cast<uint32_t>(index->GetAt(status, i)));
+    Require(status);
+    return count;
+  }
+  void Delete(uint32_t unique_id) {
+    QX_Status status;
+    // The indexes forget the record by its keys.
+    mTable->Delete(status, ReadRecord(unique_id).Get());
+    Require(status);
+  }
+
+ protected:
+  // Takes over the count a table-create function handed out.
+  void Adopt(QX_Table* table) {
+    mTable = static_cast<QX_DbDbTable*>(table);
+    table->Release();
+  }
+  QX_Ref<QX_Record> ReadRecord(uint32_t unique_id) {
+    QX_Status status;
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
+    mTable->RecordRead(status, unique_id, record.Get());
+    Require(status);
+    return record;
+  }
+  // Reads the record, lets the change alter it and stores it.
+  template <class Change>
+  void Rewrite(uint32_t unique_id, Change change) {
+    QX_Status status;
+    QX_Ref<QX_Record> record = ReadRecord(unique_id);
+    change(record.Get());
+    mTable->Update(status, record.Get());
+    Require(status);
+  }
+  const QX_SchemaField* Field(int32_t field_id) { return mTable->SchemaTable()->FindField(field_id); }
+  void ReadFound(QX_DbIndex* index, QX_FieldValue* key, QX_FieldValue* key_1) {
+    QX_Status status;
+    int32_t id = -1;
+    Require(index->Find(status, nullptr, &id, key, key_1, nullptr), "find");
+    Require(status);
+    Read(static_cast<uint32_t>(id));
+  }
+
+  QX_Ref<QX_DbDbTable> mTable;
+};
+
+// The customer-shaped table of the engine's own making.
+class Engine : public EngineTable {
  public:
   explicit Engine(const QX_Path& path) : mPath(path) { Open(); }
 
@@ -132,10 +201,8 @@ class Engine {
     QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(Schema().FindTable(kCustomer), mPath, true));
     QX_Table* table = MakeCustomer(status, params.Get());
     Require(status);
-    mTable = static_cast<QX_DbDbTable*>(table);
-    table->Release();
+    Adopt(table);
   }
-  void Close() { mTable = nullptr; }
 
   uint32_t Insert(const Customer& row) {
     QX_Status status;
@@ -145,21 +212,13 @@ class Engine {
     Require(status);
     return QX_DbTable::GetUniqueId(record.Get());
   }
-  void Read(uint32_t unique_id) {
-    QX_Status status;
-    QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
-    mTable->RecordRead(status, unique_id, record.Get());
-    Require(status);
-  }
   void FindRecId(int32_t rec_id) {
-    QX_Status status;
     QX_FieldValue key(Field(kRecId), rec_id);
-    ReadFound(status, mTable->FindIndex(kRecId), key);
+    ReadFound(mTable->FindIndex(kRecId), &key, nullptr);
   }
   void FindListId(const std::string& list_id) {
-    QX_Status status;
     QX_FieldValue key(Field(kListId), list_id.c_str());
-    ReadFound(status, mTable->FindIndex(kListId), key);
+    ReadFound(mTable->FindIndex(kListId), &key, nullptr);
   }
   // Every customer whose full name starts with the prefix; the number found.
   int32_t FindPrefix(const std::string& prefix) {
@@ -175,39 +234,12 @@ class Engine {
     return count;
   }
   // Every customer in full-name order; the number read.
-  int32_t ScanByFullName() {
-    QX_Status status;
-    QX_DbIndex* index = mTable->FindIndex(kFullName);
-    const int32_t count = index->Count(status);
-    for (int32_t i = 0; i < count && status.Ok(); i++) Read(static_cast<uint32_t>(index->GetAt(status, i)));
-    Require(status);
-    return count;
-  }
+  int32_t ScanByFullName() { return ScanIndex(kFullName); }
   void Update(uint32_t unique_id, const Customer& row) {
-    QX_Status status;
-    QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
-    mTable->RecordRead(status, unique_id, record.Get());
-    Fill(record.Get(), row);
-    mTable->Update(status, record.Get());
-    Require(status);
-  }
-  void Delete(uint32_t unique_id) {
-    QX_Status status;
-    // The indexes forget the record by its keys.
-    QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
-    mTable->RecordRead(status, unique_id, record.Get());
-    mTable->Delete(status, record.Get());
-    Require(status);
+    Rewrite(unique_id, [&row](QX_Record* record) { Fill(record, row); });
   }
 
  private:
-  const QX_SchemaField* Field(int32_t field_id) { return mTable->SchemaTable()->FindField(field_id); }
-  void ReadFound(QX_Status& status, QX_DbIndex* index, QX_FieldValue& key) {
-    int32_t id = -1;
-    Require(index->Find(status, nullptr, &id, &key, nullptr, nullptr), "find");
-    Require(status);
-    Read(static_cast<uint32_t>(id));
-  }
   static void Fill(QX_Record* record, const Customer& row) {
     record->FieldById(kRecId, true)->SetInt32(row.rec_id);
     record->FieldById(kListId, true)->SetString(row.list_id.c_str());
@@ -216,10 +248,43 @@ class Engine {
   }
 
   QX_Path mPath;
-  QX_Ref<QX_DbDbTable> mTable;
 };
 
-class Lite {
+// What both SQLite sides share: the connection and its statement steps.
+class LiteBase {
+ public:
+  void Exec(const char* sql) { Require(sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+  void Delete(uint32_t rowid) {
+    sqlite3_bind_int64(mDelete, 1, rowid);
+    Step(mDelete);
+  }
+
+ protected:
+  void Prepare(sqlite3_stmt** stmt, const char* sql) {
+    Require(sqlite3_prepare_v2(mDb, sql, -1, stmt, nullptr) == SQLITE_OK, sql);
+  }
+  // Steps through every row, touching every column as a caller would.
+  static int32_t Rows(sqlite3_stmt* stmt) {
+    int32_t rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(stmt); c++) sqlite3_column_text(stmt, c);
+      rows++;
+    }
+    Require(rc == SQLITE_DONE, "select");
+    sqlite3_reset(stmt);
+    return rows;
+  }
+  static void Step(sqlite3_stmt* stmt) {
+    Require(sqlite3_step(stmt) == SQLITE_DONE, "step");
+    sqlite3_reset(stmt);
+  }
+
+  sqlite3* mDb = nullptr;
+  sqlite3_stmt* mDelete = nullptr;
+};
+
+class Lite : public LiteBase {
  public:
   Lite(const std::string& path, const char* synchronous) : mPath(path), mSynchronous(synchronous) { Open(); }
   ~Lite() { Close(); }
@@ -248,7 +313,6 @@ class Lite {
     if (mDb) sqlite3_close(mDb);
     mDb = nullptr;
   }
-  void Exec(const char* sql) { Require(sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
 
   uint32_t Insert(const Customer& row) {
     Bind(mInsert, row);
@@ -289,45 +353,20 @@ class Lite {
     sqlite3_bind_int64(mUpdate, 5, rowid);
     Step(mUpdate);
   }
-  void Delete(uint32_t rowid) {
-    sqlite3_bind_int64(mDelete, 1, rowid);
-    Step(mDelete);
-  }
 
  private:
-  void Prepare(sqlite3_stmt** stmt, const char* sql) {
-    Require(sqlite3_prepare_v2(mDb, sql, -1, stmt, nullptr) == SQLITE_OK, sql);
-  }
   static void Bind(sqlite3_stmt* stmt, const Customer& row) {
     sqlite3_bind_int(stmt, 1, row.rec_id);
     sqlite3_bind_text(stmt, 2, row.list_id.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 3, row.full_name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 4, row.name.c_str(), -1, SQLITE_TRANSIENT);
   }
-  // Steps through every row, touching each column as a caller would.
-  static int32_t Rows(sqlite3_stmt* stmt) {
-    int32_t rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      for (int c = 0; c < 4; c++) sqlite3_column_text(stmt, c);
-      rows++;
-    }
-    Require(rc == SQLITE_DONE, "select");
-    sqlite3_reset(stmt);
-    return rows;
-  }
-  static void Step(sqlite3_stmt* stmt) {
-    Require(sqlite3_step(stmt) == SQLITE_DONE, "step");
-    sqlite3_reset(stmt);
-  }
 
   std::string mPath;
   const char* mSynchronous;
-  sqlite3* mDb = nullptr;
   sqlite3_stmt* mInsert = nullptr;
   sqlite3_stmt* mRead = nullptr;
   sqlite3_stmt* mUpdate = nullptr;
-  sqlite3_stmt* mDelete = nullptr;
   sqlite3_stmt* mByRecId = nullptr;
   sqlite3_stmt* mByListId = nullptr;
   sqlite3_stmt* mByPrefix = nullptr;
@@ -346,8 +385,7 @@ void Grouped<Lite>(Lite& store, bool grouped, bool begin) {
 
 QX_DbCacheUse* gScope = nullptr;
 
-template <>
-void Grouped<Engine>(Engine&, bool grouped, bool begin) {
+void EngineScope(bool grouped, bool begin) {
   if (!grouped) return;
   if (begin) {
     gScope = new QX_DbCacheUse(true);
@@ -358,6 +396,11 @@ void Grouped<Engine>(Engine&, bool grouped, bool begin) {
   delete gScope;
   gScope = nullptr;
   Require(status);
+}
+
+template <>
+void Grouped<Engine>(Engine&, bool grouped, bool begin) {
+  EngineScope(grouped, begin);
 }
 
 struct Result {
@@ -428,9 +471,285 @@ Result RunAll(Store& store, int32_t n, bool singly) {
   return result;
 }
 
+// One record of an application table: (field id, value as text) pairs.
+typedef std::vector<std::pair<int32_t, std::string>> AppRow;
+
+// What each application table's workloads use: the table, how its rows are
+// made, the text key looked up (with a second key field or 0), the index
+// scanned in order and the field a non-key update changes.
+struct AppTable {
+  int32_t table_id;
+  const char* name;
+  AppRow (*make)(int32_t i);
+  int32_t rec_id_field;
+  int32_t text_key_field;
+  int32_t text_key_field_1;
+  int32_t scan_index;
+  int32_t update_field;
+};
+
+std::string Text(const char* prefix, long n) { return prefix + std::to_string(n); }
+
+AppRow MakeCustomerRow(int32_t i) {
+  const Customer c = MakeRow(i);
+  return {{1901, std::to_string(c.rec_id)},       {1905, c.list_id},
+          {1909, c.name},                         {1910, c.full_name},
+          {1911, "1"},                            {1912, "0"},
+          {1915, Text("Company ", i % 997)},      {1920, Text("", i % 500) + " Main Street"},
+          {1923, "Springfield"},                  {1934, Text("555-", 1000 + i % 9000)},
+          {1951, std::to_string(i % 1000) + ".25"}};
+}
+
+AppRow MakeLineRow(int32_t i) {
+  const int32_t invoice = i / 5, item = (i * 7) % 5000;
+  return {{8301, std::to_string(100001 + i)}, {8307, std::to_string(i % 5 + 1)}, {8308, "1"},
+          {8309, std::to_string(40000 + invoice)}, {8310, Text("T-", invoice)}, {8311, std::to_string(20000 + item)},
+          {8312, Text("I-", item)}, {8316, "Sold on the road"}, {8317, "2"}, {8321, "19.90"}};
+}
+
+const AppTable kAppTables[] = {
+    {1900, "Customer", MakeCustomerRow, 1901, 1905, 0, 1910, 1934},
+    {8300, "InvoiceLineItem", MakeLineRow, 8301, 8310, 8307, 8309, 8316},
+};
+
+std::string ValueOf(const AppRow& row, int32_t field_id) {
+  for (const auto& value : row)
+    if (value.first == field_id) return value.second;
+  return std::string();
+}
+
+// The engine's side: the company database's table as its create function
+// opens it.
+class AppEngine : public EngineTable {
+ public:
+  AppEngine(const AppTable& spec, const QX_Path& path) : mSpec(spec), mPath(path) { Open(); }
+
+  void Open() {
+    QX_Status status;
+    QX_SchemaTable* schema_table = SvrSchema.FindTable(mSpec.table_id);
+    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(schema_table, mPath, true));
+    QX_Table* table = schema_table->TableCreateFn()(status, params.Get());
+    Require(status);
+    Adopt(table);
+  }
+
+  uint32_t Insert(const AppRow& row) {
+    QX_Status status;
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
+    for (const auto& value : row) record->FieldById(value.first, true)->SetAsString(value.second.c_str(), true);
+    mTable->Insert(status, record.Get());
+    Require(status);
+    return QX_DbTable::GetUniqueId(record.Get());
+  }
+  void FindRecId(const AppRow& row) {
+    QX_FieldValue key(Field(mSpec.rec_id_field), atoi(ValueOf(row, mSpec.rec_id_field).c_str()));
+    ReadFound(mTable->FindIndex(mSpec.rec_id_field), &key, nullptr);
+  }
+  void FindText(const AppRow& row) {
+    QX_FieldValue key(Field(mSpec.text_key_field), ValueOf(row, mSpec.text_key_field).c_str());
+    QX_Ref<QX_FieldValue> key_1;
+    if (mSpec.text_key_field_1)
+      key_1 = QX_NEW QX_FieldValue(Field(mSpec.text_key_field_1), atoi(ValueOf(row, mSpec.text_key_field_1).c_str()));
+    ReadFound(mTable->FindIndex(mSpec.text_key_field), &key, key_1.Get());
+  }
+  int32_t Scan() { return ScanIndex(mSpec.scan_index); }
+  void Update(uint32_t unique_id, const std::string& text) {
+    const int32_t field = mSpec.update_field;
+    Rewrite(unique_id, [&](QX_Record* record) { record->FieldById(field, true)->SetString(text.c_str()); });
+  }
+
+ private:
+  const AppTable& mSpec;
+  QX_Path mPath;
+};
+
+// SQLite's side: a column per field of the schema table (text without
+// regard to case), an index per stored index of the engine's table over the
+// same fields; prefix and distinct indexes need none, as SQLite serves them
+// from their source's index.
+class AppLite : public LiteBase {
+ public:
+  AppLite(const AppTable& spec, const std::string& path, QX_DbTable* engine_table)
+      : mSpec(spec), mPath(path), mEngineTable(engine_table) {
+    Open();
+  }
+  ~AppLite() { Close(); }
+
+  void Open() {
+    Require(sqlite3_open(mPath.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
+    Exec("PRAGMA synchronous=FULL");
+    QX_SchemaTable* schema_table = SvrSchema.FindTable(mSpec.table_id);
+    std::string columns;
+    for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
+      const int32_t type = it.Current()->Type();
+      columns += (columns.empty() ? "f" : ", f") + std::to_string(it.Current()->Id()) +
+                 (type == QXFT_STRING ? " TEXT COLLATE NOCASE" : type == QXFT_DOUBLE ? " REAL" : " INTEGER");
+    }
+    Exec(("CREATE TABLE IF NOT EXISTS t (" + columns + ")").c_str());
+    QX_DbIndexColl& indexes = mEngineTable->IndexColl();
+    for (int32_t i = 0; i < indexes.Count(); i++) {
+      QX_DbIndex* index = indexes.GetAt(i);
+      const QX_SchemaField* keys[QX_DbIndex::kMaxKeys];
+      const int32_t count = index->GetKeyFields(keys, QX_DbIndex::kMaxKeys);
+      if (count == 0 || index->IsType(QX_DbIndexExclusive::GetStaticType())) continue;
+      std::string fields;
+      for (int32_t k = 0; k < count; k++) fields += (k ? ", f" : "f") + std::to_string(keys[k]->Id());
+      Exec(("CREATE INDEX IF NOT EXISTS i" + std::to_string(index->GetIndexId()) + " ON t (" + fields + ")").c_str());
+    }
+    std::string key = "f" + std::to_string(mSpec.text_key_field) + " = ?1";
+    if (mSpec.text_key_field_1) key += " AND f" + std::to_string(mSpec.text_key_field_1) + " = ?2";
+    Prepare(&mByRecId, ("SELECT * FROM t WHERE f" + std::to_string(mSpec.rec_id_field) + " = ?1").c_str());
+    Prepare(&mByText, ("SELECT * FROM t WHERE " + key).c_str());
+    std::string order;
+    const QX_SchemaField* keys[QX_DbIndex::kMaxKeys];
+    const int32_t count = mEngineTable->FindIndex(mSpec.scan_index)->GetKeyFields(keys, QX_DbIndex::kMaxKeys);
+    for (int32_t k = 0; k < count; k++) order += (k ? ", f" : "f") + std::to_string(keys[k]->Id());
+    Prepare(&mScan, ("SELECT * FROM t ORDER BY " + order).c_str());
+    Prepare(&mRead, "SELECT * FROM t WHERE rowid = ?1");
+    Prepare(&mUpdate, ("UPDATE t SET f" + std::to_string(mSpec.update_field) + " = ?1 WHERE rowid = ?2").c_str());
+    Prepare(&mDelete, "DELETE FROM t WHERE rowid = ?1");
+  }
+  void Close() {
+    for (sqlite3_stmt* stmt : {mByRecId, mByText, mScan, mRead, mUpdate, mDelete}) sqlite3_finalize(stmt);
+    if (mDb) sqlite3_close(mDb);
+    mDb = nullptr;
+  }
+
+  uint32_t Insert(const AppRow& row) {
+    std::string names, marks;
+    for (const auto& value : row) {
+      names += (names.empty() ? "f" : ", f") + std::to_string(value.first);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    sqlite3_stmt*& stmt = mInserts[names];
+    if (!stmt) Prepare(&stmt, ("INSERT INTO t (" + names + ") VALUES (" + marks + ")").c_str());
+    for (size_t k = 0; k < row.size(); k++)
+      sqlite3_bind_text(stmt, static_cast<int>(k + 1), row[k].second.c_str(), -1, SQLITE_TRANSIENT);
+    Step(stmt);
+    return static_cast<uint32_t>(sqlite3_last_insert_rowid(mDb));
+  }
+  void FindRecId(const AppRow& row) {
+    sqlite3_bind_int(mByRecId, 1, atoi(ValueOf(row, mSpec.rec_id_field).c_str()));
+    Require(Rows(mByRecId) == 1, "look-up by RecId");
+  }
+  void FindText(const AppRow& row) {
+    sqlite3_bind_text(mByText, 1, ValueOf(row, mSpec.text_key_field).c_str(), -1, SQLITE_TRANSIENT);
+    if (mSpec.text_key_field_1) sqlite3_bind_int(mByText, 2, atoi(ValueOf(row, mSpec.text_key_field_1).c_str()));
+    Require(Rows(mByText) == 1, "look-up by text key");
+  }
+  int32_t Scan() { return Rows(mScan); }
+  void Update(uint32_t rowid, const std::string& text) {
+    sqlite3_bind_int64(mRead, 1, rowid);
+    Require(Rows(mRead) == 1, "read");
+    sqlite3_bind_text(mUpdate, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(mUpdate, 2, rowid);
+    Step(mUpdate);
+  }
+
+ private:
+
+  const AppTable& mSpec;
+  std::string mPath;
+  QX_DbTable* mEngineTable;
+  std::map<std::string, sqlite3_stmt*> mInserts;
+  sqlite3_stmt* mByRecId = nullptr;
+  sqlite3_stmt* mByText = nullptr;
+  sqlite3_stmt* mScan = nullptr;
+  sqlite3_stmt* mRead = nullptr;
+  sqlite3_stmt* mUpdate = nullptr;
+};
+
+template <>
+void Grouped<AppLite>(AppLite& store, bool grouped, bool begin) {
+  if (grouped) store.Exec(begin ? "BEGIN" : "COMMIT");
+}
+
+template <>
+void Grouped<AppEngine>(AppEngine&, bool grouped, bool begin) {
+  EngineScope(grouped, begin);
+}
+
+const char* const kAppLines[] = {
+    "bulk load, one scope / one transaction",
+    "point look-up by RecId",
+    "point look-up by text key",
+    "ordered scan by a stored index (rows/s)",
+    "non-key update, one scope / transaction",
+    "delete every other record, one scope / trans.",
+};
+
+template <class Store>
+std::vector<double> RunApp(Store& store, const AppTable& spec, int32_t n, long& scanned) {
+  std::vector<double> rates;
+  std::vector<uint32_t> ids;
+  auto timed = [&](int32_t count, auto op) {
+    const double start = Now();
+    Grouped(store, true, true);
+    for (int32_t i = 0; i < count; i++) op(i);
+    Grouped(store, true, false);
+    rates.push_back(count / (Now() - start));
+  };
+  const int32_t sample = n < kSample ? n : kSample;
+  auto pick = [&](int32_t i) { return (i * 7919) % n; };
+  timed(n, [&](int32_t i) { ids.push_back(store.Insert(spec.make(i))); });
+  timed(sample, [&](int32_t i) { store.FindRecId(spec.make(pick(i))); });
+  timed(sample, [&](int32_t i) { store.FindText(spec.make(pick(i))); });
+  timed(1, [&](int32_t) { scanned = store.Scan(); });
+  rates.back() *= scanned;
+  timed(sample, [&](int32_t i) { store.Update(ids[pick(i)], Text("changed ", i)); });
+  timed(n / 2 < kSample ? n / 2 : kSample, [&](int32_t i) { store.Delete(ids[2 * i]); });
+  return rates;
+}
+
+double PeakWorkingSetMb() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return counters.PeakWorkingSetSize / (1024.0 * 1024.0);
+}
+
+double WorkingSetMb() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return counters.WorkingSetSize / (1024.0 * 1024.0);
+}
+
+void RunAppTables(const QX_Path& folder) {
+  printf("\nThe application's tables of the company database, every index they carry; SQLite FULL beside them.\n");
+  printf("%-58s %12s %12s %8s\n", "workload", "engine", "sqlite FULL", "FULL/eng");
+  for (const AppTable& spec : kAppTables) {
+    for (int32_t n : {10000, 50000, 100000}) {
+      const QX_Path engine_path = folder + QXU_Format("%s_%ld.krv", spec.name, static_cast<long>(n));
+      const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
+      long engine_rows = 0, lite_rows = 0;
+      std::vector<double> engine_rates, lite_rates;
+      double engine_peak_ws = 0;
+      {
+        AppEngine engine(spec, engine_path);
+        engine_rates = RunApp(engine, spec, n, engine_rows);
+        engine_peak_ws = WorkingSetMb();
+        AppLite lite(spec, lite_path, engine.Table());
+        lite_rates = RunApp(lite, spec, n, lite_rows);
+      }
+      Require(engine_rows == lite_rows, "the stores scanned different numbers of records");
+      for (size_t k = 0; k < engine_rates.size(); k++) {
+        const std::string what = QXU_Format("%s N=%ld %s", spec.name, static_cast<long>(n), kAppLines[k]).c_str();
+        printf("%-58s %12.0f %12.0f %8.2f\n", what.c_str(), engine_rates[k], lite_rates[k],
+               lite_rates[k] / engine_rates[k]);
+      }
+      printf("%-58s %12.1f\n", QXU_Format("%s N=%ld working set after the engine's run (MB)", spec.name,
+                                          static_cast<long>(n)).c_str(), engine_peak_ws);
+      fflush(stdout);
+    }
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  AP_SchemaInit();
+  const bool app_only = argc > 1 && std::string(argv[1]) == "app";
   const QX_Path folder = QXU_GetTempDir() + "db_vs_sqlite_bench";
   QX_Status status;
   if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
@@ -448,6 +767,7 @@ int main() {
   printf("%-50s %12s %12s %12s %8s %8s\n", "workload", "engine", "sqlite FULL", "sqlite NORM", "FULL/eng",
          "NORM/eng");
   for (int32_t n : {1000, 10000, 50000}) {
+    if (app_only) break;
     // Each change on its own reaches the disk before the next; under Wine a
     // thousand of them take seconds already.
     const bool singly = n <= 1000;
@@ -487,5 +807,7 @@ int main() {
            static_cast<double>(results[0].prefix_rows) / results[0].sample);
     fflush(stdout);
   }
+  RunAppTables(folder);
+  printf("\nPeak working set of the whole run: %.1f MB\n", PeakWorkingSetMb());
   return 0;
 }

@@ -1,0 +1,52 @@
+#include "QX_DbRecordCache.h"
+
+#include <cstring>
+
+QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
+  QX_Ref<QX_DbRecordSlot> copy(QX_NEW QX_DbRecordSlot(slot.mOffset));
+  copy->mAllocSize = slot.mAllocSize;
+  copy->mUsedSize = slot.mUsedSize;
+  copy->mSlotId = slot.mSlotId;
+  if (!copy->Resize(slot.mLength)) return QX_Ref<QX_DbRecordSlot>();
+  if (slot.mLength > 0) memcpy(copy->mData.Data(), slot.mData.Data(), static_cast<size_t>(slot.mLength));
+  return copy;
+}
+
+QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared) const {
+  const auto found = mSlots.find(slot_id);
+  if (found == mSlots.end() || found->second->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
+  return shared ? found->second : Clone(*found->second.Get());
+}
+
+void QX_DbRecordCache::Keep(const QX_DbRecordSlot& slot) {
+  if (Charge(slot) > kByteLimit / 4 || mSlots.count(slot.mSlotId)) return;
+  QX_Ref<QX_DbRecordSlot> copy = Clone(slot);
+  if (!copy.IsSet()) return;
+  while (mBytes + Charge(slot) > kByteLimit && !mOrder.empty()) {
+    Forget(mOrder.front());
+    mOrder.pop_front();
+  }
+  mSlots[slot.mSlotId] = copy;
+  mOrder.push_back(slot.mSlotId);
+  mBytes += Charge(slot);
+  // Ids forgotten by changes pile up in the order; drop them now and then.
+  if (mOrder.size() > 2 * mSlots.size() + 1024) {
+    std::deque<int32_t> live;
+    for (int32_t id : mOrder)
+      if (mSlots.count(id)) live.push_back(id);
+    mOrder.swap(live);
+  }
+}
+
+void QX_DbRecordCache::Forget(int32_t slot_id) {
+  const auto found = mSlots.find(slot_id);
+  if (found == mSlots.end()) return;
+  mBytes -= Charge(*found->second.Get());
+  mSlots.erase(found);
+}
+
+void QX_DbRecordCache::Clear() {
+  mSlots.clear();
+  mOrder.clear();
+  mBytes = 0;
+}

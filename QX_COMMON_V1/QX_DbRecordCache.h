@@ -1,0 +1,45 @@
+// Clean copies of the record slots (records and index rows) one open file
+// read, by slot id, within a bound on their bytes: scans and look-ups that
+// come back to a record in the same open take it from memory instead of the
+// file. Every change of a record through the engine drops its copy, and a
+// new reading of the structure (a rolled-back change, another process's
+// change) drops them all. The file's lock guards it.
+#pragma once
+#include "QX_DbRecordSlot.h"
+#include "QX_Ref.h"
+
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+
+class QX_DbRecordCache {
+ public:
+  // Bytes of record bodies kept, plus a fixed charge per record for the
+  // objects that hold them.
+  static const int64_t kByteLimit = 32 << 20;
+  static const int64_t kPerRecord = 128;
+
+  QX_DbRecordCache() : mBytes(0) {}
+  QX_DbRecordCache(const QX_DbRecordCache&) = delete;
+  QX_DbRecordCache& operator=(const QX_DbRecordCache&) = delete;
+
+  // The kept slot of that id at that offset, else unset. Shared: the caller
+  // only reads it; otherwise it gets a copy of its own to change.
+  QX_Ref<QX_DbRecordSlot> Find(int32_t slot_id, int32_t offset, bool shared) const;
+  // Keeps a copy of a slot as the file holds it.
+  void Keep(const QX_DbRecordSlot& slot);
+  void Forget(int32_t slot_id);
+  void Clear();
+  int64_t Bytes() const { return mBytes; }
+
+  static QX_Ref<QX_DbRecordSlot> Clone(const QX_DbRecordSlot& slot);
+
+ private:
+  static int64_t Charge(const QX_DbRecordSlot& slot) { return slot.mAllocSize + kPerRecord; }
+
+  std::unordered_map<int32_t, QX_Ref<QX_DbRecordSlot>> mSlots;
+  // Ids in the order they were kept, oldest first, for eviction; may still
+  // name ids forgotten since.
+  std::deque<int32_t> mOrder;
+  int64_t mBytes;
+};

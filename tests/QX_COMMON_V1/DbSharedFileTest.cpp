@@ -1,0 +1,193 @@
+// One database file changed by two processes in turn: what this process
+// keeps in memory (the structure, record copies, decoded keys) must follow
+// the other process's inserts, updates and deletes.
+#include "DbFixture.h"
+#include "IndexFixture.h"
+#include "QX_DbCacheUse.h"
+#include "QX_DbIndex.h"
+#include "QX_DbIndexLike.h"
+#include "QX_DbIndexLookup.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Record.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+#include "WriteSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRecords = 120;
+const int kRounds = 4;
+
+std::string Name(int rec_id) {
+  char text[16];
+  snprintf(text, sizeof text, "name%04d", rec_id);
+  return text;
+}
+
+// What the other process does in a round, applied to a model of the table
+// (RecId -> name): a record added, a key changed in place (same length, so
+// neither the file's size nor its header moves), a record deleted.
+void ApplyRound(std::map<int, std::string>& model, int round) {
+  model[1000 + round] = "added" + std::to_string(round);
+  model[10 + round] = "edit" + Name(10 + round).substr(4);
+  model.erase(60 + round);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ReadName(QX_DbTable* table, int32_t unique_id) {
+  QX_Status status;
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+  table->RecordRead(status, static_cast<uint32_t>(unique_id), record.Get());
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return status.Ok() ? record->FieldById(602)->GetString().c_str() : std::string();
+}
+
+// Every look-up the indexes offer, against the model.
+void ExpectLookUpsMatch(QX_DbDbTable* table, const std::map<int, std::string>& model, int round) {
+  SCOPED_TRACE("after round " + std::to_string(round));
+  QX_Status status;
+  QX_SchemaTable* schema = table->SchemaTable();
+  QX_DbIndex* by_rec_id = table->FindIndex(601);
+  QX_DbIndex* by_name = table->FindIndex(602);
+  for (int rec_id = 1; rec_id <= 1000 + kRounds; rec_id++) {
+    QX_FieldValue key(schema->FindField(601), rec_id);
+    int32_t id = -1;
+    const bool found = by_rec_id->Find(status, nullptr, &id, &key, nullptr, nullptr);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const auto expected = model.find(rec_id);
+    ASSERT_EQ(found, expected != model.end()) << "RecId " << rec_id;
+    if (found) EXPECT_EQ(ReadName(table, id), expected->second) << "RecId " << rec_id;
+  }
+  for (int rec_id = 1; rec_id <= kRecords; rec_id++) {
+    for (const std::string& name : {Name(rec_id), "edit" + Name(rec_id).substr(4)}) {
+      QX_FieldValue key(schema->FindField(602), name.c_str());
+      int32_t id = -1;
+      const bool found = by_name->Find(status, nullptr, &id, &key, nullptr, nullptr);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      const auto expected = model.find(rec_id);
+      EXPECT_EQ(found, expected != model.end() && expected->second == name) << name;
+    }
+  }
+  // The name order walked whole, against the model sorted by its own rule.
+  std::vector<std::string> names;
+  for (const auto& entry : model) names.push_back(Lower(entry.second));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> walked;
+  const int32_t count = by_name->Count(status);
+  for (int32_t i = 0; i < count && status.Ok(); i++) walked.push_back(Lower(ReadName(table, by_name->GetAt(status, i))));
+  EXPECT_EQ(walked, names);
+  // Prefix groups: the records whose name starts with "added".
+  QX_DbIndexLike* like3 = static_cast<QX_DbIndexLike*>(static_cast<QX_DbIndexLookup*>(table->FindIndex(611))->SubIndex(2));
+  int32_t hint = -1;
+  EXPECT_EQ(like3->MatchCount(status, "add", hint), round);
+  EXPECT_EQ(like3->MatchCount(status, "edi", hint), round);
+}
+
+}  // namespace
+
+TEST(QX_DbSharedFile, LookUpsFollowWhatAnotherProcessChanged) {
+  const QX_Path path = ScratchDbPath("shared.krv");
+  std::map<int, std::string> model;
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallEveryKind(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (int rec_id = 1; rec_id <= kRecords; rec_id++) {
+    InsertSmall(table.Get(), rec_id, Name(rec_id).c_str());
+    model[rec_id] = Name(rec_id);
+  }
+  ExpectLookUpsMatch(table.Get(), model, 0);
+  for (int round = 1; round <= kRounds; round++) {
+    ASSERT_EQ(RunSelf("QX_DbSharedFile.OtherProcess",
+                      {std::string("QX_SHARED_FILE=") + path.c_str(), "QX_SHARED_ROUND=" + std::to_string(round)}),
+              0ul);
+    ApplyRound(model, round);
+    // Odd rounds look up inside a scope, which reads the file's state once.
+    if (round % 2) {
+      QX_DbCacheUse scope(true);
+      ExpectLookUpsMatch(table.Get(), model, round);
+      scope.End(status);
+    } else {
+      ExpectLookUpsMatch(table.Get(), model, round);
+    }
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  // This process's own change after the others lands in the same file.
+  InsertSmall(table.Get(), 2000, "mine");
+  model[2000] = "mine";
+  table = nullptr;
+  QX_Ref<QX_DbDbTable> reopened = OpenSmallEveryKind(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::vector<std::string> names;
+  QX_DbIndex* by_name = reopened->FindIndex(602);
+  for (int32_t i = 0; i < by_name->Count(status); i++) names.push_back(ReadName(reopened.Get(), by_name->GetAt(status, i)));
+  EXPECT_EQ(names.size(), model.size());
+  EXPECT_NE(std::find(names.begin(), names.end(), "mine"), names.end());
+}
+
+// Run as a child process only: the other process's changes of one round.
+TEST(QX_DbSharedFile, OtherProcess) {
+  const char* file = getenv("QX_SHARED_FILE");
+  const char* round_text = getenv("QX_SHARED_ROUND");
+  if (!file || !round_text) GTEST_SKIP() << "runs as a child of the shared-file test only";
+  const int round = atoi(round_text);
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallEveryKind(status, QX_Path(file));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  InsertSmall(table.Get(), 1000 + round, ("added" + std::to_string(round)).c_str());
+  QX_DbIndex* by_rec_id = table->FindIndex(601);
+  for (int rec_id : {10 + round, 60 + round}) {
+    QX_FieldValue key(table->SchemaTable()->FindField(601), rec_id);
+    int32_t id = -1;
+    ASSERT_TRUE(by_rec_id->Find(status, nullptr, &id, &key, nullptr, nullptr)) << rec_id;
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    table->RecordRead(status, static_cast<uint32_t>(id), record.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    if (rec_id == 60 + round) {
+      table->Delete(status, record.Get());
+    } else {
+      record->FieldById(602)->SetString(("edit" + Name(rec_id).substr(4)).c_str());
+      table->Update(status, record.Get());
+    }
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+}
+
+// Index rows that grow one insert at a time inside a scope reach the file
+// once, at the scope's end: the bytes written stay near the file's size
+// instead of growing with the square of the inserts.
+TEST(QX_DbScope, IndexRowsAreWrittenOnceAtTheScopesEnd) {
+  const QX_Path path = ScratchDbPath("rows_once.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallEveryKind(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  int64_t written = 0;
+  {
+    const std::string file = path.c_str();
+    WriteSeam seam([&](const char* target, int64_t, const void*, int32_t length) {
+      if (file == target) written += length;
+      return true;
+    });
+    QX_DbCacheUse scope(true);
+    for (int rec_id = 1; rec_id <= 3000; rec_id++) InsertSmall(table.Get(), 3001 - rec_id, Name(rec_id).c_str());
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  QX_File file(path, "rb");
+  const int64_t size = file.Size();
+  EXPECT_GT(written, size / 2);
+  EXPECT_LT(written, 2 * size) << "bytes written " << written << " for a file of " << size;
+}

@@ -12,7 +12,7 @@
 // index they carry, beside SQLite tables with a column per field and an
 // index per stored index, at 10,000, 50,000 and 100,000 records; and the
 // peak working set of the whole run.
-//   db_vs_sqlite_bench [app]     (app: the application's tables only)
+//   db_vs_sqlite_bench [app [table name]]   (app: the application's tables only)
 #include "AP_Schema.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTable.h"
@@ -715,10 +715,11 @@ double WorkingSetMb() {
   return counters.WorkingSetSize / (1024.0 * 1024.0);
 }
 
-void RunAppTables(const QX_Path& folder) {
+void RunAppTables(const QX_Path& folder, const std::string& only) {
   printf("\nThe application's tables of the company database, every index they carry; SQLite FULL beside them.\n");
   printf("%-58s %12s %12s %8s\n", "workload", "engine", "sqlite FULL", "FULL/eng");
   for (const AppTable& spec : kAppTables) {
+    if (!only.empty() && only != spec.name) continue;
     for (int32_t n : {10000, 50000, 100000}) {
       const QX_Path engine_path = folder + QXU_Format("%s_%ld.krv", spec.name, static_cast<long>(n));
       const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
@@ -807,7 +808,7 @@ int main(int argc, char** argv) {
            static_cast<double>(results[0].prefix_rows) / results[0].sample);
     fflush(stdout);
   }
-  RunAppTables(folder);
+  RunAppTables(folder, argc > 2 ? argv[2] : "");
   printf("\nPeak working set of the whole run: %.1f MB\n", PeakWorkingSetMb());
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "QX_XmlSchemaTable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 
@@ -113,6 +114,10 @@ QX_DateTime Day(int64_t year, int64_t month, int64_t day) {
   QX_DateTime date;
   date.SetTm(tm);
   return date;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
@@ -305,11 +310,14 @@ bool AP_SyncHstToSvr::NameAsBarcode(QX_Status& status) {
 }
 
 void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loader, const QX_DateTime fromDates[4]) {
+  const auto start = std::chrono::steady_clock::now();
   AP_AccessQbXml session(kAppId, kAppName, 2, mQbFilePath);
   const QX_String request = loader.BuildQuery(status, session, fromDates[0], fromDates[1], fromDates[2], fromDates[3]);
   if (!status.Ok()) return;
   const QX_String response = session.ProcessRequest(status, request);
   if (!status.Ok()) return;
+  QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response.Length(), SecondsSince(start));
+  const auto loadStart = std::chrono::steady_clock::now();
   // A copy for reading a failed pull; never read back.
   QX_Status traced;
   WriteQbXmlFile(traced, response, mProgramFolder + "QB_QueryResp.xml");
@@ -319,14 +327,23 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   QXXML::Document document;
   document.Parse(response.c_str(), response.Length());
   if (QXU_TakeThreadStatus(status)) return;
-  QXXML::Node* messages = document.Root() ? document.Root()->FirstChild() : nullptr;
+  CheckAnswers(status, request, document.Root(), mSentMessages);
+  if (!status.Ok()) return;
+  loader.EmptyCache();
+  loader.LoadResponse(status, document.Root());
+  if (status.Ok()) QXU_Log("Hst->Svr. The answer was read in %.2f s.", SecondsSince(loadStart));
+}
+
+void AP_SyncHstToSvr::CheckAnswers(QX_Status& status, const QX_String& request, QXXML::Node* root,
+                                   std::vector<std::string>& sent) {
+  sent.clear();
+  QXXML::Node* messages = root ? root->FirstChild() : nullptr;
   if (!messages || messages->Name() != "QBXMLMsgsRs") {
     status.SetDesc("*** The QuickBooks query response holds no QBXMLMsgsRs element ***");
     return;
   }
   // Every message sent must be answered: a list missing from the answer
   // would empty its table.
-  mSentMessages.clear();
   const char* at = request.c_str();
   while ((at = strstr(at, "QueryRq requestID=\"")) != nullptr) {
     const char* open = at;
@@ -348,10 +365,8 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
                                 name.c_str(), requestId.c_str()));
       return;
     }
-    mSentMessages.push_back(name);
+    sent.push_back(name);
   }
-  loader.EmptyCache();
-  loader.LoadResponse(status, document.Root());
 }
 
 void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& records, QX_PtrArrayT<QX_Record>& owned,
@@ -478,6 +493,7 @@ bool AP_SyncHstToSvr::IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const 
 
 void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, HstRecords& hst, bool barcodeOption) {
   const int32_t id = table->Id();
+  const auto start = std::chrono::steady_clock::now();
   const QX_SchemaField* keyField = GetSyncKeyField(table);
   SortHstRecords(status, table, keyField, hst);
   if (!status.Ok()) return;
@@ -579,6 +595,11 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
     for (const auto& entry : added) map.emplace(Upper(entry.first), entry.second);
   }
   ResolveListIdRefs(status, *rs, table, changed);
+  if (!status.Ok()) return;
+  const size_t removed = static_cast<size_t>(std::count(deleted.begin(), deleted.end(), true));
+  QXU_Log("Hst->Svr. %s: %d from QuickBooks, %d added, %d changed, %d deleted in %.2f s.", table->Name().c_str(),
+          static_cast<int32_t>(hst.size()), static_cast<int32_t>(added.size()),
+          static_cast<int32_t>(changed.size() - added.size()), static_cast<int32_t>(removed), SecondsSince(start));
 }
 
 void AP_SyncHstToSvr::AddRow(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTable* table, QX_Record& hst,

@@ -33,6 +33,9 @@ class QX_SchemaTable;
 class QX_SchemaField;
 class QX_SchemaKey;
 class QX_XmlSchemaTable;
+namespace QXXML {
+class Node;
+}
 
 class AP_SyncHstToSvr : public QX_Object {
  public:
@@ -60,6 +63,12 @@ class AP_SyncHstToSvr : public QX_Object {
   static QX_String HistoryText(int32_t code);
   // The first day the code selects, counted from today (00:00:00).
   static QX_DateTime HistoryFromDate(int32_t code, const QX_DateTime& today);
+
+  // Fails the status unless the response (its root element) answers every
+  // query message of the request, by name and requestID; sent gets the
+  // names of the messages sent.
+  static void CheckAnswers(QX_Status& status, const QX_String& request, QXXML::Node* root,
+                           std::vector<std::string>& sent);
 
  private:
   // A company row as the merge walks it, in key order.

@@ -327,6 +327,7 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   QXXML::Document document;
   document.Parse(response.c_str(), response.Length());
   if (QXU_TakeThreadStatus(status)) return;
+  QXU_Log("Hst->Svr. The answer was parsed in %.2f s.", SecondsSince(loadStart));
   CheckAnswers(status, request, document.Root(), mSentMessages);
   if (!status.Ok()) return;
   loader.EmptyCache();
@@ -449,8 +450,9 @@ void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table
 void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                                       std::vector<CompanyRow>& rows) {
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, mSvrDbPath, table, keyField->Id());
+  RS_RsForTable(rs, status, mSvrDbPath, table, -1);
   if (!status.Ok()) return;
+  const QX_SchemaField* lineNoField = table->FindFieldByName(FLD_LineNo);
   const QX_SchemaField* recIdField = table->FieldIter().Current();
   const QX_SchemaField* editField = table->FindFieldByName(FLD_EditSequence);
   const QX_SchemaField* flagsField = table->FindFieldByName(FLD_SyncFlags);
@@ -465,6 +467,7 @@ void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* tabl
     CompanyRow row;
     row.recId = Int32Of(record, recIdField);
     row.key = TextOf(record, keyField);
+    row.lineNo = Int32Of(record, lineNoField);
     row.editSequence = TextOf(record, editField);
     row.syncFlags = Int32Of(record, flagsField);
     row.barcodeDiffers = nameField && barcodeField && TextOf(record, nameField) != TextOf(record, barcodeField);
@@ -475,6 +478,12 @@ void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* tabl
     }
     rows.push_back(row);
   }
+  // Read in stored order, which is far quicker than following the key
+  // index, and put in the key index's order here.
+  std::stable_sort(rows.begin(), rows.end(), [](const CompanyRow& a, const CompanyRow& b) {
+    const int c = a.key.CompareNoCase(b.key);
+    return c != 0 ? c < 0 : a.lineNo < b.lineNo;
+  });
 }
 
 bool AP_SyncHstToSvr::IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const CompanyRow& row, bool barcode) {
@@ -667,7 +676,8 @@ void AP_SyncHstToSvr::SetItemType(QX_Status& status, QX_XmlSchemaTable* table, Q
   type->SetInt32(AP_ItemTypes::kNoItem);
 }
 
-void AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable) {
+bool AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable) {
+  bool changed = false;
   for (QX_SchemaKeyIter it = table->KeyIter(); it.Current() && status.Ok(); it.Next()) {
     const QX_SchemaKey& reference = *it.Current();
     if (!reference.mKeyField || !reference.mHostKeyField) continue;
@@ -680,13 +690,20 @@ void AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, Q
     QX_FieldValue* listIdRef = row.FieldBySchemaField(reference.mHostKeyField, true);
     if (!recIdRef || !listIdRef) continue;
     const QX_String listId = listIdRef->GetString();
+    QX_Ref<QX_FieldValue> before(QX_FieldValue::Create(reference.mKeyField));
+    before->Assign(*recIdRef);
     if (listId.IsEmpty()) {
       recIdRef->Clear();
+      if (recIdRef->Compare(*before) != 0) changed = true;
       continue;
     }
     const bool found = CopyParentValue(status, parentTable, parent->mKeyField, listId, *recIdRef);
-    if (!status.Ok()) return;
-    if (found) continue;
+    if (!status.Ok()) return changed;
+    if (found) {
+      if (recIdRef->Compare(*before) != 0) changed = true;
+      continue;
+    }
+    changed = true;
     // A reference to a record that is gone names nothing, on neither side.
     if (reference.mHostKeyField->Id() != 7341) {
       QXU_Log("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    %s->%s referencing %s using %s",
@@ -696,6 +713,7 @@ void AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, Q
     listIdRef->Clear();
     recIdRef->Clear();
   }
+  return changed;
 }
 
 bool AP_SyncHstToSvr::CopyParentValue(QX_Status& status, QX_SchemaTable* parentTable,
@@ -742,8 +760,8 @@ void AP_SyncHstToSvr::ResolveListIdRefs(QX_Status& status, QX_Recordset& rs, QX_
       return;
     }
     QX_Record& record = *rs.GetRecord();
-    ResolveRefs(status, table, record, true);
-    if (status.Ok()) rs.Update(status);
+    const bool resolved = ResolveRefs(status, table, record, true);
+    if (status.Ok() && resolved) rs.Update(status);
     if (!status.Ok()) return;
   }
 }

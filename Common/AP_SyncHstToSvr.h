@@ -75,6 +75,7 @@ class AP_SyncHstToSvr : public QX_Object {
   struct CompanyRow {
     int32_t recId;
     QX_String key;
+    int32_t lineNo;
     QX_String editSequence;
     int32_t syncFlags;
     bool barcodeDiffers;
@@ -101,8 +102,9 @@ class AP_SyncHstToSvr : public QX_Object {
   void CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row, bool barcode);
   void SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row);
   // Resolves every reference of the row but those to its own table, which
-  // the table's records may only name once they are all stored.
-  void ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable);
+  // the table's records may only name once they are all stored. True when
+  // a reference changed.
+  bool ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable);
   void ResolveListIdRefs(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTable* table,
                          const std::vector<int32_t>& changed);
   void StampLastRead(QX_Status& status);

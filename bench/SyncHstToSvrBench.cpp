@@ -7,7 +7,7 @@
 // it, SQLite storing the same number of rows into tables with the same key
 // indexes, in one transaction with synchronous=FULL, and updating 1% of them,
 // measured in the same run.
-//   pull_bench [folder]
+//   pull_bench [folder [divisor]]   (divisor: a company that much smaller)
 // Needs the QuickBooks stand-in registered in the Wine prefix (scripts/test
 // and scripts/run do that).
 #include "AP_Path.h"
@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +35,9 @@
 
 namespace {
 
-const int kCustomers = 10000;
-const int kItems = 5000;
-const int kInvoices = 20000;
+int kCustomers = 10000;
+int kItems = 5000;
+int kInvoices = 20000;
 const int kLines = 5;
 const int32_t kCompanyRecId = 1;
 
@@ -173,6 +174,10 @@ class SqliteCompany {
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
+  const int divisor = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  kCustomers /= divisor;
+  kItems /= divisor;
+  kInvoices /= divisor;
   const std::string company = folder + "\\PullBench.QBW";
   const QX_Path admin((folder + "\\PullBenchAdmin.krv").c_str());
   const QX_Path svr((folder + "\\PullBenchCompany.krv").c_str());
@@ -206,6 +211,7 @@ int main(int argc, char** argv) {
 
   TimedLog log;
   QX_Status status;
+  QX_LogTarget* programLog = QXU_GetLogTarget();
   QXU_SetLogTarget(status, &log);
 
   std::printf("\npull into an empty company database:\n");
@@ -225,7 +231,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\npull after %d records changed in QuickBooks:\n", changed);
   const double onePercent = Pull(log, admin, company, svr);
-  QXU_SetLogTarget(status, nullptr);
+  QXU_SetLogTarget(status, programLog);
 
   SqliteCompany sqlite(folder + "\\PullBenchSqlite.db");
   const double sqliteFill = sqlite.Fill();

@@ -11,6 +11,7 @@
 #include "QXXML_Node.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
+#include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Recordset.h"
 #include "QX_SchemaField.h"
@@ -318,9 +319,15 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   if (!status.Ok()) return;
   QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response.Length(), SecondsSince(start));
   const auto loadStart = std::chrono::steady_clock::now();
-  // A copy for reading a failed pull; never read back.
+  // A copy for reading a failed pull, never read back: written as it came
+  // (card numbers masked), since an indented copy of an answer of many
+  // megabytes would cost a second parse.
   QX_Status traced;
-  WriteQbXmlFile(traced, response, mProgramFolder + "QB_QueryResp.xml");
+  QX_File trace;
+  trace.Open(traced, mProgramFolder + "QB_QueryResp.xml", "w+b");
+  const QX_String masked = AP_AccessQbXml::MaskCardNumbers(response);
+  if (traced.Ok()) trace.Write(traced, masked.c_str(), masked.Length());
+  trace.Close();
   if (!traced.Ok()) QXU_Log("Unable to write the trace of the query response: %s", traced.Description().c_str());
 
   QXU_ThreadStatus().Reset();

@@ -523,4 +523,50 @@ TEST(AP_SyncHstToSvr, EveryQueryMessageSentMustBeAnswered) {
   }
 }
 
+TEST(AP_SyncHstToSvrPull, WhatQuickBooksLacksIsRemovedOrMadeUp) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  std::string badTypeCustomer;
+  {
+    // No company record, no classes, and a customer whose type is gone.
+    StoreView view(company.Path());
+    QS_XmlDoc& doc = view.store.Doc();
+    const QS_XmlDoc::NodeId customer = view.store.Records("CustomerRet")[5];
+    badTypeCustomer = view.Text(customer, "ListID");
+    doc.SetText(doc.Child(doc.Child(customer, "CustomerTypeRef"), "ListID"), "80FFFFFF-1999999999");
+    std::vector<QS_XmlDoc::NodeId> records;
+    for (QS_XmlDoc::NodeId record : doc.Children(doc.Root())) {
+      if (doc.Name(record) != "CompanyRet" && doc.Name(record) != "ClassRet") records.push_back(record);
+    }
+    doc.SetChildren(doc.Root(), records);
+    view.store.MarkModified();
+    view.Save();
+  }
+  PullSetup setup;
+  // A class made on a device, not in QuickBooks yet, and one QuickBooks
+  // no longer has.
+  AddAppRecord(setup.svr, SvrSchema, 1300, {{1301, 900, nullptr}, {1309, 0, "Device class"}});
+  AddAppRecord(setup.svr, SvrSchema, 1300, {{1301, 901, nullptr}, {1305, 0, "80000003-1100000003"}, {1309, 0, "Gone"}});
+  QX_Status status;
+  LogCapture log;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  const auto classes = setup.Rows(1300);
+  ASSERT_EQ(1u, classes.size());
+  EXPECT_EQ("Device class", classes[0].at(1309));
+  const auto companyRows = setup.Rows(1700);
+  ASSERT_EQ(1u, companyRows.size());
+  EXPECT_EQ("No CompanyName exported from QuickBooks", companyRows[0].at(1709));
+  EXPECT_EQ(std::to_string(kCompanyRecId), companyRows[0].at(1701));
+
+  const auto customer = setup.Row(1900, 1905, badTypeCustomer);
+  EXPECT_EQ("", customer.at(1943));
+  EXPECT_EQ("0", customer.at(1942));
+  EXPECT_TRUE(log.Contains("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    "
+                           "Customer->CustomerTypeRef_ListId referencing CustomerType using 80FFFFFF-1999999999"));
+  // The answer's copy, for reading a failed pull.
+  EXPECT_NE(std::string::npos, FileBytes(PTH_ProgramFolder() + "QB_QueryResp.xml").find("<CustomerQueryRs"));
+}
+
 }  // namespace

@@ -456,15 +456,17 @@ TEST(AP_SyncHstToSvrPull, TheHistoryWindowIsTheEarliestOfTheCompanysUsers) {
   PullSetup setup;
   // Invoices: this month and this year; another company's user asks for
   // everything and does not count.
-  setup.AddUser("Anna", kCompanyRecId, {0, 2, 3, 0});
-  setup.AddUser("Bea", kCompanyRecId, {0, 4, 7, 0});
+  // Purchase orders: everything, and a code this program does not know,
+  // which selects from today on although it is the greater number.
+  setup.AddUser("Anna", kCompanyRecId, {0, 2, 3, 100});
+  setup.AddUser("Bea", kCompanyRecId, {0, 4, 7, 150});
   setup.AddUser("Carl", kCompanyRecId + 1, {100, 100, 100, 100});
   QX_Status status;
   LogCapture log;
   setup.Pull(status, company.Path());
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_TRUE(log.Contains("Max history settings: CreditMemo='None' User='All', Estimate='Last month to today' "
-                           "User='Bea', Invoice='This year to today' User='Bea', PurchaseOrder='None' User='All'"));
+                           "User='Bea', Invoice='This year to today' User='Bea', PurchaseOrder='All' User='Anna'"));
   const std::string year = QXU_Today().Format("%Y").c_str();
   const std::string request = company.ReadFile(".log");
   EXPECT_NE(std::string::npos, request.find("<InvoiceQueryRq requestID=\"503\"><TxnDateRangeFilter><FromTxnDate>" +

@@ -103,6 +103,8 @@ class Link {
     mRw->WriteTxn(status, request, true);
   }
 
+  bool RequestSent() { return mRw && mRw->IsWriteComplete(); }
+
   // One turn of the block protocol; true once the answer is whole.
   bool Pump(QX_Status& status) {
     if (mRw->IsWriteComplete()) mPort->CountAnswer();
@@ -302,14 +304,19 @@ void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
   }
 }
 
+// The second logon starts once the desktop has the whole first request, so
+// that it arrives while the first sync is being served.
 void DS_DeviceClient::LogOnTwice(QX_Status& status, Answer& answer) {
   RemoveReceivedFiles();
   QX_Status first_status, second_status;
-  Link first(first_status, mOptions, 1), second(second_status, mOptions, 2);
-  first.Send(first_status, NewRequest(first_status, mOptions, mState));
-  second.Send(second_status, NewRequest(second_status, mOptions, mState));
-  bool first_done = false, second_done = false;
   const DWORD start = GetTickCount();
+  Link first(first_status, mOptions, 1);
+  first.Send(first_status, NewRequest(first_status, mOptions, mState));
+  bool first_done = false, second_done = false;
+  while (first_status.Ok() && !first_done && !first.RequestSent()) first_done = first.Pump(first_status);
+  Sleep(200);
+  Link second(second_status, mOptions, 2);
+  second.Send(second_status, NewRequest(second_status, mOptions, mState));
   while (first_status.Ok() && second_status.Ok() && !(first_done && second_done)) {
     if (!first_done) first_done = first.Pump(first_status);
     if (!second_done) second_done = second.Pump(second_status);

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -93,6 +94,12 @@ class LogonSync : public AP_SocketServerFixture {
     Start();
   }
 
+  // Outside the private program nothing was set up, and the registry value
+  // belongs to the cases running inside it.
+  void TearDown() override {
+    if (InPrivateProgram(kFlag)) AP_SocketServerFixture::TearDown();
+  }
+
   void AddUser(const QX_Path& admin, int32_t recId, const char* name, int32_t company, const char* magic) {
     AddRecord(SvrSchema, admin, kUserConfig,
               {{{301, recId}, {307, company}},
@@ -117,6 +124,16 @@ class LogonSync : public AP_SocketServerFixture {
       for (const char* pattern : {"*.part", "*.old", "Dummy*"})
         for (const std::string& name : FilesLike(folder, pattern)) stray.push_back(name);
     return stray;
+  }
+  // One field of the user database's record of that RecId as text.
+  std::string AppRowText(const QX_Path& usrDb, int32_t tableId, int32_t recId, int32_t fieldId) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, usrDb, UsrSchema.FindTable(tableId), recId);
+    if (!status.Ok()) return status.Description().c_str();
+    QX_String text;
+    rs->GetFieldById(fieldId)->GetAsString(text, true);
+    return text.c_str();
   }
   std::vector<std::string> Invoices(const QX_Path& usrDb) { return TableRows(UsrSchema, usrDb, kInvoice, {8101, 8104}); }
 
@@ -163,4 +180,121 @@ TEST_F(LogonSync, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDeskto
   EXPECT_EQ(StrayFiles(), std::vector<std::string>());
   EXPECT_EQ(FilesLike(mCase, "anne_*"),
             std::vector<std::string>({"anne_Melvar.log", "anne_PdaToUsr.tfr", "anne_PdaToUsr.txt", "anne_UsrToPda.tfr"}));
+}
+
+TEST_F(LogonSync, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  DeviceRun dropped = RunDevice(device, Args("anne", "--invoices 1 --lines 2 --drop-after-blocks 0"));
+  ASSERT_EQ(dropped.exitCode, 4) << dropped.status;
+  const std::string prepared = ReadBytes((mCase + "anne_UsrToPda.tfr").c_str());
+  const std::vector<std::string> invoices = Invoices(mAnne), lines = TableRows(UsrSchema, mAnne, kLine, {8301, 8304});
+  ASSERT_EQ(invoices.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
+
+  AP_SocketServer::ClearEvents();
+  DeviceRun again = RunDevice(device, Args("anne"));
+  ASSERT_EQ(again.exitCode, 0) << again.status;
+  EXPECT_EQ(again.Files(), "UsrToPda.tfr");
+  EXPECT_TRUE(ReadBytes((device + "UsrToPda.tfr").c_str()) == prepared) << "the same download, byte for byte";
+  EXPECT_EQ(Invoices(mAnne), invoices);
+  EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8301, 8304}), lines);
+  const std::vector<std::string> log = events.Events();
+  EXPECT_NE(std::find(log.begin(), log.end(), "'anne' - performing sync fixup."), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "'anne' - preparing transfer file for pda."), log.end())
+      << "nothing merged or prepared again";
+  EXPECT_EQ(again.state.substr(0, 20), "PrevSyncCompletedOk,");
+  EXPECT_EQ(DeviceRows(device, kInvoice, {8101}), std::vector<std::string>({"900000000"}));
+}
+
+TEST_F(LogonSync, AnUploadWhoseApplyFailedIsTakenAgainOnceTheCauseIsGone) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  // The device changes a customer that the desktop has meanwhile lost: the
+  // desktop refuses the whole upload and the sync ends without an answer.
+  {
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(device.c_str());
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, "Melvar.krv", PdaSchema.FindTable(kCustomer), 101);
+    if (status.Ok()) {
+      rs->GetFieldById(1909)->SetString("Customer 1 from the device");
+      rs->GetFieldById(1904)->SetInt32(0x20);
+      rs->Update(status);
+    }
+    rs = nullptr;
+    SetCurrentDirectoryA(previous);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, mAnne, UsrSchema.FindTable(kCustomer), 101);
+    if (status.Ok()) rs->Delete(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  DeviceRun failed = RunDevice(device, Args("anne", "--invoices 1 --lines 1"));
+  EXPECT_EQ(failed.exitCode, 2);
+  EXPECT_TRUE(failed.answers.empty());
+  EXPECT_TRUE(Invoices(mAnne).empty());
+
+  AddRecord(UsrSchema, mAnne, kCustomer, {{{1901, 101}, {1904, 0}}, {{1909, "Customer 1"}}, {}});
+  DeviceRun retried = RunDevice(device, Args("anne"));
+  ASSERT_EQ(retried.exitCode, 0) << retried.status;
+  EXPECT_EQ(retried.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16"})) << "the upload was applied after all";
+  EXPECT_EQ(AppRowText(mAnne, kCustomer, 101, 1909), "Customer 1 from the device");
+}
+
+namespace {
+
+struct RefusalRow {
+  const char* what;
+  const char* user;
+  const char* switches;
+  bool silentNeighbour;  // another device holds a connection, saying nothing
+  // Every answer the device got, as message|files, sorted.
+  std::vector<std::string> answers;
+};
+
+}  // namespace
+
+TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
+  const std::string palm =
+      "TfrState detects a version change.  Starting application on device will update TfrState to current pda "
+      "application version.  If problem persists then use MelvarAdmin->User->InstallToPda utility to put correct "
+      "pda version on device.|";
+  const RefusalRow rows[] = {
+      {"unknown device", "stranger", "", false, {"PdaId(stranger) is unknown to MelvarAdmin.|"}},
+      {"removed user", "gone", "", false, {"PdaId(gone) is unknown to MelvarAdmin.|"}},
+      {"user without company", "loner", "", false,
+       {"PdaId(loner) is not attached to a QuickBooks company in MelvarAdmin.|"}},
+      {"old PocketPC", "anne", "--version 5.0.016.0", false, {"|MelvarUpgrade.exe"}},
+      {"old Palm", "anne", "--type Palm --version 5.0.016.0", false, {palm}},
+      {"unknown device type", "anne", "--type Slate --version 5.0.016.0", false, {}},
+      {"logged on twice at once", "anne", "--twice --busy-retries 0", false, {"Server is busy.  Try again.|", "|UsrToPda.tfr"}},
+      {"another connection open", "anne", "--busy-retries 0", true, {"Server is busy.  Try again.|"}},
+  };
+  int serial = 0;
+  for (const RefusalRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QX_Path device = Device(QXU_Format("%s%d", row.user, ++serial).c_str());
+    std::thread neighbour;
+    if (row.silentNeighbour) {
+      neighbour = std::thread([&] { RunDevice(Device("silent"), "--port " + std::to_string(port) + " --silent 6"); });
+      ASSERT_TRUE(WaitForCount(1, 20000));
+    }
+    DeviceRun run = RunDevice(device, Args(row.user, row.switches));
+    if (neighbour.joinable()) neighbour.join();
+    std::vector<std::string> answers;
+    for (const std::string& answer : run.answers)
+      answers.push_back(answer.substr(0, answer.find('|')) + "|" + answer.substr(answer.rfind('|') + 1));
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, row.answers);
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>()) << "a refused request's files are removed";
+  }
+  EXPECT_EQ(ReadBytes((Device("anne4") + "MelvarUpgrade.exe").c_str()), "MZ the device program");
+  EXPECT_EQ(DeviceRows(Device("anne7"), kCustomer, {1901}).size(), 3u) << "the admitted logon's download was applied";
 }

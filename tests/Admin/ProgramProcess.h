@@ -24,7 +24,7 @@ class ProgramProcess {
   // The exit code; STILL_ACTIVE on time-out.
   DWORD WaitForExit(int timeoutMs);
   DWORD Id() const { return mInfo.dwProcessId; }
-  // The time Start took until the window showed, in milliseconds.
+  // Milliseconds since the start.
   double MsSinceStart() const;
 
  private:

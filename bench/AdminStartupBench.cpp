@@ -4,6 +4,7 @@
 // time of each start-up step, as the program logs it. Needs a display: under
 // Xvfb, e.g. xvfb-run -a wine build/bench/admin_startup_bench.exe.
 // The program's registry values are put back afterwards.
+#include "AP_Schema.h"
 #include "DemoSeed.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   PrintSteps(empty);
 
   const std::string full = ProgramProcess::MakeProgramFolder(exe, "StartupFull");
+  AP_SchemaInit();
   QX_Status status;
   for (int c = 0; c < 10 && status.Ok(); ++c) {
     const int32_t company = DemoAddCompany(status, QX_Path(full.c_str()), QXU_Format("Company %02d", c),

@@ -12,15 +12,9 @@
 
 namespace {
 
-void BuildSchemasOnce() {
-  static const bool built = (AP_SchemaInit(), true);
-  (void)built;
-}
-
 // A new administration database carries the current version, so that the
 // program's start-up upgrade leaves it as it is.
 QX_Path AdminDb(QX_Status& status, const QX_Path& programFolder) {
-  BuildSchemasOnce();
   const QX_Path path = programFolder + "MelvarAdmin.krv";
   const bool isNew = !QXU_FileExists(path);
   AP_ControlRec control(SvrSchema);

@@ -1,6 +1,7 @@
 // Companies and device users written into a program folder's administration
 // database the way the Company page's Add and the User page's save store
 // them: for the demo that scripts/run starts and for the start-up benchmark.
+// The caller has built the schemas (AP_SchemaInit).
 #pragma once
 #include "QX_Path.h"
 #include "QX_Status.h"

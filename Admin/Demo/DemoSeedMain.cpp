@@ -1,6 +1,7 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, and its two
 // device users. Usage: MelvarDemoSeed <program folder> <company file>.
+#include "AP_Schema.h"
 #include "DemoSeed.h"
 #include "QX_File.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: MelvarDemoSeed <program folder> <company file>\n");
     return 2;
   }
+  AP_SchemaInit();
   QX_Path folder(argv[1]);
   if (!QXU_FileExists(folder + "MelvarAdmin.krv")) {
     QX_Status status;

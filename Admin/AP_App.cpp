@@ -9,9 +9,11 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
+#include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_DateTime.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Filter.h"
 #include "QX_Log.h"
@@ -51,16 +53,18 @@ bool IsDottedNumber(const QX_String& address) {
   return dots == 3;
 }
 
-QX_Ref<QX_Recordset> OpenAdminTable(QX_Status& status, const QX_Path& adminPath, int32_t tableId, int32_t indexId,
-                                    bool create) {
+// A table of the company schema (which also describes the administration
+// database) in the file, ordered by the index (-1: table order).
+QX_Ref<QX_Recordset> OpenSvrTable(QX_Status& status, const QX_Path& path, int32_t tableId, int32_t indexId,
+                                  bool create) {
   QX_SchemaTable* schemaTable = SvrSchema.FindTable(tableId);
   QX_Ref<QX_Recordset> rs(QX_NEW QX_Recordset(QX_NEW QX_Filter(schemaTable, indexId)));
-  if (adminPath.IsEmpty()) {
+  if (path.IsEmpty()) {
     status.SetDesc("*** PTH_MelvarAdminDbPath() failed to return path.  Please report the circumstances of this error "
                    "to Support ***");
     return QX_Ref<QX_Recordset>();
   }
-  QX_Ref<QX_DbDbTableCreate> tableCreate(QX_NEW QX_DbDbTableCreate(adminPath, create));
+  QX_Ref<QX_DbDbTableCreate> tableCreate(QX_NEW QX_DbDbTableCreate(path, create));
   rs->Open(status, tableCreate.Get());
   return status.Ok() ? rs : QX_Ref<QX_Recordset>();
 }
@@ -276,15 +280,73 @@ QX_String AP_App::GetDbLockHolder() {
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenUserRecordset(QX_Status& status) {
-  return OpenAdminTable(status, mAdminDbPath, 300, 301, false);
+  return OpenSvrTable(status, mAdminDbPath, 300, 301, false);
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenCompanyRecordset(QX_Status& status) {
-  return OpenAdminTable(status, mAdminDbPath, 700, 701, true);
+  return OpenSvrTable(status, mAdminDbPath, 700, 701, true);
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenConflictRecordset(QX_Status& status) {
-  return OpenAdminTable(status, mAdminDbPath, 500, 501, true);
+  return OpenSvrTable(status, mAdminDbPath, 500, 501, true);
+}
+
+QX_Ref<QX_Recordset> AP_App::OpenCompanyDataRecordset(QX_Status& status, const QX_Path& companyDbPath,
+                                                      int32_t recId) {
+  QX_Ref<QX_Recordset> rs = OpenSvrTable(status, companyDbPath, 1700, 1701, true);
+  if (!status.Ok() || recId == 0) return rs;
+  if (rs->FindRecId(status, recId)) return rs;
+  if (status.Ok()) {
+    QX_String text;
+    QXU_MsgFormat(text, "ERR_QB_COMPANY_REC", "recId", recId, nullptr);
+    status.SetError(text, "ERR_QB_COMPANY_REC");
+  }
+  return QX_Ref<QX_Recordset>();
+}
+
+QX_Ref<QX_Recordset> AP_App::OpenCompanyTable(QX_Status& status, int32_t companyRecId, int32_t tableId) {
+  const QX_Path path = PTH_CompanyDbPath(status, companyRecId);
+  if (!status.Ok()) return QX_Ref<QX_Recordset>();
+  QX_Ref<QX_Recordset> rs = OpenSvrTable(status, path, tableId, -1, true);
+  if (status.Ok()) rs->MoveFirst(status);
+  return status.Ok() ? rs : QX_Ref<QX_Recordset>();
+}
+
+int32_t AP_App::NextUserOfCompany(QX_Status& status, int32_t companyRecId, int32_t previousUserRecId) {
+  QX_Ref<QX_Recordset> users = OpenUserRecordset(status);
+  if (!status.Ok()) return 0;
+  if (previousUserRecId == 0) {
+    users->MoveFirst(status);
+  } else {
+    if (!users->FindRecId(status, previousUserRecId)) return 0;
+    users->MoveNext(status);
+  }
+  for (; status.Ok() && !users->Eof(); users->MoveNext(status))
+    if (users->GetFieldById(307)->GetInt32() == companyRecId) return users->GetFieldById(301)->GetInt32();
+  return 0;
+}
+
+QX_Path AP_App::BuildUserDbPath(const QX_String& userName, const QX_Path& companyDbPath, int32_t pdaType) {
+  QX_Path path = companyDbPath;
+  const QX_String name =
+      QXU_Format("%s_%s_%s", companyDbPath.GetName().c_str(), userName.c_str(), PdaTypeName(pdaType).c_str());
+  path.SetNameAndExt(name.c_str(), "krv");
+  return path;
+}
+
+void AP_App::CheckCompanyServerDb(int32_t companyRecId) {
+  QX_Status status;
+  const QX_Path path = PTH_CompanyDbPath(status, companyRecId);
+  if (!status.Ok()) return;
+  QX_File file;
+  file.Open(status, path, "rb");
+  if (status.Ok()) return;
+  status.Reset();
+  QX_Ref<QX_Recordset> companies = OpenCompanyRecordset(status);
+  if (!status.Ok() || !companies->FindRecId(status, companyRecId)) return;
+  companies->GetFieldById(707)->SetInt32(0);
+  companies->Update(status);
+  if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
 }
 
 void AP_App::LoadServerSettings(QX_Status& status) {

@@ -58,6 +58,22 @@ class AP_App : public QX_App {
   QX_Ref<QX_Recordset> OpenUserRecordset(QX_Status& status);
   QX_Ref<QX_Recordset> OpenCompanyRecordset(QX_Status& status);
   QX_Ref<QX_Recordset> OpenConflictRecordset(QX_Status& status);
+  // CompanyData of a company database, created when missing; a record id
+  // other than 0 positions on it and fails with ERR_QB_COMPANY_REC when
+  // there is none.
+  QX_Ref<QX_Recordset> OpenCompanyDataRecordset(QX_Status& status, const QX_Path& companyDbPath, int32_t recId);
+  // A table of the company's database in table order, on its first record;
+  // unset when no company has that id or the open fails.
+  QX_Ref<QX_Recordset> OpenCompanyTable(QX_Status& status, int32_t companyRecId, int32_t tableId);
+  // The record id of the company's user after previousUserRecId in record id
+  // order (the first for 0); 0 when there is none or the previous user is
+  // gone.
+  int32_t NextUserOfCompany(QX_Status& status, int32_t companyRecId, int32_t previousUserRecId);
+  // Beside the company database: "<company file>_<user>_<Palm|CE>.krv".
+  static QX_Path BuildUserDbPath(const QX_String& userName, const QX_Path& companyDbPath, int32_t pdaType);
+  // A company database that cannot be read gets its last-read time cleared,
+  // so that the next QuickBooks-to-company step loads everything.
+  void CheckCompanyServerDb(int32_t companyRecId);
 
   // Hides the main window behind the notification-area icon.
   void MoveToTray();

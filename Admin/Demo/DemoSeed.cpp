@@ -1,5 +1,6 @@
 #include "DemoSeed.h"
 
+#include "AP_App.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
@@ -60,10 +61,7 @@ int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_St
   if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(300), 301);
   if (!status.Ok()) return -1;
   const QX_String companyName = company->GetFieldById(708)->GetString();
-  QX_Path userDb(company->GetFieldById(705)->GetString());
-  userDb.SetNameAndExt(QXU_Format("%s_%s_%s", userDb.GetName().c_str(), name.c_str(), pdaType == 1 ? "Palm" : "CE")
-                           .c_str(),
-                       "krv");
+  const QX_Path userDb = AP_App::BuildUserDbPath(name, QX_Path(company->GetFieldById(705)->GetString()), pdaType);
   rs->AddNew(status);
   QX_Record& user = *rs->GetRecord();
   SetNewUserDefaults(user, name, pdaType);

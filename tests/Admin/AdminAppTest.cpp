@@ -9,11 +9,12 @@
 #include "AP_Program.h"
 #include "AP_ResourceIds.h"
 #include "AP_SocketServer.h"
-#include "DialogClicker.h"
+#include "DemoSeed.h"
 #include "GuiTest.h"
 #include "MessagePump.h"
 #include "PrivateProgram.h"
 #include "ProgramRegistry.h"
+#include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Status.h"
 #include "QX_StringArray.h"
@@ -440,6 +441,80 @@ TEST_F(AdminAppCaseInRegistry, FailedUpgrade) {
       EXPECT_FALSE(QXU_FileExists(folder + "Company One.krv"));
       EXPECT_TRUE(QXU_FileExists(folder + "MelvarAdmin.krv")) << "a new, empty administration database";
     }
+  }
+}
+
+// The services the pages share, on an administration database with two
+// companies and their users.
+TEST_F(AdminAppCaseInRegistry, SharedServices) {
+  const QX_Path folder = PTH_ProgramFolder();
+  QX_Status status;
+  // Make the schemas (the application does it once per process) and the
+  // database the services read.
+  Start([](TestAdminApp&) { return 0; });
+  const int32_t a = DemoAddCompany(status, folder, "Alpha", QX_Path("C:\\QB\\Alpha.QBW"), 2, 1, 0);
+  const int32_t b = DemoAddCompany(status, folder, "Beta", QX_Path("C:\\QB\\Beta.QBW"), 3, 1, 0);
+  const int32_t a1 = DemoAddUser(status, folder, "Rep1", 1, a);
+  const int32_t b1 = DemoAddUser(status, folder, "Anne", 2, b);
+  const int32_t a2 = DemoAddUser(status, folder, "Rep2", 1, a);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  Start([&](TestAdminApp& app) -> int {
+    struct Step {
+      int32_t company, previous, next;
+    } steps[] = {{a, 0, a1}, {a, a1, a2}, {a, a2, 0}, {b, 0, b1}, {b, b1, 0}, {a, 999, 0}, {77, 0, 0}};
+    for (const Step& step : steps) {
+      QX_Status st;
+      EXPECT_EQ(step.next, app.NextUserOfCompany(st, step.company, step.previous))
+          << step.company << " after " << step.previous;
+    }
+
+    QX_Status st;
+    const QX_Path alphaDb = folder + "Alpha.krv";
+    EXPECT_TRUE(app.OpenCompanyDataRecordset(st, alphaDb, 0).IsSet()) << "created when missing";
+    EXPECT_TRUE(st.Ok()) << st.Description().c_str();
+    EXPECT_FALSE(app.OpenCompanyDataRecordset(st, alphaDb, 5).IsSet());
+    EXPECT_EQ("ERR_QB_COMPANY_REC", std::string(st.GetMsgId().c_str()));
+    st.Reset();
+    EXPECT_TRUE(app.OpenCompanyTable(st, a, 1700).IsSet());
+    EXPECT_FALSE(app.OpenCompanyTable(st, 77, 1700).IsSet());
+    EXPECT_FALSE(st.Ok()) << "no company has that id";
+
+    // A company whose database cannot be read loads everything next time.
+    for (int32_t company : {a, b}) {
+      QX_Status set;
+      QX_Ref<QX_Recordset> companies = app.OpenCompanyRecordset(set);
+      EXPECT_TRUE(companies->FindRecId(set, company));
+      companies->GetFieldById(707)->SetInt32(123456);
+      companies->Update(set);
+      EXPECT_TRUE(set.Ok()) << set.Description().c_str();
+      app.CheckCompanyServerDb(company);
+    }
+    QX_Status read;
+    QX_Ref<QX_Recordset> companies = app.OpenCompanyRecordset(read);
+    companies->FindRecId(read, a);
+    EXPECT_EQ(123456, companies->GetFieldById(707)->GetInt32()) << "Alpha's database exists";
+    companies->FindRecId(read, b);
+    EXPECT_EQ(0, companies->GetFieldById(707)->GetInt32()) << "Beta's database is missing";
+    return 0;
+  });
+
+  EXPECT_EQ(std::string("C:\\Data\\Co_Anne_CE.krv"),
+            AP_App::BuildUserDbPath("Anne", QX_Path("C:\\Data\\Co.krv"), 2).c_str());
+  EXPECT_EQ(std::string("C:\\Data\\Co_Rep1_Palm.krv"),
+            AP_App::BuildUserDbPath("Rep1", QX_Path("C:\\Data\\Co.krv"), 1).c_str());
+
+  struct Holder {
+    const char* dbLock;
+    const char* process;
+    const char* holder;
+  } holders[] = {{"MelvarDbViewer", "None", "MelvarDbViewer"}, {"None", "Barcode Import", "Barcode Import"},
+                 {nullptr, nullptr, "None"}};
+  for (const Holder& h : holders) {
+    mRegistry->RemoveAll();
+    if (h.dbLock) mRegistry->Set("DbLock", h.dbLock);
+    if (h.process) mRegistry->Set("DbLockProcess", h.process);
+    EXPECT_EQ(h.holder, std::string(AP_App::GetDbLockHolder().c_str()));
   }
 }
 

@@ -1,7 +1,6 @@
 // The administration program itself, started from an empty folder as an
 // administrator starts it.
 #include "AP_ResourceIds.h"
-#include "DialogClicker.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
 #include "QX_File.h"
@@ -18,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kAnswerNo = "Keep MelvarAdmin running as a TrayIcon?";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,15 +51,6 @@ class AdminProgramInRegistry : public ::testing::Test {
     QXU_RemoveDirectory(QX_Path(mFolder.c_str()));
   }
 
-  // Closes the window as a user does while the server runs: No to keeping
-  // it in the tray; answers the exit code.
-  DWORD CloseWithNo(ProgramProcess& program, HWND window) {
-    DialogClicker no(program.Id(), kAnswerNo, IDNO);
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(no.Pressed());
-    return program.WaitForExit(30000);
-  }
-
   ProgramRegistry mRegistry;
   std::string mFolder;
 };
@@ -86,7 +74,7 @@ TEST_F(AdminProgramInRegistry, StartsInAnEmptyFolderAndServes) {
   EXPECT_NE(std::string::npos, log.find("Country version is: USA"));
   EXPECT_FALSE(SaveWindowScreenshot(window, "admin-program").empty());
 
-  EXPECT_EQ(0u, CloseWithNo(program, window));
+  EXPECT_EQ(0u, program.CloseAnsweringNo(window));
   EXPECT_EQ("Maximized", mRegistry.Get("AdminWindowState"));
   EXPECT_NE(std::string::npos, ReadFile(mFolder + "MelvarAdmin.log").find("Application end"));
 }
@@ -110,7 +98,7 @@ TEST_F(AdminProgramInRegistry, SecondStartShowsTheFirst) {
     ASSERT_TRUE(second.Start(mFolder));
     EXPECT_EQ(0u, second.WaitForExit(30000));
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(0u, CloseWithNo(first, window));
+    EXPECT_EQ(0u, first.CloseAnsweringNo(window));
   }
 }
 

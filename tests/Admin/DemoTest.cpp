@@ -3,7 +3,6 @@
 #include "AP_DbUtility.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
-#include "DialogClicker.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
@@ -92,10 +91,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     Sleep(300);
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
   }
-  DialogClicker no(program.Id(), "Keep MelvarAdmin running as a TrayIcon?", IDNO);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(no.Pressed());
-  EXPECT_EQ(0u, program.WaitForExit(30000));
+  EXPECT_EQ(0u, program.CloseAnsweringNo(window));
 
   QX_Status status;
   QXU_RemoveTree(status, QX_Path(folder.c_str()));

@@ -1,5 +1,7 @@
 #include "ProgramProcess.h"
 
+#include "DialogClicker.h"
+
 #include <string>
 
 namespace {
@@ -83,6 +85,13 @@ DWORD ProgramProcess::WaitForExit(int timeoutMs) {
   if (WaitForSingleObject(mInfo.hProcess, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0)
     GetExitCodeProcess(mInfo.hProcess, &code);
   return code;
+}
+
+DWORD ProgramProcess::CloseAnsweringNo(HWND window) {
+  DialogClicker no(Id(), "Keep MelvarAdmin running as a TrayIcon?", IDNO);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  if (!no.Pressed()) return STILL_ACTIVE;
+  return WaitForExit(30000);
 }
 
 double ProgramProcess::MsSinceStart() const {

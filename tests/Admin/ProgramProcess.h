@@ -23,6 +23,9 @@ class ProgramProcess {
   HWND WaitForWindow(int timeoutMs, bool visible);
   // The exit code; STILL_ACTIVE on time-out.
   DWORD WaitForExit(int timeoutMs);
+  // Closes the window as a user does while the server runs, answering No to
+  // keeping the program in the notification area; answers the exit code.
+  DWORD CloseAnsweringNo(HWND window);
   DWORD Id() const { return mInfo.dwProcessId; }
   // Milliseconds since the start.
   double MsSinceStart() const;

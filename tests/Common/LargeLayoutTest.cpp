@@ -2,6 +2,7 @@
 // document's values given by the test.
 #include "AP_LargeLayoutPrint.h"
 #include "DibCanvas.h"
+#include "ValuesPrinter.h"
 #include "QXXML_Document.h"
 #include "QX_Path.h"
 
@@ -12,35 +13,7 @@
 #include <vector>
 
 namespace {
-typedef std::map<std::string, std::string> Values;
-
-class ValuesPrinter : public AP_LargeLayoutPrint {
- public:
-  ValuesPrinter(DibCanvas& canvas, Values header, std::vector<Values> lines)
-      : mHeader(std::move(header)), mLines(std::move(lines)), mLine(-1) {
-    SetDeviceContext(canvas.HandOver());
-    QX_Status status;
-    Fonts().Build(status, GetDeviceContext());
-  }
-  int32_t PrintableWidth() override { return 1000; }
-  // The bands are built and drawn by the tests themselves.
-  void Print(QX_Status&, int32_t, int32_t) override {}
-
- protected:
-  QX_String SourceValue(QX_Status&, const QXXML::Node& element) override {
-    const std::string keyword = Attribute(element, "Source").c_str();
-    const Values& values = mLine >= 0 && mLines[mLine].count(keyword) ? mLines[mLine] : mHeader;
-    auto found = values.find(keyword);
-    return found == values.end() ? "" : found->second.c_str();
-  }
-  int32_t LineCount(QX_Status&) override { return static_cast<int32_t>(mLines.size()); }
-  void GoToLine(QX_Status&, int32_t line) override { mLine = line; }
-
- private:
-  Values mHeader;
-  std::vector<Values> mLines;
-  int32_t mLine;
-};
+typedef PrintValues Values;
 
 const char* const kLayout =
     "<Layout Type='INVOICE'>"
@@ -80,12 +53,13 @@ const std::vector<Values> kLines = {
 
 struct Built {
   DibCanvas canvas{1100, 1400};
-  ValuesPrinter printer;
+  ValuesPrinter<AP_LargeLayoutPrint> printer;
   QXXML::Document layout;
   QX_Status status;
 
   explicit Built(const char* text = kLayout, const std::vector<Values>& lines = kLines)
-      : printer(canvas, kHeader, lines) {
+      : printer(kHeader, lines) {
+    printer.UseCanvas(canvas, 1000);
     layout.Parse(text);
     QXXML::Node* header = layout.Root() ? layout.Root()->FindNode("DocHeader") : nullptr;
     if (header) printer.BuildBands(status, *header);
@@ -284,7 +258,8 @@ TEST(LargeLayout, EachDocumentsLayoutPrintsEveryTextItsTypeFills) {
     for (const std::string& keyword : filled) values[keyword] = keyword;
     std::vector<Values> lines(3, values);
     DibCanvas canvas(100, 100);
-    ValuesPrinter printer(canvas, values, lines);
+    ValuesPrinter<AP_LargeLayoutPrint> printer(values, lines);
+    printer.UseCanvas(canvas, 1000);
     QXXML::Document layout;
     layout.Load(QX_Path((folder + c.file).c_str()));
     ASSERT_TRUE(QXU_ThreadStatus().Ok()) << QXU_ThreadStatus().Description().c_str();

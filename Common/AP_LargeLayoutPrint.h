@@ -10,6 +10,7 @@ class AP_LargeLayoutPrint : public AP_LayoutPrint {
   void BuildBands(QX_Status& status, QXXML::Node& docHeader) override;
 
  protected:
+  const char* LayoutSize() const override { return "_Large"; }
   int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) override;
   int32_t FreeBandHeight(QX_PrintRow& row) override;
 

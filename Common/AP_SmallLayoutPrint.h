@@ -24,6 +24,7 @@ class AP_SmallLayoutPrint : public AP_LayoutPrint {
   static int32_t StackLines(QX_PrintRow& row);
 
  protected:
+  const char* LayoutSize() const override { return "_Small"; }
   int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) override;
   int32_t FreeBandHeight(QX_PrintRow& row) override;
   int32_t AddCellText(QX_Status& status, QX_PrintCell& cell, const QXXML::Node& element, int32_t y,

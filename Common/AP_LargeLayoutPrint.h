@@ -11,7 +11,7 @@ class AP_LargeLayoutPrint : public AP_LayoutPrint {
 
  protected:
   const char* LayoutSize() const override { return "_Large"; }
-  int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) override;
+  int32_t NextColumnX(const QXXML::Node& column, int32_t right) override;
   int32_t FreeBandHeight(QX_PrintRow& row) override;
 
  private:

@@ -193,7 +193,7 @@ QX_Ref<QX_PrintRow> AP_LayoutPrint::FreeBand(QX_Status& status, const QXXML::Nod
   int32_t x = 0;
   for (const QXXML::Node* column = band.FirstChild(); column && status.Ok(); column = column->NextSibling()) {
     AddFreeCell(status, *row, *column, x);
-    x = NextFreeX(*column, LastCell(*row));
+    x = NextColumnX(*column, LastCell(*row).rect.right);
   }
   row->rect = QX_Rect(0, 0, PrintableWidth(), FreeBandHeight(*row));
   row->spaceAfter = Number(band, "SpaceAfter");
@@ -300,7 +300,7 @@ QX_Ref<QX_PrintRow> AP_LayoutPrint::LineTitles(QX_Status& status, const QXXML::N
     const QX_Rect textRect(outline, outline, width - outline, lineHeight);
     cell->texts.Add(new QX_PrintText(Attribute(*column, "Label"), textRect, font, Justification(*column)));
     titles->cells.Add(cell);
-    x += width;
+    x = NextColumnX(*column, x + width);
   }
   if (titles->cells.Count() > 0) LastCell(*titles).rightBorder = true;
   titles->rect = QX_Rect(0, 0, PrintableWidth(), lineHeight + outline);

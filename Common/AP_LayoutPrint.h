@@ -98,11 +98,11 @@ class AP_LayoutPrint : public QX_Printer {
   static int32_t Justification(const QXXML::Node& column);
   static QX_PrintCell& LastCell(QX_PrintRow& row);
 
-  // A free band: its columns' cells with their texts, placed by NextFreeX
-  // and given their height by FreeBandHeight.
+  // A free band: its columns' cells with their texts, placed by
+  // NextColumnX and given their height by FreeBandHeight.
   QX_Ref<QX_PrintRow> FreeBand(QX_Status& status, const QXXML::Node& band);
-  // Where the cell after cell, made from column, starts.
-  virtual int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) = 0;
+  // Where the column after column starts, column ending at right.
+  virtual int32_t NextColumnX(const QXXML::Node& column, int32_t right) = 0;
   // Evens the cells of a finished free band; answers the band's height.
   virtual int32_t FreeBandHeight(QX_PrintRow& row) = 0;
   // One text element of a free cell at y; answers the height it takes.

@@ -27,7 +27,7 @@ void AP_LargeLayoutPrint::BuildBands(QX_Status& status, QXXML::Node& docHeader) 
   if (status.Ok()) mTable->rows.Add(band);
 }
 
-int32_t AP_LargeLayoutPrint::NextFreeX(const QXXML::Node&, const QX_PrintCell& cell) { return cell.rect.right; }
+int32_t AP_LargeLayoutPrint::NextColumnX(const QXXML::Node&, int32_t right) { return right; }
 
 int32_t AP_LargeLayoutPrint::FreeBandHeight(QX_PrintRow& row) {
   int32_t height = 0;

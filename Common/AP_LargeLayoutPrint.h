@@ -10,7 +10,8 @@ class AP_LargeLayoutPrint : public AP_LayoutPrint {
   void BuildBands(QX_Status& status, QXXML::Node& docHeader) override;
 
  protected:
-  int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) override;
+  const char* LayoutSize() const override { return "_Large"; }
+  int32_t NextColumnX(const QXXML::Node& column, int32_t right) override;
   int32_t FreeBandHeight(QX_PrintRow& row) override;
 
  private:

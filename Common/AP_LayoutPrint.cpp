@@ -1,12 +1,123 @@
 #include "AP_LayoutPrint.h"
 
+#include "AP_PrintInfoCreditMemo.h"
+#include "AP_PrintInfoEstimate.h"
+#include "AP_PrintInfoInvoice.h"
+#include "AP_PrintInfoPurchaseOrder.h"
+#include "QX_Assert.h"
+#include "QX_Log.h"
+#include "QX_StringUtility.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
+// A document type that prints: its table, the name of its layout files, the
+// keyword its layouts carry as their Type, and its print information.
+struct AP_PrintedDocument {
+  int32_t tableId;
+  const char* name;
+  const char* keyword;
+  AP_PrintInfo* (*makeInfo)(int32_t recordId, const QX_Schema* schema, const QX_Path& dbPath);
+};
+
+namespace {
+template <class Info>
+AP_PrintInfo* MakeInfo(int32_t recordId, const QX_Schema* schema, const QX_Path& dbPath) {
+  return new Info(recordId, schema, dbPath);
+}
+
+const AP_PrintedDocument kDocuments[] = {
+    {8100, "Invoice", "INVOICE", &MakeInfo<AP_PrintInfoInvoice>},
+    {7700, "Estimate", "ESTIMATE", &MakeInfo<AP_PrintInfoEstimate>},
+    {7300, "CreditMemo", "CREDITMEMO", &MakeInfo<AP_PrintInfoCreditMemo>},
+    {8500, "PurchaseOrder", "PURCHASEORDER", &MakeInfo<AP_PrintInfoPurchaseOrder>},
+};
+}  // namespace
+
 AP_LayoutPrint::AP_LayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : mTable(new QX_PrintTable), mLayoutFolder(layoutFolder), mSchema(schema), mDbPath(dbPath) {}
+
+AP_LayoutPrint::~AP_LayoutPrint() {}
+
+void AP_LayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId) {
+  ReadDebugKey();
+  Init(status);
+  const AP_PrintedDocument* document = nullptr;
+  for (const AP_PrintedDocument& known : kDocuments)
+    if (known.tableId == tableId) document = &known;
+  if (status.Ok() && !document) status.SetDesc("Could not determine type");
+  QXXML::Document layout;
+  QX_Path path;
+  QXXML::Node* docHeader = nullptr;
+  if (status.Ok()) {
+    path = mLayoutFolder + (QX_String(document->name) + LayoutSize() + "_USA.xml");
+    layout.Load(path);
+    if (!QXU_TakeThreadStatus(status)) docHeader = Build(status, *document, recordId, layout, path);
+  }
+  StartDoc(status);
+  // Starting the job made the fonts again: the table is built anew with
+  // the job's own.
+  if (status.Ok()) BuildBands(status, *docHeader);
+  if (status.Ok()) {
+    NewPage(status);
+    PrintPrintTable(status, *mTable);
+  }
+  EndDoc(status);
+  Release(status);
+}
+
+QXXML::Node* AP_LayoutPrint::Build(QX_Status& status, const AP_PrintedDocument& document, int32_t recordId,
+                                   QXXML::Document& layout, const QX_Path& path) {
+  QXXML::Node* root = layout.Root();
+  if (!root) {
+    FailCorrupt(status);
+    return nullptr;
+  }
+  mPrintInfo.reset(document.makeInfo(recordId, mSchema, mDbPath));
+  mPrintInfo->Load(status);
+  if (!status.Ok()) return nullptr;
+  if (Attribute(*root, "Type") != document.keyword) {
+    status.SetDesc(QXU_Format("Unable to find %s layout in file %s", document.keyword, path.c_str()));
+    QXU_Log("Unable to find %s layout in file %s", document.keyword, path.c_str());
+    return nullptr;
+  }
+  QXXML::Node* docHeader = root->FindNode("DocHeader");
+  if (!docHeader) {
+    FailCorrupt(status);
+    return nullptr;
+  }
+  if (!GetDeviceContext()) {
+    bool cancelled = false;
+    SetDeviceContext(AskForPrinter(status, cancelled));
+    if (cancelled) status.SetDesc("Printing cancelled.");
+  }
+  if (status.Ok()) Fonts().Build(status, GetDeviceContext());
+  if (status.Ok()) BuildBands(status, *docHeader);
+  if (status.Ok() && TableHeight() > PrintableHeight()) status.SetDesc("Document does not fit on one page.");
+  return status.Ok() ? docHeader : nullptr;
+}
+
+void AP_LayoutPrint::Release(QX_Status& status) {
+  mPrintInfo.reset();
+  QX_Printer::Release(status);
+}
+
+QX_String AP_LayoutPrint::SourceValue(QX_Status& status, const QXXML::Node& element) {
+  QX_ASSERT(mPrintInfo);
+  return mPrintInfo->KeywordText(status, Attribute(element, "Source"));
+}
+
+int32_t AP_LayoutPrint::LineCount(QX_Status& status) {
+  QX_ASSERT(mPrintInfo);
+  return mPrintInfo->LineCount(status);
+}
+
+void AP_LayoutPrint::GoToLine(QX_Status& status, int32_t line) {
+  QX_ASSERT(mPrintInfo);
+  mPrintInfo->GoToLine(status, line);
+}
 
 int32_t AP_LayoutPrint::TableHeight() const {
   int32_t height = 0;
@@ -82,7 +193,7 @@ QX_Ref<QX_PrintRow> AP_LayoutPrint::FreeBand(QX_Status& status, const QXXML::Nod
   int32_t x = 0;
   for (const QXXML::Node* column = band.FirstChild(); column && status.Ok(); column = column->NextSibling()) {
     AddFreeCell(status, *row, *column, x);
-    x = NextFreeX(*column, LastCell(*row));
+    x = NextColumnX(*column, LastCell(*row).rect.right);
   }
   row->rect = QX_Rect(0, 0, PrintableWidth(), FreeBandHeight(*row));
   row->spaceAfter = Number(band, "SpaceAfter");
@@ -189,7 +300,7 @@ QX_Ref<QX_PrintRow> AP_LayoutPrint::LineTitles(QX_Status& status, const QXXML::N
     const QX_Rect textRect(outline, outline, width - outline, lineHeight);
     cell->texts.Add(new QX_PrintText(Attribute(*column, "Label"), textRect, font, Justification(*column)));
     titles->cells.Add(cell);
-    x += width;
+    x = NextColumnX(*column, x + width);
   }
   if (titles->cells.Count() > 0) LastCell(*titles).rightBorder = true;
   titles->rect = QX_Rect(0, 0, PrintableWidth(), lineHeight + outline);

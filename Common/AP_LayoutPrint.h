@@ -7,6 +7,7 @@
 // percentages of the printable width; everything else is device units. The
 // bands both printers build alike are built here.
 #pragma once
+#include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Path.h"
 #include "QX_PrintFont.h"
@@ -17,8 +18,11 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <memory>
 
+class AP_PrintInfo;
 class QX_Schema;
+struct AP_PrintedDocument;
 
 class AP_LayoutPrint : public QX_Printer {
  public:
@@ -37,8 +41,16 @@ class AP_LayoutPrint : public QX_Printer {
   // dbPath, whose schema is schema.
   AP_LayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath);
 
-  // The whole print run of the document recordId of the table tableId.
-  virtual void Print(QX_Status& status, int32_t tableId, int32_t recordId) = 0;
+  ~AP_LayoutPrint() override;
+
+  // The whole print run of the document recordId of the table tableId
+  // (8100 invoice, 7700 estimate, 7300 credit memo, 8500 purchase order):
+  // its layout "<document><size>_USA.xml" in the layout folder is filled from
+  // the document and built with the printer's fonts before the job starts,
+  // so that a document that does not fit on one page prints nothing.
+  virtual void Print(QX_Status& status, int32_t tableId, int32_t recordId);
+  // Forgets the run's document; never touches the status.
+  void Release(QX_Status& status) override;
   // Builds the run's table from the layout element named "DocHeader" and
   // the four elements after it; the fonts must be built.
   virtual void BuildBands(QX_Status& status, QXXML::Node& docHeader) = 0;
@@ -56,10 +68,15 @@ class AP_LayoutPrint : public QX_Printer {
   static int32_t Number(const QXXML::Node& element, const char* name);
 
  protected:
-  // The document's texts by the layout's "Source" keywords, and its lines.
-  virtual QX_String SourceValue(QX_Status& status, const QXXML::Node& element) = 0;
-  virtual int32_t LineCount(QX_Status& status) = 0;
-  virtual void GoToLine(QX_Status& status, int32_t line) = 0;
+  // "_Large" or "_Small": which of a document's layout files this printer
+  // reads.
+  virtual const char* LayoutSize() const = 0;
+
+  // The document's texts by the layout's "Source" keywords, and its lines,
+  // from the run's print information.
+  virtual QX_String SourceValue(QX_Status& status, const QXXML::Node& element);
+  virtual int32_t LineCount(QX_Status& status);
+  virtual void GoToLine(QX_Status& status, int32_t line);
 
   // The five elements from "DocHeader" on, each null when missing.
   struct Elements {
@@ -81,11 +98,11 @@ class AP_LayoutPrint : public QX_Printer {
   static int32_t Justification(const QXXML::Node& column);
   static QX_PrintCell& LastCell(QX_PrintRow& row);
 
-  // A free band: its columns' cells with their texts, placed by NextFreeX
-  // and given their height by FreeBandHeight.
+  // A free band: its columns' cells with their texts, placed by
+  // NextColumnX and given their height by FreeBandHeight.
   QX_Ref<QX_PrintRow> FreeBand(QX_Status& status, const QXXML::Node& band);
-  // Where the cell after cell, made from column, starts.
-  virtual int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) = 0;
+  // Where the column after column starts, column ending at right.
+  virtual int32_t NextColumnX(const QXXML::Node& column, int32_t right) = 0;
   // Evens the cells of a finished free band; answers the band's height.
   virtual int32_t FreeBandHeight(QX_PrintRow& row) = 0;
   // One text element of a free cell at y; answers the height it takes.
@@ -110,11 +127,16 @@ class AP_LayoutPrint : public QX_Printer {
                               const QX_PrintFont& font, int32_t labelsAt, int32_t valuesAt, int32_t y);
 
   QX_Ref<QX_PrintTable> mTable;
+  std::unique_ptr<AP_PrintInfo> mPrintInfo;
   QX_Path mLayoutFolder;
   QX_Schema* mSchema;
   QX_Path mDbPath;
 
  private:
+  // Loads the document and builds its table from the layout at path; the
+  // layout's "DocHeader" element, or null with the status failed.
+  QXXML::Node* Build(QX_Status& status, const AP_PrintedDocument& document, int32_t recordId,
+                     QXXML::Document& layout, const QX_Path& path);
   void AddFreeCell(QX_Status& status, QX_PrintRow& row, const QXXML::Node& column, int32_t x);
   // A cell of the totals, one line high; amounts line up on the right.
   static QX_Ref<QX_PrintCell> TotalsCell(int32_t x, int32_t y, int32_t width, const QX_String& text,

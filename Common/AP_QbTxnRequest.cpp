@@ -311,7 +311,8 @@ void AP_QbTxnRequest::AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::
     int32_t lineNo, recId, position;
   };
   std::vector<Row> rows;
-  for (lines->MoveFirst(status); status.Ok() && !lines->Eof(); lines->MoveNext(status)) {
+  // A document without lines stands before its first record.
+  for (lines->MoveFirst(status); status.Ok() && !lines->Bof() && !lines->Eof(); lines->MoveNext(status)) {
     QX_Record* row = lines->GetRecord();
     const QX_FieldValue* lineNo = row->FieldFind(FLD_LineNo);
     rows.push_back({lineNo ? lineNo->GetInt32() : 0, GetRecId(*row), lines->CurrentIdx()});

@@ -49,11 +49,11 @@ class SyncSvrToHstPush : public ::testing::Test {
 
   void Add(int32_t tableId, const Texts& texts) { AddAppRecord(mSvrDb, SvrSchema, tableId, texts); }
 
-  // Pushes; a failure carries the end of the stand-in's request log.
-  QX_Status Push(int32_t syncResolution = 0) {
+  QX_Status Push(int32_t syncResolution = 0) { return PushTo(mSvrDb, syncResolution); }
+  QX_Status PushTo(const QX_Path& svrDb, int32_t syncResolution = 0) {
     QX_Status status;
     AP_SyncSvrToHst push;
-    push.SyncSvrToHst(status, mAdminDb, mSvrDb, QX_Path(mCompany.Path().c_str()), PTH_ProgramFolder(),
+    push.SyncSvrToHst(status, mAdminDb, svrDb, QX_Path(mCompany.Path().c_str()), PTH_ProgramFolder(),
                       syncResolution, 1, SvrSchema);
     return status;
   }
@@ -175,6 +175,92 @@ TEST_F(SyncSvrToHstPush, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataEx
   const std::string nonInventory = Stored("ItemNonInventoryRet", "Name", "NonInv P")[0];
   EXPECT_NE(std::string::npos, nonInventory.find("<SalesAndPurchase>")) << nonInventory;
   EXPECT_EQ(Row(3500, 41)["ListID"], Inner(nonInventory, "ListID"));
+}
+
+TEST_F(SyncSvrToHstPush, AnOutdatedChangeIsSettledByTheConflictRule) {
+  const struct {
+    int32_t resolution;
+    const char* sentName;  // the CompanyName QuickBooks ends with: the change's or its own
+    int32_t flagsAfter;
+    size_t conflicts;
+  } cases[] = {
+      {AP_SyncSvrToHst::kPdaWins, "Changed 0", 0, 0},
+      {AP_SyncSvrToHst::kQuickBooksWins, nullptr, 0, 0},
+      {0, nullptr, 0x20, 1},
+  };
+  int32_t index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    const std::string customer = Stored("CustomerRet")[index];
+    const std::string listId = Inner(customer, "ListID");
+    const std::string companyName = Inner(customer, "CompanyName");
+    const std::string changed = "Changed " + std::to_string(index);
+    const int32_t recId = 50 + index++;
+    // Read before QuickBooks' last change: an older EditSequence.
+    Add(1900, {{"RecId", std::to_string(recId)}, {"SyncFlags", "32"}, {"ListID", listId}, {"EditSequence", "1"},
+               {"Name", Inner(customer, "Name")}, {"CompanyName", changed}});
+    QX_Status status = Push(c.resolution);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str() << "\n" << LogTail();
+    const std::string after = Stored("CustomerRet", "ListID", listId.c_str())[0];
+    EXPECT_EQ(c.sentName ? std::string(c.sentName) : companyName, Inner(after, "CompanyName"));
+    EXPECT_EQ(std::to_string(c.flagsAfter), Row(1900, recId)["SyncFlags"]);
+    EXPECT_EQ(c.conflicts, AppRows(mAdminDb, SvrSchema, 500).size());
+  }
+  // The conflict waiting is filed once, however often the push meets it.
+  ASSERT_TRUE(Push(0).Ok());
+  const auto conflicts = AppRows(mAdminDb, SvrSchema, 500);
+  ASSERT_EQ(1u, conflicts.size());
+  EXPECT_EQ("6", conflicts[0].at(504));
+  EXPECT_EQ("1900", conflicts[0].at(505));
+  EXPECT_EQ("1", conflicts[0].at(506));
+}
+
+TEST_F(SyncSvrToHstPush, ANameInUseIsSentAgainWithASuffix) {
+  const std::string taken = Inner(Stored("CustomerRet")[0], "Name");
+  Add(1900, {{"RecId", "60"}, {"SyncFlags", "16"}, {"Name", taken}});
+  Add(1900, {{"RecId", "61"}, {"SyncFlags", "16"}, {"Name", taken + "_01"}});
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  // The first took "_01", so the second goes on to "_02".
+  EXPECT_EQ(taken + "_01", Row(1900, 60)["Name"]);
+  EXPECT_EQ(taken + "_02", Row(1900, 61)["Name"]);
+  EXPECT_EQ(Row(1900, 61)["ListID"], StoredId("CustomerRet", "Name", (taken + "_02").c_str()));
+}
+
+TEST_F(SyncSvrToHstPush, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
+  auto requests = [&](const char* message) { return CountOf(mCompany.ReadFile(".log"), std::string("<") + message); };
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  EXPECT_EQ(2u, requests("DataExtDefAddRq"));
+  const size_t queries = requests("DataExtDefQueryRq");
+  const size_t assigned = requests("DataExtDefModRq");
+  // Defined and assigned to every kind already: one query per definition.
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  EXPECT_EQ(queries + 7, requests("DataExtDefQueryRq"));
+  EXPECT_EQ(assigned, requests("DataExtDefModRq"));
+  EXPECT_EQ(2u, requests("DataExtDefAddRq"));
+
+  // Switched off, or a QuickBooks without qbXML 2.0: none at all, and the
+  // records still go, without values.
+  QX_Status status;
+  QX_Registry(AP_REGISTRY_KEY).SetString(status, "DataExtEnabled", "0");
+  Add(8100, {{"RecId", "70"}, {"SyncFlags", "16"}, {"CustomerRef_ListId", Inner(Stored("CustomerRet")[0], "ListID")},
+             {"RefNumber", "OFF-1"}, {"UserName", "bob"}});
+  Add(8300, {{"RecId", "170"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "70"}, {"ItemType", "12"}, {"Desc", "Note"},
+             {"Amount", "2"}});
+  const size_t before = requests("DataExt");
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "DataExtEnabled");
+  mCompany.Control("versions: 1.0 1.1\n");
+  Add(8100, {{"RecId", "71"}, {"SyncFlags", "16"}, {"CustomerRef_ListId", Inner(Stored("CustomerRet")[0], "ListID")},
+             {"RefNumber", "OLD-1"}, {"UserName", "bob"}});
+  Add(8300, {{"RecId", "171"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "71"}, {"ItemType", "12"}, {"Desc", "Note"},
+             {"Amount", "2"}});
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  EXPECT_EQ(before, requests("DataExt"));
+  for (const char* number : {"OFF-1", "OLD-1"}) {
+    const std::vector<std::string> invoices = Stored("InvoiceRet", "RefNumber", number);
+    ASSERT_EQ(1u, invoices.size()) << number;
+    EXPECT_EQ(std::string::npos, invoices[0].find("DataExtRet")) << invoices[0];
+  }
 }
 
 TEST(SyncSvrToHstNames, ARefusedNameIsCountedOn) {

@@ -311,7 +311,8 @@ void AP_QbTxnRequest::AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::
     int32_t lineNo, recId, position;
   };
   std::vector<Row> rows;
-  for (lines->MoveFirst(status); status.Ok() && !lines->Eof(); lines->MoveNext(status)) {
+  // A document without lines stands before its first record.
+  for (lines->MoveFirst(status); status.Ok() && !lines->Bof() && !lines->Eof(); lines->MoveNext(status)) {
     QX_Record* row = lines->GetRecord();
     const QX_FieldValue* lineNo = row->FieldFind(FLD_LineNo);
     rows.push_back({lineNo ? lineNo->GetInt32() : 0, GetRecId(*row), lines->CurrentIdx()});
@@ -356,12 +357,13 @@ void AP_QbTxnRequest::Send(QX_Status& status, AP_AccessQbXml& session, const QX_
   const QX_String request = prolog + "\n" + QX_String(reinterpret_cast<const char*>(text.Data()), text.Length());
   WriteQbXmlFile(status, request, PTH_ProgramFolder() + "QB_TxnReq.xml");
   if (!status.Ok()) return;
-  const QX_String response = session.ProcessRequest(status, request);
+  mResponse = session.ProcessRequest(status, request);
   if (!status.Ok()) return;
+  const QX_String& response = mResponse;
+  if (!mDeferResponseTrace) TraceResponse();
+  QXU_ThreadStatus().Reset();
   document.Parse(response.c_str(), response.Length());
   if (QXU_TakeThreadStatus(status)) return;
-  WriteQbXmlFile(status, response, PTH_ProgramFolder() + "QB_TxnResp.xml");
-  if (!status.Ok()) return;
 
   QXXML::Node* answer = document.Root() ? document.Root()->FindByAttributeValue("requestID", QXU_Format("%d", mRequestId).c_str()) : nullptr;
   QX_String code;
@@ -393,4 +395,10 @@ void AP_QbTxnRequest::Send(QX_Status& status, AP_AccessQbXml& session, const QX_
     *target = child->Text();
     child = child->NextSibling();
   }
+}
+
+void AP_QbTxnRequest::TraceResponse() const {
+  QX_Status status;
+  WriteQbXmlFile(status, mResponse, PTH_ProgramFolder() + "QB_TxnResp.xml");
+  if (!status.Ok()) QXU_Log("QuickBooks' answer could not be traced: %s", status.Description().c_str());
 }

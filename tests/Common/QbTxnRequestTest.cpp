@@ -155,6 +155,15 @@ TEST_F(TxnRequest, AnInvoiceCarriesItsLinesAfterItsOwnFields) {
             Built(mPath, 8100, 0, invoice.Get()));
 }
 
+TEST_F(TxnRequest, ADocumentWithoutLinesCarriesNoLineElement) {
+  QX_Ref<QX_DbDbTable> invoices = Table(8100);
+  QX_Ref<QX_DbDbTable> lines = Table(8300);
+  QX_Ref<QX_Record> invoice =
+      CompanyRecord(invoices.Get(), {{"RecId", "20"}, {"SyncFlags", "16"}, {"CustomerRef_ListId", "C1"}});
+  const std::string built = Built(mPath, 8100, 0, invoice.Get());
+  EXPECT_EQ(std::string::npos, built.find("InvoiceLineAdd")) << built;
+}
+
 TEST_F(TxnRequest, NumbersCarryNoMoreDecimalsThanTheirElementTakes) {
   QX_Ref<QX_DbDbTable> items = Table(2900);
   // Item's TotalValue keeps five decimals but is an amount in qbXML; its

@@ -12,6 +12,7 @@
 // and scripts/run do that).
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "BenchCheck.h"
 #include "AP_SyncHstToSvr.h"
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
@@ -43,18 +44,6 @@ const int32_t kCompanyRecId = 1;
 
 typedef std::chrono::steady_clock Clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "failed: %s\n", what);
-  std::exit(1);
-}
-
-void Require(const QX_Status& status, const char* what) {
-  if (!status.Ok()) std::fprintf(stderr, "%s\n", status.Description().c_str());
-  Require(status.Ok(), what);
-}
 
 // Prints each log line with the seconds since the pull started.
 class TimedLog : public QX_LogTarget {

@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
   AddRow(admin, 300, {{301, 2}, {307, kCompanyRecId}, {348, 100}, {371, 100}, {380, 100}, {446, 100}},
          {{305, "Bench"}});
 
-  TimedLog log;
+  // The log owns its target.
+  TimedLog& log = *new TimedLog;
   QX_Status status;
-  QX_LogTarget* programLog = QXU_GetLogTarget();
   QXU_SetLogTarget(status, &log);
 
   std::printf("\npull into an empty company database:\n");
@@ -220,7 +220,6 @@ int main(int argc, char** argv) {
   }
   std::printf("\npull after %d records changed in QuickBooks:\n", changed);
   const double onePercent = Pull(log, admin, company, svr);
-  QXU_SetLogTarget(status, programLog);
 
   SqliteCompany sqlite(folder + "\\PullBenchSqlite.db");
   const double sqliteFill = sqlite.Fill();

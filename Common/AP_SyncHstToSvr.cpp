@@ -558,7 +558,15 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
     if (status.Ok() && changed.size() > before) added.push_back({TextOf(record, keyField), changed.back()});
   };
 
-  size_t i = 0, j = 0;
+  // A QuickBooks record without a key could never be matched again: each
+  // pull would add it anew.
+  size_t keyless = 0;
+  while (keyless < hst.size() && TextOf(*hst[keyless], keyField).IsEmpty()) ++keyless;
+  if (keyless > 0) {
+    QXU_Log("*** Hst->Svr <%s>: %d QuickBooks records without %s left out ***", table->Name().c_str(),
+            static_cast<int32_t>(keyless), keyField->Name().c_str());
+  }
+  size_t i = keyless, j = 0;
   while (status.Ok() && i < hst.size() && j < rows.size()) {
     const CompanyRow& row = rows[j];
     const QX_String hstKey = TextOf(*hst[i], keyField);

@@ -12,6 +12,7 @@
 // and scripts/run do that).
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "BenchCheck.h"
 #include "AP_SyncHstToSvr.h"
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
@@ -43,18 +44,6 @@ const int32_t kCompanyRecId = 1;
 
 typedef std::chrono::steady_clock Clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "failed: %s\n", what);
-  std::exit(1);
-}
-
-void Require(const QX_Status& status, const char* what) {
-  if (!status.Ok()) std::fprintf(stderr, "%s\n", status.Description().c_str());
-  Require(status.Ok(), what);
-}
 
 // Prints each log line with the seconds since the pull started.
 class TimedLog : public QX_LogTarget {
@@ -209,9 +198,9 @@ int main(int argc, char** argv) {
   AddRow(admin, 300, {{301, 2}, {307, kCompanyRecId}, {348, 100}, {371, 100}, {380, 100}, {446, 100}},
          {{305, "Bench"}});
 
-  TimedLog log;
+  // The log owns its target.
+  TimedLog& log = *new TimedLog;
   QX_Status status;
-  QX_LogTarget* programLog = QXU_GetLogTarget();
   QXU_SetLogTarget(status, &log);
 
   std::printf("\npull into an empty company database:\n");
@@ -231,7 +220,6 @@ int main(int argc, char** argv) {
   }
   std::printf("\npull after %d records changed in QuickBooks:\n", changed);
   const double onePercent = Pull(log, admin, company, svr);
-  QXU_SetLogTarget(status, programLog);
 
   SqliteCompany sqlite(folder + "\\PullBenchSqlite.db");
   const double sqliteFill = sqlite.Fill();

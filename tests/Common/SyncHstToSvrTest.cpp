@@ -529,13 +529,17 @@ TEST(AP_SyncHstToSvrPull, WhatQuickBooksLacksIsRemovedOrMadeUp) {
   PRIVATE_ONLY();
   QS_TestCompany company;
   std::string badTypeCustomer;
+  size_t shipMethods = 0;
   {
     // No company record, no classes, and a customer whose type is gone.
     StoreView view(company.Path());
     QS_XmlDoc& doc = view.store.Doc();
     const QS_XmlDoc::NodeId customer = view.store.Records("CustomerRet")[5];
+    shipMethods = view.Count("ShipMethodRet");
     badTypeCustomer = view.Text(customer, "ListID");
     doc.SetText(doc.Child(doc.Child(customer, "CustomerTypeRef"), "ListID"), "80FFFFFF-1999999999");
+    // A ship method without its ListID.
+    doc.SetText(doc.Child(view.store.Records("ShipMethodRet")[0], "ListID"), "");
     std::vector<QS_XmlDoc::NodeId> records;
     for (QS_XmlDoc::NodeId record : doc.Children(doc.Root())) {
       if (doc.Name(record) != "CompanyRet" && doc.Name(record) != "ClassRet") records.push_back(record);
@@ -567,6 +571,13 @@ TEST(AP_SyncHstToSvrPull, WhatQuickBooksLacksIsRemovedOrMadeUp) {
   EXPECT_EQ("0", customer.at(1942));
   EXPECT_TRUE(log.Contains("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    "
                            "Customer->CustomerTypeRef_ListId referencing CustomerType using 80FFFFFF-1999999999"));
+  // The ship method without a key is left out, at every pull.
+  EXPECT_EQ(shipMethods - 1, setup.Rows(6500).size());
+  EXPECT_TRUE(log.Contains("*** Hst->Svr <ShipMethod>: 1 QuickBooks records without ListID left out ***"));
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(shipMethods - 1, setup.Rows(6500).size());
+
   // The answer's copy, for reading a failed pull.
   EXPECT_NE(std::string::npos, FileBytes(PTH_ProgramFolder() + "QB_QueryResp.xml").find("<CustomerQueryRs"));
 }

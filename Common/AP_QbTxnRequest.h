@@ -21,13 +21,18 @@ class Node;
 class AP_QbTxnRequest : public QX_Object {
  public:
   AP_QbTxnRequest()
-      : mTableId(0), mKind(0), mRequestId(0), mStatusCode(0) {}
+      : mTableId(0), mKind(0), mRequestId(0), mStatusCode(0), mDeferResponseTrace(false) {}
 
   // Traces the request to "QB_TxnReq.xml" and the answer to
   // "QB_TxnResp.xml" in the program folder; a request that is not
-  // well-formed fails there and is not sent.
+  // well-formed fails there and is not sent. Once QuickBooks has answered,
+  // a trace that cannot be written is logged and the answer still counts.
   void Send(QX_Status& status, AP_AccessQbXml& session, const QX_Path& dbPath, QX_XmlSchemaTable* schemaTable,
             QX_Record* record);
+  // Writes the answer's trace; Send does it itself unless
+  // mDeferResponseTrace asks the caller to, after storing what the answer
+  // changed.
+  void TraceResponse() const;
 
   // The record's fields as children of element, in the table's field order,
   // selected by the record's SyncFlags; a header's lines follow from the
@@ -47,8 +52,11 @@ class AP_QbTxnRequest : public QX_Object {
   QX_String mTimeModified;
   int32_t mStatusCode;
   QX_String mStatusMessage;
+  bool mDeferResponseTrace;
 
  private:
+  QX_String mResponse;
+
   static void AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
                        QX_XmlSchemaTable* lineTable, int32_t headerRecId);
 };

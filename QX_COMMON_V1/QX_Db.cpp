@@ -901,6 +901,11 @@ void QX_Db::CacheFlush(QX_Status& status, bool keep) {
     mScopeFailed = true;
 }
 
+void QX_Db::CommitDeferred(QX_Status& status) {
+  if (!status.Ok() || !InCacheScope()) return;
+  CacheFlush(status, false);
+}
+
 void QX_Db::CacheFlushAll(QX_Status& status) {
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);

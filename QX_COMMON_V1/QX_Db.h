@@ -90,6 +90,13 @@ class QX_Db : public QX_Object {
   static void CacheFlushAll(QX_Status& status);
   // Ends one scope; the last one writes every database's deferred changes.
   static void CacheUseDecrement(QX_Status& status);
+  // Inside a cache-use scope: writes this file's deferred changes and makes
+  // them durable now, as one change of their own, while the scope goes on
+  // deferring what follows (a crash before the scope ends then rolls back
+  // only that). For a change another system is told about, so that the
+  // file never forgets what the other side keeps. Nothing to do outside a
+  // scope, where every change is durable when it ends.
+  void CommitDeferred(QX_Status& status);
   int32_t CacheCount() const { return mSlotCache.Count(); }
   static bool InCacheScope() { return sSlotCacheUseCount > 0; }
   static bool WriteThrough() { return sCacheUseKind1 > 0 && sCacheUseKind2 == 0; }

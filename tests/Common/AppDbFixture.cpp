@@ -102,6 +102,19 @@ void SetAppFields(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 }
 
+void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
+                  const std::map<std::string, std::string>& texts) {
+  std::vector<FieldSet> fields;
+  QX_SchemaTable* table = schema.FindTable(tableId);
+  ASSERT_NE(nullptr, table) << tableId;
+  for (const auto& text : texts) {
+    const QX_SchemaField* field = table->FindFieldByName(text.first.c_str());
+    ASSERT_NE(nullptr, field) << text.first;
+    fields.push_back({field->Id(), 0, text.second.c_str()});
+  }
+  AddAppRecord(path, schema, tableId, fields);
+}
+
 std::vector<std::map<int32_t, std::string>> AppRows(const QX_Path& path, const QX_Schema& schema, int32_t tableId) {
   std::vector<std::map<int32_t, std::string>> rows;
   QX_Status status;

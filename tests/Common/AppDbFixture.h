@@ -42,6 +42,10 @@ void AddAppRecords(const QX_Path& path, const QX_Schema& schema, int32_t tableId
 // it is missing.
 void SetAppFields(const QX_Path& path, const QX_Schema& schema, int32_t tableId, int32_t recId,
                   const std::vector<FieldSet>& fields);
+// The same with fields named; every text is taken as typed text ("1" for a
+// boolean true, "2.5" for a decimal).
+void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
+                  const std::map<std::string, std::string>& texts);
 // Every record of the table in stored order, each as its fields' display
 // texts by field id (a field the record lacks: the empty value's text).
 std::vector<std::map<int32_t, std::string>> AppRows(const QX_Path& path, const QX_Schema& schema, int32_t tableId);

@@ -1,0 +1,100 @@
+// The push to QuickBooks: the records devices made or changed, merged into
+// the company database, are added to or modified in the QuickBooks company
+// file, table by table, with the lines of each document. It first makes sure
+// QuickBooks knows the two data extensions that keep the device user's name
+// and the customer's signature on documents, and stores both values after
+// each new document. A name QuickBooks already has is renamed with a numeric
+// suffix; a record changed in QuickBooks since it was read (an outdated
+// EditSequence) is settled by the company's conflict rule.
+//
+// Nothing is ever added twice: the moment QuickBooks accepts a record, its
+// new key and cleared SyncFlags are written to the company database and made
+// durable, before anything else is asked of QuickBooks. A row whose
+// references QuickBooks cannot know yet waits; what is left waiting keeps
+// its flags for the next push. One object per push, on the caller's thread;
+// it takes no lock.
+#pragma once
+#include "QX_Object.h"
+#include "QX_Path.h"
+#include "QX_Recordset.h"
+#include "QX_Status.h"
+#include "QX_String.h"
+#include "QX_XmlSchema.h"
+
+#include <cstdint>
+
+class AP_AccessQbXml;
+class QX_Record;
+class QX_XmlSchemaTable;
+namespace QXXML {
+class Document;
+}
+
+class AP_SyncSvrToHst : public QX_Object {
+ public:
+  // Conflict rules (the company's SyncResolution); any other value files a
+  // conflict row for the administrator.
+  static const int32_t kPdaWins = 1;
+  static const int32_t kQuickBooksWins = 2;
+
+  AP_SyncSvrToHst() : mSchema(nullptr), mSyncResolution(0), mCompanyRecId(0) {}
+  AP_SyncSvrToHst(const AP_SyncSvrToHst&) = delete;
+  AP_SyncSvrToHst& operator=(const AP_SyncSvrToHst&) = delete;
+
+  // Returns at once, status untouched, when qbFilePath is empty. Records
+  // QuickBooks accepted before a failure keep their new keys and cleared
+  // flags; the others keep their flags for the next push. Data-extension
+  // traces go to the program folder.
+  void SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath, const QX_Path& svrDbPath,
+                    const QX_Path& qbFilePath, const QX_Path& programFolder, int32_t syncResolution,
+                    int32_t companyRecId, const QX_XmlSchema& schema);
+
+  // The name to try after QuickBooks refused one as in use: "_01" appended,
+  // or a numeric suffix "_nn" counted on ("_09" -> "_10", "_99" -> "_100").
+  static QX_String NextName(const QX_String& name);
+
+ private:
+  enum class Settled { kDone, kResend };
+
+  void DefineDataExt(QX_Status& status, AP_AccessQbXml& session, int32_t tableId, const char* name,
+                     const char* type, const char* owner, bool mayRepeat);
+  void PushTable(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table);
+  void PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table, QX_Recordset& rs,
+                  bool isNew);
+  // After QuickBooks accepted the current row: its key and flags, durable,
+  // then what depends on them.
+  void StoreAccepted(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table, QX_Recordset& rs,
+                     bool isNew, const QX_String& key);
+  void AssignHeaderRefsToDependents(QX_Status& status, QX_XmlSchemaTable* table, int32_t recId,
+                                    const QX_String& newId);
+  void UpdateDependents(QX_Status& status, int32_t recId, const QX_String& newId, bool clear, int32_t tableId,
+                        int32_t recIdField, int32_t listIdField);
+  Settled ResolveOutdatedEditSequence(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table,
+                                      QX_Recordset& rs);
+  bool FindSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* table, int32_t recId);
+  void AddSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& svrRecord, QX_Record& hstRecord,
+                         const QX_String& text);
+  void AddDataExtValue(QX_Status& status, AP_AccessQbXml& session, int32_t tableId, const char* name,
+                       const char* owner, const QX_String& txnId, const QX_String& value);
+  void MoveCardDataToMemo(QX_Status& status);
+  // Whether data extensions are used at all: the registry setting (absent
+  // counts as on) and a QuickBooks that takes qbXML 2.0.
+  bool DataExtWanted(QX_Status& status, AP_AccessQbXml& session);
+  // Sends one data-extension request, traced, and parses the answer into
+  // answer with its root's status checked. Returns the answer's first
+  // statusCode.
+  int32_t SendDataExt(QX_Status& status, AP_AccessQbXml& session, const QX_String& body, QXXML::Document& answer);
+  // Why the row (or one of its lines) cannot go to QuickBooks yet; empty
+  // when it can.
+  QX_String Unresolved(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& record);
+  // Makes the company database's changes so far durable.
+  void CommitCompanyDb(QX_Status& status);
+
+  QX_Path mQbFilePath;
+  QX_Path mSvrDbPath;
+  QX_Path mAdminDbPath;
+  QX_Path mProgramFolder;
+  const QX_XmlSchema* mSchema;
+  int32_t mSyncResolution;
+  int32_t mCompanyRecId;
+};

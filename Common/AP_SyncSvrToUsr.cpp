@@ -237,14 +237,16 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
     usr.AddNew(status);
     if (!status.Ok()) return false;
     const int32_t recId = AddFromCompany(status, usrTable, *svr.GetRecord(), *usr.GetEditRecord());
-    if (recId == -1) {
+    bool changed = false;
+    const bool mapped = recId != -1 && MapReferences(status, *svr.GetRecord(), *usr.GetEditRecord(), changed);
+    if (recId == -1 || !status.Ok()) {
       QX_Status dropped;
       usr.CancelNew(dropped);
       return false;
     }
     usr.Update(status);
     if (!status.Ok()) return false;
-    collected.push_back(recId);
+    if (!mapped) collected.push_back(recId);
     return true;
   };
 
@@ -310,8 +312,9 @@ void AP_SyncSvrToUsr::MergeMatched(QX_Status& status, QX_Recordset& usr, QX_Reco
     if (flags & SF_HST_DEL) return;
     if (flags == 0 || flags == SF_USR_NEW || flags == SF_USR_MOD || mSyncResolution == kQuickBooksWins) {
       RefreshFromCompany(usrTable, svrRecord, usrRecord);
-      collected.push_back(GetRecId(svrRecord));
-      usr.Update(status);
+      bool changed = false;
+      if (!MapReferences(status, svrRecord, usrRecord, changed) && status.Ok()) collected.push_back(GetRecId(svrRecord));
+      if (status.Ok()) usr.Update(status);
     } else if (mSyncResolution == kDeviceWins) {
       // The device change goes to QuickBooks over the newer edit.
       usrRecord.FieldFind(FLD_EditSequence, true)->SetString(GetEditSequence(svrRecord));
@@ -446,9 +449,7 @@ void AP_SyncSvrToUsr::AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable*
 void AP_SyncSvrToUsr::FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_Recordset& usr,
                                       const std::vector<int32_t>& recIds) {
   if (recIds.empty()) return;
-  QX_SchemaTable* svrTable = svr.SchemaTable();
-  QX_SchemaTable* usrTable = usr.SchemaTable();
-  const QX_SchemaField* svrRecIdField = usrTable->FindFieldByName(FLD_Svr_RecId);
+  const QX_SchemaField* svrRecIdField = usr.SchemaTable()->FindFieldByName(FLD_Svr_RecId);
   for (int32_t recId : recIds) {
     const bool svrFound = svr.FindRecId(status, recId);
     if (!status.Ok()) return;
@@ -456,29 +457,36 @@ void AP_SyncSvrToUsr::FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_R
     const bool usrFound = svrFound && usr.Find(status, key.Get());
     if (!status.Ok()) return;
     if (!usrFound) continue;
-    QX_Record& svrRecord = *svr.GetRecord();
-    QX_Record& usrRecord = *usr.GetRecord();
     bool changed = false;
-    for (QX_SchemaKeyIter it = svrTable->KeyIter(); it.Current(); it.Next()) {
-      const QX_SchemaKey& svrRef = *it.Current();
-      QX_SchemaKey svrParent, usrParent;
-      if (!ParentOf(mSvrSchema, svrRecord, svrRef, svrParent)) continue;
-      const QX_SchemaKey* usrRef = usrTable->FindKey(svrRef.mKeyField->Id());
-      if (!usrRef || !ParentOf(mUsrSchema, usrRecord, *usrRef, usrParent)) continue;
-      const QX_FieldValue* value = svrRecord.FieldById(svrRef.mKeyField->Id());
-      QX_FieldValue* target = usrRecord.FieldBySchemaField(usrRef->mKeyField, true);
-      if (!value || !target || value->Type() != QXFT_INT32 || target->Type() != QXFT_INT32) continue;
-      const int32_t mapped =
-          value->GetInt32() == 0 ? 0 : MapParentKey(status, svrParent, usrParent, value->GetInt32());
-      if (mapped == -1) return;
-      if (target->GetInt32() != mapped) {
-        target->SetInt32(mapped);
-        changed = true;
-      }
-    }
-    if (changed) usr.Update(status);
+    MapReferences(status, *svr.GetRecord(), *usr.GetRecord(), changed);
+    if (status.Ok() && changed) usr.Update(status);
     if (!status.Ok()) return;
   }
+}
+
+bool AP_SyncSvrToUsr::MapReferences(QX_Status& status, QX_Record& svrRecord, QX_Record& usrRecord, bool& changed) {
+  QX_SchemaTable* svrTable = svrRecord.SchemaTable();
+  QX_SchemaTable* usrTable = usrRecord.SchemaTable();
+  bool complete = true;
+  for (QX_SchemaKeyIter it = svrTable->KeyIter(); it.Current(); it.Next()) {
+    const QX_SchemaKey& svrRef = *it.Current();
+    QX_SchemaKey svrParent, usrParent;
+    if (!ParentOf(mSvrSchema, svrRecord, svrRef, svrParent)) continue;
+    const QX_SchemaKey* usrRef = usrTable->FindKey(svrRef.mKeyField->Id());
+    if (!usrRef || !ParentOf(mUsrSchema, usrRecord, *usrRef, usrParent)) continue;
+    const QX_FieldValue* value = svrRecord.FieldById(svrRef.mKeyField->Id());
+    QX_FieldValue* target = usrRecord.FieldBySchemaField(usrRef->mKeyField, true);
+    if (!value || !target || value->Type() != QXFT_INT32 || target->Type() != QXFT_INT32) continue;
+    const int32_t mapped = value->GetInt32() == 0 ? 0 : MapParentKey(status, svrParent, usrParent, value->GetInt32());
+    if (mapped == -1) return false;
+    // A parent of the same table may still arrive in this pass.
+    if (mapped == 0 && value->GetInt32() != 0) complete = false;
+    if (target->GetInt32() != mapped) {
+      target->SetInt32(mapped);
+      changed = true;
+    }
+  }
+  return complete;
 }
 
 int32_t AP_SyncSvrToUsr::MapParentKey(QX_Status& status, const QX_SchemaKey& svrParent, const QX_SchemaKey& usrParent,

@@ -68,7 +68,14 @@ class AP_SyncSvrToUsr : public QX_Object {
   void AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable* svrTable, const QX_SchemaTable* usrTable,
                          QX_Record& svrRecord, QX_Record& usrRecord);
 
+  // The records of recIds whose references could not all be mapped when
+  // they were written.
   void FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_Recordset& usr, const std::vector<int32_t>& recIds);
+  // Turns the user record's references, company RecIds after a copy, into
+  // user RecIds (0 for a parent missing on either side). False when a
+  // parent was missing, so the record is to be tried again at the end of
+  // the pass, or the status failed.
+  bool MapReferences(QX_Status& status, QX_Record& svrRecord, QX_Record& usrRecord, bool& changed);
   // The user key of the company parent whose key is value; 0 when the
   // parent is missing on either side.
   int32_t MapParentKey(QX_Status& status, const QX_SchemaKey& svrParent, const QX_SchemaKey& usrParent,

@@ -16,6 +16,7 @@
 #include "QX_Recordset.h"
 #include "QX_TxnFileEntry.h"
 #include "QX_TxnReaderWriter.h"
+#include "QX_TxnReset.h"
 
 #include <windows.h>
 
@@ -27,8 +28,6 @@ namespace {
 const int32_t kBlockSize = 50000;
 const char kBusy[] = "Server is busy.  Try again.";
 const char kDropped[] = "dropped";
-// The server may merge a large upload before it answers.
-const DWORD kAnswerWaitMs = 900000;
 
 double Seconds() { return static_cast<double>(QXU_TickCount()) / 1000.0; }
 
@@ -93,6 +92,8 @@ class Link {
     mRw.reset(new QX_TxnReaderWriter(
         new QX_PktRwSpp(mPort, 20000, Here(QXU_Format("DevicePktBuf%d.tmp", serial).c_str()), false)));
     mRw->Open(status);
+    // A reset of the exchange arrives as a transaction of its own.
+    if (status.Ok()) mRw->SetResetTxn(new QX_TxnReset(), true);
   }
 
   void Send(QX_Status& status, QX_Txn* request) {
@@ -116,6 +117,13 @@ class Link {
     QX_Txn* txn = nullptr;
     bool own = true;
     mRw->TakeReadTxn(txn, own);
+    QX_String type;
+    txn->Type(status, type);
+    if (type == QX_TxnReset::TypeName()) {
+      if (own) delete txn;
+      status.SetDesc("The server reset the exchange; this sync did not happen.");
+      return;
+    }
     DeviceLogonResp response;
     response.SerializeIn(status, *txn);
     if (own) delete txn;
@@ -138,16 +146,16 @@ bool Has(const DS_DeviceClient::Answer& answer, const char* file) {
   return false;
 }
 
-void Wait(QX_Status& status, Link& link, DWORD start) {
+void Wait(QX_Status& status, Link& link, DWORD start, DWORD waitMs) {
   while (status.Ok() && !link.Pump(status))
-    if (GetTickCount() - start > kAnswerWaitMs) status.SetDesc("No answer from the server in time.");
+    if (GetTickCount() - start > waitMs) status.SetDesc("No answer from the server in time.");
 }
 
 }  // namespace
 
 void DS_DeviceClient::Run(QX_Status& status) {
   QX_PktRwSpp::sm_BlockSize = kBlockSize;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = kAnswerWaitMs / 1000;
+  QX_PktRwSpp::sm_IdleTimeoutSeconds = mOptions.answerWaitSeconds;
   LoadState(status);
   if (!status.Ok()) return;
   if (mOptions.silentSeconds > 0) return Silent(status);
@@ -282,7 +290,7 @@ void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
     Link link(status, mOptions, 0);
     const double start = Seconds();
     link.Send(status, NewRequest(status, mOptions, sent));
-    Wait(status, link, GetTickCount());
+    Wait(status, link, GetTickCount(), WaitMs());
     if (!status.Ok()) return;
     link.Read(status, answer);
     if (!status.Ok()) return;
@@ -293,7 +301,7 @@ void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
       // that starts afresh.
       sent.m_PrevSyncCompletedOk = true;
       link.Send(status, NewRequest(status, mOptions, sent));
-      Wait(status, link, GetTickCount());
+      Wait(status, link, GetTickCount(), WaitMs());
       if (!status.Ok()) return;
       link.Read(status, answer);
       if (!status.Ok()) return;
@@ -320,7 +328,7 @@ void DS_DeviceClient::LogOnTwice(QX_Status& status, Answer& answer) {
   while (first_status.Ok() && second_status.Ok() && !(first_done && second_done)) {
     if (!first_done) first_done = first.Pump(first_status);
     if (!second_done) second_done = second.Pump(second_status);
-    if (GetTickCount() - start > kAnswerWaitMs) first_status.SetDesc("No answer from the server in time.");
+    if (GetTickCount() - start > WaitMs()) first_status.SetDesc("No answer from the server in time.");
   }
   if (!first_status.Ok() || !second_status.Ok()) {
     status = first_status.Ok() ? second_status : first_status;

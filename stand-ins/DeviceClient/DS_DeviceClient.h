@@ -48,6 +48,8 @@ class DS_DeviceClient {
     int32_t busyRetries = 10;
     // Forget the company: ask the desktop for every record again.
     bool refresh = false;
+    // How long an answer may take: the desktop merges before it answers.
+    int32_t answerWaitSeconds = 900;
   };
 
   // One answer as the device saw it.
@@ -84,6 +86,7 @@ class DS_DeviceClient {
   void LogOnTwice(QX_Status& status, Answer& answer);
   void TakeAnswer(QX_Status& status, const Answer& answer);
   void Silent(QX_Status& status);
+  unsigned long WaitMs() const { return static_cast<unsigned long>(mOptions.answerWaitSeconds) * 1000ul; }
 
   Options mOptions;
   TfrStateClient mState;

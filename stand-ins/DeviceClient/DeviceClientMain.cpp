@@ -8,7 +8,7 @@
 //   device_client --port P --name NAME [--type T] [--version V]
 //                 [--invoices N --lines L] [--drop-after-blocks N]
 //                 [--corrupt-write N] [--silent SECONDS] [--twice]
-//                 [--busy-retries N] [--refresh]
+//                 [--busy-retries N] [--refresh] [--wait SECONDS]
 #include "AP_Schema.h"
 #include "DS_DeviceClient.h"
 #include "QX_Assert.h"
@@ -50,6 +50,7 @@ bool Parse(int argc, char** argv, DS_DeviceClient::Options& options) {
     else if (!strcmp(arg, "--corrupt-write")) options.corruptWrite = atoi(value);
     else if (!strcmp(arg, "--silent")) options.silentSeconds = atoi(value);
     else if (!strcmp(arg, "--busy-retries")) options.busyRetries = atoi(value);
+    else if (!strcmp(arg, "--wait")) options.answerWaitSeconds = atoi(value);
     else return false;
   }
   return options.port > 0 && (!options.name.IsEmpty() || options.silentSeconds > 0);

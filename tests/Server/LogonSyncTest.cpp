@@ -4,6 +4,8 @@
 // program folder. The cases run in a private copy of this program, because
 // they write that folder, and hold the registry lock, because the server
 // reads its port from there.
+#include "AP_BusyCompanies.h"
+#include "AP_DbAccessGuard.h"
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
@@ -18,6 +20,7 @@
 #include "QX_SchemaTable.h"
 #include "QX_StringArray.h"
 #include "SocketServerFixture.h"
+#include "TfrStateServer.h"
 #include "TxnFixtures.h"
 #include "UserDbRecords.h"
 
@@ -26,6 +29,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,7 +113,7 @@ class LogonSync : public AP_SocketServerFixture {
 
   QX_Path Device(const char* name) { return mCase + name + "\\"; }
   std::string Args(const char* name, const std::string& more = "") {
-    return "--port " + std::to_string(port) + " --name " + name + (more.empty() ? "" : " " + more);
+    return "--port " + std::to_string(port) + " --wait 60 --name " + name + (more.empty() ? "" : " " + more);
   }
   // Syncs anne's device once so that it holds the user's data.
   void FirstSync(const QX_Path& device) {
@@ -134,6 +138,12 @@ class LogonSync : public AP_SocketServerFixture {
     QX_String text;
     rs->GetFieldById(fieldId)->GetAsString(text, true);
     return text.c_str();
+  }
+  std::string TfrStateText(const QX_Path& usrDb) {
+    QX_Status status;
+    TfrStateServer state;
+    state.Load(status, usrDb);
+    return status.Ok() ? state.ToString().c_str() : status.Description().c_str();
   }
   std::vector<std::string> Invoices(const QX_Path& usrDb) { return TableRows(UsrSchema, usrDb, kInvoice, {8101, 8104}); }
 
@@ -255,6 +265,10 @@ struct RefusalRow {
   const char* user;
   const char* switches;
   bool silentNeighbour;  // another device holds a connection, saying nothing
+  // Held in this process while the device logs on: the user's company (by a
+  // timed batch), the database access guard (by an administration page).
+  bool companyBusy;
+  bool guardHeld;
   // Every answer the device got, as message|files, sorted.
   std::vector<std::string> answers;
 };
@@ -267,15 +281,19 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
       "application version.  If problem persists then use MelvarAdmin->User->InstallToPda utility to put correct "
       "pda version on device.|";
   const RefusalRow rows[] = {
-      {"unknown device", "stranger", "", false, {"PdaId(stranger) is unknown to MelvarAdmin.|"}},
-      {"removed user", "gone", "", false, {"PdaId(gone) is unknown to MelvarAdmin.|"}},
-      {"user without company", "loner", "", false,
+      {"unknown device", "stranger", "", false, false, false, {"PdaId(stranger) is unknown to MelvarAdmin.|"}},
+      {"removed user", "gone", "", false, false, false, {"PdaId(gone) is unknown to MelvarAdmin.|"}},
+      {"user without company", "loner", "", false, false, false,
        {"PdaId(loner) is not attached to a QuickBooks company in MelvarAdmin.|"}},
-      {"old PocketPC", "anne", "--version 5.0.016.0", false, {"|MelvarUpgrade.exe"}},
-      {"old Palm", "anne", "--type Palm --version 5.0.016.0", false, {palm}},
-      {"unknown device type", "anne", "--type Slate --version 5.0.016.0", false, {}},
-      {"logged on twice at once", "anne", "--twice --busy-retries 0", false, {"Server is busy.  Try again.|", "|UsrToPda.tfr"}},
-      {"another connection open", "anne", "--busy-retries 0", true, {"Server is busy.  Try again.|"}},
+      {"old PocketPC", "anne", "--version 5.0.016.0", false, false, false, {"|MelvarUpgrade.exe"}},
+      {"old Palm", "anne", "--type Palm --version 5.0.016.0", false, false, false, {palm}},
+      {"unknown device type", "anne", "--type Slate --version 5.0.016.0", false, false, false, {}},
+      {"logged on twice at once", "anne", "--twice --busy-retries 0", false, false, false,
+       {"Server is busy.  Try again.|", "|UsrToPda.tfr"}},
+      {"another connection open", "anne", "--busy-retries 0", true, false, false, {"Server is busy.  Try again.|"}},
+      {"company busy with a batch", "anne", "--busy-retries 0", false, true, false, {"Server is busy.  Try again.|"}},
+      {"databases held by the administrator", "anne", "--busy-retries 0", false, false, true,
+       {"Server is busy.  Try again.|"}},
   };
   int serial = 0;
   for (const RefusalRow& row : rows) {
@@ -286,8 +304,13 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
       neighbour = std::thread([&] { RunDevice(Device("silent"), "--port " + std::to_string(port) + " --silent 6"); });
       ASSERT_TRUE(WaitForCount(1, 20000));
     }
+    const std::string stateBefore = TfrStateText(mAnne);
+    std::unique_ptr<AP_BusyCompanyClaim> company(row.companyBusy ? new AP_BusyCompanyClaim(kCompany) : nullptr);
+    std::unique_ptr<AP_DbAccessGuard> guard(row.guardHeld ? new AP_DbAccessGuard() : nullptr);
     DeviceRun run = RunDevice(device, Args(row.user, row.switches));
     if (neighbour.joinable()) neighbour.join();
+    if (row.companyBusy || row.guardHeld || row.silentNeighbour)
+      EXPECT_EQ(TfrStateText(mAnne), stateBefore) << "a busy answer saves nothing";
     std::vector<std::string> answers;
     for (const std::string& answer : run.answers)
       answers.push_back(answer.substr(0, answer.find('|')) + "|" + answer.substr(answer.rfind('|') + 1));
@@ -297,4 +320,21 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
   }
   EXPECT_EQ(ReadBytes((Device("anne4") + "MelvarUpgrade.exe").c_str()), "MZ the device program");
   EXPECT_EQ(DeviceRows(Device("anne7"), kCustomer, {1901}).size(), 3u) << "the admitted logon's download was applied";
+}
+
+// A damaged block is asked for again, or the exchange is reset and the
+// device logs on again: either way each upload is applied once.
+TEST_F(LogonSync, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  for (int write : {1, 2, 3}) {
+    SCOPED_TRACE(write);
+    DeviceRun run = RunDevice(device, Args("anne", "--wait 20 --invoices 1 --lines 2 --corrupt-write " + std::to_string(write)));
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.status;
+    if (run.exitCode == 0) continue;
+    DeviceRun again = RunDevice(device, Args("anne"));
+    EXPECT_EQ(again.exitCode, 0) << again.status;
+  }
+  EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16", "900000003|16", "900000006|16"}));
+  EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8309}).size(), 6u);
 }

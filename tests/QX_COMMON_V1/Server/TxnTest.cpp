@@ -1,9 +1,11 @@
 #include "HeldFile.h"
 #include "MemoryPort.h"
+#include "QX_File.h"
 #include "QX_Mem.h"
 #include "QX_PktRwSpp.h"
 #include "QX_SppBlock.h"
 #include "QX_Status.h"
+#include "QX_StringArray.h"
 #include "QX_TxnPktBuf.h"
 #include "QX_TxnReader.h"
 #include "QX_TxnReaderWriter.h"
@@ -306,6 +308,18 @@ TEST(QX_TxnFileSet, ReceivingStoresOnlyNamedFilesAndOnlyAWholeSet) {
 
 namespace {
 
+// Files an earlier, interrupted run left beside the names.
+void RemoveLeftovers(std::initializer_list<const char*> prefixes) {
+  for (const char* prefix : prefixes) {
+    QX_StringArray names;
+    QXU_FindFiles(names, QX_Path(QXU_GetCurrentDir()), (std::string(prefix) + "~*").c_str());
+    for (int32_t i = 0; i < names.Count(); ++i) {
+      QX_Status ignored;
+      QXU_FileDelete(ignored, names.GetAt(i));
+    }
+  }
+}
+
 // A received set of two files, "a.bin" and "b.bin", stored at the given
 // local names by an owner that places them itself.
 struct OwnerPlacedSet {
@@ -325,6 +339,7 @@ struct OwnerPlacedSet {
 }  // namespace
 
 TEST(QX_TxnFileSet, AnOwnerPlacedSetStaysAsideUntilPlacedAndIsPlacedAllOrNothing) {
+  RemoveLeftovers({"PlaceA", "PlaceB"});
   WriteBytes("PlaceA.bin", "old a");
   WriteBytes("PlaceB.bin", "old b");
   {
@@ -354,6 +369,7 @@ TEST(QX_TxnFileSet, AnOwnerPlacedSetStaysAsideUntilPlacedAndIsPlacedAllOrNothing
 // Connections of one user, or devices unknown to the desktop, name the same
 // local files: every set is placed whole, never mixed with another.
 TEST(QX_TxnFileSet, SetsOfTheSameNamesPlacedAtOnceEachSucceedWhole) {
+  RemoveLeftovers({"SameA", "SameB"});
   const int kThreads = 8, kRounds = 25;
   std::vector<std::string> failures[kThreads];
   std::vector<std::thread> threads;

@@ -5,6 +5,7 @@
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
+#include "AP_SyncHstToSvr.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_FieldValue.h"
@@ -72,4 +73,15 @@ int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_St
   rs->GetFieldById(310)->SetString(companyName);
   rs->Update(status);
   return status.Ok() ? recId : -1;
+}
+
+void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId) {
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> company;
+  if (status.Ok()) RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700), companyRecId);
+  if (!status.Ok()) return;
+  AP_SyncHstToSvr pull;
+  pull.SyncHstToSvr(status, adminPath, QX_Path(company->GetFieldById(704)->GetString()),
+                    QX_Path(company->GetFieldById(705)->GetString()), programFolder,
+                    company->GetFieldById(710)->GetInt32(), companyRecId, SvrSchema, nullptr, QX_String());
 }

@@ -1,6 +1,8 @@
 // Seeds the demo program folder on its first use: the demo company,
-// attached to the QuickBooks company file and updated hourly, and its two
-// device users. Usage: MelvarDemoSeed <program folder> <company file>.
+// attached to the QuickBooks company file and updated hourly, its database
+// filled from QuickBooks, and its two device users. The company file must be
+// the one open in QuickBooks. Usage: MelvarDemoSeed <program folder>
+// <company file>.
 #include "AP_Schema.h"
 #include "DemoSeed.h"
 #include "QX_File.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     const int32_t company = DemoAddCompany(status, folder, "Demo Company", QX_Path(argv[2]), kTimerInitiated, kHourly, 0);
     if (status.Ok()) DemoAddUser(status, folder, "Rep1", 1, company);
     if (status.Ok()) DemoAddUser(status, folder, "Anne", 2, company);
+    if (status.Ok()) DemoPullCompany(status, folder, company);
     if (!status.Ok()) {
       fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
       return 1;

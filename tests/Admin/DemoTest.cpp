@@ -64,6 +64,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\""));
   // Without its last separator, which would escape the closing quote.
   const std::string seed = "\"" MELVAR_DEMO_SEED_EXE "\" \"" + folder.substr(0, folder.size() - 1) + "\" \"" + company + "\"";
+  // The seeding's pull asks the QuickBooks stand-in, for which this
+  // company is the open one.
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", company.c_str());
   ASSERT_EQ(0u, RunTool(seed));
   const QX_Path adminDb((folder + "MelvarAdmin.krv").c_str());
   const auto companies = Rows(adminDb, 700, {701, 708, 704, 705, 709, 711});
@@ -75,7 +78,10 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
                 {"Anne", "2", companies[0][0], folder + "Demo Company_Anne_CE.krv"}}),
             Rows(adminDb, 300, {305, 317, 307, 306}));
   ASSERT_EQ(0u, RunTool(seed));
+  SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
   EXPECT_EQ(2u, Rows(adminDb, 300, {305}).size()) << "a second run seeds nothing";
+  // The pull filled the company database: the stand-in's 100 customers.
+  EXPECT_EQ(100u, Rows(QX_Path((folder + "Demo Company.krv").c_str()), 1900, {1901}).size());
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start(folder));

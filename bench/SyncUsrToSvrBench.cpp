@@ -6,6 +6,7 @@
 // measured in the same run.
 //   sync_usr_to_svr_bench [folder]
 #include "AP_Schema.h"
+#include "BenchSupport.h"
 #include "AP_SyncUsrToSvr.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTable.h"
@@ -30,21 +31,6 @@ const int32_t kCustomers = 10000;
 const int32_t kItems = 5000;
 const int32_t kInvoices = 20000;
 const int32_t kLinesPerInvoice = 5;
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "failed: %s\n", what);
-  std::exit(1);
-}
-
-void Require(const QX_Status& status, const char* what) {
-  if (!status.Ok()) std::fprintf(stderr, "%s\n", status.Description().c_str());
-  Require(status.Ok(), what);
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Writes records straight into one table of a database file.
 class TableWriter {

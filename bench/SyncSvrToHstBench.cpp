@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
   Require(status, "push");
   QS_File::Read(company + ".log", log, error);
   const size_t requests = Count(log, "--- request\n");
-  const size_t definitions = Count(log, "<DataExtDef");
+  const size_t definitions =
+      Count(log, "<DataExtDefQueryRq") + Count(log, "<DataExtDefAddRq") + Count(log, "<DataExtDefModRq");
 
   // The same invoices in one message set.
   std::string body;
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
               invoices / pushSeconds);
   std::printf("ProcessRequest calls: %zu in all, %zu of them data-extension definitions; %.2f per invoice\n", requests,
               definitions, static_cast<double>(requests - definitions) / invoices);
-  std::printf("one message set of the same invoices: %.2f s, %.1f invoices/s (push/message set: %.2f)\n",
-              batchSeconds, invoices / batchSeconds, (invoices / pushSeconds) / (invoices / batchSeconds));
+  std::printf("one message set of the same invoices: %.2f s, %.1f invoices/s (%.0f times the push's rate)\n",
+              batchSeconds, invoices / batchSeconds, pushSeconds / batchSeconds);
   return 0;
 }

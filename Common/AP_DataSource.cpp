@@ -207,23 +207,7 @@ void AP_DataSource::DeInit(QX_Status&) {
 
 QX_Ref<QX_Recordset> AP_DataSource::OpenTable(QX_Status& status, int32_t tableId, int32_t whereField, int32_t value,
                                               int32_t orderField) const {
-  QX_SchemaTable* table = RS_SchemaTableForId(status, *mSchema, tableId);
-  if (!table) return nullptr;
-  QX_Filter* filter = nullptr;
-  if (whereField) {
-    const QX_SchemaField* field = table->FindField(whereField);
-    if (!field) {
-      status.SetDesc(QXU_Format("Failed to find field(%d) in '%s' table.", whereField, table->Name().c_str()));
-      return nullptr;
-    }
-    filter = QX_NEW QX_Filter(table, QX_NEW QX_FilterWhereExact(QX_NEW QX_FieldValue(field, value)), orderField);
-  } else {
-    filter = QX_NEW QX_Filter(table, orderField);
-  }
-  QX_Ref<QX_Recordset> rs(QX_NEW QX_Recordset(filter));
-  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(mTableCreate->Path(), mTableCreate->Create()));
-  rs->Open(status, params.Get());
-  return status.Ok() ? rs : nullptr;
+  return RS_OpenTableWhere(status, *mSchema, tableId, whereField, value, orderField, *mTableCreate);
 }
 
 void AP_DataSource::Init(QX_Status& status) {

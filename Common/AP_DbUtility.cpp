@@ -145,6 +145,27 @@ void RS_RsForTableFilterWhereExact(QX_Ref<QX_Recordset>& rs, QX_Status& status, 
     WhereExact(rs, status, dbPath, schemaTable, QX_NEW QX_FieldValue(field, value.c_str()), indexId);
 }
 
+QX_Ref<QX_Recordset> RS_OpenTableWhere(QX_Status& status, const QX_Schema& schema, int32_t tableId, int32_t whereField,
+                                       int32_t value, int32_t indexId, const QX_DbDbTableCreate& params) {
+  QX_SchemaTable* table = RS_SchemaTableForId(status, schema, tableId);
+  if (!table) return nullptr;
+  QX_Filter* filter = nullptr;
+  if (whereField) {
+    const QX_SchemaField* field = table->FindField(whereField);
+    if (!field) {
+      status.SetDesc(QXU_Format("Failed to find field(%d) in '%s' table.", whereField, table->Name().c_str()));
+      return nullptr;
+    }
+    filter = QX_NEW QX_Filter(table, QX_NEW QX_FilterWhereExact(QX_NEW QX_FieldValue(field, value)), indexId);
+  } else {
+    filter = QX_NEW QX_Filter(table, indexId);
+  }
+  QX_Ref<QX_Recordset> rs(QX_NEW QX_Recordset(filter));
+  QX_Ref<QX_DbDbTableCreate> copy(QX_NEW QX_DbDbTableCreate(params.Path(), params.Create()));
+  rs->Open(status, copy.Get());
+  return status.Ok() ? rs : nullptr;
+}
+
 QX_SchemaTable* RS_SchemaTableForId(QX_Status& status, const QX_Schema& schema, int32_t tableId) {
   QX_SchemaTable* schemaTable = schema.FindTable(tableId);
   if (!schemaTable)

@@ -5,6 +5,7 @@
 // status, never a half-opened recordset. No function keeps state or shows a
 // box.
 #pragma once
+#include "QX_DbDbTableCreate.h"
 #include "QX_Path.h"
 #include "QX_Recordset.h"
 #include "QX_Ref.h"
@@ -38,6 +39,12 @@ void RS_RsForTableFilterWhereExact(QX_Ref<QX_Recordset>& rs, QX_Status& status, 
 void RS_RsForTableFilterWhereExact(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& dbPath,
                                    QX_SchemaTable* schemaTable, int32_t fieldId, const QX_String& value,
                                    int32_t indexId);
+// The schema's table in the database of the parameters, whose create flag
+// says whether a missing file is made: the records whose field equals the
+// value (every record for field 0), ordered by the index. Null, the status
+// failed, when it cannot be opened.
+QX_Ref<QX_Recordset> RS_OpenTableWhere(QX_Status& status, const QX_Schema& schema, int32_t tableId, int32_t whereField,
+                                       int32_t value, int32_t indexId, const QX_DbDbTableCreate& params);
 // Null, the status failed, when the schema has no such table.
 QX_SchemaTable* RS_SchemaTableForId(QX_Status& status, const QX_Schema& schema, int32_t tableId);
 // The administration database's table, positioned as by

@@ -175,6 +175,9 @@ QX_String AP_QuickBooksXml::BuildQuery(QX_Status& status, AP_AccessQbXml& sessio
                                        const QX_DateTime& estimatesFrom, const QX_DateTime& invoicesFrom,
                                        const QX_DateTime& purchaseOrdersFrom) const {
   const bool dataExt = session.HasQbXmlVersion(status, "2.0", 0);
+  // The Canadian edition has tax codes instead of sales tax codes and sales
+  // tax items, and refuses a message set that asks for those.
+  const bool canadian = status.Ok() && session.HasQbXmlVersion(status, nullptr, 2);
   const QX_String prolog = status.Ok() ? session.IsVersionSupported(status) : QX_String();
   if (!status.Ok()) return QX_String();
   const QX_String userName = QXU_Format("<OwnerID>%s</OwnerID>", AP_DATAEXT_OWNER_USERNAME);
@@ -215,6 +218,7 @@ QX_String AP_QuickBooksXml::BuildQuery(QX_Status& status, AP_AccessQbXml& sessio
   for (const auto& list : lists) {
     // Assemblies came with qbXML 2.0.
     if (list.requestId == 412 && !dataExt) continue;
+    if (canadian && (list.requestId == 306 || list.requestId == 401 || list.requestId == 402)) continue;
     query += QXU_Format("<%s requestID=\"%d\"><ActiveStatus>All</ActiveStatus></%s>", list.message, list.requestId,
                         list.message);
   }

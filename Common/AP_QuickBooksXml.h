@@ -42,7 +42,8 @@ class AP_QuickBooksXml : public QX_Object {
   // The full list and transaction query whose answer the pull reads:
   // documents from the given dates on (no upper bound), every list with
   // inactive records, and the data extensions' values when QuickBooks
-  // takes qbXML 2.0. Empty on failure.
+  // takes qbXML 2.0; the Canadian edition is not asked for the US sales tax
+  // lists. Empty on failure.
   QX_String BuildQuery(QX_Status& status, AP_AccessQbXml& session, const QX_DateTime& creditMemosFrom,
                        const QX_DateTime& estimatesFrom, const QX_DateTime& invoicesFrom,
                        const QX_DateTime& purchaseOrdersFrom) const;

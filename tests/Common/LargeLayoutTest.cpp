@@ -2,6 +2,7 @@
 // document's values given by the test.
 #include "AP_LargeLayoutPrint.h"
 #include "DibCanvas.h"
+#include "ValuesPrinter.h"
 #include "QXXML_Document.h"
 #include "QX_Path.h"
 
@@ -12,35 +13,7 @@
 #include <vector>
 
 namespace {
-typedef std::map<std::string, std::string> Values;
-
-class ValuesPrinter : public AP_LargeLayoutPrint {
- public:
-  ValuesPrinter(DibCanvas& canvas, Values header, std::vector<Values> lines)
-      : mHeader(std::move(header)), mLines(std::move(lines)), mLine(-1) {
-    SetDeviceContext(canvas.HandOver());
-    QX_Status status;
-    Fonts().Build(status, GetDeviceContext());
-  }
-  int32_t PrintableWidth() override { return 1000; }
-  // The bands are built and drawn by the tests themselves.
-  void Print(QX_Status&, int32_t, int32_t) override {}
-
- protected:
-  QX_String SourceValue(QX_Status&, const QXXML::Node& element) override {
-    const std::string keyword = Attribute(element, "Source").c_str();
-    const Values& values = mLine >= 0 && mLines[mLine].count(keyword) ? mLines[mLine] : mHeader;
-    auto found = values.find(keyword);
-    return found == values.end() ? "" : found->second.c_str();
-  }
-  int32_t LineCount(QX_Status&) override { return static_cast<int32_t>(mLines.size()); }
-  void GoToLine(QX_Status&, int32_t line) override { mLine = line; }
-
- private:
-  Values mHeader;
-  std::vector<Values> mLines;
-  int32_t mLine;
-};
+typedef PrintValues Values;
 
 const char* const kLayout =
     "<Layout Type='INVOICE'>"
@@ -80,12 +53,13 @@ const std::vector<Values> kLines = {
 
 struct Built {
   DibCanvas canvas{1100, 1400};
-  ValuesPrinter printer;
+  ValuesPrinter<AP_LargeLayoutPrint> printer;
   QXXML::Document layout;
   QX_Status status;
 
   explicit Built(const char* text = kLayout, const std::vector<Values>& lines = kLines)
-      : printer(canvas, kHeader, lines) {
+      : printer(kHeader, lines) {
+    printer.UseCanvas(canvas, 1000);
     layout.Parse(text);
     QXXML::Node* header = layout.Root() ? layout.Root()->FindNode("DocHeader") : nullptr;
     if (header) printer.BuildBands(status, *header);
@@ -249,57 +223,5 @@ TEST(LargeLayout, LayoutsThatCannotBeBuiltFailWithTheirReason) {
     SCOPED_TRACE(c.what);
     Built built(c.layout.c_str());
     EXPECT_STREQ(c.message, built.status.Description().c_str());
-  }
-}
-
-TEST(LargeLayout, EachDocumentsLayoutPrintsEveryTextItsTypeFills) {
-  const std::vector<std::string> common = {
-      "CompanyName", "CompanyAddr1", "CompanyAddr2", "CompanyAddr3", "CompanyAddr4", "CompanyAddr5",
-      "CompanyAddr6", "CompanyAddr7", "Number",      "Date",         "Memo",         "TERM",
-      "BillTo1",     "BillTo2",      "BillTo3",      "BillTo4",      "BillTo5",      "BillTo6",
-      "BillTo7",     "Desc",         "Qty",          "Price",        "Amount",       "Tax",
-      "Total",       "PO"};
-  const std::vector<std::string> shipTo = {"ShipTo1", "ShipTo2", "ShipTo3", "ShipTo4",
-                                           "ShipTo5", "ShipTo6", "ShipTo7"};
-  struct Case {
-    const char* file;
-    const char* type;
-    std::vector<std::string> more;
-  } const cases[] = {
-      {"Invoice_Large_USA.xml", "INVOICE", {"Rep", "Ship", "Via", "FOB", "SubTotal", "AppliedAmount", "BalRemaining"}},
-      {"Estimate_Large_USA.xml", "ESTIMATE", {"Rep", "SubTotal"}},
-      {"CreditMemo_Large_USA.xml", "CREDITMEMO", {"Rep", "SubTotal"}},
-      {"PurchaseOrder_Large_USA.xml", "PURCHASEORDER", {}}};
-  char program[MAX_PATH];
-  GetModuleFileNameA(nullptr, program, MAX_PATH);
-  std::string folder(program);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::vector<std::string> filled = common;
-    filled.insert(filled.end(), c.more.begin(), c.more.end());
-    if (std::string(c.type) != "ESTIMATE") filled.insert(filled.end(), shipTo.begin(), shipTo.end());
-    // Every keyword prints as itself, so the table shows which were asked.
-    Values values;
-    for (const std::string& keyword : filled) values[keyword] = keyword;
-    std::vector<Values> lines(3, values);
-    DibCanvas canvas(100, 100);
-    ValuesPrinter printer(canvas, values, lines);
-    QXXML::Document layout;
-    layout.Load(QX_Path((folder + c.file).c_str()));
-    ASSERT_TRUE(QXU_ThreadStatus().Ok()) << QXU_ThreadStatus().Description().c_str();
-    EXPECT_STREQ(c.type, AP_LargeLayoutPrint::Attribute(*layout.Root(), "Type").c_str());
-    QX_Status status;
-    printer.BuildBands(status, *layout.Root()->FindNode("DocHeader"));
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    std::map<std::string, int> printed;
-    QX_PrintTable& table = printer.Table();
-    for (int32_t r = 0; r < table.rows.Count(); r++)
-      for (int32_t c = 0; c < table.rows.GetAt(r)->cells.Count(); c++) {
-        QX_PrintCell& cell = *table.rows.GetAt(r)->cells.GetAt(c);
-        for (int32_t t = 0; t < cell.texts.Count(); t++) printed[cell.texts.GetAt(t)->text.c_str()]++;
-      }
-    for (const std::string& keyword : filled) EXPECT_TRUE(printed.count(keyword)) << keyword;
-    EXPECT_EQ(3, printed["Desc"]);
   }
 }

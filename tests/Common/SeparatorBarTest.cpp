@@ -1,18 +1,13 @@
 // Rows of dashes that fill the width they are given, measured on a bitmap.
-#include "AP_LayoutPrint.h"
+#include "AP_SmallLayoutPrint.h"
 #include "DibCanvas.h"
+#include "ValuesPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-class CanvasPrinter : public AP_LayoutPrint {
- public:
-  explicit CanvasPrinter(DibCanvas& canvas) {
-    SetDeviceContext(canvas.HandOver());
-    QX_Status status;
-    Fonts().Build(status, GetDeviceContext());
-  }
-  void Print(QX_Status&, int32_t, int32_t) override {}
+struct CanvasPrinter : ValuesPrinter<AP_SmallLayoutPrint> {
+  explicit CanvasPrinter(DibCanvas& canvas) : ValuesPrinter({}, {}) { UseCanvas(canvas, 1000); }
 };
 }  // namespace
 

@@ -1,0 +1,574 @@
+// The pull from QuickBooks against the stand-in: a generated company pulled
+// into an empty company database (counts, references, item types, tax
+// rates, consistency), pulls after changes in QuickBooks (nothing, edits,
+// a deletion, the conflict rules), the history window and the answers a
+// pull refuses to merge.
+#include "AP_SyncHstToSvr.h"
+#include "AP_Path.h"
+#include "AP_Schema.h"
+#include "AP_DbUtility.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "PrivateProgram.h"
+#include "QS_TestCompany.h"
+#include "QXXML_Document.h"
+#include "QX_File.h"
+#include "QX_FieldValue.h"
+#include "QX_Recordset.h"
+#include "QX_Status.h"
+#include "ReportCheck.h"
+#include "ScratchFolder.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kCompanyRecId = 7;
+
+std::string FileBytes(const QX_Path& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A company of the administration database and its empty company database.
+struct PullSetup {
+  ScratchFolder scratch;
+  QX_Path admin = scratch.File("MelvarAdmin.krv");
+  QX_Path svr = scratch.File("Company.krv");
+
+  explicit PullSetup(int32_t barcodeOption = 1) {
+    EnsureAppSchemas();
+    AddAppRecord(admin, SvrSchema, 700, {{701, kCompanyRecId, nullptr}, {713, barcodeOption, nullptr}});
+  }
+  // History codes: credit memos, estimates, invoices, purchase orders.
+  void AddUser(const char* name, int32_t companyRecId, const std::vector<int32_t>& codes) {
+    AddAppRecord(admin, SvrSchema, 300,
+                 {{301, 100 + static_cast<int32_t>(AppRows(admin, SvrSchema, 300).size()), nullptr},
+                  {305, 0, name},
+                  {307, companyRecId, nullptr},
+                  {348, codes[0], nullptr},
+                  {371, codes[1], nullptr},
+                  {380, codes[2], nullptr},
+                  {446, codes[3], nullptr}});
+  }
+  void Pull(QX_Status& status, const std::string& qbFile, int32_t resolution = 3) {
+    AP_SyncHstToSvr pull;
+    pull.SyncHstToSvr(status, admin, QX_Path(qbFile.c_str()), svr, PTH_ProgramFolder(), resolution, kCompanyRecId,
+                      SvrSchema, nullptr, QX_String());
+  }
+  std::vector<std::map<int32_t, std::string>> Rows(int32_t tableId) const { return AppRows(svr, SvrSchema, tableId); }
+  std::map<int32_t, std::string> Row(int32_t tableId, int32_t fieldId, const std::string& text) const {
+    return AppRowWhere(svr, SvrSchema, tableId, fieldId, text);
+  }
+};
+
+// The stand-in's records, read from its file.
+struct StoreView {
+  QS_CompanyStore store;
+  explicit StoreView(const std::string& path) : store(path) {
+    std::string error;
+    EXPECT_TRUE(store.Load(error)) << error;
+  }
+  size_t Count(const char* retName) const { return store.Records(retName).size(); }
+  // Children of the kind's records with one of the names, at any depth.
+  size_t Nested(const char* retName, const std::set<std::string>& names) const {
+    size_t count = 0;
+    for (QS_XmlDoc::NodeId record : store.Records(retName)) count += NestedBelow(record, names);
+    return count;
+  }
+  size_t NestedBelow(QS_XmlDoc::NodeId node, const std::set<std::string>& names) const {
+    size_t count = 0;
+    for (QS_XmlDoc::NodeId child : store.Doc().Children(node)) {
+      if (names.count(store.Doc().Name(child))) ++count;
+      count += NestedBelow(child, names);
+    }
+    return count;
+  }
+  std::string Text(QS_XmlDoc::NodeId record, const char* name) const { return store.Doc().ChildText(record, name); }
+  void Set(QS_XmlDoc::NodeId record, const char* name, const std::string& text) {
+    store.Doc().SetText(store.Doc().Child(record, name), text);
+    store.MarkModified();
+  }
+  void Save() {
+    std::string error;
+    EXPECT_TRUE(store.Save(error)) << error;
+  }
+};
+
+TEST(AP_SyncHstToSvr, HistoryCodesGiveTheFirstDayOfTheirPeriod) {
+  QX_DateTime today;
+  ASSERT_TRUE(today.ParseDate("2026-02-18"));  // a Wednesday
+  const struct {
+    int32_t code;
+    const char* text;
+    const char* from;
+  } cases[] = {
+      {0, "None", "2031-02-18"},
+      {1, "This week to today", "2026-02-15"},
+      {2, "Last week to today", "2026-02-08"},
+      {3, "This month to today", "2026-02-01"},
+      {4, "Last month to today", "2026-01-01"},
+      {5, "This quarter to today", "2026-01-01"},
+      {6, "Last quarter to today", "2025-10-01"},
+      {7, "This year to today", "2026-01-01"},
+      {8, "Last year to today", "2025-01-01"},
+      {100, "All", "1970-01-01"},
+      {42, "****Unknown****", "2026-02-18"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(c.text, AP_SyncHstToSvr::HistoryText(c.code).c_str()) << c.code;
+    EXPECT_STREQ(c.from, AP_SyncHstToSvr::HistoryFromDate(c.code, today).Format("%Y-%m-%d").c_str()) << c.code;
+  }
+  // January: last month and last quarter lie in the year before.
+  ASSERT_TRUE(today.ParseDate("2026-01-10"));
+  EXPECT_STREQ("2025-12-01", AP_SyncHstToSvr::HistoryFromDate(4, today).Format("%Y-%m-%d").c_str());
+  EXPECT_STREQ("2025-10-01", AP_SyncHstToSvr::HistoryFromDate(6, today).Format("%Y-%m-%d").c_str());
+}
+
+// Each pull writes the answer's trace into the program folder.
+TEST(AP_SyncHstToSvrPrivate, PullsFromTheStandIn) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("AP_SyncHstToSvrPull.*", "AP_PULL_PRIVATE")) << "see the cases' report above";
+}
+
+#define PRIVATE_ONLY() \
+  if (!InPrivateProgram("AP_PULL_PRIVATE")) GTEST_SKIP() << "runs in the private copy only"
+
+TEST(AP_SyncHstToSvrPull, AGeneratedCompanyLandsInAnEmptyCompanyDatabase) {
+  PRIVATE_ONLY();
+  QS_StoreGenerator::Options options;
+  options.customers = 500;
+  options.items = 200;
+  options.vendors = 20;
+  options.invoices = options.estimates = options.creditMemos = options.purchaseOrders = 50;
+  options.lines = 4;
+  QS_TestCompany company(options);
+  PullSetup setup;
+  setup.AddUser("Anna", kCompanyRecId, {100, 100, 100, 100});
+  QX_Status status;
+  LogCapture log;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  StoreView view(company.Path());
+  const std::set<std::string> invoiceLines = {"InvoiceLineRet", "InvoiceLineGroupRet"};
+  const struct {
+    int32_t tableId;
+    size_t expected;
+  } counts[] = {
+      {1100, view.Count("AccountRet")},
+      {1300, view.Count("ClassRet")},
+      {1700, 1},
+      {2100, view.Count("CustomerMsgRet")},
+      {2300, view.Count("CustomerTypeRet")},
+      {2500, view.Count("DateDrivenTermsRet")},
+      {5500, view.Count("JobTypeRet")},
+      {5900, view.Count("PaymentMethodRet")},
+      {6100, view.Count("SalesRepRet")},
+      {6300, view.Count("SalesTaxCodeRet")},
+      {6500, view.Count("ShipMethodRet")},
+      {6700, view.Count("StandardTermsRet")},
+      {1500, view.Count("DateDrivenTermsRet") + view.Count("StandardTermsRet")},
+      {7100, view.Count("VendorTypeRet")},
+      {6900, view.Count("VendorRet")},
+      {4100, view.Count("ItemSalesTaxRet")},
+      {4300, view.Count("ItemSalesTaxGroupRet")},
+      {4500, view.Nested("ItemSalesTaxGroupRet", {"ItemSalesTaxRef"})},
+      {4700, view.Count("ItemSalesTaxRet") + view.Count("ItemSalesTaxGroupRet")},
+      {5100, view.Count("ItemDiscountRet")},
+      {5300, view.Count("ItemSubtotalRet")},
+      {3700, view.Count("ItemOtherChargeRet")},
+      {3900, view.Count("ItemPaymentRet")},
+      {2900, view.Count("ItemInventoryRet")},
+      {3000, view.Count("ItemInventoryAssemblyRet")},
+      {3500, view.Count("ItemNonInventoryRet")},
+      {4900, view.Count("ItemServiceRet")},
+      {1900, 500},
+      {3100, view.Count("ItemGroupRet")},
+      {3300, view.Nested("ItemGroupRet", {"ItemGroupLine"})},
+      {7300, 50},
+      {7500, view.Nested("CreditMemoRet", {"CreditMemoLineRet", "CreditMemoLineGroupRet"})},
+      {7700, 50},
+      {7900, view.Nested("EstimateRet", {"EstimateLineRet", "EstimateLineGroupRet"})},
+      {8100, 50},
+      {8300, view.Nested("InvoiceRet", invoiceLines)},
+      {8500, 50},
+      {8700, view.Nested("PurchaseOrderRet", {"PurchaseOrderLineRet", "PurchaseOrderLineGroupRet"})},
+  };
+  for (const auto& c : counts) {
+    EXPECT_LT(0u, c.expected) << c.tableId;
+    EXPECT_EQ(c.expected, setup.Rows(c.tableId).size()) << "table " << c.tableId;
+  }
+
+  // The company's own row carries its record id.
+  EXPECT_EQ("Stand-in Trading Company", setup.Row(1700, 1701, std::to_string(kCompanyRecId))[1709]);
+
+  // Every reference points at the row holding its ListID: a job at its
+  // customer, a customer at its type, a line at its invoice and its item.
+  std::map<std::string, std::string> customerRecIds, typeRecIds, invoiceRecIds;
+  for (const auto& row : setup.Rows(2300)) typeRecIds[row.at(2305)] = row.at(2301);
+  for (const auto& row : setup.Rows(8100)) invoiceRecIds[row.at(8105)] = row.at(8101);
+  const auto customers = setup.Rows(1900);
+  for (const auto& row : customers) customerRecIds[row.at(1905)] = row.at(1901);
+  int32_t jobs = 0, inactive = 0;
+  for (const auto& row : customers) {
+    EXPECT_EQ(typeRecIds[row.at(1943)], row.at(1942)) << row.at(1909);
+    if (!row.at(1913).empty()) {
+      ++jobs;
+      EXPECT_EQ(customerRecIds[row.at(1913)], row.at(1912)) << row.at(1909);
+    }
+    if (row.at(1911) == "F" || row.at(1911) == "0" || row.at(1911) == "false") ++inactive;
+  }
+  EXPECT_EQ(125, jobs);
+  EXPECT_EQ(50, inactive);
+
+  // Item types: the table that holds the line's item.
+  std::map<std::string, std::string> itemTypes;
+  const std::pair<int32_t, const char*> itemTables[] = {{2900, "1"}, {3000, "2"}, {3500, "3"}, {4900, "4"},
+                                                        {3100, "5"}, {3700, "6"}, {3900, "7"}, {4100, "8"},
+                                                        {4300, "9"}, {5300, "10"}, {5100, "11"}};
+  std::map<std::string, std::string> itemRecIds;
+  for (const auto& table : itemTables) {
+    for (const auto& row : setup.Rows(table.first)) {
+      itemTypes[row.at(table.first + 5)] = table.second;
+      itemRecIds[row.at(table.first + 5)] = row.at(table.first + 1);
+    }
+  }
+  std::set<std::string> typesSeen;
+  for (const auto& line : setup.Rows(8300)) {
+    EXPECT_EQ(invoiceRecIds[line.at(8310)], line.at(8309));
+    const std::string item = line.at(8312);
+    if (item.empty()) {
+      EXPECT_EQ(line.at(8314).empty() ? "12" : "5", line.at(8308)) << "line without an item";
+    } else {
+      EXPECT_EQ(itemTypes[item], line.at(8308)) << item;
+      EXPECT_EQ(itemRecIds[item], line.at(8311)) << item;
+    }
+    typesSeen.insert(line.at(8308));
+  }
+  EXPECT_LE(3u, typesSeen.size());
+
+  // Tax rates: the group's is the sum of its members' (5% and 2.5%).
+  const auto group = setup.Row(4700, 4709, "Combined Tax");
+  EXPECT_EQ("9", group.at(4708));
+  EXPECT_EQ(7.5, std::stod(group.at(4710)));
+  EXPECT_EQ("8", setup.Row(4700, 4709, "State Tax").at(4708));
+  EXPECT_EQ(5.0, std::stod(setup.Row(4700, 4709, "State Tax").at(4710)));
+
+  const ReportCheck::Outcome check = ReportCheck::Run(setup.svr, true, SvrSchema);
+  EXPECT_TRUE(check.ok) << check.Text();
+  EXPECT_EQ(0, check.errors) << check.Text();
+  EXPECT_TRUE(log.Contains("Completed updating Svr from QuickBooks query result."));
+  EXPECT_NE("", AppRows(setup.admin, SvrSchema, 700)[0][707]);
+}
+
+// Every row of every merged table, by table and RecId, as its fields' texts.
+typedef std::map<std::pair<int32_t, std::string>, std::map<int32_t, std::string>> DbRows;
+DbRows AllRows(const PullSetup& setup) {
+  static const int32_t kTables[] = {1100, 1300, 1700, 2100, 2300, 2500, 5500, 5900, 6100, 6300, 6500, 6700, 1500,
+                                    7100, 6900, 4100, 4300, 4500, 4700, 5100, 5300, 3700, 3900, 2900, 3000, 3500,
+                                    4900, 1900, 3100, 3300, 7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
+  DbRows rows;
+  for (int32_t table : kTables) {
+    for (const auto& row : setup.Rows(table)) rows[{table, row.at(table + 1)}] = row;
+  }
+  return rows;
+}
+
+// The rows that differ, were added or went, as "table/RecId".
+std::set<std::string> Differences(const DbRows& before, const DbRows& after) {
+  std::set<std::string> changed;
+  for (const auto& row : before) {
+    auto other = after.find(row.first);
+    if (other == after.end() || other->second != row.second)
+      changed.insert(std::to_string(row.first.first) + "/" + row.first.second);
+  }
+  for (const auto& row : after) {
+    if (!before.count(row.first)) changed.insert(std::to_string(row.first.first) + "/" + row.first.second);
+  }
+  return changed;
+}
+
+std::string Key(int32_t table, const std::map<int32_t, std::string>& row) {
+  return std::to_string(table) + "/" + row.at(table + 1);
+}
+
+TEST(AP_SyncHstToSvrPull, LaterPullsWriteOnlyWhatQuickBooksChanged) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  PullSetup setup;
+  setup.AddUser("Anna", kCompanyRecId, {100, 100, 100, 100});
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  // Nothing changed: not one byte of the company database is written.
+  const std::string bytes = FileBytes(setup.svr);
+  const DbRows first = AllRows(setup);
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_TRUE(bytes == FileBytes(setup.svr)) << "a pull without changes wrote to the company database";
+
+  // Five edits in QuickBooks, two of them balances that keep the
+  // EditSequence, one clearing a field, and a job deleted.
+  std::set<std::string> expected;
+  LogCapture log;
+  {
+    StoreView view(company.Path());
+    const std::vector<QS_XmlDoc::NodeId> customers = view.store.Records("CustomerRet");
+    const QS_XmlDoc::NodeId item = view.store.Records("ItemServiceRet")[0];
+    const QS_XmlDoc::NodeId vendor = view.store.Records("VendorRet")[0];
+    const QS_XmlDoc::NodeId invoice = view.store.Records("InvoiceRet")[0];
+    ASSERT_NE(0u, view.store.Doc().Child(customers[39], "ParentRef")) << "a job, which has no jobs of its own";
+    for (QS_XmlDoc::NodeId customer : {customers[0], customers[1], customers[2], customers[39]})
+      expected.insert(Key(1900, setup.Row(1900, 1905, view.Text(customer, "ListID"))));
+    expected.insert(Key(6900, setup.Row(6900, 6905, view.Text(vendor, "ListID"))));
+    expected.insert(Key(4900, setup.Row(4900, 4905, view.Text(item, "ListID"))));
+    const std::string invoiceId = view.Text(invoice, "TxnID");
+    expected.insert(Key(8100, setup.Row(8100, 8105, invoiceId)));
+    // The invoice's lines carry its EditSequence.
+    for (const auto& line : setup.Rows(8300)) {
+      if (line.at(8310) == invoiceId) expected.insert(Key(8300, line));
+    }
+
+    view.Set(customers[0], "CompanyName", "Renamed In QuickBooks");
+    view.Set(customers[0], "EditSequence", "1999999901");
+    view.Set(customers[1], "Balance", "4321.00");
+    // Phone cleared in QuickBooks.
+    std::vector<QS_XmlDoc::NodeId> kept;
+    for (QS_XmlDoc::NodeId child : view.store.Doc().Children(customers[2])) {
+      if (view.store.Doc().Name(child) != "Phone") kept.push_back(child);
+    }
+    view.store.Doc().SetChildren(customers[2], kept);
+    view.Set(customers[2], "EditSequence", "1999999902");
+    view.Set(vendor, "Balance", "77.00");
+    view.Set(item, "Name", "Svc-Renamed");
+    view.Set(item, "EditSequence", "1999999903");
+    view.Set(invoice, "Memo", "Changed memo");
+    view.Set(invoice, "EditSequence", "1999999904");
+    std::vector<QS_XmlDoc::NodeId> records;
+    for (QS_XmlDoc::NodeId record : view.store.Doc().Children(view.store.Doc().Root())) {
+      if (record != customers[39]) records.push_back(record);
+    }
+    view.store.Doc().SetChildren(view.store.Doc().Root(), records);
+    view.Save();
+  }
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const DbRows after = AllRows(setup);
+  EXPECT_EQ(expected, Differences(first, after));
+
+  StoreView view(company.Path());
+  const auto& customers = view.store.Records("CustomerRet");
+  EXPECT_EQ("Renamed In QuickBooks", setup.Row(1900, 1905, view.Text(customers[0], "ListID")).at(1915));
+  EXPECT_EQ(4321.0, std::stod(setup.Row(1900, 1905, view.Text(customers[1], "ListID")).at(1948)));
+  const auto cleared = setup.Row(1900, 1905, view.Text(customers[2], "ListID"));
+  EXPECT_EQ("", cleared.at(1934));
+  EXPECT_NE("", cleared.at(1939)) << "fields QuickBooks still has stay";
+  EXPECT_EQ(39u, setup.Rows(1900).size());
+}
+
+TEST(AP_SyncHstToSvrPull, ADeviceChangeThatQuickBooksAlsoChangedFollowsTheConflictRule) {
+  PRIVATE_ONLY();
+  const struct {
+    int32_t resolution;
+    const char* companyName;  // afterwards; null: the pull fails
+  } cases[] = {{2, "QuickBooks edit"}, {3, "Device edit"}, {1, nullptr}};
+  for (const auto& c : cases) {
+    QS_TestCompany company;
+    PullSetup setup;
+    QX_Status status;
+    setup.Pull(status, company.Path(), c.resolution);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    StoreView view(company.Path());
+    const auto customer = view.store.Records("CustomerRet")[4];
+    const std::string listId = view.Text(customer, "ListID");
+    {
+      // The device's change, waiting for the push.
+      QX_Ref<QX_Recordset> rs;
+      RS_RsForTableOrderByListID(rs, status, setup.svr, SvrSchema.FindTable(1900), listId.c_str());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      rs->GetFieldById(1915)->SetString("Device edit");
+      rs->GetFieldById(1904)->SetInt32(0x20);
+      rs->Update(status);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    view.Set(customer, "CompanyName", "QuickBooks edit");
+    view.Set(customer, "EditSequence", "1999999999");
+    view.Save();
+    const std::string recId = setup.Row(1900, 1905, listId).at(1901);
+
+    setup.Pull(status, company.Path(), c.resolution);
+    const auto row = setup.Row(1900, 1905, listId);
+    if (c.companyName) {
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+      EXPECT_EQ(c.companyName, row.at(1915)) << c.resolution;
+    } else {
+      EXPECT_EQ("*** Hst->Svr <Customer> record RecId(" + recId +
+                    ") is modified yet SyncResolution is CF_PDA_WINS.  Please contact Melvar Support with the "
+                    "circumstances of this error ***",
+                std::string(status.Description().c_str()));
+      EXPECT_EQ("Device edit", row.at(1915));
+    }
+  }
+}
+
+TEST(AP_SyncHstToSvrPull, BarcodesFollowNamesWhenTheCompanySaysSo) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  PullSetup setup(0);
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // Barcode is field T+9, Name T+10.
+  for (int32_t table : {2900, 3000, 3500, 4900}) {
+    ASSERT_FALSE(setup.Rows(table).empty()) << table;
+    for (const auto& row : setup.Rows(table)) EXPECT_EQ(row.at(table + 10), row.at(table + 9)) << table;
+  }
+  const auto item = setup.Rows(2900)[0];
+  {
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByListID(rs, status, setup.svr, SvrSchema.FindTable(2900), item.at(2905).c_str());
+    ASSERT_TRUE(status.Ok());
+    rs->GetFieldById(2909)->SetString("4006381333931");
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok());
+  }
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const auto again = setup.Row(2900, 2905, item.at(2905));
+  EXPECT_EQ(item.at(2910), again.at(2909));
+}
+
+TEST(AP_SyncHstToSvrPull, TheHistoryWindowIsTheEarliestOfTheCompanysUsers) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  PullSetup setup;
+  // Invoices: this month and this year; another company's user asks for
+  // everything and does not count.
+  // Purchase orders: everything, and a code this program does not know,
+  // which selects from today on although it is the greater number.
+  setup.AddUser("Anna", kCompanyRecId, {0, 2, 3, 100});
+  setup.AddUser("Bea", kCompanyRecId, {0, 4, 7, 150});
+  setup.AddUser("Carl", kCompanyRecId + 1, {100, 100, 100, 100});
+  QX_Status status;
+  LogCapture log;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_TRUE(log.Contains("Max history settings: CreditMemo='None' User='All', Estimate='Last month to today' "
+                           "User='Bea', Invoice='This year to today' User='Bea', PurchaseOrder='All' User='Anna'"));
+  const std::string year = QXU_Today().Format("%Y").c_str();
+  const std::string request = company.ReadFile(".log");
+  EXPECT_NE(std::string::npos, request.find("<InvoiceQueryRq requestID=\"503\"><TxnDateRangeFilter><FromTxnDate>" +
+                                            year + "-01-01</FromTxnDate>"));
+}
+
+TEST(AP_SyncHstToSvrPull, ACanadianCompanyIsPulledWithoutTheUsSalesTaxLists) {
+  PRIVATE_ONLY();
+  QS_TestCompany company(QS_TestCompany::SmallOptions(true));
+  company.Control("versions: CA2.0 CA3.0\n");
+  PullSetup setup;
+  // A row the Canadian edition has no list for stays as it is.
+  AddAppRecord(setup.svr, SvrSchema, 6300, {{6301, 900, nullptr}, {6305, 0, "80000001-1100000001"}, {6309, 0, "Tax"}});
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(40u, setup.Rows(1900).size());
+  ASSERT_EQ(1u, setup.Rows(6300).size());
+  EXPECT_EQ("900", setup.Rows(6300)[0].at(6301));
+  EXPECT_EQ(std::string::npos, company.ReadFile(".log").find("SalesTaxCodeQueryRq"));
+}
+
+TEST(AP_SyncHstToSvr, EveryQueryMessageSentMustBeAnswered) {
+  const char* request =
+      "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" >"
+      "<CompanyQueryRq requestID=\"100\"></CompanyQueryRq>"
+      "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq></QBXMLMsgsRq></QBXML>";
+  const struct {
+    const char* response;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/>"
+       "<CustomerQueryRs requestID=\"312\" statusCode=\"1\"/></QBXMLMsgsRs></QBXML>",
+       nullptr},
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+       "*** QuickBooks did not answer the request CustomerQueryRq requestID=\"312\"; nothing was changed ***"},
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/>"
+       "<CustomerQueryRs requestID=\"313\" statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+       "*** QuickBooks did not answer the request CustomerQueryRq requestID=\"312\"; nothing was changed ***"},
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/>"
+       "<VendorQueryRs requestID=\"312\" statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+       "*** QuickBooks did not answer the request CustomerQueryRq requestID=\"312\"; nothing was changed ***"},
+      {"<QBXML><Other/></QBXML>", "*** The QuickBooks query response holds no QBXMLMsgsRs element ***"},
+  };
+  for (const auto& c : cases) {
+    QXXML::Document document(c.response, static_cast<int32_t>(strlen(c.response)));
+    QX_Status status;
+    std::vector<std::string> sent;
+    AP_SyncHstToSvr::CheckAnswers(status, request, document.Root(), sent);
+    if (!c.error) {
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+      EXPECT_EQ((std::vector<std::string>{"CompanyQueryRq", "CustomerQueryRq"}), sent);
+    } else {
+      EXPECT_STREQ(c.error, status.Description().c_str()) << c.response;
+    }
+  }
+}
+
+TEST(AP_SyncHstToSvrPull, WhatQuickBooksLacksIsRemovedOrMadeUp) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  std::string badTypeCustomer;
+  {
+    // No company record, no classes, and a customer whose type is gone.
+    StoreView view(company.Path());
+    QS_XmlDoc& doc = view.store.Doc();
+    const QS_XmlDoc::NodeId customer = view.store.Records("CustomerRet")[5];
+    badTypeCustomer = view.Text(customer, "ListID");
+    doc.SetText(doc.Child(doc.Child(customer, "CustomerTypeRef"), "ListID"), "80FFFFFF-1999999999");
+    std::vector<QS_XmlDoc::NodeId> records;
+    for (QS_XmlDoc::NodeId record : doc.Children(doc.Root())) {
+      if (doc.Name(record) != "CompanyRet" && doc.Name(record) != "ClassRet") records.push_back(record);
+    }
+    doc.SetChildren(doc.Root(), records);
+    view.store.MarkModified();
+    view.Save();
+  }
+  PullSetup setup;
+  // A class made on a device, not in QuickBooks yet, and one QuickBooks
+  // no longer has.
+  AddAppRecord(setup.svr, SvrSchema, 1300, {{1301, 900, nullptr}, {1309, 0, "Device class"}});
+  AddAppRecord(setup.svr, SvrSchema, 1300, {{1301, 901, nullptr}, {1305, 0, "80000003-1100000003"}, {1309, 0, "Gone"}});
+  QX_Status status;
+  LogCapture log;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  const auto classes = setup.Rows(1300);
+  ASSERT_EQ(1u, classes.size());
+  EXPECT_EQ("Device class", classes[0].at(1309));
+  const auto companyRows = setup.Rows(1700);
+  ASSERT_EQ(1u, companyRows.size());
+  EXPECT_EQ("No CompanyName exported from QuickBooks", companyRows[0].at(1709));
+  EXPECT_EQ(std::to_string(kCompanyRecId), companyRows[0].at(1701));
+
+  const auto customer = setup.Row(1900, 1905, badTypeCustomer);
+  EXPECT_EQ("", customer.at(1943));
+  EXPECT_EQ("0", customer.at(1942));
+  EXPECT_TRUE(log.Contains("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    "
+                           "Customer->CustomerTypeRef_ListId referencing CustomerType using 80FFFFFF-1999999999"));
+  // The answer's copy, for reading a failed pull.
+  EXPECT_NE(std::string::npos, FileBytes(PTH_ProgramFolder() + "QB_QueryResp.xml").find("<CustomerQueryRs"));
+}
+
+}  // namespace

@@ -8,11 +8,14 @@
 #include "AP_SyncSvrToHst.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
+#include "CrashImage.h"
 #include "PrivateProgram.h"
 #include "QS_TestCompany.h"
 #include "QX_Buffer.h"
+#include "QX_DbCacheUse.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldValue.h"
+#include "QX_File.h"
 #include "QX_Record.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
@@ -260,6 +263,67 @@ TEST_F(SyncSvrToHstPush, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
     const std::vector<std::string> invoices = Stored("InvoiceRet", "RefNumber", number);
     ASSERT_EQ(1u, invoices.size()) << number;
     EXPECT_EQ(std::string::npos, invoices[0].find("DataExtRet")) << invoices[0];
+  }
+}
+
+TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
+  const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
+  Add(1900, {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Once Co"}});
+  Add(6900, {{"RecId", "11"}, {"SyncFlags", "16"}, {"Name", "Once Vendor"}});
+  Add(8100, {{"RecId", "20"}, {"SyncFlags", "16"}, {"CustomerRef_RecId", "10"}, {"RefNumber", "ONCE-IN"},
+             {"Signature", "sig"}, {"UserName", "alice"}});
+  Add(8300, {{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"ItemType", "1"},
+             {"ItemRef_ListId", item}, {"Quantity", "1"}});
+  Add(8300, {{"RecId", "22"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"ItemType", "1"},
+             {"ItemRef_ListId", item}, {"Quantity", "2"}});
+  Add(8500, {{"RecId", "30"}, {"SyncFlags", "16"}, {"VendorRef_RecId", "11"}, {"RefNumber", "ONCE-PO"},
+             {"UserName", "alice"}});
+  Add(8700, {{"RecId", "31"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "30"}, {"ItemType", "1"},
+             {"ItemRef_ListId", item}, {"Quantity", "3"}});
+  const std::string company = mCompany.Path() + ".clean";
+  {
+    std::string text, error;
+    ASSERT_TRUE(QS_File::Read(mCompany.Path(), text, error) && QS_File::WriteAtomic(company, text, error)) << error;
+  }
+  const QX_Path clean = CrashImage(mSvrDb, ".clean");
+  auto restart = [&](const char* name) {
+    std::string text, error;
+    QS_File::Read(company, text, error);
+    QS_File::WriteAtomic(mCompany.Path(), text, error);
+    mCompany.Control("");
+    const QX_Path svrDb(QX_String(mSvrDb.c_str()) + name);
+    CopyFileA(clean.c_str(), svrDb.c_str(), FALSE);
+    return svrDb;
+  };
+
+  // How many requests a whole push makes.
+  const QX_Path whole = restart(".whole");
+  const size_t logged = CountOf(mCompany.ReadFile(".log"), "--- request");
+  ASSERT_TRUE(PushTo(whole).Ok()) << LogTail();
+  const size_t requests = CountOf(mCompany.ReadFile(".log"), "--- request") - logged;
+  ASSERT_GT(requests, 10u);
+
+  for (size_t k = 0; k < requests; ++k) {
+    SCOPED_TRACE(k);
+    const QX_Path svrDb = restart((".run" + std::to_string(k)).c_str());
+    // The k-th request fails after the ones before went through; the batch
+    // runs in a scope that defers writes, and the process dies then.
+    mCompany.Control("pass: ProcessRequest " + std::to_string(k) + "\nfault: ProcessRequest 0x80040408 1\n");
+    QX_Path crashed;
+    {
+      QX_Status status;
+      QX_Ref<QX_DbDbTable> keepOpen = OpenAppTable(status, SvrSchema, 1900, svrDb);
+      QX_DbCacheUse scope(2);
+      EXPECT_FALSE(PushTo(svrDb).Ok());
+      crashed = CrashImage(svrDb, ".crashed");
+      scope.End(status);
+    }
+    ASSERT_TRUE(PushTo(crashed).Ok()) << LogTail();
+    EXPECT_EQ(1u, Stored("CustomerRet", "Name", "Once Co").size());
+    EXPECT_EQ(1u, Stored("VendorRet", "Name", "Once Vendor").size());
+    EXPECT_EQ(1u, Stored("InvoiceRet", "RefNumber", "ONCE-IN").size());
+    EXPECT_EQ(1u, Stored("PurchaseOrderRet", "RefNumber", "ONCE-PO").size());
+    for (const auto& row : AppRows(crashed, SvrSchema, 8100)) EXPECT_EQ("0", row.at(8104));
   }
 }
 

@@ -1,6 +1,7 @@
 // A change committed inside a cache-use scope is on disk at once: a crash
 // before the scope ends (the file as it lies then, with its journal) keeps
 // it and rolls back only what the scope did afterwards.
+#include "CrashImage.h"
 #include "DbFixture.h"
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
@@ -15,18 +16,10 @@
 
 namespace {
 
-// The file (and its journal, when there is one) copied as a crash now would
-// leave them; the copy's names, recovered and opened, in record order.
+// The names the file holds after a crash now, in record order.
 std::string NamesAfterCrash(const QX_Path& path, const char* copyName) {
-  const QX_Path copy(QX_String(path.c_str()) + copyName);
-  EXPECT_TRUE(CopyFileA(path.c_str(), copy.c_str(), FALSE));
-  const QX_Path journal = QX_DbJournal::PathFor(path);
-  if (QXU_FileExists(journal)) {
-    EXPECT_TRUE(CopyFileA(journal.c_str(), QX_DbJournal::PathFor(copy).c_str(), FALSE));
-  }
+  const QX_Path copy = CrashImage(path, copyName);
   QX_Status status;
-  QX_DbJournal::Recover(status, copy);
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, copy, 0, false);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   std::string names;

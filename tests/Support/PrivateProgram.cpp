@@ -15,7 +15,10 @@ unsigned long RunInPrivateProgram(const char* filter, const char* flag) {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
   static int counter = 0;
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarPrivate%lu_%d", GetCurrentProcessId(), ++counter);
+  // Wine reuses process ids, and a folder left by an earlier run may still be
+  // in use: the tick count keeps names apart.
+  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarPrivate%lu_%d_%lu", GetCurrentProcessId(), ++counter,
+                                                       static_cast<unsigned long>(GetTickCount()));
   QX_Status status;
   if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
   EXPECT_TRUE(QXU_CreateDirectory(folder));

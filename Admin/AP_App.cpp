@@ -159,6 +159,8 @@ void AP_App::InitInstance(QX_Status& status) {
   AP_PrintLayoutProvider::CreateDefaults(status);
   stepDone("print layouts");
   if (status.Ok()) {
+    ScheduleAllCompanies();
+    stepDone("schedule");
     mMainFrame = new AP_MainFrame();
     if (!mMainFrame->Create(false)) status.SetDesc("The main window could not be created.");
     stepDone("main window");
@@ -347,6 +349,55 @@ void AP_App::CheckCompanyServerDb(int32_t companyRecId) {
   companies->GetFieldById(707)->SetInt32(0);
   companies->Update(status);
   if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
+}
+
+void AP_App::ScheduleAllCompanies() {
+  QX_Status status;
+  QX_Ref<QX_Recordset> companies = OpenCompanyRecordset(status);
+  if (!status.Ok()) {
+    QXU_Log("%s", status.Description().c_str());
+    return;
+  }
+  for (int32_t i = mSchedule.Count() - 1; i >= 0; --i)
+    if (mSchedule.GetAt(i)->GetAction() == AP_ScheduleEntry::ACTION_BATCH) mSchedule.Remove(status, mSchedule.GetAt(i));
+  // An empty table leaves the cursor on no record, where Eof does not say so.
+  const int32_t count = companies->Count(status);
+  companies->MoveFirst(status);
+  for (int32_t i = 0; i < count && status.Ok(); ++i, companies->MoveNext(status)) ScheduleCompany(*companies);
+}
+
+void AP_App::ScheduleCompany(QX_Recordset& company) {
+  const int32_t kTimerInitiated = 2;
+  if (company.GetFieldById(709)->GetInt32() != kTimerInitiated) return;
+  const int32_t recId = company.GetFieldById(701)->GetInt32();
+  const QX_String name = company.GetFieldById(708)->GetString();
+  const int32_t period = company.GetFieldById(711)->GetInt32();
+  const int32_t setting = company.GetFieldById(712)->GetInt32();
+  const char* const format = "%a %d %b %Y, %H:%M:%S";
+  QXU_Log("Last Update for '%s' for %s, freq %d, interval %d", name.c_str(),
+          AP_Schedule::PrevOccurrence(period, setting).Format(format).c_str(), period, setting);
+  const QX_DateTime due = AP_Schedule::NextOccurrence(period, setting);
+  if (due.GetTime() == 0) return;
+  QX_Status status;
+  mSchedule.Add(status, due, AP_ScheduleEntry::ACTION_BATCH, recId);
+  QXU_Log("Scheduling Update for '%s' for %s", name.c_str(), due.Format(format).c_str());
+}
+
+void AP_App::RescheduleCompany(int32_t companyRecId) {
+  // Any entry left for the company goes first, so that it never has two.
+  UnscheduleCompany(companyRecId);
+  QX_Status status;
+  QX_Ref<QX_Recordset> companies = OpenCompanyRecordset(status);
+  if (status.Ok() && companies->FindRecId(status, companyRecId)) ScheduleCompany(*companies);
+  if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
+}
+
+bool AP_App::UnscheduleCompany(int32_t companyRecId) {
+  QX_Status status;
+  AP_ScheduleEntry* entry = mSchedule.Find(status, AP_ScheduleEntry::ACTION_BATCH, companyRecId);
+  if (!entry) return false;
+  mSchedule.Remove(status, entry);
+  return true;
 }
 
 void AP_App::LoadServerSettings(QX_Status& status) {

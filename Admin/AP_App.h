@@ -4,6 +4,7 @@
 // services they share (recordsets of the administration database, the
 // holder of the databases, the notification-area icon).
 #pragma once
+#include "AP_Schedule.h"
 #include "QX_App.h"
 #include "QX_Path.h"
 #include "QX_Recordset.h"
@@ -43,6 +44,7 @@ class AP_App : public QX_App {
   void SetTrayMode(bool trayMode) { mTrayMode = trayMode; }
   bool IsDeveloperMode() const { return mDeveloperMode; }
   QX_TrayIcon& GetTrayIcon() { return mTrayIcon; }
+  AP_Schedule& GetSchedule() { return mSchedule; }
   static const char* GetVersion();
   static const char* GetBuildStamp();
 
@@ -75,6 +77,17 @@ class AP_App : public QX_App {
   // so that the next QuickBooks-to-company step loads everything.
   void CheckCompanyServerDb(int32_t companyRecId);
 
+  // The timed updates: every company in timer mode gets an entry at its next
+  // occurrence; the schedule is rebuilt at start-up and whenever company
+  // settings are saved, and renewed after each batch.
+  void ScheduleAllCompanies();
+  // Adds the company's next entry when its record is in timer mode.
+  void ScheduleCompany(QX_Recordset& company);
+  // Replaces the company's entry by its next occurrence.
+  void RescheduleCompany(int32_t companyRecId);
+  // True when the company had an entry, now removed.
+  bool UnscheduleCompany(int32_t companyRecId);
+
   // Hides the main window behind the notification-area icon.
   void MoveToTray();
   // Applies the server settings of the registry, writing the missing ones
@@ -104,6 +117,7 @@ class AP_App : public QX_App {
   QX_Path mLogPath;
   QX_Path mAdminDbPath;
   QX_String mCommandLineCopy;
+  AP_Schedule mSchedule;
   QX_TrayIcon mTrayIcon;
   AP_MainFrame* mMainFrame;
 };

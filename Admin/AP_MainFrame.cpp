@@ -97,19 +97,24 @@ bool AP_MainFrame::OnCommand(uint16_t id) {
 
 void AP_MainFrame::Close(int32_t) {
   const bool serverRunning = AP_SocketServer::IsRunning();
-  if (!serverRunning) {
+  const bool timedUpdates = AP_App::GetApp()->GetSchedule().Count() > 0;
+  if (!serverRunning && !timedUpdates) {
     Quit("Maximized");
     return;
   }
-  const QX_String text = QX_String(
-                             "\nThere are processes running that require\nMelvarAdmin to be left running.\n"
-                             "\nThe MelvarAdmin Server is running.\n\nThe Server is required to be running in\n"
-                             "order to sync the pda devices.") +
-                         "\n\nMelvarAdmin can be run as a TrayIcon.  Running MelvarAdmin\nas a TrayIcon will remove "
-                         "the MelvarAdmin icon from your\nTaskBar and place it in the SystemTray where is will be\n"
-                         "less intrusive but will still be running.\n\nPress [Yes]      To run MelvarAdmin as a "
-                         "small TrayIcon.\nPress [No]       To stop MelvarAdmin... exit program.\nPress [Cancel] To "
-                         "return to MelvarAdmin as it is currently.";
+  QX_String text = "\nThere are processes running that require\nMelvarAdmin to be left running.\n";
+  if (serverRunning)
+    text += "\nThe MelvarAdmin Server is running.\n\nThe Server is required to be running in\norder to sync the pda "
+            "devices.";
+  const char* const timed =
+      "one or more companies are set to run\nautomatic (timed) updates.  MelvarAdmin is required to be\nleft running "
+      "if the timed updates are to be performed at\nthe times selected.";
+  if (timedUpdates) text += QXU_Format(serverRunning ? "\n\n\nDetected also is that %s" : "\nDetected is that %s", timed);
+  text +=
+      "\n\nMelvarAdmin can be run as a TrayIcon.  Running MelvarAdmin\nas a TrayIcon will remove the MelvarAdmin icon "
+      "from your\nTaskBar and place it in the SystemTray where is will be\nless intrusive but will still be running.\n\n"
+      "Press [Yes]      To run MelvarAdmin as a small TrayIcon.\nPress [No]       To stop MelvarAdmin... exit "
+      "program.\nPress [Cancel] To return to MelvarAdmin as it is currently.";
   switch (MessageBox(text.c_str(), kKeepRunningTitle, QXMB_YESNOCANCEL)) {
     case QXMB_RESULT_YES:
       AP_App::GetApp()->MoveToTray();

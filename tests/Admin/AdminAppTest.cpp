@@ -518,6 +518,45 @@ TEST_F(AdminAppCaseInRegistry, SharedServices) {
   }
 }
 
+// Companies in timer mode get their entries at start-up; with timed updates
+// alone, closing asks about them and not about the server.
+TEST_F(AdminAppCaseInRegistry, TimedUpdatesAreScheduledAtStartUp) {
+  const QX_Path folder = PTH_ProgramFolder();
+  Start([](TestAdminApp&) { return 0; });  // the schemas
+  QX_Status status;
+  const int32_t alpha = DemoAddCompany(status, folder, "Alpha", QX_Path("C:\\QB\\A.QBW"), 2, 1, 600);
+  const int32_t beta = DemoAddCompany(status, folder, "Beta", QX_Path("C:\\QB\\B.QBW"), 3, 1, 600);
+  const int32_t gamma = DemoAddCompany(status, folder, "Gamma", QX_Path("C:\\QB\\C.QBW"), 2, 2, 21600);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  mRegistry->RemoveAll();
+  mRegistry->Set("Server_AutoStart", "0");
+  LogCapture log;
+  MessageBoxScript boxes({QXMB_RESULT_CANCEL});
+  std::vector<int32_t> companies, afterReschedule;
+  bool unscheduledBeta = true, unscheduledAlpha = false;
+  Start([&](TestAdminApp& app) {
+    AP_Schedule& schedule = app.GetSchedule();
+    for (int32_t i = 0; i < schedule.Count(); ++i) companies.push_back(schedule.GetAt(i)->GetCompanyRecId());
+    app.RescheduleCompany(alpha);
+    for (int32_t i = 0; i < schedule.Count(); ++i) afterReschedule.push_back(schedule.GetAt(i)->GetCompanyRecId());
+    PostMessageA(Frame(), WM_CLOSE, 0, 0);
+    PumpUntil([&] { return !boxes.Boxes().empty(); }, 5000);
+    unscheduledBeta = app.UnscheduleCompany(beta);
+    unscheduledAlpha = app.UnscheduleCompany(alpha);
+    return 0;
+  });
+  EXPECT_EQ((std::vector<int32_t>{alpha, gamma}), companies) << "timer mode only, in record order";
+  EXPECT_EQ((std::vector<int32_t>{gamma, alpha}), afterReschedule) << "one entry per company";
+  EXPECT_FALSE(unscheduledBeta);
+  EXPECT_TRUE(unscheduledAlpha);
+  EXPECT_TRUE(log.Contains("Scheduling Update for 'Alpha' for "));
+  EXPECT_TRUE(log.Contains("Last Update for 'Gamma' for "));
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  const std::string& text = boxes.Boxes()[0].text;
+  EXPECT_NE(std::string::npos, text.find("\nDetected is that one or more companies are set to run\nautomatic (timed)"));
+  EXPECT_EQ(std::string::npos, text.find("Server is running"));
+}
+
 TEST(AdminAppInRegistry, Cases) {
   EXPECT_EQ(0ul, RunInPrivateProgram("AdminAppCaseInRegistry.*", kPrivateFlag)) << "see the cases' report above";
 }

@@ -5,6 +5,21 @@
 AP_LargeLayoutPrint::AP_LargeLayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : AP_LayoutPrint(layoutFolder, schema, dbPath) {}
 
+void AP_LargeLayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId) {
+  mProgress.Begin(status);
+  PrintRun(status, tableId, recordId, "_Large");
+}
+
+void AP_LargeLayoutPrint::Release(QX_Status& status) {
+  mProgress.End(status);
+  AP_LayoutPrint::Release(status);
+}
+
+void AP_LargeLayoutPrint::Step(QX_Status& status, int position, const char* message) {
+  mProgress.SetProgress(status, position, 100);
+  mProgress.SetMessage(status, message);
+}
+
 void AP_LargeLayoutPrint::BuildBands(QX_Status& status, QXXML::Node& docHeader) {
   const Elements elements = FindElements(docHeader);
   if (!elements.totals || !elements.grid->FirstChild() || !elements.totals->FirstChild()) {

@@ -1,5 +1,13 @@
 #include "AP_LayoutPrint.h"
 
+#include "AP_PrintInfoCreditMemo.h"
+#include "AP_PrintInfoEstimate.h"
+#include "AP_PrintInfoInvoice.h"
+#include "AP_PrintInfoPurchaseOrder.h"
+#include "QX_Assert.h"
+#include "QX_Log.h"
+#include "QX_StringUtility.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -7,6 +15,104 @@
 
 AP_LayoutPrint::AP_LayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : mTable(new QX_PrintTable), mLayoutFolder(layoutFolder), mSchema(schema), mDbPath(dbPath) {}
+
+AP_LayoutPrint::~AP_LayoutPrint() {}
+
+QX_String AP_LayoutPrint::DocumentName(int32_t tableId) {
+  switch (tableId) {
+    case 8100: return "Invoice";
+    case 7700: return "Estimate";
+    case 7300: return "CreditMemo";
+    case 8500: return "PurchaseOrder";
+  }
+  return QX_String();
+}
+
+QX_String AP_LayoutPrint::DocumentKeyword(int32_t tableId) {
+  QX_String keyword = DocumentName(tableId);
+  keyword.MakeUpper();
+  return keyword;
+}
+
+AP_PrintInfo* AP_LayoutPrint::NewPrintInfo(int32_t tableId, int32_t recordId, const QX_Schema* schema,
+                                           const QX_Path& dbPath) {
+  switch (tableId) {
+    case 8100: return new AP_PrintInfoInvoice(recordId, schema, dbPath);
+    case 7700: return new AP_PrintInfoEstimate(recordId, schema, dbPath);
+    case 7300: return new AP_PrintInfoCreditMemo(recordId, schema, dbPath);
+    case 8500: return new AP_PrintInfoPurchaseOrder(recordId, schema, dbPath);
+  }
+  return nullptr;
+}
+
+void AP_LayoutPrint::Step(QX_Status&, int, const char*) {}
+
+void AP_LayoutPrint::PrintRun(QX_Status& status, int32_t tableId, int32_t recordId, const char* fileSuffix) {
+  ReadDebugKey();
+  Step(status, 10, "Starting Printing");
+  Init(status);
+  if (status.Ok()) Step(status, 20, "Opening Printer");
+  ChoosePrinterIfNone(status);
+  if (status.Ok()) Fonts().Build(status, GetDeviceContext());
+  const QX_String name = DocumentName(tableId);
+  if (status.Ok() && name.IsEmpty()) status.SetDesc("Could not determine type");
+  if (status.Ok()) {
+    mLayoutPath = mLayoutFolder + (name + fileSuffix + "_USA.xml");
+    Step(status, 30, "Getting XML Layout");
+    mDocument = QX_NEW QXXML::Document;
+    mDocument->Load(mLayoutPath);
+    QXU_TakeThreadStatus(status);
+  }
+  Build(status, tableId, recordId);
+  if (status.Ok()) {
+    Step(status, 60, "Sending Data to Printer");
+    // Never cut off silently: a page that does not hold the document whole
+    // is not started.
+    if (TableHeight() > PrintableHeight()) status.SetDesc("Document does not fit on one page.");
+  }
+  StartDoc(status);
+  if (status.Ok()) NewPage(status);
+  if (status.Ok()) PrintPrintTable(status, *mTable);
+  EndDoc(status);
+  Release(status);
+}
+
+void AP_LayoutPrint::Build(QX_Status& status, int32_t tableId, int32_t recordId) {
+  if (!status.Ok()) return;
+  QXXML::Node* root = mDocument.IsSet() ? mDocument->Root() : nullptr;
+  QX_ASSERT(root != nullptr);
+  if (!root) return;
+  mPrintInfo.reset(NewPrintInfo(tableId, recordId, mSchema, mDbPath));
+  if (!mPrintInfo) return status.SetDesc("Type String not Valid");
+  Step(status, 40, "Finding Data");
+  mPrintInfo->Load(status);
+  if (!status.Ok()) return;
+  const QX_String keyword = DocumentKeyword(tableId);
+  if (Attribute(*root, "Type") != keyword) {
+    const QX_String text = QXU_Format("Unable to find %s layout in file %s", keyword.c_str(), mLayoutPath.c_str());
+    QXU_Log("%s", text.c_str());
+    return status.SetDesc(text);
+  }
+  QXXML::Node* docHeader = root->FindNode("DocHeader");
+  if (!docHeader) return FailCorrupt(status);
+  Step(status, 50, "Building PrintTables");
+  BuildBands(status, *docHeader);
+}
+
+void AP_LayoutPrint::Release(QX_Status& status) {
+  mPrintInfo.reset();
+  QX_Printer::Release(status);
+}
+
+QX_String AP_LayoutPrint::SourceValue(QX_Status& status, const QXXML::Node& element) {
+  return mPrintInfo ? mPrintInfo->KeywordText(status, Attribute(element, "Source")) : QX_String();
+}
+
+int32_t AP_LayoutPrint::LineCount(QX_Status& status) { return mPrintInfo ? mPrintInfo->LineCount(status) : 0; }
+
+void AP_LayoutPrint::GoToLine(QX_Status& status, int32_t line) {
+  if (mPrintInfo) mPrintInfo->GoToLine(status, line);
+}
 
 int32_t AP_LayoutPrint::TableHeight() const {
   int32_t height = 0;

@@ -7,6 +7,8 @@
 // percentages of the printable width; everything else is device units. The
 // bands both printers build alike are built here.
 #pragma once
+#include "AP_PrintInfo.h"
+#include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Path.h"
 #include "QX_PrintFont.h"
@@ -17,6 +19,7 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <memory>
 
 class QX_Schema;
 
@@ -36,12 +39,31 @@ class AP_LayoutPrint : public QX_Printer {
   // The layout files lie in layoutFolder; the document in the database at
   // dbPath, whose schema is schema.
   AP_LayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath);
+  ~AP_LayoutPrint() override;
 
   // The whole print run of the document recordId of the table tableId.
   virtual void Print(QX_Status& status, int32_t tableId, int32_t recordId) = 0;
   // Builds the run's table from the layout element named "DocHeader" and
   // the four elements after it; the fonts must be built.
   virtual void BuildBands(QX_Status& status, QXXML::Node& docHeader) = 0;
+  // Reads the document and builds the run's table from the loaded layout,
+  // whose root must name the document's type; the fonts must be built.
+  void Build(QX_Status& status, int32_t tableId, int32_t recordId);
+  // Ends the run: its print information goes.
+  void Release(QX_Status& status) override;
+  // The layout file of the last run.
+  const QX_Path& LayoutPath() const { return mLayoutPath; }
+
+  // "Invoice", "Estimate", "CreditMemo" or "PurchaseOrder" for the header
+  // tables 8100, 7700, 7300 and 8500, the start of the layout file's name;
+  // empty for any other table.
+  static QX_String DocumentName(int32_t tableId);
+  // The layout root's Type for the document: its name in capitals.
+  static QX_String DocumentKeyword(int32_t tableId);
+  // The print information of the document, the caller's to delete; null for
+  // a table that is not a sales document.
+  static AP_PrintInfo* NewPrintInfo(int32_t tableId, int32_t recordId, const QX_Schema* schema,
+                                    const QX_Path& dbPath);
 
   QX_PrintTable& Table() { return *mTable; }
   // The height the table takes on the page, spaces after included.
@@ -56,10 +78,21 @@ class AP_LayoutPrint : public QX_Printer {
   static int32_t Number(const QXXML::Node& element, const char* name);
 
  protected:
-  // The document's texts by the layout's "Source" keywords, and its lines.
-  virtual QX_String SourceValue(QX_Status& status, const QXXML::Node& element) = 0;
-  virtual int32_t LineCount(QX_Status& status) = 0;
-  virtual void GoToLine(QX_Status& status, int32_t line) = 0;
+  // The whole print run from the layout file "<document name><fileSuffix>"
+  // in the layout folder, on the printer's device context (a printer is
+  // asked for when none is set). The page is built on the printer's fonts
+  // before any job starts and printed only when it fits whole: a document
+  // taller than the page fails with "Document does not fit on one page.".
+  // Any failure ends the run with the status saying why and no job left.
+  void PrintRun(QX_Status& status, int32_t tableId, int32_t recordId, const char* fileSuffix);
+  // A progress step of the run; nothing here.
+  virtual void Step(QX_Status& status, int position, const char* message);
+
+  // The document's texts by the layout's "Source" keywords, and its lines,
+  // from the run's print information (empty without one).
+  virtual QX_String SourceValue(QX_Status& status, const QXXML::Node& element);
+  virtual int32_t LineCount(QX_Status& status);
+  virtual void GoToLine(QX_Status& status, int32_t line);
 
   // The five elements from "DocHeader" on, each null when missing.
   struct Elements {
@@ -113,6 +146,9 @@ class AP_LayoutPrint : public QX_Printer {
   QX_Path mLayoutFolder;
   QX_Schema* mSchema;
   QX_Path mDbPath;
+  QX_Ref<QXXML::Document> mDocument;
+  QX_Path mLayoutPath;
+  std::unique_ptr<AP_PrintInfo> mPrintInfo;
 
  private:
   void AddFreeCell(QX_Status& status, QX_PrintRow& row, const QXXML::Node& column, int32_t x);

@@ -10,6 +10,10 @@ const int32_t kFullWidth = 100;
 AP_SmallLayoutPrint::AP_SmallLayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : AP_LayoutPrint(layoutFolder, schema, dbPath) {}
 
+void AP_SmallLayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId) {
+  PrintRun(status, tableId, recordId, "_Small");
+}
+
 void AP_SmallLayoutPrint::BuildBands(QX_Status& status, QXXML::Node& docHeader) {
   const Elements elements = FindElements(docHeader);
   if (!elements.totals || !elements.totals->FirstChild()) {

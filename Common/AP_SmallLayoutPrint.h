@@ -17,6 +17,9 @@ class AP_SmallLayoutPrint : public AP_LayoutPrint {
  public:
   AP_SmallLayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath);
 
+  // Prints the document from its "<name>_Small_USA.xml" layout.
+  void Print(QX_Status& status, int32_t tableId, int32_t recordId) override;
+
   void BuildBands(QX_Status& status, QXXML::Node& docHeader) override;
 
   // Groups the row's cells into lines and stacks them; answers the height

@@ -4,6 +4,7 @@
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "AP_SyncUtility.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
 #include "QX_Record.h"
@@ -38,16 +39,6 @@ const DefaultItemKind kInventory = {715, 2900, 2911, 2922, 2926, 2930, 0, 412};
 const DefaultItemKind kNonInventory = {716, 3500, 3511, 3529, 3533, 0, 3525, 413};
 const DefaultItemKind kService = {717, 4900, 4911, 4929, 4933, 0, 4925, 414};
 
-int32_t Int32Of(QX_Record& record, int32_t fieldId) {
-  const QX_FieldValue* value = record.FieldById(fieldId);
-  return value ? value->GetInt32() : 0;
-}
-
-QX_String TextOf(QX_Record& record, int32_t fieldId) {
-  const QX_FieldValue* value = record.FieldById(fieldId);
-  return value ? value->GetString() : QX_String();
-}
-
 // The user database's Account records found by their company record ids.
 class UserAccounts {
  public:
@@ -62,7 +53,7 @@ class UserAccounts {
       if (svrRecId == 0) return false;
       QX_Ref<QX_FieldValue> key(QX_NEW QX_FieldValue(field, svrRecId));
       if (!mAccounts->Find(status, key.Get()) || !status.Ok()) return false;
-      usrRecIds.push_back(Int32Of(*mAccounts->GetRecord(), mAccounts->SchemaTable()->FieldIter().Current()->Id()));
+      usrRecIds.push_back(GetInt32Field(*mAccounts->GetRecord(), mAccounts->SchemaTable()->FieldIter().Current()->Id()));
     }
     return true;
   }
@@ -74,17 +65,17 @@ class UserAccounts {
 // The accounts text of the kind's item at the recordset's position.
 QX_String AccountsText(QX_Status& status, const DefaultItemKind& kind, QX_Record& item, UserAccounts& accounts) {
   const QX_String tableName = SvrSchema.FindTable(kind.tableId)->Name();
-  const QX_String fullName = TextOf(item, kind.fullNameField);
+  const QX_String fullName = GetTextField(item, kind.fullNameField);
   std::vector<int32_t> svr, usr;
   const char* format = nullptr;
   if (kind.assetField) {
-    svr = {Int32Of(item, kind.incomeField), Int32Of(item, kind.secondField), Int32Of(item, kind.assetField)};
+    svr = {GetInt32Field(item, kind.incomeField), GetInt32Field(item, kind.secondField), GetInt32Field(item, kind.assetField)};
     format = "%ld,%ld,%ld";
-  } else if (Int32Of(item, kind.incomeField) != 0) {
-    svr = {Int32Of(item, kind.incomeField), Int32Of(item, kind.secondField)};
+  } else if (GetInt32Field(item, kind.incomeField) != 0) {
+    svr = {GetInt32Field(item, kind.incomeField), GetInt32Field(item, kind.secondField)};
     format = "%ld, %ld";
-  } else if (Int32Of(item, kind.accountField) != 0) {
-    svr = {Int32Of(item, kind.accountField)};
+  } else if (GetInt32Field(item, kind.accountField) != 0) {
+    svr = {GetInt32Field(item, kind.accountField)};
     format = "%ld";
   } else {
     QXU_Log("*** Setting up default items; %s '%s' does not have an attached Account ***", tableName.c_str(),
@@ -129,19 +120,19 @@ QX_String KindText(QX_Status& status, const DefaultItemKind& kind, const QX_Stri
 }  // namespace
 
 void SetupDefaultItemAccounts(QX_Status& status, QX_Record& usrUserConfig) {
-  const int32_t companyRecId = Int32Of(usrUserConfig, kUserCompanyRef_RecId);
+  const int32_t companyRecId = GetInt32Field(usrUserConfig, kUserCompanyRef_RecId);
   QX_Ref<QX_Recordset> company;
   RS_AdmRsForQBCompany(company, status, companyRecId);
   if (!status.Ok()) return;
   const QX_Path svrDbPath = PTH_CompanyDbPath(status, companyRecId);
   if (!status.Ok()) return;
-  const QX_Path usrDbPath = PTH_UserDbPath(status, TextOf(usrUserConfig, kPdaUserName));
+  const QX_Path usrDbPath = PTH_UserDbPath(status, GetTextField(usrUserConfig, kPdaUserName));
   if (!status.Ok()) return;
   UserAccounts accounts;
   accounts.Open(status, usrDbPath);
   for (const DefaultItemKind* kind : {&kInventory, &kNonInventory, &kService}) {
     if (!status.Ok()) return;
-    const QX_String listId = TextOf(*company->GetRecord(), kind->companyField);
+    const QX_String listId = GetTextField(*company->GetRecord(), kind->companyField);
     const QX_String text = KindText(status, *kind, listId, svrDbPath, accounts);
     if (!status.Ok()) return;
     if (QX_FieldValue* field = usrUserConfig.FieldById(kind->userField, true)) field->SetString(text);

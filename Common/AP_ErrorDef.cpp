@@ -144,5 +144,7 @@ const AP_ErrorDef kERR_VER_DIFF("ERR_VER_DIFF",
     "The version of Melvar ActiveSync on your PDA differs from the version installed on the desktop.\n"
     "It is recommended that you remove all PDAs from their cradles and\n"
     "select 'Upgrade/Install application to PDA' from the MelvarAdmin->Users page.");
+const AP_ErrorDef kERR_QB_COMPANY_REC("ERR_QB_COMPANY_REC",
+    "The company database holds no company data record with RecId {recId=%d}.");
 
 }  // namespace

@@ -5,21 +5,6 @@
 AP_LargeLayoutPrint::AP_LargeLayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : AP_LayoutPrint(layoutFolder, schema, dbPath) {}
 
-void AP_LargeLayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId) {
-  mProgress.Begin(status);
-  PrintRun(status, tableId, recordId, "_Large");
-}
-
-void AP_LargeLayoutPrint::Release(QX_Status& status) {
-  mProgress.End(status);
-  AP_LayoutPrint::Release(status);
-}
-
-void AP_LargeLayoutPrint::Step(QX_Status& status, int position, const char* message) {
-  mProgress.SetProgress(status, position, 100);
-  mProgress.SetMessage(status, message);
-}
-
 void AP_LargeLayoutPrint::BuildBands(QX_Status& status, QXXML::Node& docHeader) {
   const Elements elements = FindElements(docHeader);
   if (!elements.totals || !elements.grid->FirstChild() || !elements.totals->FirstChild()) {
@@ -42,7 +27,7 @@ void AP_LargeLayoutPrint::BuildBands(QX_Status& status, QXXML::Node& docHeader) 
   if (status.Ok()) mTable->rows.Add(band);
 }
 
-int32_t AP_LargeLayoutPrint::NextFreeX(const QXXML::Node&, const QX_PrintCell& cell) { return cell.rect.right; }
+int32_t AP_LargeLayoutPrint::NextColumnX(const QXXML::Node&, int32_t right) { return right; }
 
 int32_t AP_LargeLayoutPrint::FreeBandHeight(QX_PrintRow& row) {
   int32_t height = 0;

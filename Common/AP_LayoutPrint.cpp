@@ -13,90 +13,86 @@
 #include <cstdlib>
 #include <string>
 
+// A document type that prints: its table, the name of its layout files, the
+// keyword its layouts carry as their Type, and its print information.
+struct AP_PrintedDocument {
+  int32_t tableId;
+  const char* name;
+  const char* keyword;
+  AP_PrintInfo* (*makeInfo)(int32_t recordId, const QX_Schema* schema, const QX_Path& dbPath);
+};
+
+namespace {
+template <class Info>
+AP_PrintInfo* MakeInfo(int32_t recordId, const QX_Schema* schema, const QX_Path& dbPath) {
+  return new Info(recordId, schema, dbPath);
+}
+
+const AP_PrintedDocument kDocuments[] = {
+    {8100, "Invoice", "INVOICE", &MakeInfo<AP_PrintInfoInvoice>},
+    {7700, "Estimate", "ESTIMATE", &MakeInfo<AP_PrintInfoEstimate>},
+    {7300, "CreditMemo", "CREDITMEMO", &MakeInfo<AP_PrintInfoCreditMemo>},
+    {8500, "PurchaseOrder", "PURCHASEORDER", &MakeInfo<AP_PrintInfoPurchaseOrder>},
+};
+}  // namespace
+
 AP_LayoutPrint::AP_LayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : mTable(new QX_PrintTable), mLayoutFolder(layoutFolder), mSchema(schema), mDbPath(dbPath) {}
 
 AP_LayoutPrint::~AP_LayoutPrint() {}
 
-QX_String AP_LayoutPrint::DocumentName(int32_t tableId) {
-  switch (tableId) {
-    case 8100: return "Invoice";
-    case 7700: return "Estimate";
-    case 7300: return "CreditMemo";
-    case 8500: return "PurchaseOrder";
-  }
-  return QX_String();
-}
-
-QX_String AP_LayoutPrint::DocumentKeyword(int32_t tableId) {
-  QX_String keyword = DocumentName(tableId);
-  keyword.MakeUpper();
-  return keyword;
-}
-
-AP_PrintInfo* AP_LayoutPrint::NewPrintInfo(int32_t tableId, int32_t recordId, const QX_Schema* schema,
-                                           const QX_Path& dbPath) {
-  switch (tableId) {
-    case 8100: return new AP_PrintInfoInvoice(recordId, schema, dbPath);
-    case 7700: return new AP_PrintInfoEstimate(recordId, schema, dbPath);
-    case 7300: return new AP_PrintInfoCreditMemo(recordId, schema, dbPath);
-    case 8500: return new AP_PrintInfoPurchaseOrder(recordId, schema, dbPath);
-  }
-  return nullptr;
-}
-
-void AP_LayoutPrint::Step(QX_Status&, int, const char*) {}
-
-void AP_LayoutPrint::PrintRun(QX_Status& status, int32_t tableId, int32_t recordId, const char* fileSuffix) {
+void AP_LayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId) {
   ReadDebugKey();
-  Step(status, 10, "Starting Printing");
   Init(status);
-  if (status.Ok()) Step(status, 20, "Opening Printer");
-  ChoosePrinterIfNone(status);
-  if (status.Ok()) Fonts().Build(status, GetDeviceContext());
-  const QX_String name = DocumentName(tableId);
-  if (status.Ok() && name.IsEmpty()) status.SetDesc("Could not determine type");
+  const AP_PrintedDocument* document = nullptr;
+  for (const AP_PrintedDocument& known : kDocuments)
+    if (known.tableId == tableId) document = &known;
+  if (status.Ok() && !document) status.SetDesc("Could not determine type");
+  QXXML::Document layout;
+  QX_Path path;
+  QXXML::Node* docHeader = nullptr;
   if (status.Ok()) {
-    mLayoutPath = mLayoutFolder + (name + fileSuffix + "_USA.xml");
-    Step(status, 30, "Getting XML Layout");
-    mDocument = QX_NEW QXXML::Document;
-    mDocument->Load(mLayoutPath);
-    QXU_TakeThreadStatus(status);
-  }
-  Build(status, tableId, recordId);
-  if (status.Ok()) {
-    Step(status, 60, "Sending Data to Printer");
-    // Never cut off silently: a page that does not hold the document whole
-    // is not started.
-    if (TableHeight() > PrintableHeight()) status.SetDesc("Document does not fit on one page.");
+    path = mLayoutFolder + (QX_String(document->name) + LayoutSize() + "_USA.xml");
+    layout.Load(path);
+    if (!QXU_TakeThreadStatus(status)) docHeader = Build(status, *document, recordId, layout, path);
   }
   StartDoc(status);
-  if (status.Ok()) NewPage(status);
-  if (status.Ok()) PrintPrintTable(status, *mTable);
+  // Starting the job made the fonts again: the table is built anew with
+  // the job's own.
+  if (status.Ok()) BuildBands(status, *docHeader);
+  if (status.Ok()) {
+    NewPage(status);
+    PrintPrintTable(status, *mTable);
+  }
   EndDoc(status);
   Release(status);
 }
 
-void AP_LayoutPrint::Build(QX_Status& status, int32_t tableId, int32_t recordId) {
-  if (!status.Ok()) return;
-  QXXML::Node* root = mDocument.IsSet() ? mDocument->Root() : nullptr;
-  QX_ASSERT(root != nullptr);
-  if (!root) return;
-  mPrintInfo.reset(NewPrintInfo(tableId, recordId, mSchema, mDbPath));
-  if (!mPrintInfo) return status.SetDesc("Type String not Valid");
-  Step(status, 40, "Finding Data");
+QXXML::Node* AP_LayoutPrint::Build(QX_Status& status, const AP_PrintedDocument& document, int32_t recordId,
+                                   QXXML::Document& layout, const QX_Path& path) {
+  QXXML::Node* root = layout.Root();
+  if (!root) {
+    FailCorrupt(status);
+    return nullptr;
+  }
+  mPrintInfo.reset(document.makeInfo(recordId, mSchema, mDbPath));
   mPrintInfo->Load(status);
-  if (!status.Ok()) return;
-  const QX_String keyword = DocumentKeyword(tableId);
-  if (Attribute(*root, "Type") != keyword) {
-    const QX_String text = QXU_Format("Unable to find %s layout in file %s", keyword.c_str(), mLayoutPath.c_str());
-    QXU_Log("%s", text.c_str());
-    return status.SetDesc(text);
+  if (!status.Ok()) return nullptr;
+  if (Attribute(*root, "Type") != document.keyword) {
+    status.SetDesc(QXU_Format("Unable to find %s layout in file %s", document.keyword, path.c_str()));
+    QXU_Log("Unable to find %s layout in file %s", document.keyword, path.c_str());
+    return nullptr;
   }
   QXXML::Node* docHeader = root->FindNode("DocHeader");
-  if (!docHeader) return FailCorrupt(status);
-  Step(status, 50, "Building PrintTables");
-  BuildBands(status, *docHeader);
+  if (!docHeader) {
+    FailCorrupt(status);
+    return nullptr;
+  }
+  ChoosePrinterIfNone(status);
+  if (status.Ok()) Fonts().Build(status, GetDeviceContext());
+  if (status.Ok()) BuildBands(status, *docHeader);
+  if (status.Ok() && TableHeight() > PrintableHeight()) status.SetDesc("Document does not fit on one page.");
+  return status.Ok() ? docHeader : nullptr;
 }
 
 void AP_LayoutPrint::Release(QX_Status& status) {
@@ -105,13 +101,18 @@ void AP_LayoutPrint::Release(QX_Status& status) {
 }
 
 QX_String AP_LayoutPrint::SourceValue(QX_Status& status, const QXXML::Node& element) {
-  return mPrintInfo ? mPrintInfo->KeywordText(status, Attribute(element, "Source")) : QX_String();
+  QX_ASSERT(mPrintInfo);
+  return mPrintInfo->KeywordText(status, Attribute(element, "Source"));
 }
 
-int32_t AP_LayoutPrint::LineCount(QX_Status& status) { return mPrintInfo ? mPrintInfo->LineCount(status) : 0; }
+int32_t AP_LayoutPrint::LineCount(QX_Status& status) {
+  QX_ASSERT(mPrintInfo);
+  return mPrintInfo->LineCount(status);
+}
 
 void AP_LayoutPrint::GoToLine(QX_Status& status, int32_t line) {
-  if (mPrintInfo) mPrintInfo->GoToLine(status, line);
+  QX_ASSERT(mPrintInfo);
+  mPrintInfo->GoToLine(status, line);
 }
 
 int32_t AP_LayoutPrint::TableHeight() const {
@@ -188,7 +189,7 @@ QX_Ref<QX_PrintRow> AP_LayoutPrint::FreeBand(QX_Status& status, const QXXML::Nod
   int32_t x = 0;
   for (const QXXML::Node* column = band.FirstChild(); column && status.Ok(); column = column->NextSibling()) {
     AddFreeCell(status, *row, *column, x);
-    x = NextFreeX(*column, LastCell(*row));
+    x = NextColumnX(*column, LastCell(*row).rect.right);
   }
   row->rect = QX_Rect(0, 0, PrintableWidth(), FreeBandHeight(*row));
   row->spaceAfter = Number(band, "SpaceAfter");
@@ -295,7 +296,7 @@ QX_Ref<QX_PrintRow> AP_LayoutPrint::LineTitles(QX_Status& status, const QXXML::N
     const QX_Rect textRect(outline, outline, width - outline, lineHeight);
     cell->texts.Add(new QX_PrintText(Attribute(*column, "Label"), textRect, font, Justification(*column)));
     titles->cells.Add(cell);
-    x += width;
+    x = NextColumnX(*column, x + width);
   }
   if (titles->cells.Count() > 0) LastCell(*titles).rightBorder = true;
   titles->rect = QX_Rect(0, 0, PrintableWidth(), lineHeight + outline);

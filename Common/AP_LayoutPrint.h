@@ -7,7 +7,6 @@
 // percentages of the printable width; everything else is device units. The
 // bands both printers build alike are built here.
 #pragma once
-#include "AP_PrintInfo.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Path.h"
@@ -21,7 +20,9 @@
 #include <cstdint>
 #include <memory>
 
+class AP_PrintInfo;
 class QX_Schema;
+struct AP_PrintedDocument;
 
 class AP_LayoutPrint : public QX_Printer {
  public:
@@ -39,31 +40,20 @@ class AP_LayoutPrint : public QX_Printer {
   // The layout files lie in layoutFolder; the document in the database at
   // dbPath, whose schema is schema.
   AP_LayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath);
+
   ~AP_LayoutPrint() override;
 
-  // The whole print run of the document recordId of the table tableId.
-  virtual void Print(QX_Status& status, int32_t tableId, int32_t recordId) = 0;
+  // The whole print run of the document recordId of the table tableId
+  // (8100 invoice, 7700 estimate, 7300 credit memo, 8500 purchase order):
+  // its layout "<document><size>_USA.xml" in the layout folder is filled from
+  // the document and built with the printer's fonts before the job starts,
+  // so that a document that does not fit on one page prints nothing.
+  virtual void Print(QX_Status& status, int32_t tableId, int32_t recordId);
+  // Forgets the run's document; never touches the status.
+  void Release(QX_Status& status) override;
   // Builds the run's table from the layout element named "DocHeader" and
   // the four elements after it; the fonts must be built.
   virtual void BuildBands(QX_Status& status, QXXML::Node& docHeader) = 0;
-  // Reads the document and builds the run's table from the loaded layout,
-  // whose root must name the document's type; the fonts must be built.
-  void Build(QX_Status& status, int32_t tableId, int32_t recordId);
-  // Ends the run: its print information goes.
-  void Release(QX_Status& status) override;
-  // The layout file of the last run.
-  const QX_Path& LayoutPath() const { return mLayoutPath; }
-
-  // "Invoice", "Estimate", "CreditMemo" or "PurchaseOrder" for the header
-  // tables 8100, 7700, 7300 and 8500, the start of the layout file's name;
-  // empty for any other table.
-  static QX_String DocumentName(int32_t tableId);
-  // The layout root's Type for the document: its name in capitals.
-  static QX_String DocumentKeyword(int32_t tableId);
-  // The print information of the document, the caller's to delete; null for
-  // a table that is not a sales document.
-  static AP_PrintInfo* NewPrintInfo(int32_t tableId, int32_t recordId, const QX_Schema* schema,
-                                    const QX_Path& dbPath);
 
   QX_PrintTable& Table() { return *mTable; }
   // The height the table takes on the page, spaces after included.
@@ -78,18 +68,12 @@ class AP_LayoutPrint : public QX_Printer {
   static int32_t Number(const QXXML::Node& element, const char* name);
 
  protected:
-  // The whole print run from the layout file "<document name><fileSuffix>"
-  // in the layout folder, on the printer's device context (a printer is
-  // asked for when none is set). The page is built on the printer's fonts
-  // before any job starts and printed only when it fits whole: a document
-  // taller than the page fails with "Document does not fit on one page.".
-  // Any failure ends the run with the status saying why and no job left.
-  void PrintRun(QX_Status& status, int32_t tableId, int32_t recordId, const char* fileSuffix);
-  // A progress step of the run; nothing here.
-  virtual void Step(QX_Status& status, int position, const char* message);
+  // "_Large" or "_Small": which of a document's layout files this printer
+  // reads.
+  virtual const char* LayoutSize() const = 0;
 
   // The document's texts by the layout's "Source" keywords, and its lines,
-  // from the run's print information (empty without one).
+  // from the run's print information.
   virtual QX_String SourceValue(QX_Status& status, const QXXML::Node& element);
   virtual int32_t LineCount(QX_Status& status);
   virtual void GoToLine(QX_Status& status, int32_t line);
@@ -114,11 +98,11 @@ class AP_LayoutPrint : public QX_Printer {
   static int32_t Justification(const QXXML::Node& column);
   static QX_PrintCell& LastCell(QX_PrintRow& row);
 
-  // A free band: its columns' cells with their texts, placed by NextFreeX
-  // and given their height by FreeBandHeight.
+  // A free band: its columns' cells with their texts, placed by
+  // NextColumnX and given their height by FreeBandHeight.
   QX_Ref<QX_PrintRow> FreeBand(QX_Status& status, const QXXML::Node& band);
-  // Where the cell after cell, made from column, starts.
-  virtual int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) = 0;
+  // Where the column after column starts, column ending at right.
+  virtual int32_t NextColumnX(const QXXML::Node& column, int32_t right) = 0;
   // Evens the cells of a finished free band; answers the band's height.
   virtual int32_t FreeBandHeight(QX_PrintRow& row) = 0;
   // One text element of a free cell at y; answers the height it takes.
@@ -143,14 +127,16 @@ class AP_LayoutPrint : public QX_Printer {
                               const QX_PrintFont& font, int32_t labelsAt, int32_t valuesAt, int32_t y);
 
   QX_Ref<QX_PrintTable> mTable;
+  std::unique_ptr<AP_PrintInfo> mPrintInfo;
   QX_Path mLayoutFolder;
   QX_Schema* mSchema;
   QX_Path mDbPath;
-  QX_Ref<QXXML::Document> mDocument;
-  QX_Path mLayoutPath;
-  std::unique_ptr<AP_PrintInfo> mPrintInfo;
 
  private:
+  // Loads the document and builds its table from the layout at path; the
+  // layout's "DocHeader" element, or null with the status failed.
+  QXXML::Node* Build(QX_Status& status, const AP_PrintedDocument& document, int32_t recordId,
+                     QXXML::Document& layout, const QX_Path& path);
   void AddFreeCell(QX_Status& status, QX_PrintRow& row, const QXXML::Node& column, int32_t x);
   // A cell of the totals, one line high; amounts line up on the right.
   static QX_Ref<QX_PrintCell> TotalsCell(int32_t x, int32_t y, int32_t width, const QX_String& text,

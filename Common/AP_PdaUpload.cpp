@@ -107,6 +107,13 @@ int32_t UserConfigChangedFlagOf(int32_t field) {
   return 0;
 }
 
+bool IsUserConfigChangedFlag(int32_t field) {
+  for (const Governed& g : kGovernedFields) {
+    if (g.companion == field) return true;
+  }
+  return false;
+}
+
 void FixUpLineItemSyncFlags(QX_SchemaTable* schemaTable, QX_Record& record) {
   for (const LineTable& line : kLineTables) {
     if (line.table != schemaTable->Id()) continue;

@@ -27,3 +27,5 @@ void FixUpLineItemSyncFlags(QX_SchemaTable* schemaTable, QX_Record& record);
 // desktop since the device last took it; 0 for a field the device owns no
 // value of.
 int32_t UserConfigChangedFlagOf(int32_t field);
+// True for the flags UserConfigChangedFlagOf answers.
+bool IsUserConfigChangedFlag(int32_t field);

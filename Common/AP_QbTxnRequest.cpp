@@ -56,6 +56,19 @@ const struct {
   int32_t tableId, amountField, itemTypeField;
 } kLineAmounts[] = {{7500, 7521, 7508}, {7900, 7923, 7908}, {8300, 8321, 8308}, {8700, 8723, 8708}};
 
+// qbXML's amounts (AMTTYPE) take two decimals; its prices, rates,
+// quantities and percentages (PRICETYPE, QUANTYPE, PERCENTTYPE) five.
+int MaxDecimals(const QX_String& element) {
+  static const char* const kAmounts[] = {
+      "Amount",        "TotalAmount", "CreditLimit",      "TotalValue",       "Balance",
+      "TotalBalance",  "OpenBalance", "Subtotal",         "SalesTaxTotal",    "AppliedAmount",
+      "BalanceRemaining", "SuggestedDiscountAmount", "Tax1Total", "Tax2Total"};
+  for (const char* amount : kAmounts) {
+    if (Is(element, amount)) return 2;
+  }
+  return 5;
+}
+
 QX_String ValueText(QX_XmlSchemaField* field, QX_FieldValue* value) {
   if (!value) return QX_String();
   if (field->Type() == QXFT_DATE) return value->GetInt32() ? QX_DateTime(value->GetInt32()).Format("%Y-%m-%d") : QX_String();
@@ -63,6 +76,14 @@ QX_String ValueText(QX_XmlSchemaField* field, QX_FieldValue* value) {
   if (field->Type() == QXFT_BOOL) return value->GetBool() ? "true" : "false";
   QX_String text;
   value->GetAsString(text, true);
+  if (field->Type() == QXFT_FLOAT || field->Type() == QXFT_DOUBLE) {
+    // More decimals than the element's type takes: QuickBooks refuses the
+    // whole request, so round half away from zero.
+    const int places = MaxDecimals(field->Tag().IsEmpty() ? field->Name() : field->Tag());
+    const char* point = strchr(text.c_str(), '.');
+    if (point && static_cast<int>(strlen(point + 1)) > places)
+      text = QXU_DoubleToFixedString(value->GetDouble(), places, std::min(2, places));
+  }
   return text;
 }
 
@@ -72,6 +93,7 @@ bool HoldsValue(QX_XmlSchemaTable* table, QX_Record* record, const char* name) {
   QX_FieldValue* value = record->FieldBySchemaField(field);
   if (!value) return false;
   if (field->Type() == QXFT_DOUBLE) return value->GetDouble() != 0.0;
+  if (field->Type() == QXFT_FLOAT) return !value->IsEmpty() && value->GetDouble() != 0.0;
   return !ValueText(field, value).IsEmpty();
 }
 
@@ -222,13 +244,13 @@ void AP_QbTxnRequest::BuildElement(QX_Status& status, const QX_Path& dbPath, QXX
     int32_t xmlFlags = field->XmlFlags();
     if (IsRequiredReference(tableId, field)) xmlFlags |= 0x03;
     if (!IsSent(syncFlags, xmlFlags, text.IsEmpty())) continue;
-    if (IsUnchosenMember(table, record, field)) continue;
     // Purchase order lines take a rate only.
     if (tableId == 8700 && Is(field->Tag().IsEmpty() ? name : field->Tag(), "RatePercent")) {
-      if (!HoldsValue(table, record, "Rate") && !text.IsEmpty())
+      if (!HoldsValue(table, record, "Rate") && HoldsValue(table, record, "RatePercent"))
         QXU_Log("Purchase order line RecId(%d) goes to QuickBooks without its rate percentage %s", recId, text.c_str());
       continue;
     }
+    if (IsUnchosenMember(table, record, field)) continue;
 
     const QX_String aggregate = field->Aggregate();
     const QX_String outer = field->OuterAggregate();

@@ -10,10 +10,6 @@ const int32_t kFullWidth = 100;
 AP_SmallLayoutPrint::AP_SmallLayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath)
     : AP_LayoutPrint(layoutFolder, schema, dbPath) {}
 
-void AP_SmallLayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId) {
-  PrintRun(status, tableId, recordId, "_Small");
-}
-
 void AP_SmallLayoutPrint::BuildBands(QX_Status& status, QXXML::Node& docHeader) {
   const Elements elements = FindElements(docHeader);
   if (!elements.totals || !elements.totals->FirstChild()) {
@@ -48,8 +44,8 @@ int32_t AP_SmallLayoutPrint::StackLines(QX_PrintRow& row) {
   return total;
 }
 
-int32_t AP_SmallLayoutPrint::NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) {
-  return Number(column, "Width") == kFullWidth ? 0 : cell.rect.right;
+int32_t AP_SmallLayoutPrint::NextColumnX(const QXXML::Node& column, int32_t right) {
+  return Number(column, "Width") == kFullWidth ? 0 : right;
 }
 
 int32_t AP_SmallLayoutPrint::FreeBandHeight(QX_PrintRow& row) { return StackLines(row); }
@@ -91,8 +87,15 @@ void AP_SmallLayoutPrint::AddLineTitles(QX_Status& status, const QXXML::Node& li
     return;
   }
   QX_Ref<QX_PrintRow> titles = LineTitles(status, lines);
-  if (status.Ok()) AddStacked(*titles);
+  if (!status.Ok()) return;
+  // The titles stand above their columns as a document line does.
+  int32_t i = 0;
+  for (const QXXML::Node* column = lines.FirstChild(); column; column = column->NextSibling())
+    titles->cells.GetAt(i++)->startsLine = OpensLine(*column);
+  AddStacked(*titles);
 }
+
+bool AP_SmallLayoutPrint::OpensLine(const QXXML::Node& column) { return Attribute(column, "Adjust").IsEmpty(); }
 
 void AP_SmallLayoutPrint::AddLinesBand(QX_Status& status, const QXXML::Node& lines) {
   const QX_PrintFont* font = ElementFont(status, lines);
@@ -107,17 +110,16 @@ void AP_SmallLayoutPrint::AddLinesBand(QX_Status& status, const QXXML::Node& lin
     lastLine = band->cells.Count();
     int32_t x = 0;
     for (const QXXML::Node* column = lines.FirstChild(); column && status.Ok(); column = column->NextSibling()) {
-      const int32_t percent = Number(*column, "Width");
-      const int32_t width = Percent(percent, printable);
+      const int32_t width = Percent(Number(*column, "Width"), printable);
       const QX_String name = column->Name();
       if (name == "Field" || name == "Label") {
         const QX_String value = name == "Field" ? SourceValue(status, *column) : Attribute(*column, "Text");
         QX_Ref<QX_PrintCell> cell = LineCell(status, x, 0, width, value, *font, outline, Justification(*column));
         cell->leftBorder = outline != 0;
-        cell->startsLine = Attribute(*column, "Adjust").IsEmpty();
+        cell->startsLine = OpensLine(*column);
         band->cells.Add(cell);
       }
-      x = percent == kFullWidth ? 0 : x + width;
+      x = NextColumnX(*column, x + width);
     }
     if (outline != 0 && band->cells.Count() > lastLine) LastCell(*band).rightBorder = true;
   }

@@ -17,9 +17,6 @@ class AP_SmallLayoutPrint : public AP_LayoutPrint {
  public:
   AP_SmallLayoutPrint(const QX_Path& layoutFolder, QX_Schema* schema, const QX_Path& dbPath);
 
-  // Prints the document from its "<name>_Small_USA.xml" layout.
-  void Print(QX_Status& status, int32_t tableId, int32_t recordId) override;
-
   void BuildBands(QX_Status& status, QXXML::Node& docHeader) override;
 
   // Groups the row's cells into lines and stacks them; answers the height
@@ -27,7 +24,8 @@ class AP_SmallLayoutPrint : public AP_LayoutPrint {
   static int32_t StackLines(QX_PrintRow& row);
 
  protected:
-  int32_t NextFreeX(const QXXML::Node& column, const QX_PrintCell& cell) override;
+  const char* LayoutSize() const override { return "_Small"; }
+  int32_t NextColumnX(const QXXML::Node& column, int32_t right) override;
   int32_t FreeBandHeight(QX_PrintRow& row) override;
   int32_t AddCellText(QX_Status& status, QX_PrintCell& cell, const QXXML::Node& element, int32_t y,
                       int32_t split) override;
@@ -37,6 +35,8 @@ class AP_SmallLayoutPrint : public AP_LayoutPrint {
  private:
   void AddGridBands(QX_Status& status, const QXXML::Node& grid);
   void AddLineTitles(QX_Status& status, const QXXML::Node& lines);
+  // Whether a line-table column's cell opens a line: unless "Adjust" is set.
+  static bool OpensLine(const QXXML::Node& column);
   void AddLinesBand(QX_Status& status, const QXXML::Node& lines);
   // Adds the band, its height that of its stacked lines plus extra.
   void AddStacked(QX_PrintRow& band, int32_t extra = 0);

@@ -58,16 +58,6 @@ int32_t FlagsAfterSending(int32_t flags) {
   return (flags & keep) == keep ? keep : 0;
 }
 
-// The recordset's current record is deleted; afterwards it stands on the
-// record that followed, or ends when there was none.
-bool DeleteAndStay(QX_Status& status, QX_Recordset& rs) {
-  const int32_t position = rs.CurrentIdx();
-  rs.Delete(status);
-  if (!status.Ok() || position >= rs.Count(status)) return false;
-  rs.Move(status, position);
-  return status.Ok();
-}
-
 }  // namespace
 
 AP_SvrSyncUsrToPda::AP_SvrSyncUsrToPda(const QX_Schema& usrSchema, const QX_Schema& pdaSchema, const QX_Path& usrDbPath,

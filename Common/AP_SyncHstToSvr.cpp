@@ -11,6 +11,7 @@
 #include "QXXML_Node.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
+#include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Recordset.h"
 #include "QX_SchemaField.h"
@@ -19,6 +20,7 @@
 #include "QX_XmlSchemaTable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 
@@ -113,6 +115,10 @@ QX_DateTime Day(int64_t year, int64_t month, int64_t day) {
   QX_DateTime date;
   date.SetTm(tm);
   return date;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
@@ -305,28 +311,47 @@ bool AP_SyncHstToSvr::NameAsBarcode(QX_Status& status) {
 }
 
 void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loader, const QX_DateTime fromDates[4]) {
+  const auto start = std::chrono::steady_clock::now();
   AP_AccessQbXml session(kAppId, kAppName, 2, mQbFilePath);
   const QX_String request = loader.BuildQuery(status, session, fromDates[0], fromDates[1], fromDates[2], fromDates[3]);
   if (!status.Ok()) return;
   const QX_String response = session.ProcessRequest(status, request);
   if (!status.Ok()) return;
-  // A copy for reading a failed pull; never read back.
+  QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response.Length(), SecondsSince(start));
+  const auto loadStart = std::chrono::steady_clock::now();
+  // A copy for reading a failed pull, never read back: written as it came
+  // (card numbers masked), since an indented copy of an answer of many
+  // megabytes would cost a second parse.
   QX_Status traced;
-  WriteQbXmlFile(traced, response, mProgramFolder + "QB_QueryResp.xml");
+  QX_File trace;
+  trace.Open(traced, mProgramFolder + "QB_QueryResp.xml", "w+b");
+  const QX_String masked = AP_AccessQbXml::MaskCardNumbers(response);
+  if (traced.Ok()) trace.Write(traced, masked.c_str(), masked.Length());
+  trace.Close();
   if (!traced.Ok()) QXU_Log("Unable to write the trace of the query response: %s", traced.Description().c_str());
 
   QXU_ThreadStatus().Reset();
   QXXML::Document document;
   document.Parse(response.c_str(), response.Length());
   if (QXU_TakeThreadStatus(status)) return;
-  QXXML::Node* messages = document.Root() ? document.Root()->FirstChild() : nullptr;
+  QXU_Log("Hst->Svr. The answer was parsed in %.2f s.", SecondsSince(loadStart));
+  CheckAnswers(status, request, document.Root(), mSentMessages);
+  if (!status.Ok()) return;
+  loader.EmptyCache();
+  loader.LoadResponse(status, document.Root());
+  if (status.Ok()) QXU_Log("Hst->Svr. The answer was read in %.2f s.", SecondsSince(loadStart));
+}
+
+void AP_SyncHstToSvr::CheckAnswers(QX_Status& status, const QX_String& request, QXXML::Node* root,
+                                   std::vector<std::string>& sent) {
+  sent.clear();
+  QXXML::Node* messages = root ? root->FirstChild() : nullptr;
   if (!messages || messages->Name() != "QBXMLMsgsRs") {
     status.SetDesc("*** The QuickBooks query response holds no QBXMLMsgsRs element ***");
     return;
   }
   // Every message sent must be answered: a list missing from the answer
   // would empty its table.
-  mSentMessages.clear();
   const char* at = request.c_str();
   while ((at = strstr(at, "QueryRq requestID=\"")) != nullptr) {
     const char* open = at;
@@ -348,10 +373,8 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
                                 name.c_str(), requestId.c_str()));
       return;
     }
-    mSentMessages.push_back(name);
+    sent.push_back(name);
   }
-  loader.EmptyCache();
-  loader.LoadResponse(status, document.Root());
 }
 
 void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& records, QX_PtrArrayT<QX_Record>& owned,
@@ -434,8 +457,9 @@ void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table
 void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                                       std::vector<CompanyRow>& rows) {
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, mSvrDbPath, table, keyField->Id());
+  RS_RsForTable(rs, status, mSvrDbPath, table, -1);
   if (!status.Ok()) return;
+  const QX_SchemaField* lineNoField = table->FindFieldByName(FLD_LineNo);
   const QX_SchemaField* recIdField = table->FieldIter().Current();
   const QX_SchemaField* editField = table->FindFieldByName(FLD_EditSequence);
   const QX_SchemaField* flagsField = table->FindFieldByName(FLD_SyncFlags);
@@ -450,6 +474,7 @@ void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* tabl
     CompanyRow row;
     row.recId = Int32Of(record, recIdField);
     row.key = TextOf(record, keyField);
+    row.lineNo = Int32Of(record, lineNoField);
     row.editSequence = TextOf(record, editField);
     row.syncFlags = Int32Of(record, flagsField);
     row.barcodeDiffers = nameField && barcodeField && TextOf(record, nameField) != TextOf(record, barcodeField);
@@ -460,6 +485,12 @@ void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* tabl
     }
     rows.push_back(row);
   }
+  // Read in stored order, which is far quicker than following the key
+  // index, and put in the key index's order here.
+  std::stable_sort(rows.begin(), rows.end(), [](const CompanyRow& a, const CompanyRow& b) {
+    const int c = a.key.CompareNoCase(b.key);
+    return c != 0 ? c < 0 : a.lineNo < b.lineNo;
+  });
 }
 
 bool AP_SyncHstToSvr::IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const CompanyRow& row, bool barcode) {
@@ -478,6 +509,7 @@ bool AP_SyncHstToSvr::IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const 
 
 void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, HstRecords& hst, bool barcodeOption) {
   const int32_t id = table->Id();
+  const auto start = std::chrono::steady_clock::now();
   const QX_SchemaField* keyField = GetSyncKeyField(table);
   SortHstRecords(status, table, keyField, hst);
   if (!status.Ok()) return;
@@ -579,6 +611,11 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
     for (const auto& entry : added) map.emplace(Upper(entry.first), entry.second);
   }
   ResolveListIdRefs(status, *rs, table, changed);
+  if (!status.Ok()) return;
+  const size_t removed = static_cast<size_t>(std::count(deleted.begin(), deleted.end(), true));
+  QXU_Log("Hst->Svr. %s: %d from QuickBooks, %d added, %d changed, %d deleted in %.2f s.", table->Name().c_str(),
+          static_cast<int32_t>(hst.size()), static_cast<int32_t>(added.size()),
+          static_cast<int32_t>(changed.size() - added.size()), static_cast<int32_t>(removed), SecondsSince(start));
 }
 
 void AP_SyncHstToSvr::AddRow(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTable* table, QX_Record& hst,
@@ -646,7 +683,8 @@ void AP_SyncHstToSvr::SetItemType(QX_Status& status, QX_XmlSchemaTable* table, Q
   type->SetInt32(AP_ItemTypes::kNoItem);
 }
 
-void AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable) {
+bool AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable) {
+  bool changed = false;
   for (QX_SchemaKeyIter it = table->KeyIter(); it.Current() && status.Ok(); it.Next()) {
     const QX_SchemaKey& reference = *it.Current();
     if (!reference.mKeyField || !reference.mHostKeyField) continue;
@@ -659,13 +697,20 @@ void AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, Q
     QX_FieldValue* listIdRef = row.FieldBySchemaField(reference.mHostKeyField, true);
     if (!recIdRef || !listIdRef) continue;
     const QX_String listId = listIdRef->GetString();
+    QX_Ref<QX_FieldValue> before(QX_FieldValue::Create(reference.mKeyField));
+    before->Assign(*recIdRef);
     if (listId.IsEmpty()) {
       recIdRef->Clear();
+      if (recIdRef->Compare(*before) != 0) changed = true;
       continue;
     }
     const bool found = CopyParentValue(status, parentTable, parent->mKeyField, listId, *recIdRef);
-    if (!status.Ok()) return;
-    if (found) continue;
+    if (!status.Ok()) return changed;
+    if (found) {
+      if (recIdRef->Compare(*before) != 0) changed = true;
+      continue;
+    }
+    changed = true;
     // A reference to a record that is gone names nothing, on neither side.
     if (reference.mHostKeyField->Id() != 7341) {
       QXU_Log("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    %s->%s referencing %s using %s",
@@ -675,6 +720,7 @@ void AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, Q
     listIdRef->Clear();
     recIdRef->Clear();
   }
+  return changed;
 }
 
 bool AP_SyncHstToSvr::CopyParentValue(QX_Status& status, QX_SchemaTable* parentTable,
@@ -721,8 +767,8 @@ void AP_SyncHstToSvr::ResolveListIdRefs(QX_Status& status, QX_Recordset& rs, QX_
       return;
     }
     QX_Record& record = *rs.GetRecord();
-    ResolveRefs(status, table, record, true);
-    if (status.Ok()) rs.Update(status);
+    const bool resolved = ResolveRefs(status, table, record, true);
+    if (status.Ok() && resolved) rs.Update(status);
     if (!status.Ok()) return;
   }
 }

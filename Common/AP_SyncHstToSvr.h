@@ -33,6 +33,9 @@ class QX_SchemaTable;
 class QX_SchemaField;
 class QX_SchemaKey;
 class QX_XmlSchemaTable;
+namespace QXXML {
+class Node;
+}
 
 class AP_SyncHstToSvr : public QX_Object {
  public:
@@ -61,11 +64,18 @@ class AP_SyncHstToSvr : public QX_Object {
   // The first day the code selects, counted from today (00:00:00).
   static QX_DateTime HistoryFromDate(int32_t code, const QX_DateTime& today);
 
+  // Fails the status unless the response (its root element) answers every
+  // query message of the request, by name and requestID; sent gets the
+  // names of the messages sent.
+  static void CheckAnswers(QX_Status& status, const QX_String& request, QXXML::Node* root,
+                           std::vector<std::string>& sent);
+
  private:
   // A company row as the merge walks it, in key order.
   struct CompanyRow {
     int32_t recId;
     QX_String key;
+    int32_t lineNo;
     QX_String editSequence;
     int32_t syncFlags;
     bool barcodeDiffers;
@@ -92,8 +102,9 @@ class AP_SyncHstToSvr : public QX_Object {
   void CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row, bool barcode);
   void SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row);
   // Resolves every reference of the row but those to its own table, which
-  // the table's records may only name once they are all stored.
-  void ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable);
+  // the table's records may only name once they are all stored. True when
+  // a reference changed.
+  bool ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row, bool ownTable);
   void ResolveListIdRefs(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTable* table,
                          const std::vector<int32_t>& changed);
   void StampLastRead(QX_Status& status);

@@ -3,6 +3,7 @@
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_PdaUpload.h"
+#include "AP_RecordFinder.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "QX_Assert.h"
@@ -13,8 +14,6 @@
 #include "QX_SchemaField.h"
 #include "QX_SchemaKey.h"
 #include "QX_SchemaTable.h"
-
-#include <map>
 
 namespace {
 
@@ -55,15 +54,6 @@ int32_t ItemTableForLineType(int32_t type) {
   }
 }
 
-// After a move: false before the first record, after the last one and in an
-// empty table.
-bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
-
-int32_t Int32Of(QX_Record& record, const char* name) {
-  const QX_FieldValue* value = record.FieldFind(name);
-  return value ? value->GetInt32() : 0;
-}
-
 // The parent relation of reference in record: the schema's, else the one the
 // record's item type names. False when it has none (the table's own key, a
 // line without an item).
@@ -94,34 +84,6 @@ bool IsKeyFieldOf(const QX_SchemaTable* table, int32_t fieldId) {
   }
   return false;
 }
-
-// Records of one database found by the value of one field, the recordsets
-// kept open for the whole fix-up.
-class RecordFinder {
- public:
-  explicit RecordFinder(const QX_Path& path) : mPath(path) {}
-
-  // The record whose field holds value, or null.
-  QX_Record* Find(QX_Status& status, QX_SchemaTable* table, const QX_SchemaField* field, int32_t value) {
-    const bool byRecId = field == table->FieldIter().Current();
-    QX_Ref<QX_Recordset>& rs = mOpen[table];
-    if (!rs.IsSet()) {
-      RS_RsForTable(rs, status, mPath, table, byRecId ? field->Id() : -1);
-      if (!status.Ok()) return nullptr;
-    }
-    if (byRecId) return rs->FindRecId(status, value) ? rs->GetRecord() : nullptr;
-    // Keys other than RecId are rare and have no index of their own.
-    for (rs->MoveFirst(status); status.Ok() && OnRecord(*rs); rs->MoveNext(status)) {
-      const QX_FieldValue* held = rs->GetRecord()->FieldBySchemaField(field);
-      if (held && held->GetInt32() == value) return rs->GetRecord();
-    }
-    return nullptr;
-  }
-
- private:
-  QX_Path mPath;
-  std::map<QX_SchemaTable*, QX_Ref<QX_Recordset>> mOpen;
-};
 
 }  // namespace
 
@@ -181,14 +143,14 @@ void AP_SyncUsrToSvr::MergeTablePair(QX_Status& status, QX_SchemaTable* usrTable
 
 void AP_SyncUsrToSvr::MergeTable(QX_Status& status, QX_Recordset& usr, QX_Recordset& svr) {
   usr.MoveFirst(status);
-  if (!status.Ok() || !OnRecord(usr)) return;
+  if (!status.Ok() || !IsOnRecord(usr)) return;
   const QX_SchemaTable* svrTable = svr.SchemaTable();
   std::vector<int32_t> written;
 
   // New records: those without a company record sort first.
-  while (status.Ok() && OnRecord(usr)) {
+  while (status.Ok() && IsOnRecord(usr)) {
     QX_Record& usrRecord = *usr.GetRecord();
-    if (Int32Of(usrRecord, FLD_Svr_RecId) != 0) break;
+    if (GetSvrRecId(usrRecord) != 0) break;
     const int32_t flags = GetSyncFlags(usrRecord);
     if ((flags & (SF_HST_DEL | SF_PDA_TXN_DEL)) || !(flags & SF_PDA_NEW)) {
       usr.MoveNext(status);
@@ -221,10 +183,10 @@ void AP_SyncUsrToSvr::MergeTable(QX_Status& status, QX_Recordset& usr, QX_Record
   // Changed records, each matched with the company record of its own
   // Svr_RecId only: a company record that is gone keeps the device change on
   // its user record, and it is never copied over another company record.
-  for (usr.MoveFirst(status); status.Ok() && OnRecord(usr); usr.MoveNext(status)) {
+  for (usr.MoveFirst(status); status.Ok() && IsOnRecord(usr); usr.MoveNext(status)) {
     QX_Record& usrRecord = *usr.GetRecord();
     const int32_t usrFlags = GetSyncFlags(usrRecord);
-    const int32_t wanted = Int32Of(usrRecord, FLD_Svr_RecId);
+    const int32_t wanted = GetSvrRecId(usrRecord);
     if ((usrFlags & SF_PDA_TXN_DEL) || !(usrFlags & SF_PDA_MOD) || wanted == 0) continue;
     const bool found = svr.FindRecId(status, wanted);
     if (!status.Ok()) return;
@@ -263,7 +225,7 @@ void AP_SyncUsrToSvr::FixUpReferences(QX_Status& status, QX_Recordset& usr, QX_R
   QX_SchemaTable* usrTable = usr.SchemaTable();
   QX_SchemaTable* svrTable = svr.SchemaTable();
   const QX_SchemaField* svrRecIdField = usrTable->FindFieldByName(FLD_Svr_RecId);
-  RecordFinder usrParents(mUsrDbPath), svrParents(mSvrDbPath);
+  AP_RecordFinder usrParents(mUsrDbPath), svrParents(mSvrDbPath);
   for (int32_t recId : recIds) {
     QX_Ref<QX_FieldValue> key(QX_NEW QX_FieldValue(svrRecIdField, recId));
     const bool usrFound = usr.Find(status, key.Get());
@@ -293,7 +255,7 @@ void AP_SyncUsrToSvr::FixUpReferences(QX_Status& status, QX_Recordset& usr, QX_R
       if (usrParentRecord) {
         QX_Record* svrParentRecord = svrParents.Find(status, svrParent.mSchemaTable,
                                                      svrParent.mSchemaTable->FieldIter().Current(),
-                                                     Int32Of(*usrParentRecord, FLD_Svr_RecId));
+                                                     GetSvrRecId(*usrParentRecord));
         if (!status.Ok()) return;
         if (svrParentRecord) {
           const QX_FieldValue* parentKey = svrParentRecord->FieldBySchemaField(svrParent.mKeyField);
@@ -322,18 +284,13 @@ void AP_SyncUsrToSvr::RemoveSentDeviceOnlyRecords(QX_Status& status) {
     if (status.Ok()) rs->MoveFirst(status);
     // A record passed over as new (no company record yet) stays for a later
     // run; everything that reached the company database goes.
-    while (status.Ok() && OnRecord(*rs)) {
+    while (status.Ok() && IsOnRecord(*rs)) {
       QX_Record& record = *rs->GetRecord();
-      if (Int32Of(record, FLD_Svr_RecId) == 0 && !(GetSyncFlags(record) & SF_PDA_TXN_DEL)) {
+      if (GetSvrRecId(record) == 0 && !(GetSyncFlags(record) & SF_PDA_TXN_DEL)) {
         rs->MoveNext(status);
         continue;
       }
-      const int32_t position = rs->CurrentIdx();
-      rs->Delete(status);
-      if (!status.Ok()) break;
-      const int32_t count = rs->Count(status);
-      if (!status.Ok() || position >= count) break;
-      rs->Move(status, position);
+      if (!DeleteAndStay(status, *rs)) break;
     }
     if (!status.Ok()) break;
   }
@@ -350,7 +307,7 @@ void AP_SyncUsrToSvr::CopyUserConfigToAdmin(QX_Status& status, int32_t userRecId
   RS_RsForTable(usr, status, mUsrDbPath, usrTable, usrTable->FieldIter().Current()->Id());
   if (!status.Ok()) return;
   usr->MoveFirst(status);
-  if (!status.Ok() || !OnRecord(*usr)) return;
+  if (!status.Ok() || !IsOnRecord(*usr)) return;
   RS_RsForTable(admin, status, mAdminDbPath, adminTable, adminTable->FieldIter().Current()->Id());
   if (!status.Ok()) return;
   const bool found = admin->FindRecId(status, userRecId);

@@ -109,7 +109,19 @@ QX_SchemaField* GetSyncKeyField(const QX_SchemaTable* schemaTable) {
   return cached.field;
 }
 
+int32_t GetInt32Field(QX_Record& record, int32_t fieldId) {
+  const QX_FieldValue* value = record.FieldById(fieldId);
+  return value ? value->GetInt32() : 0;
+}
+
+QX_String GetTextField(QX_Record& record, int32_t fieldId) {
+  const QX_FieldValue* value = record.FieldById(fieldId);
+  return value ? value->GetString() : QX_String();
+}
+
 int32_t GetRecId(QX_Record& record) { return Int32Field(record, FLD_RecId); }
+
+int32_t GetSvrRecId(QX_Record& record) { return Int32Field(record, FLD_Svr_RecId); }
 
 int32_t GetSyncFlags(QX_Record& record) { return Int32Field(record, FLD_SyncFlags); }
 
@@ -123,6 +135,28 @@ void SetSyncFlags(QX_Record& record, int32_t set, int32_t clear) {
 QX_String GetEditSequence(QX_Record& record) {
   const QX_FieldValue* value = record.FieldFind(FLD_EditSequence);
   return value ? value->GetString() : QX_String();
+}
+
+bool IsOnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
+
+bool DeleteAndStay(QX_Status& status, QX_Recordset& rs) {
+  const int32_t position = rs.CurrentIdx();
+  rs.Delete(status);
+  if (!status.Ok()) return false;
+  const int32_t count = rs.Count(status);
+  if (!status.Ok() || position >= count) return false;
+  rs.Move(status, position);
+  return status.Ok();
+}
+
+bool TakeOffDevice(QX_Status& status, QX_Recordset& rs, int32_t set, int32_t clear) {
+  QX_Record& record = *rs.GetRecord();
+  if (GetSyncFlags(record) & SF_USR_NEW) return DeleteAndStay(status, rs);
+  SetSyncFlags(record, set, clear);
+  rs.Update(status);
+  if (!status.Ok()) return false;
+  rs.MoveNext(status);
+  return status.Ok() && IsOnRecord(rs);
 }
 
 bool GetDerivedRefParent(const QX_Schema& schema, QX_Record& record, const QX_SchemaKey& reference,

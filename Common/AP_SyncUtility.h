@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QX_Record;
+class QX_Recordset;
 class QX_Schema;
 class QX_SchemaField;
 class QX_SchemaKey;
@@ -42,8 +43,14 @@ bool IsListIdTable(const QX_SchemaTable* schemaTable);
 // holds it.
 QX_SchemaField* GetSyncKeyField(const QX_SchemaTable* schemaTable);
 
+// The value of the record's field of that id; 0 or empty when it holds
+// none.
+int32_t GetInt32Field(QX_Record& record, int32_t fieldId);
+QX_String GetTextField(QX_Record& record, int32_t fieldId);
 // The record's RecId; 0 when it holds no such field.
 int32_t GetRecId(QX_Record& record);
+// The user-database record's company RecId; 0 when it holds none.
+int32_t GetSvrRecId(QX_Record& record);
 // The record's SyncFlags; 0 when it holds no such field.
 int32_t GetSyncFlags(QX_Record& record);
 // SyncFlags := (SyncFlags without clear) with set, so that a bit named in
@@ -51,6 +58,20 @@ int32_t GetSyncFlags(QX_Record& record);
 void SetSyncFlags(QX_Record& record, int32_t set, int32_t clear);
 // The record's EditSequence; empty when it holds no such field.
 QX_String GetEditSequence(QX_Record& record);
+
+// After a move: false before the first record, after the last one and in
+// an empty table (which stands before its first record).
+bool IsOnRecord(QX_Recordset& rs);
+// Deletes the current record and stands on the one that followed it; false
+// when none followed or the status failed.
+bool DeleteAndStay(QX_Status& status, QX_Recordset& rs);
+
+// Takes the user-database record at the recordset's position off the
+// device: one never sent (0x01) is deleted at once, any other gets set and
+// loses clear, and is written, so that the download removes it from the
+// device. True when the recordset then stands on the next record to look
+// at: the one that followed the deleted record, or the next one.
+bool TakeOffDevice(QX_Status& status, QX_Recordset& rs, int32_t set, int32_t clear);
 
 // The seven item and terms references whose parent table follows from a
 // type field of the same record. True, with parent filled (key field the

@@ -216,6 +216,7 @@ void AP_SocketServer::OnConnectionRequested(SOCKET& socket, const char* peer_add
   QX_Status local;
   port->Open(local);
   AP_TxnServer* server = QX_NEW AP_TxnServer();
+  server->SetPeerAddress(peer_address);
   server->Init(local, port);
   server->Start();
   list->Add(server);

@@ -1,6 +1,7 @@
 #include "AP_TxnServer.h"
 
 #include "AP_SocketServer.h"
+#include "AP_TxnLogonWorkerServer.h"
 #include "AP_TxnPingWorkerServer.h"
 #include "QX_Assert.h"
 #include "QX_Log.h"
@@ -22,8 +23,10 @@ std::atomic<AP_TxnServer::TickSource> gTicks{QXU_TickCount};
 
 }  // namespace
 
-// The logon worker joins the chain ahead of the ping worker once it exists.
-void AP_TxnServer::AddDefaultWorkers(AP_TxnServer& server) { server.AddWorker(QX_NEW AP_TxnPingWorkerServer()); }
+void AP_TxnServer::AddDefaultWorkers(AP_TxnServer& server) {
+  server.AddWorker(QX_NEW AP_TxnLogonWorkerServer());
+  server.AddWorker(QX_NEW AP_TxnPingWorkerServer());
+}
 
 void AP_TxnServer::SetWorkerChain(WorkerChain chain) { gWorkerChain = chain ? chain : AddDefaultWorkers; }
 
@@ -81,6 +84,7 @@ int32_t AP_TxnServer::RunThread() {
       QXU_Log("HandleEvent() returns status = '%s'", description.c_str());
       break;
     }
+    if (!mHeldUntilAnswered.empty() && mReaderWriter->IsWriteComplete()) ReleaseHeld();
     if (reply == TXWR_CHAIN_COMPLETED) {
       QXU_Log("Sync completed normally - TXWR_CHAIN_COMPLETED.");
       break;
@@ -99,6 +103,7 @@ int32_t AP_TxnServer::RunThread() {
 }
 
 void AP_TxnServer::ReleaseStack() {
+  ReleaseHeld();
   delete mReaderWriter;
   mReaderWriter = nullptr;
   RemoveAllWorkers();

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QX_Port;
 
@@ -67,6 +69,15 @@ class AP_TxnServer : public QX_TxnServer {
   // Only the first name given is kept.
   void SetUserName(const QX_String& name);
   AP_TxnServerStatus& Status() { return mStatus; }
+  // The device's address as the listener accepted it.
+  void SetPeerAddress(const QX_String& address) { mPeerAddress = address; }
+  const QX_String& PeerAddress() const { return mPeerAddress; }
+
+  // Keeps held alive until nothing waits to be written any more (the answer
+  // has gone out) or the connection ends, whichever comes first. Only from
+  // the connection thread.
+  void HoldUntilAnswered(std::shared_ptr<void> held) { mHeldUntilAnswered.push_back(std::move(held)); }
+  void ReleaseHeld() { mHeldUntilAnswered.clear(); }
 
   int32_t DispatchTxn(QX_Status& status, QX_Txn* txn, bool own) override;
   int32_t LastReply() const { return mLastReply; }
@@ -83,4 +94,6 @@ class AP_TxnServer : public QX_TxnServer {
   QX_DateTime mCreated;
   uint64_t mCreatedTick;
   std::atomic<int32_t> mLastReply;
+  QX_String mPeerAddress;
+  std::vector<std::shared_ptr<void>> mHeldUntilAnswered;
 };

@@ -4,7 +4,6 @@
 // invoices of 5 lines. Beside them, what one would do instead of a download
 // of changes: ship the whole user database compressed with zlib.
 #include <windows.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "AP_DbUtility.h"
+#include "BenchUserDb.h"
 #include "AP_DevSyncPdaToUsr.h"
 #include "AP_Schema.h"
 #include "AP_SvrSyncPdaToUsr.h"
@@ -24,70 +24,7 @@
 
 namespace {
 
-const int kCustomers = 10000;
-const int kItems = 5000;
-const int kInvoices = 20000;
-const int kLines = 5;
-
-double Seconds() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Check(const QX_Status& status, const char* what) {
-  if (status.Ok()) return;
-  printf("%s failed: %s\n", what, status.Description().c_str());
-  exit(1);
-}
-
-// Adds count records to the table, each filled by fill (record number from 0).
-void Fill(const QX_Schema& schema, const QX_Path& db, int32_t tableId, int count,
-          const std::function<void(QX_Recordset&, int)>& fill) {
-  QX_Status status;
-  QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, db, schema.FindTable(tableId), -1);
-  QX_DbCacheUse scope(true);
-  for (int i = 0; i < count && status.Ok(); ++i) {
-    rs->AddNew(status);
-    fill(*rs, i);
-    rs->Update(status);
-  }
-  scope.End(status);
-  Check(status, "filling");
-}
-
-void Customer(QX_Recordset& rs, int i, int32_t flags) {
-  rs.GetFieldById(1901)->SetInt32(1000 + i);
-  rs.GetFieldById(1904)->SetInt32(flags);
-  rs.GetFieldById(1909)->SetString(QXU_Format("Customer %05d", i));
-}
-
-void Item(QX_Recordset& rs, int i, int32_t flags) {
-  rs.GetFieldById(2901)->SetInt32(20000 + i);
-  rs.GetFieldById(2904)->SetInt32(flags);
-  rs.GetFieldById(2910)->SetString(QXU_Format("Item %05d", i));
-  rs.GetFieldById(2911)->SetString(QXU_Format("Item %05d", i));
-}
-
-void Invoice(QX_Recordset& rs, int32_t recId, int i, int32_t flags) {
-  rs.GetFieldById(8101)->SetInt32(recId);
-  rs.GetFieldById(8104)->SetInt32(flags);
-  rs.GetFieldById(8110)->SetInt32(1000 + i % kCustomers);
-  rs.GetFieldById(8112)->SetString(QXU_Format("Customer %05d", i % kCustomers));
-  rs.GetFieldById(8119)->SetString(QXU_Format("INV%06d", i));
-}
-
-void Line(QX_Recordset& rs, int32_t recId, int32_t header, int i, int32_t flags) {
-  rs.GetFieldById(8301)->SetInt32(recId);
-  rs.GetFieldById(8304)->SetInt32(flags);
-  rs.GetFieldById(8307)->SetInt32(i % kLines + 1);
-  rs.GetFieldById(8308)->SetInt32(1);
-  rs.GetFieldById(8309)->SetInt32(header);
-  rs.GetFieldById(8311)->SetInt32(20000 + i % kItems);
-  rs.GetFieldById(8316)->SetString(QXU_Format("Item %05d, line %d", i % kItems, i % kLines + 1));
-}
+using namespace bench;
 
 double Download(const QX_Path& usrDb, const QX_Path& target) {
   QX_Status status;
@@ -113,30 +50,14 @@ int main() {
   const QX_Path target = folder + "bench_UsrToPda.tfr";
   const QX_Path upload = folder + "bench_PdaToUsr.tfr";
 
-  Fill(UsrSchema, usrDb, 300, 1, [](QX_Recordset& rs, int) {
-    rs.GetFieldById(301)->SetInt32(1);
-    rs.GetFieldById(305)->SetString("bench");
-  });
-  Fill(UsrSchema, usrDb, 1900, kCustomers, [](QX_Recordset& rs, int i) { Customer(rs, i, 0x01); });
-  Fill(UsrSchema, usrDb, 2900, kItems, [](QX_Recordset& rs, int i) { Item(rs, i, 0x01); });
-  Fill(UsrSchema, usrDb, 8100, kInvoices, [](QX_Recordset& rs, int i) { Invoice(rs, 100000 + i, i, 0x01); });
-  Fill(UsrSchema, usrDb, 8300, kInvoices * kLines,
-       [](QX_Recordset& rs, int i) { Line(rs, 200000 + i, 100000 + i / kLines, i, 0x01); });
-  const int records = 1 + kCustomers + kItems + kInvoices * (1 + kLines);
+  FillLargeUserDb(usrDb, "bench", 1, 0x01, 0);
+  const int records = kRecords;
 
   // The alternative: the whole user database, compressed.
-  QX_File db(usrDb, "rb");
-  db.Open(status);
-  std::vector<uint8_t> bytes(static_cast<size_t>(db.Size()));
-  db.Read(status, bytes.data(), static_cast<int32_t>(bytes.size()));
-  db.Close();
-  uLongf packedSize = compressBound(static_cast<uLong>(bytes.size()));
-  std::vector<uint8_t> packed(packedSize);
-  double start = Seconds();
-  compress2(packed.data(), &packedSize, bytes.data(), static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION);
-  const double zlibSeconds = Seconds() - start;
-  printf("zlib of the whole user database: %zu -> %lu bytes in %.3f s\n", bytes.size(),
-         static_cast<unsigned long>(packedSize), zlibSeconds);
+  unsigned long packedSize = 0;
+  size_t size = 0;
+  const double zlibSeconds = ZlibSeconds(usrDb, packedSize, size);
+  printf("zlib of the whole user database: %zu -> %lu bytes in %.3f s\n", size, packedSize, zlibSeconds);
 
   const double full = Download(usrDb, target);
   const int64_t fullBytes = QX_File(target, "rb").Size();
@@ -164,7 +85,7 @@ int main() {
        [](QX_Recordset& rs, int i) { Line(rs, 910000 + i, 900000 + i / kLines, i, 0x10); });
   AP_DevSyncPdaToUsr(PdaSchema, upload).SyncPdaToUsr(status);
   Check(status, "writing the upload");
-  start = Seconds();
+  const double start = Seconds();
   AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, "bench", upload, usrDb, 0, folder + "MelvarAdmin.krv", 1, 1)
       .SyncPdaToUsr(status);
   const double apply = Seconds() - start;

@@ -8,7 +8,9 @@
 #include "QX_TxnReader.h"
 
 #include <atomic>
+#include <mutex>
 #include <process.h>
+#include <vector>
 
 namespace {
 
@@ -16,19 +18,24 @@ const char kFileSetVersion[] = "2";
 
 // Two sets receiving the same local file at once (two connections of one
 // user) must not write into one temporary file.
-QX_Path TempPathFor(const QX_Path& local_path) {
+QX_Path TempPathFor(const QX_Path& local_path, const char* ext = "part") {
   static std::atomic<uint32_t> next_serial{1};
   QX_Path path = local_path;
   path.AppendToName(QXU_Format("~%lu_%lu", static_cast<unsigned long>(_getpid()),
                                static_cast<unsigned long>(next_serial.fetch_add(1))).c_str());
-  path.SetExt("part");
+  path.SetExt(ext);
   return path;
 }
+
+// Two connections may name the same local file (one user logged on twice,
+// devices unknown to the desktop sharing one name): their sets are placed
+// one after the other, never interleaved.
+std::mutex gPlacing;
 
 }  // namespace
 
 QX_TxnFileSet::QX_TxnFileSet(QX_Txn& owner)
-    : mExtendedHeader(true), mOwner(owner), mFiles(true), mNoContents(false) {}
+    : mExtendedHeader(true), mOwner(owner), mFiles(true), mNoContents(false), mOwnerPlaces(false) {}
 
 QX_TxnFileSet::~QX_TxnFileSet() { RemoveTempFiles(); }
 
@@ -81,8 +88,10 @@ bool QX_TxnFileSet::SerializeOut(QX_Status& status, QX_Txn::Writer& writer) {
 void QX_TxnFileSet::SerializeIn(QX_Status& status, QX_TxnReader& reader) {
   if (!ReadHeader(status, reader) || mNoContents) return;
   ReadContents(status, reader);
-  if (status.Ok()) MoveIntoPlace(status);
-  RemoveTempFiles();
+  if (!status.Ok() || !mOwnerPlaces) {
+    if (status.Ok()) PlaceReceivedFiles(status);
+    RemoveTempFiles();
+  }
 }
 
 bool QX_TxnFileSet::ReadHeader(QX_Status& status, QX_TxnReader& reader) {
@@ -130,12 +139,41 @@ void QX_TxnFileSet::ReadContents(QX_Status& status, QX_TxnReader& reader) {
   }
 }
 
-void QX_TxnFileSet::MoveIntoPlace(QX_Status& status) {
+void QX_TxnFileSet::PlaceReceivedFiles(QX_Status& status) {
+  if (!status.Ok()) return;
+  std::lock_guard<std::mutex> hold(gPlacing);
+  struct Placed {
+    QX_TxnFileEntry* entry;
+    QX_Path replaced;  // where the file it replaced waits; empty: none
+  };
+  std::vector<Placed> placed;
   for (int32_t i = 0; i < mFiles.Count() && status.Ok(); ++i) {
     QX_TxnFileEntry* entry = mFiles.GetAt(i);
     if (entry->mTempPath.IsEmpty()) continue;
+    Placed step{entry, QX_Path()};
+    if (QXU_FileExists(entry->mLocalPath)) {
+      step.replaced = TempPathFor(entry->mLocalPath, "old");
+      QXU_FileMove(status, entry->mLocalPath, step.replaced);
+      if (!status.Ok()) break;
+    }
     QXU_FileMove(status, entry->mTempPath, entry->mLocalPath);
-    if (status.Ok()) entry->mTempPath = QX_Path();
+    placed.push_back(step);
+  }
+  if (status.Ok()) {
+    for (Placed& step : placed) {
+      step.entry->mTempPath = QX_Path();
+      QX_Status ignored;
+      if (!step.replaced.IsEmpty()) QXU_FileDelete(ignored, step.replaced);
+    }
+    return;
+  }
+  // Back out in reverse: each new file returns to its temporary name (the
+  // destructor removes it), each replaced file to its own name.
+  for (auto step = placed.rbegin(); step != placed.rend(); ++step) {
+    QX_Status undo;
+    if (QXU_FileExists(step->entry->mLocalPath) && !QXU_FileExists(step->entry->mTempPath))
+      QXU_FileMove(undo, step->entry->mLocalPath, step->entry->mTempPath);
+    if (!step->replaced.IsEmpty()) QXU_FileMove(undo, step->replaced, step->entry->mLocalPath);
   }
 }
 

@@ -2,7 +2,8 @@
 // of counts and names, then every file's bytes back to back. Sending streams
 // each file slice by slice; receiving stores only the files the owner names
 // a local path for, each first into a temporary file of this set, and moves
-// them into place only once every byte of the set has arrived.
+// them into place only once every byte of the set has arrived - or, when the
+// owner asks to place them itself, only when it calls PlaceReceivedFiles.
 #pragma once
 #include "QX_Path.h"
 #include "QX_PtrArrayT.h"
@@ -37,17 +38,25 @@ class QX_TxnFileSet {
   // Reads the set from the owner's reader, which stands at its first field.
   void SerializeIn(QX_Status& status, QX_TxnReader& reader);
 
+  // Received files stay in their temporary files until PlaceReceivedFiles;
+  // a set destroyed before that leaves nothing behind.
+  void SetOwnerPlacesFiles(bool owner_places) { mOwnerPlaces = owner_places; }
+  // Moves every received file into place, all or nothing: on a failure the
+  // files already moved are taken back and what they replaced is restored.
+  // Sets of all connections are placed one at a time.
+  void PlaceReceivedFiles(QX_Status& status);
+
   void SetNoContents(bool no_contents) { mNoContents = no_contents; }
   bool NoContents() const { return mNoContents; }
 
  private:
   bool ReadHeader(QX_Status& status, QX_TxnReader& reader);
   void ReadContents(QX_Status& status, QX_TxnReader& reader);
-  void MoveIntoPlace(QX_Status& status);
   void RemoveTempFiles();
 
   bool mExtendedHeader;
   QX_Txn& mOwner;
   QX_PtrArrayT<QX_TxnFileEntry> mFiles;
   bool mNoContents;
+  bool mOwnerPlaces;
 };

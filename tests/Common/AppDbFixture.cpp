@@ -1,5 +1,6 @@
 #include "AppDbFixture.h"
 
+#include "QX_DbCacheUse.h"
 #include "QX_DbIndex.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -53,20 +54,50 @@ std::vector<std::string> IndexTexts(QX_DbTable* table, int32_t index_id, int32_t
   return texts;
 }
 
-void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId, const std::vector<FieldSet>& fields) {
-  QX_Status status;
-  QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, path, schema.FindTable(tableId), -1);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  rs->AddNew(status);
+namespace {
+
+void SetFields(QX_Recordset& rs, const std::vector<FieldSet>& fields) {
   for (const FieldSet& field : fields) {
-    QX_FieldValue* value = rs->GetFieldById(field.id);
+    QX_FieldValue* value = rs.GetFieldById(field.id);
     ASSERT_NE(nullptr, value) << "field " << field.id;
     if (field.text)
       value->SetAsString(field.text, true);
     else
       value->SetInt32(field.number);
   }
+}
+
+}  // namespace
+
+void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId, const std::vector<FieldSet>& fields) {
+  AddAppRecords(path, schema, tableId, {fields});
+}
+
+void AddAppRecords(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
+                   const std::vector<std::vector<FieldSet>>& records) {
+  QX_DbCacheUse cacheUse(true);
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, path, schema.FindTable(tableId), -1);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (const std::vector<FieldSet>& fields : records) {
+    rs->AddNew(status);
+    SetFields(*rs, fields);
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  rs = nullptr;
+  cacheUse.End(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+void SetAppFields(const QX_Path& path, const QX_Schema& schema, int32_t tableId, int32_t recId,
+                  const std::vector<FieldSet>& fields) {
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTableOrderByRecId(rs, status, path, schema.FindTable(tableId), recId);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  SetFields(*rs, fields);
   rs->Update(status);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 }

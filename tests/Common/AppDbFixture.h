@@ -33,6 +33,15 @@ struct FieldSet {
 // Adds a record to the table of the database through a recordset; fails the
 // running test on any error.
 void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId, const std::vector<FieldSet>& fields);
+// Adds every record through one recordset inside one cache-use scope, the
+// way a large fixture is written quickly; fails the running test on any
+// error.
+void AddAppRecords(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
+                   const std::vector<std::vector<FieldSet>>& records);
+// Changes fields of the record with that RecId; fails the running test when
+// it is missing.
+void SetAppFields(const QX_Path& path, const QX_Schema& schema, int32_t tableId, int32_t recId,
+                  const std::vector<FieldSet>& fields);
 // Every record of the table in stored order, each as its fields' display
 // texts by field id (a field the record lacks: the empty value's text).
 std::vector<std::map<int32_t, std::string>> AppRows(const QX_Path& path, const QX_Schema& schema, int32_t tableId);

@@ -40,6 +40,18 @@ QX_Ref<QX_Record> CompanyRecord(QX_DbTable* table, const std::map<std::string, s
   return record;
 }
 
+// Stores line rows made on a device (SyncFlags 0x10).
+template <size_t N>
+void InsertNewLines(QX_DbDbTable* lines, const std::map<std::string, std::string> (&rows)[N]) {
+  for (const auto& row : rows) {
+    QX_Ref<QX_Record> line = CompanyRecord(lines, row);
+    line->FieldFind("SyncFlags")->SetInt32(0x10);
+    QX_Status status;
+    lines->Insert(status, line.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+}
+
 std::string Built(const QX_Path& dbPath, int32_t tableId, int32_t kind, QX_Record* record) {
   QX_XmlSchemaTable* table = SvrSchema.FindTable(tableId);
   QX_String elementName;
@@ -131,13 +143,7 @@ TEST_F(TxnRequest, AnInvoiceCarriesItsLinesAfterItsOwnFields) {
        {"RateOrPercent", "1"}, {"Rate", "3"}, {"RatePercent", "10"}},
       {{"RecId", "24"}, {"HeaderRef_RecId", "99"}, {"ItemRef_ListId", "OTHER"}},
   };
-  for (const auto& row : rows) {
-    QX_Ref<QX_Record> line = CompanyRecord(lines.Get(), row);
-    line->FieldFind("SyncFlags")->SetInt32(0x10);
-    QX_Status status;
-    lines->Insert(status, line.Get());
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  }
+  InsertNewLines(lines.Get(), rows);
   EXPECT_EQ("<InvoiceAdd><CustomerRef><ListID>C1</ListID></CustomerRef><TxnDate>2024-03-05</TxnDate>"
             "<RefNumber>1001</RefNumber><IsPending>false</IsPending><Memo>Thanks</Memo>"
             "<IsToBePrinted>false</IsToBePrinted>"
@@ -147,6 +153,27 @@ TEST_F(TxnRequest, AnInvoiceCarriesItsLinesAfterItsOwnFields) {
             "<InvoiceLineAdd><ItemRef><ListID>I2</ListID></ItemRef><RatePercent>10</RatePercent></InvoiceLineAdd>"
             "</InvoiceAdd>",
             Built(mPath, 8100, 0, invoice.Get()));
+}
+
+TEST_F(TxnRequest, NumbersCarryNoMoreDecimalsThanTheirElementTakes) {
+  QX_Ref<QX_DbDbTable> items = Table(2900);
+  // Item's TotalValue keeps five decimals but is an amount in qbXML; its
+  // SalesPrice is a price, which takes five. SyncFlags 0x11 sends both.
+  const struct {
+    const char *totalValue, *salesPrice, *sentTotal, *sentPrice;
+  } cases[] = {
+      {"12.34567", "1.23456", "<TotalValue>12.35</TotalValue>", "<SalesPrice>1.23456</SalesPrice>"},
+      {"-0.005", "2", "<TotalValue>-0.01</TotalValue>", "<SalesPrice>2.00</SalesPrice>"},
+      {"2.00499", "0.5", "<TotalValue>2.00</TotalValue>", "<SalesPrice>0.50</SalesPrice>"},
+      {"7.1", "3.1", "<TotalValue>7.10</TotalValue>", "<SalesPrice>3.10</SalesPrice>"},
+  };
+  for (const auto& c : cases) {
+    QX_Ref<QX_Record> item = CompanyRecord(
+        items.Get(), {{"RecId", "5"}, {"SyncFlags", "17"}, {"TotalValue", c.totalValue}, {"SalesPrice", c.salesPrice}});
+    const std::string built = Built(mPath, 2900, 0, item.Get());
+    EXPECT_NE(std::string::npos, built.find(c.sentTotal)) << c.totalValue << ": " << built;
+    EXPECT_NE(std::string::npos, built.find(c.sentPrice)) << c.salesPrice << ": " << built;
+  }
 }
 
 }  // namespace
@@ -235,6 +262,38 @@ std::string StoredListId(const QS_TestCompany& company, const char* retName, con
   }
   ADD_FAILURE() << retName << " with " << child << " " << text;
   return std::string();
+}
+
+std::string FirstListId(const QS_TestCompany& company, const char* retName) {
+  QS_CompanyStore store(company.Path());
+  std::string error;
+  EXPECT_TRUE(store.Load(error)) << error;
+  return store.Records(retName).empty() ? std::string() : store.Doc().ChildText(store.Records(retName).front(), "ListID");
+}
+
+TEST_F(TxnRequestSend, APurchaseOrderLineWithOnlyAPercentageGoesWithoutARate) {
+  QX_Ref<QX_DbDbTable> orders = Table(8500);
+  QX_Ref<QX_DbDbTable> lines = Table(8700);
+  const std::string item = FirstListId(mCompany, "ItemInventoryRet");
+  const std::map<std::string, std::string> rows[] = {
+      {{"RecId", "51"}, {"HeaderRef_RecId", "50"}, {"LineNo", "1"}, {"ItemType", "1"}, {"ItemRef_ListId", item},
+       {"Quantity", "2"}, {"RatePercent", "12.5"}},
+      {{"RecId", "52"}, {"HeaderRef_RecId", "50"}, {"LineNo", "2"}, {"ItemType", "1"}, {"ItemRef_ListId", item},
+       {"Quantity", "1"}, {"Rate", "3.25"}},
+  };
+  InsertNewLines(lines.Get(), rows);
+  QX_Ref<QX_Record> order = CompanyRecord(
+      orders.Get(), {{"RecId", "50"}, {"SyncFlags", "16"}, {"VendorRef_ListId", FirstListId(mCompany, "VendorRet")}});
+  QX_Status status;
+  LogCapture log;
+  AP_QbTxnRequest added = Send(status, 8500, 0, order.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(0, added.mStatusCode) << added.mStatusMessage.c_str() << mCompany.ReadFile(".log");
+  const std::string sent = ReadTrace("QB_TxnReq.xml");
+  EXPECT_EQ(2u, CountOf(sent, "<PurchaseOrderLineAdd>")) << sent;
+  EXPECT_EQ(std::string::npos, sent.find("RatePercent")) << sent;
+  EXPECT_NE(std::string::npos, sent.find("<Rate>3.25</Rate>")) << sent;
+  EXPECT_TRUE(log.Contains("Purchase order line RecId(51) goes to QuickBooks without its rate percentage 12.5"));
 }
 
 TEST_F(TxnRequestSend, EveryBooleanAndOneMemberOfEachChoiceIsAccepted) {

@@ -257,6 +257,18 @@ TEST(AP_QuickBooksXmlSingle, AListObjectIsQueriedWithItsOwnMessageAndCopiedIntoT
   loader.QuerySingleObject(status, session, table, "8000FFFF-1<&>", record);
   EXPECT_EQ("QuickBooks query returned statusCode(500) with statusMsg", Text(status.Description()).substr(0, 56));
   EXPECT_NE(std::string::npos, company.ReadFile(".log").find("<ListID>8000FFFF-1&lt;&amp;&gt;</ListID>"));
+
+  // An answer that finds nothing (statusCode 1) and holds no object.
+  ASSERT_TRUE(QS_File::WriteAtomic(company.Folder() + "\\status1.xml",
+                                   "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><ItemInventoryQueryRs requestID=\"1\" "
+                                   "statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"A query request did not "
+                                   "find a matching object in QuickBooks\" /></QBXMLMsgsRs></QBXML>",
+                                   error));
+  company.Control("fault: ProcessRequest answer 1 status1.xml\n");
+  status.Reset();
+  loader.QuerySingleObject(status, session, table, listId.c_str(), record);
+  EXPECT_EQ("Unable to retrieve QuickBooks <Item> record for ListID(" + listId + ")", Text(status.Description()));
+  EXPECT_NE(std::string::npos, company.ReadFile(".log").find("--- response (scripted)"));
 }
 
 }  // namespace

@@ -140,36 +140,44 @@ TEST(SmallLayout, EachCellOpensALineUnlessItJoinsTheOneBefore) {
 
 TEST(SmallLayout, ALineIsAsTallAsItsTallestCellAndTheTableClosesBelowTheLastLine) {
   const std::string lines = "<Lines Fontsize='10' Typeface='Times New Roman' Outline='2'>"
+                            "<Field Width='100' Justify='Right' Label='Amount' Source='Amount'/>"
                             "<Label Width='50' Label='What' Text='Item:'/>"
-                            "<Field Width='50' Adjust='1' Label='Description' Source='Desc'/>"
-                            "<Field Width='100' Justify='Right' Label='Amount' Source='Amount'/></Lines>";
-  const std::string wraps = "A description that does not fit on one line of half a receipt's width, by far, not even when the paper is a thousand units wide";
+                            "<Field Width='50' Adjust='1' Label='Description' Source='Desc'/></Lines>";
+  const std::string wraps =
+      "A description that does not fit on one line of half a receipt's width, by far, not even when the paper is "
+      "a thousand units wide";
   Built built(Layout("<DocHeader/>", lines, "<Entry " + std::string(kFont) + "/>"),
               {{{"Desc", "Widget"}, {"Amount", "4.00"}}, {{"Desc", wraps}, {"Amount", "8.50"}}});
   ASSERT_TRUE(built.status.Ok()) << built.status.Description().c_str();
   const int32_t line = built.LineCellHeight("Times New Roman", 10);
 
-  // Titles print, one per line.
+  // Titles print above their columns, in lines as the document's lines.
   QX_PrintRow& titles = built.Row(kRowLineTitles);
   ASSERT_EQ(3, titles.cells.Count());
-  EXPECT_STREQ("Description", titles.cells.GetAt(1)->texts.GetAt(0)->text.c_str());
+  EXPECT_STREQ("Description", titles.cells.GetAt(2)->texts.GetAt(0)->text.c_str());
   const int32_t titleHeight = titles.cells.GetAt(0)->rect.Height();
-  EXPECT_EQ(titleHeight, titles.cells.GetAt(1)->rect.top);
-  EXPECT_EQ(3 * titleHeight, titles.rect.Height());
+  const int32_t titleTops[] = {0, titleHeight, titleHeight}, titleLefts[] = {0, 0, 500};
+  for (int32_t i = 0; i < 3; i++) {
+    EXPECT_EQ(titleTops[i], titles.cells.GetAt(i)->rect.top) << i;
+    EXPECT_EQ(titleLefts[i], titles.cells.GetAt(i)->rect.left) << i;
+  }
+  EXPECT_EQ(2 * titleHeight, titles.rect.Height());
 
   QX_PrintRow& band = built.Row(kRowLines);
   ASSERT_EQ(6, band.cells.Count());
-  const QX_PrintCell& label = *band.cells.GetAt(3);
-  const QX_PrintCell& description = *band.cells.GetAt(4);
-  const QX_PrintCell& amount = *band.cells.GetAt(5);
-  // The wrapped description makes its line taller; the label beside it is
-  // stretched to it and the amount goes below all of it.
+  const QX_PrintCell& amount = *band.cells.GetAt(3);
+  const QX_PrintCell& label = *band.cells.GetAt(4);
+  const QX_PrintCell& description = *band.cells.GetAt(5);
+  // The wrapped description makes its line taller and the label beside it
+  // is stretched to it.
   const int32_t wrapped = description.texts.GetAt(0)->rect.Height();
   EXPECT_GT(wrapped, line);
-  EXPECT_EQ(2 * line, label.rect.top);
+  EXPECT_EQ(2 * line, amount.rect.top);
+  EXPECT_EQ(3 * line, label.rect.top);
+  EXPECT_EQ(3 * line, description.rect.top);
+  EXPECT_EQ(500, description.rect.left);
   EXPECT_EQ(wrapped, label.rect.Height());
   EXPECT_EQ(wrapped, description.rect.Height());
-  EXPECT_EQ(2 * line + wrapped, amount.rect.top);
   EXPECT_EQ(3 * line + wrapped + 2, band.rect.Height());
   EXPECT_EQ(10, band.spaceAfter);
   EXPECT_TRUE(band.repeat);

@@ -6,12 +6,15 @@
 #include "AP_SyncHstToSvr.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "AP_DbUtility.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "PrivateProgram.h"
 #include "QS_TestCompany.h"
 #include "QXXML_Document.h"
 #include "QX_File.h"
+#include "QX_FieldValue.h"
+#include "QX_Recordset.h"
 #include "QX_Status.h"
 #include "ReportCheck.h"
 #include "ScratchFolder.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -29,6 +33,13 @@
 namespace {
 
 const int32_t kCompanyRecId = 7;
+
+std::string FileBytes(const QX_Path& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // A company of the administration database and its empty company database.
 struct PullSetup {
@@ -259,6 +270,305 @@ TEST(AP_SyncHstToSvrPull, AGeneratedCompanyLandsInAnEmptyCompanyDatabase) {
   EXPECT_EQ(0, check.errors) << check.Text();
   EXPECT_TRUE(log.Contains("Completed updating Svr from QuickBooks query result."));
   EXPECT_NE("", AppRows(setup.admin, SvrSchema, 700)[0][707]);
+}
+
+// Every row of every merged table, by table and RecId, as its fields' texts.
+typedef std::map<std::pair<int32_t, std::string>, std::map<int32_t, std::string>> DbRows;
+DbRows AllRows(const PullSetup& setup) {
+  static const int32_t kTables[] = {1100, 1300, 1700, 2100, 2300, 2500, 5500, 5900, 6100, 6300, 6500, 6700, 1500,
+                                    7100, 6900, 4100, 4300, 4500, 4700, 5100, 5300, 3700, 3900, 2900, 3000, 3500,
+                                    4900, 1900, 3100, 3300, 7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
+  DbRows rows;
+  for (int32_t table : kTables) {
+    for (const auto& row : setup.Rows(table)) rows[{table, row.at(table + 1)}] = row;
+  }
+  return rows;
+}
+
+// The rows that differ, were added or went, as "table/RecId".
+std::set<std::string> Differences(const DbRows& before, const DbRows& after) {
+  std::set<std::string> changed;
+  for (const auto& row : before) {
+    auto other = after.find(row.first);
+    if (other == after.end() || other->second != row.second)
+      changed.insert(std::to_string(row.first.first) + "/" + row.first.second);
+  }
+  for (const auto& row : after) {
+    if (!before.count(row.first)) changed.insert(std::to_string(row.first.first) + "/" + row.first.second);
+  }
+  return changed;
+}
+
+std::string Key(int32_t table, const std::map<int32_t, std::string>& row) {
+  return std::to_string(table) + "/" + row.at(table + 1);
+}
+
+TEST(AP_SyncHstToSvrPull, LaterPullsWriteOnlyWhatQuickBooksChanged) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  PullSetup setup;
+  setup.AddUser("Anna", kCompanyRecId, {100, 100, 100, 100});
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  // Nothing changed: not one byte of the company database is written.
+  const std::string bytes = FileBytes(setup.svr);
+  const DbRows first = AllRows(setup);
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_TRUE(bytes == FileBytes(setup.svr)) << "a pull without changes wrote to the company database";
+
+  // Five edits in QuickBooks, two of them balances that keep the
+  // EditSequence, one clearing a field, and a job deleted.
+  std::set<std::string> expected;
+  LogCapture log;
+  {
+    StoreView view(company.Path());
+    const std::vector<QS_XmlDoc::NodeId> customers = view.store.Records("CustomerRet");
+    const QS_XmlDoc::NodeId item = view.store.Records("ItemServiceRet")[0];
+    const QS_XmlDoc::NodeId vendor = view.store.Records("VendorRet")[0];
+    const QS_XmlDoc::NodeId invoice = view.store.Records("InvoiceRet")[0];
+    ASSERT_NE(0u, view.store.Doc().Child(customers[39], "ParentRef")) << "a job, which has no jobs of its own";
+    for (QS_XmlDoc::NodeId customer : {customers[0], customers[1], customers[2], customers[39]})
+      expected.insert(Key(1900, setup.Row(1900, 1905, view.Text(customer, "ListID"))));
+    expected.insert(Key(6900, setup.Row(6900, 6905, view.Text(vendor, "ListID"))));
+    expected.insert(Key(4900, setup.Row(4900, 4905, view.Text(item, "ListID"))));
+    const std::string invoiceId = view.Text(invoice, "TxnID");
+    expected.insert(Key(8100, setup.Row(8100, 8105, invoiceId)));
+    // The invoice's lines carry its EditSequence.
+    for (const auto& line : setup.Rows(8300)) {
+      if (line.at(8310) == invoiceId) expected.insert(Key(8300, line));
+    }
+
+    view.Set(customers[0], "CompanyName", "Renamed In QuickBooks");
+    view.Set(customers[0], "EditSequence", "1999999901");
+    view.Set(customers[1], "Balance", "4321.00");
+    // Phone cleared in QuickBooks.
+    std::vector<QS_XmlDoc::NodeId> kept;
+    for (QS_XmlDoc::NodeId child : view.store.Doc().Children(customers[2])) {
+      if (view.store.Doc().Name(child) != "Phone") kept.push_back(child);
+    }
+    view.store.Doc().SetChildren(customers[2], kept);
+    view.Set(customers[2], "EditSequence", "1999999902");
+    view.Set(vendor, "Balance", "77.00");
+    view.Set(item, "Name", "Svc-Renamed");
+    view.Set(item, "EditSequence", "1999999903");
+    view.Set(invoice, "Memo", "Changed memo");
+    view.Set(invoice, "EditSequence", "1999999904");
+    std::vector<QS_XmlDoc::NodeId> records;
+    for (QS_XmlDoc::NodeId record : view.store.Doc().Children(view.store.Doc().Root())) {
+      if (record != customers[39]) records.push_back(record);
+    }
+    view.store.Doc().SetChildren(view.store.Doc().Root(), records);
+    view.Save();
+  }
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const DbRows after = AllRows(setup);
+  EXPECT_EQ(expected, Differences(first, after));
+
+  StoreView view(company.Path());
+  const auto& customers = view.store.Records("CustomerRet");
+  EXPECT_EQ("Renamed In QuickBooks", setup.Row(1900, 1905, view.Text(customers[0], "ListID")).at(1915));
+  EXPECT_EQ(4321.0, std::stod(setup.Row(1900, 1905, view.Text(customers[1], "ListID")).at(1948)));
+  const auto cleared = setup.Row(1900, 1905, view.Text(customers[2], "ListID"));
+  EXPECT_EQ("", cleared.at(1934));
+  EXPECT_NE("", cleared.at(1939)) << "fields QuickBooks still has stay";
+  EXPECT_EQ(39u, setup.Rows(1900).size());
+}
+
+TEST(AP_SyncHstToSvrPull, ADeviceChangeThatQuickBooksAlsoChangedFollowsTheConflictRule) {
+  PRIVATE_ONLY();
+  const struct {
+    int32_t resolution;
+    const char* companyName;  // afterwards; null: the pull fails
+  } cases[] = {{2, "QuickBooks edit"}, {3, "Device edit"}, {1, nullptr}};
+  for (const auto& c : cases) {
+    QS_TestCompany company;
+    PullSetup setup;
+    QX_Status status;
+    setup.Pull(status, company.Path(), c.resolution);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    StoreView view(company.Path());
+    const auto customer = view.store.Records("CustomerRet")[4];
+    const std::string listId = view.Text(customer, "ListID");
+    {
+      // The device's change, waiting for the push.
+      QX_Ref<QX_Recordset> rs;
+      RS_RsForTableOrderByListID(rs, status, setup.svr, SvrSchema.FindTable(1900), listId.c_str());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      rs->GetFieldById(1915)->SetString("Device edit");
+      rs->GetFieldById(1904)->SetInt32(0x20);
+      rs->Update(status);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    view.Set(customer, "CompanyName", "QuickBooks edit");
+    view.Set(customer, "EditSequence", "1999999999");
+    view.Save();
+    const std::string recId = setup.Row(1900, 1905, listId).at(1901);
+
+    setup.Pull(status, company.Path(), c.resolution);
+    const auto row = setup.Row(1900, 1905, listId);
+    if (c.companyName) {
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+      EXPECT_EQ(c.companyName, row.at(1915)) << c.resolution;
+    } else {
+      EXPECT_EQ("*** Hst->Svr <Customer> record RecId(" + recId +
+                    ") is modified yet SyncResolution is CF_PDA_WINS.  Please contact Melvar Support with the "
+                    "circumstances of this error ***",
+                std::string(status.Description().c_str()));
+      EXPECT_EQ("Device edit", row.at(1915));
+    }
+  }
+}
+
+TEST(AP_SyncHstToSvrPull, BarcodesFollowNamesWhenTheCompanySaysSo) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  PullSetup setup(0);
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // Barcode is field T+9, Name T+10.
+  for (int32_t table : {2900, 3000, 3500, 4900}) {
+    ASSERT_FALSE(setup.Rows(table).empty()) << table;
+    for (const auto& row : setup.Rows(table)) EXPECT_EQ(row.at(table + 10), row.at(table + 9)) << table;
+  }
+  const auto item = setup.Rows(2900)[0];
+  {
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByListID(rs, status, setup.svr, SvrSchema.FindTable(2900), item.at(2905).c_str());
+    ASSERT_TRUE(status.Ok());
+    rs->GetFieldById(2909)->SetString("4006381333931");
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok());
+  }
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const auto again = setup.Row(2900, 2905, item.at(2905));
+  EXPECT_EQ(item.at(2910), again.at(2909));
+}
+
+TEST(AP_SyncHstToSvrPull, TheHistoryWindowIsTheEarliestOfTheCompanysUsers) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  PullSetup setup;
+  // Invoices: this month and this year; another company's user asks for
+  // everything and does not count.
+  // Purchase orders: everything, and a code this program does not know,
+  // which selects from today on although it is the greater number.
+  setup.AddUser("Anna", kCompanyRecId, {0, 2, 3, 100});
+  setup.AddUser("Bea", kCompanyRecId, {0, 4, 7, 150});
+  setup.AddUser("Carl", kCompanyRecId + 1, {100, 100, 100, 100});
+  QX_Status status;
+  LogCapture log;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_TRUE(log.Contains("Max history settings: CreditMemo='None' User='All', Estimate='Last month to today' "
+                           "User='Bea', Invoice='This year to today' User='Bea', PurchaseOrder='All' User='Anna'"));
+  const std::string year = QXU_Today().Format("%Y").c_str();
+  const std::string request = company.ReadFile(".log");
+  EXPECT_NE(std::string::npos, request.find("<InvoiceQueryRq requestID=\"503\"><TxnDateRangeFilter><FromTxnDate>" +
+                                            year + "-01-01</FromTxnDate>"));
+}
+
+TEST(AP_SyncHstToSvrPull, ACanadianCompanyIsPulledWithoutTheUsSalesTaxLists) {
+  PRIVATE_ONLY();
+  QS_TestCompany company(QS_TestCompany::SmallOptions(true));
+  company.Control("versions: CA2.0 CA3.0\n");
+  PullSetup setup;
+  // A row the Canadian edition has no list for stays as it is.
+  AddAppRecord(setup.svr, SvrSchema, 6300, {{6301, 900, nullptr}, {6305, 0, "80000001-1100000001"}, {6309, 0, "Tax"}});
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(40u, setup.Rows(1900).size());
+  ASSERT_EQ(1u, setup.Rows(6300).size());
+  EXPECT_EQ("900", setup.Rows(6300)[0].at(6301));
+  EXPECT_EQ(std::string::npos, company.ReadFile(".log").find("SalesTaxCodeQueryRq"));
+}
+
+TEST(AP_SyncHstToSvr, EveryQueryMessageSentMustBeAnswered) {
+  const char* request =
+      "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" >"
+      "<CompanyQueryRq requestID=\"100\"></CompanyQueryRq>"
+      "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq></QBXMLMsgsRq></QBXML>";
+  const struct {
+    const char* response;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/>"
+       "<CustomerQueryRs requestID=\"312\" statusCode=\"1\"/></QBXMLMsgsRs></QBXML>",
+       nullptr},
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+       "*** QuickBooks did not answer the request CustomerQueryRq requestID=\"312\"; nothing was changed ***"},
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/>"
+       "<CustomerQueryRs requestID=\"313\" statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+       "*** QuickBooks did not answer the request CustomerQueryRq requestID=\"312\"; nothing was changed ***"},
+      {"<QBXML><QBXMLMsgsRs><CompanyQueryRs requestID=\"100\" statusCode=\"0\"/>"
+       "<VendorQueryRs requestID=\"312\" statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+       "*** QuickBooks did not answer the request CustomerQueryRq requestID=\"312\"; nothing was changed ***"},
+      {"<QBXML><Other/></QBXML>", "*** The QuickBooks query response holds no QBXMLMsgsRs element ***"},
+  };
+  for (const auto& c : cases) {
+    QXXML::Document document(c.response, static_cast<int32_t>(strlen(c.response)));
+    QX_Status status;
+    std::vector<std::string> sent;
+    AP_SyncHstToSvr::CheckAnswers(status, request, document.Root(), sent);
+    if (!c.error) {
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+      EXPECT_EQ((std::vector<std::string>{"CompanyQueryRq", "CustomerQueryRq"}), sent);
+    } else {
+      EXPECT_STREQ(c.error, status.Description().c_str()) << c.response;
+    }
+  }
+}
+
+TEST(AP_SyncHstToSvrPull, WhatQuickBooksLacksIsRemovedOrMadeUp) {
+  PRIVATE_ONLY();
+  QS_TestCompany company;
+  std::string badTypeCustomer;
+  {
+    // No company record, no classes, and a customer whose type is gone.
+    StoreView view(company.Path());
+    QS_XmlDoc& doc = view.store.Doc();
+    const QS_XmlDoc::NodeId customer = view.store.Records("CustomerRet")[5];
+    badTypeCustomer = view.Text(customer, "ListID");
+    doc.SetText(doc.Child(doc.Child(customer, "CustomerTypeRef"), "ListID"), "80FFFFFF-1999999999");
+    std::vector<QS_XmlDoc::NodeId> records;
+    for (QS_XmlDoc::NodeId record : doc.Children(doc.Root())) {
+      if (doc.Name(record) != "CompanyRet" && doc.Name(record) != "ClassRet") records.push_back(record);
+    }
+    doc.SetChildren(doc.Root(), records);
+    view.store.MarkModified();
+    view.Save();
+  }
+  PullSetup setup;
+  // A class made on a device, not in QuickBooks yet, and one QuickBooks
+  // no longer has.
+  AddAppRecord(setup.svr, SvrSchema, 1300, {{1301, 900, nullptr}, {1309, 0, "Device class"}});
+  AddAppRecord(setup.svr, SvrSchema, 1300, {{1301, 901, nullptr}, {1305, 0, "80000003-1100000003"}, {1309, 0, "Gone"}});
+  QX_Status status;
+  LogCapture log;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  const auto classes = setup.Rows(1300);
+  ASSERT_EQ(1u, classes.size());
+  EXPECT_EQ("Device class", classes[0].at(1309));
+  const auto companyRows = setup.Rows(1700);
+  ASSERT_EQ(1u, companyRows.size());
+  EXPECT_EQ("No CompanyName exported from QuickBooks", companyRows[0].at(1709));
+  EXPECT_EQ(std::to_string(kCompanyRecId), companyRows[0].at(1701));
+
+  const auto customer = setup.Row(1900, 1905, badTypeCustomer);
+  EXPECT_EQ("", customer.at(1943));
+  EXPECT_EQ("0", customer.at(1942));
+  EXPECT_TRUE(log.Contains("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    "
+                           "Customer->CustomerTypeRef_ListId referencing CustomerType using 80FFFFFF-1999999999"));
+  // The answer's copy, for reading a failed pull.
+  EXPECT_NE(std::string::npos, FileBytes(PTH_ProgramFolder() + "QB_QueryResp.xml").find("<CustomerQueryRs"));
 }
 
 }  // namespace

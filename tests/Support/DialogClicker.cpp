@@ -4,6 +4,7 @@
 
 namespace {
 struct Search {
+  DWORD process;
   const std::string* title;
   HWND found;
 };
@@ -12,7 +13,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
   Search* search = reinterpret_cast<Search*>(param);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  if (process != search->process || !IsWindowVisible(window)) return TRUE;
   char title[256] = "";
   GetWindowTextA(window, title, sizeof title);
   if (*search->title != title) return TRUE;
@@ -22,7 +23,11 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
 }  // namespace
 
 DialogClicker::DialogClicker(const std::string& title, int buttonId, std::vector<Fill> fills, int timeoutMs)
-    : mTitle(title), mButtonId(buttonId), mFills(std::move(fills)), mTimeoutMs(timeoutMs), mStop(false),
+    : mProcessId(GetCurrentProcessId()), mTitle(title), mButtonId(buttonId), mFills(std::move(fills)),
+      mTimeoutMs(timeoutMs), mStop(false), mPressed(false), mThread(&DialogClicker::Run, this) {}
+
+DialogClicker::DialogClicker(unsigned long processId, const std::string& title, int buttonId, int timeoutMs)
+    : mProcessId(processId), mTitle(title), mButtonId(buttonId), mTimeoutMs(timeoutMs), mStop(false),
       mPressed(false), mThread(&DialogClicker::Run, this) {}
 
 DialogClicker::~DialogClicker() {
@@ -37,7 +42,7 @@ bool DialogClicker::Pressed() {
 
 void DialogClicker::Run() {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(mTimeoutMs);
-  Search search = {&mTitle, nullptr};
+  Search search = {mProcessId, &mTitle, nullptr};
   while (!mStop && GetTickCount64() < deadline) {
     search.found = nullptr;
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));

@@ -16,6 +16,8 @@ class DialogClicker {
   };
 
   DialogClicker(const std::string& title, int buttonId, std::vector<Fill> fills = {}, int timeoutMs = 30000);
+  // Answers a box of another process (a program the test started).
+  DialogClicker(unsigned long processId, const std::string& title, int buttonId, int timeoutMs = 30000);
   // Stops waiting for a dialog that never came.
   ~DialogClicker();
   DialogClicker(const DialogClicker&) = delete;
@@ -27,6 +29,7 @@ class DialogClicker {
  private:
   void Run();
 
+  unsigned long mProcessId;
   std::string mTitle;
   int mButtonId;
   std::vector<Fill> mFills;

@@ -1,6 +1,7 @@
 #include "UserInput.h"
 
 #include "MessagePump.h"
+#include "TabQuery.h"
 
 #include <commctrl.h>
 
@@ -27,8 +28,8 @@ void SelectComboItem(HWND combo, int index) {
 }
 
 void ClickTab(HWND tabControl, int index) {
-  RECT item;
-  SendMessageA(tabControl, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+  RECT item = {};
+  TabItemRect(tabControl, index, item);
   LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
   PostMessageA(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(tabControl, WM_LBUTTONUP, 0, at);

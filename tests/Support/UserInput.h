@@ -11,7 +11,7 @@ void ClickButton(HWND button);
 // Picks an item of a combo box as the user does: the selection changes and
 // the parent hears CBN_SELCHANGE.
 void SelectComboItem(HWND combo, int index);
-// A mouse click on the middle of a tab. A real click, because the tab
-// control's own selection message changes the tab even when the parent
-// refuses the change.
+// A mouse click on the middle of a tab (of this or another process). A real
+// click, because the tab control's own selection message changes the tab
+// even when the parent refuses the change.
 void ClickTab(HWND tabControl, int index);

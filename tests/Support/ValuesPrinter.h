@@ -32,8 +32,6 @@ class ValuesPrinter : public LayoutPrinter {
     mWidth = width;
   }
   int32_t PrintableWidth() override { return mWidth ? mWidth : LayoutPrinter::PrintableWidth(); }
-  // The tests build and draw the bands themselves.
-  void Print(QX_Status&, int32_t, int32_t) override {}
 
  protected:
   QX_String SourceValue(QX_Status&, const QXXML::Node& element) override {

@@ -11,12 +11,18 @@ TEST(QS_Control, ReadsEveryKindOfLineAndWritesThemBack) {
   ASSERT_TRUE(control.Parse("# scripted\nversions: CA1.1, CA2.0\nsingle-user: no\n"
                             "fault: BeginSession 0x80040408 3\n"
                             "fault: ProcessRequest null 1\n"
-                            "fault: OpenConnection 8004041C 2 QuickBooks is busy\n",
+                            "fault: OpenConnection 8004041C 2 QuickBooks is busy\n"
+                            "fault: ProcessRequest answer 1 status1.xml\n"
+                            "pass: ProcessRequest 4\n",
                             error))
       << error;
   EXPECT_EQ(control.versionsKind, QS_Control::Versions::kList);
   EXPECT_EQ(control.versions, (std::vector<std::string>{"CA1.1", "CA2.0"}));
-  ASSERT_EQ(control.faults.size(), 3u);
+  ASSERT_EQ(control.faults.size(), 4u);
+  EXPECT_TRUE(control.faults[3].answer);
+  EXPECT_EQ(control.faults[3].message, "status1.xml");
+  ASSERT_EQ(control.passes.size(), 1u);
+  EXPECT_EQ(control.passes[0].count, 4);
   EXPECT_EQ(control.faults[0].hresult, 0x80040408u);
   EXPECT_EQ(control.faults[0].count, 3);
   EXPECT_TRUE(control.faults[1].nullResult);
@@ -49,7 +55,9 @@ TEST(QS_Control, VersionListsMayBeNullOrEmpty) {
 
 TEST(QS_Control, RefusesLinesItDoesNotUnderstand) {
   for (const char* text : {"fault: BeginSession", "fault: BeginSession xyz 1", "fault: BeginSession 0 1",
-                           "fault: BeginSession 0x80040408 -1", "single-user: maybe", "colour: red"}) {
+                           "fault: BeginSession 0x80040408 -1", "fault: ProcessRequest answer 1",
+                           "fault: BeginSession answer 1 reply.xml", "pass: ProcessRequest", "pass: BeginSession -2",
+                           "single-user: maybe", "colour: red"}) {
     QS_Control control;
     std::string error;
     EXPECT_FALSE(control.Parse(std::string("versions: 3.0\n") + text, error)) << text;
@@ -69,6 +77,17 @@ TEST(QS_Control, TakingAFaultCountsItDownInTheFile) {
   }
   EXPECT_EQ(taken, (std::vector<uint32_t>{0x80040408u, 0x80040408u, 0}));
   EXPECT_NE(company.ReadFile(".control").find("fault: ProcessRequest 0x80040400 1"), std::string::npos);
+
+  // Passes go first: the third attempt fails, the fourth goes through.
+  company.Control("pass: ProcessRequest 2\nfault: ProcessRequest 0x80040400 1\n");
+  taken.clear();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    QS_Control::Fault fault;
+    std::string error;
+    ASSERT_TRUE(QS_Control::TakeFault(company.Path(), "ProcessRequest", &fault, error)) << error;
+    taken.push_back(fault.count ? fault.hresult : 0);
+  }
+  EXPECT_EQ(taken, (std::vector<uint32_t>{0, 0, 0x80040400u, 0}));
 
   QS_TestCompany plain;
   QS_Control::Fault fault;

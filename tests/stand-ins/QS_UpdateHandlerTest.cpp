@@ -358,4 +358,30 @@ TEST_F(UpdateHandlerTest, RequestsOutsideTheReferenceOrderOrValuesAreRefusedAsAW
   EXPECT_FALSE(mStore.IsModified());
 }
 
+TEST_F(UpdateHandlerTest, NumbersTakeNoMoreDecimalsThanTheirQbXmlType) {
+  // Amounts two; prices, percentages and quantities five.
+  const struct {
+    const char *line;
+    bool accepted;
+  } cases[] = {
+      {"<Amount>1.25</Amount>", true},          {"<Amount>1.255</Amount>", false},
+      {"<Amount>-3</Amount>", true},            {"<Rate>1.12345</Rate>", true},
+      {"<Rate>1.123456</Rate>", false},         {"<RatePercent>2.00001</RatePercent>", true},
+      {"<RatePercent>2.000001</RatePercent>", false}, {"<Quantity>0.00001</Quantity><Amount>1.00</Amount>", true},
+      {"<Quantity>0.000001</Quantity>", false},
+  };
+  for (const auto& c : cases) {
+    const std::string answer =
+        Answer(std::string("<InvoiceAddRq><InvoiceAdd><CustomerRef><FullName>Customer 00002</FullName></CustomerRef>"
+                           "<InvoiceLineAdd><Desc>Decimals</Desc>") +
+               c.line + "</InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
+    if (c.accepted) {
+      EXPECT_EQ("0", StatusOf(answer)) << c.line << ": " << answer;
+    } else {
+      EXPECT_EQ(0u, answer.rfind("refused: ", 0)) << c.line << ": " << answer;
+      EXPECT_NE(std::string::npos, answer.find("holds")) << answer;
+    }
+  }
+}
+
 }  // namespace

@@ -55,13 +55,22 @@ bool QS_Control::Parse(const std::string& text, std::string& error) {
       char* end = nullptr;
       if (words >> fault.call >> code >> fault.count && fault.count >= 0) {
         fault.nullResult = code == "null";
-        fault.hresult = fault.nullResult ? 0 : static_cast<uint32_t>(std::strtoul(code.c_str(), &end, 16));
-        if (fault.nullResult || (end && *end == '\0' && fault.hresult != 0)) {
-          std::getline(words, fault.message);
-          fault.message = Trim(fault.message);
+        fault.answer = code == "answer" && fault.call == "ProcessRequest";
+        const bool scripted = fault.nullResult || fault.answer;
+        fault.hresult = scripted ? 0 : static_cast<uint32_t>(std::strtoul(code.c_str(), &end, 16));
+        std::getline(words, fault.message);
+        fault.message = Trim(fault.message);
+        if ((scripted || (end && *end == '\0' && fault.hresult != 0)) && (!fault.answer || !fault.message.empty())) {
           faults.push_back(fault);
           continue;
         }
+      }
+    }
+    if (key == "pass") {
+      Pass pass;
+      if (words >> pass.call >> pass.count && pass.count >= 0) {
+        passes.push_back(pass);
+        continue;
       }
     }
     error = "control file line " + std::to_string(number) + " is not understood: " + line;
@@ -79,10 +88,12 @@ std::string QS_Control::Format() const {
   for (const Fault& fault : faults) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(fault.hresult));
-    text += "fault: " + fault.call + " " + (fault.nullResult ? "null" : code) + " " + std::to_string(fault.count);
+    text += "fault: " + fault.call + " " + (fault.nullResult ? "null" : fault.answer ? "answer" : code) + " " +
+            std::to_string(fault.count);
     if (!fault.message.empty()) text += " " + fault.message;
     text += "\n";
   }
+  for (const Pass& pass : passes) text += "pass: " + pass.call + " " + std::to_string(pass.count) + "\n";
   return text;
 }
 
@@ -100,6 +111,12 @@ bool QS_Control::TakeFault(const std::string& companyPath, const std::string& ca
   QS_FileLock lock(companyPath);
   QS_Control control;
   if (!Read(companyPath, control, error)) return false;
+  for (Pass& pass : control.passes) {
+    if (pass.call == call && pass.count > 0) {
+      --pass.count;
+      return QS_File::WriteAtomic(companyPath + ".control", control.Format(), error);
+    }
+  }
   for (Fault& fault : control.faults) {
     if (fault.call == call && fault.count > 0) {
       *due = fault;

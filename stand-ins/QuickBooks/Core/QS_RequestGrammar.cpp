@@ -154,10 +154,12 @@ const char* const kStrings[] = {
     "Email",  "Contact",     "AltContact", "ResaleNumber", "AccountNumber", "JobDesc", "Notes",       "NameOnCheck",
     "VendorTaxIdent", "SalesDesc", "PurchaseDesc", "Desc", "RefNumber", "PONumber", "FOB",       "Memo",
     "VendorMsg", "DataExtName", "DataExtValue"};
-const char* const kNumbers[] = {"CreditLimit", "SalesPrice", "PurchaseCost", "ReorderPoint", "QuantityOnHand",
-                                "TotalValue",  "Price",      "PricePercent", "Quantity",     "Rate",
-                                "RatePercent", "Amount",     "MarkupRate",   "MarkupRatePercent", "TotalAmount",
-                                "NewQuantity", "QuantityDifference", "Tax1Total", "Tax2Total"};
+// AMTTYPE: two decimals at most.
+const char* const kAmounts[] = {"CreditLimit", "TotalValue", "Amount", "TotalAmount", "Tax1Total", "Tax2Total"};
+// PRICETYPE, PERCENTTYPE and QUANTYPE: five.
+const char* const kNumbers[] = {"SalesPrice",  "PurchaseCost", "ReorderPoint", "QuantityOnHand", "Price",
+                                "PricePercent", "Quantity",    "Rate",         "RatePercent",    "MarkupRate",
+                                "MarkupRatePercent", "NewQuantity", "QuantityDifference"};
 const char* const kDates[] = {"JobStartDate", "JobProjectedEndDate", "JobEndDate", "InventoryDate", "TxnDate",
                               "DueDate",      "ShipDate",            "ExpectedDate", "ServiceDate"};
 const char* const kBools[] = {"IsActive",      "IsVendorEligibleFor1099", "IsVendorEligibleForT4A",
@@ -178,18 +180,19 @@ bool OneOf(const char* const (&values)[N], const std::string& text) {
   return std::find(std::begin(values), std::end(values), text) != std::end(values);
 }
 
-bool IsNumber(const std::string& text) {
-  size_t digits = 0, dots = 0, i = text.empty() || text[0] != '-' ? 0 : 1;
+bool IsNumber(const std::string& text, size_t maxDecimals) {
+  size_t digits = 0, dots = 0, decimals = 0, i = text.empty() || text[0] != '-' ? 0 : 1;
   for (; i < text.size(); ++i) {
     if (text[i] == '.') {
       ++dots;
     } else if (std::isdigit(static_cast<unsigned char>(text[i]))) {
       ++digits;
+      if (dots) ++decimals;
     } else {
       return false;
     }
   }
-  return digits > 0 && digits <= 15 && dots <= 1;
+  return digits > 0 && digits <= 15 && dots <= 1 && decimals <= maxDecimals;
 }
 
 bool IsDigits(const std::string& text, size_t from, size_t count) {
@@ -288,6 +291,7 @@ void QS_RequestGrammar::AddUpdates() {
              "OwnerID DataExtName TxnDataExtType TxnID DataExtValue", "2.0");
 
   for (const char* name : kStrings) mLeaves[name] = Leaf::kString;
+  for (const char* name : kAmounts) mLeaves[name] = Leaf::kAmount;
   for (const char* name : kNumbers) mLeaves[name] = Leaf::kNumber;
   for (const char* name : kDates) mLeaves[name] = Leaf::kDate;
   for (const char* name : kBools) mLeaves[name] = Leaf::kBool;
@@ -396,8 +400,10 @@ bool QS_RequestGrammar::CheckLeaf(Leaf leaf, const std::string& text) {
       // Lengths beyond a field's limit are QuickBooks' status 3070, not a
       // parse failure; this bound only keeps texts finite.
       return text.size() <= 4095;
+    case Leaf::kAmount:
+      return IsNumber(text, 2);
     case Leaf::kNumber:
-      return IsNumber(text);
+      return IsNumber(text, 5);
     case Leaf::kJobStatus:
       return OneOf(kJobStatuses, text);
     case Leaf::kDataExtType:

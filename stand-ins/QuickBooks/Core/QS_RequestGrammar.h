@@ -39,7 +39,7 @@ class QS_RequestGrammar {
     int min = 1, max = 1;
   };
   using Sequence = std::vector<Particle>;
-  enum class Leaf { kId, kText, kString, kInteger, kNumber, kDate, kBool, kActiveStatus, kOwnerId, kJobStatus,
+  enum class Leaf { kId, kText, kString, kInteger, kAmount, kNumber, kDate, kBool, kActiveStatus, kOwnerId, kJobStatus,
                     kDataExtType, kObjectType, kTxnType };
   struct Element {
     Sequence content;

@@ -150,13 +150,20 @@ void QS_RequestProcessor::Log(const std::string& text) const {
   if (!company.empty()) QS_CompanyStore::AppendLog(company, text, error);
 }
 
-HRESULT QS_RequestProcessor::ScriptedResult(const std::string& company, const char* call) {
+HRESULT QS_RequestProcessor::ScriptedResult(const std::string& company, const char* call, std::string* answer) {
   if (company.empty()) return S_OK;
   QS_Control::Fault fault;
   std::string error;
   if (!QS_Control::TakeFault(company, call, &fault, error)) return Fail(E_FAIL, "QuickBooks stand-in: " + error);
   if (fault.count == 0) return S_OK;
   if (fault.nullResult) return S_FALSE;
+  if (fault.answer && answer) {
+    // A name without a folder lies beside the company file.
+    std::string path = fault.message;
+    if (path.find_first_of("\\/:") == std::string::npos) path = company.substr(0, company.find_last_of("\\/") + 1) + path;
+    if (!QS_File::Read(path, *answer, error)) return Fail(E_FAIL, "QuickBooks stand-in: " + error);
+    return S_OK;
+  }
   QS_CompanyStore::AppendLog(company, std::string("--- ") + call + " " + HexCode(fault.hresult) + " (scripted)\n",
                              error);
   return Fail(static_cast<HRESULT>(fault.hresult), fault.message.empty() ? KnownText(fault.hresult) : fault.message);
@@ -278,15 +285,21 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
   if (!response) return E_POINTER;
   *response = nullptr;
   std::string text = Narrow(request, CP_UTF8);
-  HRESULT scripted = ScriptedResult(ControlledCompany(), "ProcessRequest");
+  std::string answer;
+  HRESULT scripted = ScriptedResult(ControlledCompany(), "ProcessRequest", &answer);
   if (scripted != S_OK) {
     Log("--- request\n" + text + "\n--- response " + (FAILED(scripted) ? HexCode(scripted) : "null") + "\n");
     return FAILED(scripted) ? scripted : S_OK;
   }
+  if (!answer.empty()) {
+    Log("--- request\n" + text + "\n--- response (scripted)\n" + answer);
+    *response = Wide(answer, CP_UTF8);
+    return *response ? S_OK : E_OUTOFMEMORY;
+  }
   HRESULT valid = CheckTicket(ticket);
   if (FAILED(valid)) return valid;
   QS_Control control;
-  std::string error, answer;
+  std::string error;
   if (!QS_Control::Read(mStore->Path(), control, error)) return Fail(E_FAIL, "QuickBooks stand-in: " + error);
   QS_RequestHandler handler(*mStore);
   if (!handler.Process(text, control.versions, answer, error)) {

@@ -2,6 +2,10 @@
 // printer, read back from the PostScript: where the texts land, what each
 // layout prints, documents that do not fit, and every failure of a run.
 #include "AP_LargeLayoutPrint.h"
+#include "AP_PrintInfoCreditMemo.h"
+#include "AP_PrintInfoEstimate.h"
+#include "AP_PrintInfoInvoice.h"
+#include "AP_PrintInfoPurchaseOrder.h"
 #include "AppSchemas.h"
 #include "PostScriptReader.h"
 #include "PrintDbFixture.h"
@@ -40,8 +44,17 @@ const PsTextRun* FindStart(const PsPage& page, const std::string& prefix) {
   return nullptr;
 }
 
-// The document's line-table keywords and the others its layout names.
+// The line-table keywords.
 const char* const kLineKeywords[] = {"Desc", "Qty", "Price", "Amount"};
+
+std::unique_ptr<AP_PrintInfo> MakeInfo(int32_t table, int32_t recId, const QX_Path& path) {
+  switch (table) {
+    case 8100: return std::unique_ptr<AP_PrintInfo>(new AP_PrintInfoInvoice(recId, &UsrSchema, path));
+    case 7700: return std::unique_ptr<AP_PrintInfo>(new AP_PrintInfoEstimate(recId, &UsrSchema, path));
+    case 7300: return std::unique_ptr<AP_PrintInfo>(new AP_PrintInfoCreditMemo(recId, &UsrSchema, path));
+  }
+  return std::unique_ptr<AP_PrintInfo>(new AP_PrintInfoPurchaseOrder(recId, &UsrSchema, path));
+}
 
 class LargePrint : public ::testing::Test {
  protected:
@@ -148,9 +161,13 @@ TEST_F(LargePrint, TheFixtureInvoiceLandsWhereItsLayoutSays) {
 TEST_F(LargePrint, EachLayoutPrintsEveryTextOfItsDocument) {
   struct Case {
     int32_t table, recId;
-  } const cases[] = {{8100, kInvoice}, {7700, kEstimate}, {7300, kCreditMemo}, {8500, kPurchaseOrder}};
+    std::string name;
+  } const cases[] = {{8100, kInvoice, "Invoice"},
+                     {7700, kEstimate, "Estimate"},
+                     {7300, kCreditMemo, "CreditMemo"},
+                     {8500, kPurchaseOrder, "PurchaseOrder"}};
   for (const Case& c : cases) {
-    const std::string name = AP_LayoutPrint::DocumentName(c.table).c_str();
+    const std::string& name = c.name;
     SCOPED_TRACE(name);
     // The printout of each document is kept for people to look at.
     TestPrinter device(TestName() + "." + name, kLetter300);
@@ -167,7 +184,7 @@ TEST_F(LargePrint, EachLayoutPrintsEveryTextOfItsDocument) {
     QXXML::Document layout;
     layout.Load(ProgramFolder() + QX_String((name + "_Large_USA.xml").c_str()));
     ASSERT_TRUE(QXU_ThreadStatus().Ok()) << QXU_ThreadStatus().Description().c_str();
-    std::unique_ptr<AP_PrintInfo> info(AP_LayoutPrint::NewPrintInfo(c.table, c.recId, &UsrSchema, mPath));
+    std::unique_ptr<AP_PrintInfo> info = MakeInfo(c.table, c.recId, mPath);
     info->Load(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
     std::set<std::string> keywords;

@@ -1,3 +1,4 @@
+#include "HeldFile.h"
 #include "MemoryPort.h"
 #include "QX_Mem.h"
 #include "QX_PktRwSpp.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -299,4 +302,75 @@ TEST(QX_TxnFileSet, ReceivingStoresOnlyNamedFilesAndOnlyAWholeSet) {
     EXPECT_EQ(CountFiles("SetKept~"), 0) << "no temporary file stays";
     EXPECT_FALSE(FileExists("skip.bin"));
   }
+}
+
+namespace {
+
+// A received set of two files, "a.bin" and "b.bin", stored at the given
+// local names by an owner that places them itself.
+struct OwnerPlacedSet {
+  OwnerPlacedSet(const std::string& a_path, const std::string& b_path, const std::string& a, const std::string& b)
+      : txn(ReceivedTxn(Fields({"TEST_TXN", "2", "2", "0", std::to_string(a.size()).c_str(), "C:\\a", "a.bin",
+                                std::to_string(b.size()).c_str(), "C:\\b", "b.bin"}) +
+                        a + b)) {
+    reader.localPaths = {{"a.bin", a_path}, {"b.bin", b_path}};
+    reader.FileSet().SetOwnerPlacesFiles(true);
+    reader.SerializeIn(status, *txn, 0);
+  }
+  std::unique_ptr<QX_Txn> txn;
+  TestTxn reader;
+  QX_Status status;
+};
+
+}  // namespace
+
+TEST(QX_TxnFileSet, AnOwnerPlacedSetStaysAsideUntilPlacedAndIsPlacedAllOrNothing) {
+  WriteBytes("PlaceA.bin", "old a");
+  WriteBytes("PlaceB.bin", "old b");
+  {
+    OwnerPlacedSet refused("PlaceA.bin", "PlaceB.bin", "new a", "new b");
+    ASSERT_TRUE(refused.status.Ok()) << refused.status.Description().c_str();
+    EXPECT_EQ(ReadBytes("PlaceA.bin"), "old a") << "nothing placed before the owner asks";
+  }
+  EXPECT_EQ(CountFiles("PlaceA~") + CountFiles("PlaceB~"), 0) << "a set never placed leaves nothing";
+  {
+    OwnerPlacedSet blocked("PlaceA.bin", "PlaceB.bin", "new a", "new b");
+    HeldFile held("PlaceB.bin");
+    blocked.reader.FileSet().PlaceReceivedFiles(blocked.status);
+    EXPECT_FALSE(blocked.status.Ok()) << "the second file is locked";
+    held.Release();
+    EXPECT_EQ(ReadBytes("PlaceA.bin"), "old a") << "the first file was taken back";
+    EXPECT_EQ(ReadBytes("PlaceB.bin"), "old b");
+  }
+  EXPECT_EQ(CountFiles("PlaceA~") + CountFiles("PlaceB~"), 0);
+  OwnerPlacedSet placed("PlaceA.bin", "PlaceB.bin", "new a", "new b");
+  placed.reader.FileSet().PlaceReceivedFiles(placed.status);
+  ASSERT_TRUE(placed.status.Ok()) << placed.status.Description().c_str();
+  EXPECT_EQ(ReadBytes("PlaceA.bin"), "new a");
+  EXPECT_EQ(ReadBytes("PlaceB.bin"), "new b");
+  EXPECT_EQ(CountFiles("PlaceA~") + CountFiles("PlaceB~"), 0);
+}
+
+// Connections of one user, or devices unknown to the desktop, name the same
+// local files: every set is placed whole, never mixed with another.
+TEST(QX_TxnFileSet, SetsOfTheSameNamesPlacedAtOnceEachSucceedWhole) {
+  const int kThreads = 8, kRounds = 25;
+  std::vector<std::string> failures[kThreads];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &failures] {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string tag = std::to_string(t) + "/" + std::to_string(round);
+        OwnerPlacedSet set("SameA.bin", "SameB.bin", "a " + tag + "|" + PseudoRandomText(20000, t),
+                           "b " + tag + "|" + PseudoRandomText(20000, t + 100));
+        set.reader.FileSet().PlaceReceivedFiles(set.status);
+        if (!set.status.Ok()) failures[t].push_back(set.status.Description().c_str());
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], std::vector<std::string>()) << "thread " << t;
+  const std::string a = ReadBytes("SameA.bin"), b = ReadBytes("SameB.bin");
+  ASSERT_NE(a.find('|'), std::string::npos);
+  EXPECT_EQ(a.substr(2, a.find('|') - 2), b.substr(2, b.find('|') - 2)) << "the last set placed is whole";
+  EXPECT_EQ(CountFiles("SameA~") + CountFiles("SameB~"), 0);
 }

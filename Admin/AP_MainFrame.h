@@ -1,0 +1,49 @@
+// The administration program's main window: a tab control with the Company,
+// User, Conflicts, Status, Server and Help pages. It owns the one-second
+// timer of the batch updates, handles the notification-area icon and its
+// menu, and decides when the program may end.
+#pragma once
+#include "AP_PlaceholderPage.h"
+#include "QX_Frame.h"
+#include "QX_TabCtrl.h"
+
+#include <cstdint>
+
+class AP_MainFrame : public QX_Frame {
+  QX_DECLARE_TYPE(AP_MainFrame, QX_Frame)
+ public:
+  enum Tab { kTabCompany, kTabUser, kTabConflicts, kTabStatus, kTabServer, kTabHelp };
+  static const uint16_t kBatchTimerId = 9999;
+
+  AP_MainFrame();
+  ~AP_MainFrame() override;
+
+  bool OnCommand(uint16_t id) override;
+  void OnTimer(uint16_t id) override;
+  LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
+  bool OnInit() override;
+  // Every close request: keep running in the notification area, or end the
+  // program when the shutdown check allows.
+  void Close(int32_t result) override;
+
+  void SelectTab(int32_t index);
+  // Refreshes the selected page when pageDialogId is 0 or its dialog id.
+  void RefreshPage(uint16_t pageDialogId);
+  // Refuses while a timed batch holds the databases (showing the Status
+  // page and saying why); otherwise stops the transaction server, and
+  // allows when it stopped.
+  bool CanShutdown();
+  QX_TabCtrl& GetTabCtrl() { return mTabCtrl; }
+
+ private:
+  // Stores the window state the next start takes, then ends the program.
+  void Quit(const char* windowState);
+
+  QX_TabCtrl mTabCtrl;
+  AP_PlaceholderPage mPageCompany;
+  AP_PlaceholderPage mPageUser;
+  AP_PlaceholderPage mPageConflicts;
+  AP_PlaceholderPage mPageSchedule;
+  AP_PlaceholderPage mPageServer;
+  AP_PlaceholderPage mPageAbout;
+};

@@ -1,0 +1,86 @@
+#include "AP_ShellUtility.h"
+
+#include "QX_Wnd.h"
+
+#include <cstring>
+
+namespace {
+
+BOOL SystemShellExecute(SHELLEXECUTEINFOA* info) { return ShellExecuteExA(info); }
+
+INT_PTR SystemFindExecutable(const char* file, char* program) {
+  return reinterpret_cast<INT_PTR>(FindExecutableA(file, nullptr, program));
+}
+
+struct TitleSearch {
+  const char* text;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM param) {
+  TitleSearch* search = reinterpret_cast<TitleSearch*>(param);
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+  char title[257] = "";
+  GetWindowTextA(window, title, 256);
+  if (!strstr(title, search->text)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+AP_ShellUtility::ShellExecuteFn AP_ShellUtility::sShellExecute = &SystemShellExecute;
+AP_ShellUtility::FindExecutableFn AP_ShellUtility::sFindExecutable = &SystemFindExecutable;
+DWORD AP_ShellUtility::sPollMs = 500;
+int32_t AP_ShellUtility::sQuickBooksWaitSeconds = 120;
+
+bool AP_ShellUtility::ShellOpen(const char* file, const char* parameters, bool wait) {
+  SHELLEXECUTEINFOA info;
+  memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI | (wait ? SEE_MASK_NOCLOSEPROCESS : 0);
+  info.lpVerb = "open";
+  info.lpFile = file;
+  info.lpParameters = parameters;
+  info.nShow = SW_SHOWNORMAL;
+  if (!sShellExecute(&info)) return false;
+  if (wait && info.hProcess) {
+    WaitForSingleObject(info.hProcess, INFINITE);
+    CloseHandle(info.hProcess);
+  }
+  return true;
+}
+
+bool AP_ShellUtility::OpenDocument(QX_Wnd* window) {
+  QX_String address;
+  window->GetText(address);
+  return ShellOpen(address.c_str(), nullptr, false);
+}
+
+HWND AP_ShellUtility::FindWindowByTitle(const char* text, int32_t seconds) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+  for (;;) {
+    TitleSearch search = {text, nullptr};
+    EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    if (seconds != 0 && GetTickCount64() >= deadline) return nullptr;
+    Sleep(sPollMs);
+  }
+}
+
+int32_t AP_ShellUtility::LaunchQuickBooks(const QX_Path& companyFile) {
+  if (FindWindowByTitle("QuickBooks", sQuickBooksWaitSeconds)) return 0;
+  char program[MAX_PATH] = "";
+  if (sFindExecutable(companyFile.c_str(), program) <= 32 || !program[0]) return 2;
+  const QX_String quoted = QXU_Format("\"%s\"", companyFile.c_str());
+  SHELLEXECUTEINFOA info;
+  memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = "Open";
+  info.lpFile = program;
+  info.lpParameters = quoted.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  sShellExecute(&info);
+  return FindWindowByTitle("QuickBooks", sQuickBooksWaitSeconds) ? 0 : 3;
+}

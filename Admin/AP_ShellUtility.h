@@ -1,0 +1,42 @@
+// The shell services the pages use: opening a file or web address with the
+// program Windows associates with it, finding a top-level window by part of
+// its title, and starting QuickBooks on a company file. The shell calls go
+// through replaceable functions so that tests start nothing.
+#pragma once
+#include "QX_Path.h"
+#include "QX_String.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+
+class QX_Wnd;
+
+class AP_ShellUtility {
+ public:
+  typedef BOOL (*ShellExecuteFn)(SHELLEXECUTEINFOA* info);
+  // Finds the program associated with a document; answers a value above 32
+  // on success, as the shell does.
+  typedef INT_PTR (*FindExecutableFn)(const char* file, char* program);
+  static ShellExecuteFn sShellExecute;
+  static FindExecutableFn sFindExecutable;
+  // How long FindWindowByTitle waits between looks, in milliseconds.
+  static DWORD sPollMs;
+  // How long LaunchQuickBooks waits for the QuickBooks window, each time.
+  static int32_t sQuickBooksWaitSeconds;
+
+  // Shell "open" without error boxes, shown normally; with wait, returns
+  // only when the started process has ended. True when it was started.
+  bool ShellOpen(const char* file, const char* parameters, bool wait);
+  // Opens the window's text (a web address shown as a link).
+  bool OpenDocument(QX_Wnd* window);
+  // A visible, unowned top-level window whose title contains text
+  // (case-sensitive); looks every sPollMs until seconds have passed, for
+  // ever when seconds is 0. Null when none came.
+  HWND FindWindowByTitle(const char* text, int32_t seconds);
+  // 0 when a "QuickBooks" window is (or comes) up, 2 when no program is
+  // associated with the company file, 3 when the started program shows no
+  // such window within two minutes.
+  int32_t LaunchQuickBooks(const QX_Path& companyFile);
+};

@@ -1,0 +1,19 @@
+// Companies and device users written into a program folder's administration
+// database the way the Company page's Add and the User page's save store
+// them: for the demo that scripts/run starts and for the start-up benchmark.
+// The caller has built the schemas (AP_SchemaInit).
+#pragma once
+#include "QX_Path.h"
+#include "QX_Status.h"
+#include "QX_String.h"
+
+#include <cstdint>
+
+// The company attached to a QuickBooks company file; its database lies in
+// the program folder, named after the company. Answers its record id.
+int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX_String& name,
+                       const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval);
+// A device user (pdaType 1 Palm, 2 PocketPC) assigned to the company; its
+// database lies beside the company's. Answers its record id.
+int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_String& name, int32_t pdaType,
+                    int32_t companyRecId);

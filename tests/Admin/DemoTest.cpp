@@ -1,0 +1,101 @@
+// The demo that scripts/run starts: a program folder seeded as the script
+// seeds it, the real program started there, and a picture of each page.
+#include "AP_DbUtility.h"
+#include "AP_ResourceIds.h"
+#include "AP_Schema.h"
+#include "MessagePump.h"
+#include "ProgramProcess.h"
+#include "ProgramRegistry.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Status.h"
+#include "TabQuery.h"
+#include "UserInput.h"
+#include "WindowScreenshot.h"
+
+#include <gtest/gtest.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs a program of the build and answers its exit code.
+DWORD RunTool(std::string command) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 0xFFFFFFFF;
+  DWORD code = 0xFFFFFFFF;
+  if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return code;
+}
+
+// The rows of one table of the administration database: each field's text.
+std::vector<std::vector<std::string>> Rows(const QX_Path& adminDb, int32_t tableId, std::vector<int32_t> fields) {
+  std::vector<std::vector<std::string>> rows;
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, adminDb, SvrSchema.FindTable(tableId), -1);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  if (!status.Ok()) return rows;
+  for (rs->MoveFirst(status); status.Ok() && !rs->Eof(); rs->MoveNext(status)) {
+    rows.emplace_back();
+    for (int32_t field : fields) {
+      QX_String text;
+      rs->GetFieldById(field)->GetAsString(text, true);
+      rows.back().push_back(text.c_str());
+    }
+  }
+  return rows;
+}
+
+TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
+  static const bool built = (AP_SchemaInit(), true);
+  (void)built;
+  ProgramRegistry registry;
+  registry.RemoveAll();
+  const std::string folder = ProgramProcess::MakeProgramFolder(MELVAR_ADMIN_EXE, "MelvarDemo");
+  const std::string company = folder + "Demo Company.QBW";
+  ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\""));
+  // Without its last separator, which would escape the closing quote.
+  const std::string seed = "\"" MELVAR_DEMO_SEED_EXE "\" \"" + folder.substr(0, folder.size() - 1) + "\" \"" + company + "\"";
+  ASSERT_EQ(0u, RunTool(seed));
+  const QX_Path adminDb((folder + "MelvarAdmin.krv").c_str());
+  const auto companies = Rows(adminDb, 700, {701, 708, 704, 705, 709, 711});
+  ASSERT_EQ(1u, companies.size());
+  EXPECT_EQ((std::vector<std::string>{"Demo Company", company, folder + "Demo Company.krv", "2", "1"}),
+            std::vector<std::string>(companies[0].begin() + 1, companies[0].end()));
+  EXPECT_EQ((std::vector<std::vector<std::string>>{
+                {"Rep1", "1", companies[0][0], folder + "Demo Company_Rep1_Palm.krv"},
+                {"Anne", "2", companies[0][0], folder + "Demo Company_Anne_CE.krv"}}),
+            Rows(adminDb, 300, {305, 317, 307, 306}));
+  ASSERT_EQ(0u, RunTool(seed));
+  EXPECT_EQ(2u, Rows(adminDb, 300, {305}).size()) << "a second run seeds nothing";
+
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start(folder));
+  HWND window = program.WaitForWindow(60000, true);
+  ASSERT_NE(nullptr, window);
+  HWND tabs = FindControl(window, IDC_MAIN_TABS);
+  ASSERT_NE(nullptr, tabs);
+  const std::vector<std::string> titles = TabTitles(tabs);
+  ASSERT_EQ(6u, titles.size());
+  for (int i = 0; i < 6; ++i) {
+    ClickTab(tabs, i);
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == i; }, 5000)) << titles[i];
+    Sleep(300);
+    EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
+  }
+  EXPECT_EQ(0u, program.CloseAnsweringNo(window));
+
+  QX_Status status;
+  QXU_RemoveTree(status, QX_Path(folder.c_str()));
+  QXU_RemoveDirectory(QX_Path(folder.c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The shell services: what is handed to the shell, waiting for a started
+// program, finding windows by part of their title, and starting QuickBooks.
+#include "AP_ShellUtility.h"
+#include "GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct ShellCall {
+  std::string verb, file, parameters;
+  ULONG mask;
+  int show;
+};
+std::vector<ShellCall> gCalls;
+HANDLE gProcess = nullptr;     // handed back as the started process
+std::string gCreateTitle;      // a window the "started program" shows
+std::vector<HWND> gCreated;
+INT_PTR gFindAnswer = 33;
+
+BOOL RecordShell(SHELLEXECUTEINFOA* info) {
+  gCalls.push_back({info->lpVerb, info->lpFile, info->lpParameters ? info->lpParameters : "", info->fMask,
+                    info->nShow});
+  if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = gProcess;
+  if (!gCreateTitle.empty())
+    gCreated.push_back(CreateWindowExA(0, "STATIC", gCreateTitle.c_str(), WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50,
+                                       nullptr, nullptr, nullptr, nullptr));
+  return TRUE;
+}
+
+INT_PTR FindProgram(const char*, char* program) {
+  if (gFindAnswer > 32) strcpy(program, "C:\\QB\\QBW32.EXE");
+  return gFindAnswer;
+}
+
+class AP_ShellUtilityTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    gCreated.clear();
+    gCreateTitle.clear();
+    gProcess = nullptr;
+    gFindAnswer = 33;
+    AP_ShellUtility::sShellExecute = &RecordShell;
+    AP_ShellUtility::sFindExecutable = &FindProgram;
+    mSavedPoll = AP_ShellUtility::sPollMs;
+    mSavedWait = AP_ShellUtility::sQuickBooksWaitSeconds;
+    AP_ShellUtility::sPollMs = 20;
+    AP_ShellUtility::sQuickBooksWaitSeconds = 1;
+  }
+  void TearDown() override {
+    for (HWND window : gCreated) DestroyWindow(window);
+    AP_ShellUtility::sPollMs = mSavedPoll;
+    AP_ShellUtility::sQuickBooksWaitSeconds = mSavedWait;
+    GuiTest::TearDown();
+  }
+
+ private:
+  DWORD mSavedPoll = 0;
+  int32_t mSavedWait = 0;
+};
+
+TEST_F(AP_ShellUtilityTest, OpenHandsTheShellAFileAndWaitsForTheProgramWhenAsked) {
+  AP_ShellUtility shell;
+  EXPECT_TRUE(shell.ShellOpen("C:\\Docs\\Guide.pdf", "/p", false));
+  ASSERT_EQ(1u, gCalls.size());
+  EXPECT_EQ("open", gCalls[0].verb);
+  EXPECT_EQ("C:\\Docs\\Guide.pdf", gCalls[0].file);
+  EXPECT_EQ("/p", gCalls[0].parameters);
+  EXPECT_EQ(static_cast<ULONG>(SEE_MASK_FLAG_NO_UI), gCalls[0].mask) << "no error boxes of the shell";
+  EXPECT_EQ(SW_SHOWNORMAL, gCalls[0].show);
+
+  // The started program ends 300 ms later; with wait the call returns then.
+  gProcess = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE process = gProcess;
+  std::thread ender([process] {
+    Sleep(300);
+    SetEvent(process);
+  });
+  const ULONGLONG started = GetTickCount64();
+  EXPECT_TRUE(shell.ShellOpen("setup.exe", nullptr, true));
+  EXPECT_GE(GetTickCount64() - started, 250u);
+  ender.join();
+  EXPECT_NE(0u, gCalls[1].mask & SEE_MASK_NOCLOSEPROCESS);
+}
+
+TEST_F(AP_ShellUtilityTest, FindsVisibleUnownedWindowsByPartOfTheirTitle) {
+  HWND shown = MakeWindow("STATIC", WS_OVERLAPPED | WS_VISIBLE);
+  SetWindowTextA(shown, "Demo Co - QuickBooks Pro 2014");
+  HWND hidden = MakeWindow("STATIC", WS_OVERLAPPED);
+  SetWindowTextA(hidden, "Hidden Ledger");
+  AP_ShellUtility shell;
+  struct Case {
+    const char* text;
+    HWND expected;
+  } cases[] = {{"QuickBooks", shown}, {"quickbooks", nullptr}, {"Hidden Ledger", nullptr}, {"Nowhere", nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(c.expected, shell.FindWindowByTitle(c.text, 1)) << c.text;
+}
+
+TEST_F(AP_ShellUtilityTest, LaunchQuickBooksAnswers) {
+  AP_ShellUtility shell;
+  // Nothing associated with the company file: 2, nothing started.
+  gFindAnswer = 2;
+  EXPECT_EQ(2, shell.LaunchQuickBooks(QX_Path("C:\\Co\\Demo Company.QBW")));
+  EXPECT_TRUE(gCalls.empty());
+  // The associated program starts but shows no QuickBooks window: 3.
+  gFindAnswer = 42;
+  EXPECT_EQ(3, shell.LaunchQuickBooks(QX_Path("C:\\Co\\Demo Company.QBW")));
+  ASSERT_EQ(1u, gCalls.size());
+  EXPECT_EQ("Open", gCalls[0].verb);
+  EXPECT_EQ("C:\\QB\\QBW32.EXE", gCalls[0].file);
+  EXPECT_EQ("\"C:\\Co\\Demo Company.QBW\"", gCalls[0].parameters);
+  // It shows its window: 0; once it is up, nothing more is started.
+  gCreateTitle = "Demo Company - QuickBooks";
+  EXPECT_EQ(0, shell.LaunchQuickBooks(QX_Path("C:\\Co\\Demo Company.QBW")));
+  EXPECT_EQ(0, shell.LaunchQuickBooks(QX_Path("C:\\Co\\Demo Company.QBW")));
+  EXPECT_EQ(2u, gCalls.size());
+}
+
+}  // namespace

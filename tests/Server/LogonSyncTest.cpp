@@ -1,0 +1,300 @@
+// Device syncs end to end: a socket server with the program's own workers,
+// test devices (device_client, one process and one folder each) logging on
+// to it, and the administration database, user databases and backups in the
+// program folder. The cases run in a private copy of this program, because
+// they write that folder, and hold the registry lock, because the server
+// reads its port from there.
+#include "AP_DbUtility.h"
+#include "AP_Path.h"
+#include "AP_Schema.h"
+#include "AP_SocketServer.h"
+#include "AP_TxnServer.h"
+#include "AppSchemas.h"
+#include "DeviceRun.h"
+#include "PrivateProgram.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Recordset.h"
+#include "QX_SchemaTable.h"
+#include "QX_StringArray.h"
+#include "SocketServerFixture.h"
+#include "TxnFixtures.h"
+#include "UserDbRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kFlag[] = "MELVAR_LOGON_PRIVATE";
+const int32_t kCompany = 1;
+const char kBusy[] = "Server is busy.  Try again.";
+
+// Tables and fields by id.
+const int32_t kUserConfig = 300, kQBCompany = 700, kCustomer = 1900, kItem = 2900, kInvoice = 8100, kLine = 8300;
+
+// Files of the folder matching the pattern.
+std::vector<std::string> FilesLike(const QX_Path& folder, const char* pattern) {
+  QX_StringArray names;
+  QXU_FindFiles(names, folder, pattern);
+  std::vector<std::string> result;
+  for (int32_t i = 0; i < names.Count(); ++i) result.push_back(names.GetAt(i).c_str());
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+// Rows of a device's table: device tables always lie in "Melvar.krv" of the
+// current folder.
+std::vector<std::string> DeviceRows(const QX_Path& device, int32_t tableId, const std::vector<int32_t>& fields) {
+  char previous[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  SetCurrentDirectoryA(device.c_str());
+  std::vector<std::string> rows = TableRows(PdaSchema, "Melvar.krv", tableId, fields);
+  SetCurrentDirectoryA(previous);
+  return rows;
+}
+
+class LogonSync : public AP_SocketServerFixture {
+ protected:
+  void SetUp() override {
+    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in a private program folder";
+    AP_SocketServerFixture::SetUp();
+    AP_TxnServer::SetWorkerChain(nullptr);
+    EnsureAppSchemas();
+    static int serial = 0;
+    mProgram = PTH_ProgramFolder();
+    mCase = mProgram + QXU_Format("case%d\\", ++serial);
+    ASSERT_TRUE(QXU_CreateDirectory(mCase));
+    QX_Status status;
+    QXU_FileDelete(status, PTH_MelvarAdminDbPath());
+    WriteBytes(PTH_PdaProgramPath().c_str(), "MZ the device program");
+
+    const QX_Path admin = PTH_MelvarAdminDbPath();
+    AddRecord(SvrSchema, admin, kQBCompany,
+              {{{701, kCompany}, {709, 0}}, {{705, (mCase + "company.krv").c_str()}}, {}});
+    AddUser(admin, 11, "anne", kCompany, "");
+    AddUser(admin, 12, "gone", kCompany, "Removed");
+    AddUser(admin, 13, "loner", 0, "");
+    mAnne = mCase + "anne.krv";
+    AddRecord(UsrSchema, mAnne, kUserConfig, {{{301, 11}, {304, 0x01}}, {{305, "anne"}}, {}});
+    for (int i = 1; i <= 3; ++i)
+      AddRecord(UsrSchema, mAnne, kCustomer,
+                {{{1901, 100 + i}, {1904, 0x01}}, {{1909, QXU_Format("Customer %d", i).c_str()}}, {}});
+    for (int i = 1; i <= 2; ++i)
+      AddRecord(UsrSchema, mAnne, kItem,
+                {{{2901, 200 + i}, {2904, 0x01}},
+                 {{2910, QXU_Format("Item %d", i).c_str()}, {2911, QXU_Format("Item %d", i).c_str()}},
+                 {}});
+    Start();
+  }
+
+  // Outside the private program nothing was set up, and the registry value
+  // belongs to the cases running inside it.
+  void TearDown() override {
+    if (InPrivateProgram(kFlag)) AP_SocketServerFixture::TearDown();
+  }
+
+  void AddUser(const QX_Path& admin, int32_t recId, const char* name, int32_t company, const char* magic) {
+    AddRecord(SvrSchema, admin, kUserConfig,
+              {{{301, recId}, {307, company}},
+               {{305, name}, {306, (mCase + name + ".krv").c_str()}, {313, magic}},
+               {}});
+  }
+
+  QX_Path Device(const char* name) { return mCase + name + "\\"; }
+  std::string Args(const char* name, const std::string& more = "") {
+    return "--port " + std::to_string(port) + " --name " + name + (more.empty() ? "" : " " + more);
+  }
+  // Syncs anne's device once so that it holds the user's data.
+  void FirstSync(const QX_Path& device) {
+    DeviceRun run = RunDevice(device, Args("anne"));
+    ASSERT_EQ(run.exitCode, 0) << run.status;
+    ASSERT_EQ(run.Files(), "UsrToPda.tfr");
+  }
+  // Received files left anywhere in the program folder or the case folder.
+  std::vector<std::string> StrayFiles() {
+    std::vector<std::string> stray;
+    for (const QX_Path& folder : {mProgram, mCase})
+      for (const char* pattern : {"*.part", "*.old", "Dummy*"})
+        for (const std::string& name : FilesLike(folder, pattern)) stray.push_back(name);
+    return stray;
+  }
+  // One field of the user database's record of that RecId as text.
+  std::string AppRowText(const QX_Path& usrDb, int32_t tableId, int32_t recId, int32_t fieldId) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, usrDb, UsrSchema.FindTable(tableId), recId);
+    if (!status.Ok()) return status.Description().c_str();
+    QX_String text;
+    rs->GetFieldById(fieldId)->GetAsString(text, true);
+    return text.c_str();
+  }
+  std::vector<std::string> Invoices(const QX_Path& usrDb) { return TableRows(UsrSchema, usrDb, kInvoice, {8101, 8104}); }
+
+  QX_Path mProgram, mCase, mAnne;
+};
+
+}  // namespace
+
+TEST(LogonSyncInRegistry, CasesRunInAPrivateProgramFolder) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("LogonSync.*", kFlag)) << "see the cases' report above";
+}
+
+TEST_F(LogonSync, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDesktopChanges) {
+  const QX_Path device = Device("anne");
+  DeviceRun first = RunDevice(device, Args("anne"));
+  ASSERT_EQ(first.exitCode, 0) << first.status;
+  ASSERT_EQ(first.answers.size(), 1u);
+  EXPECT_EQ(first.answers[0].substr(0, 3), "|1|") << "a new user database: " << first.answers[0];
+  EXPECT_EQ(first.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(DeviceRows(device, kCustomer, {1901, 1909}),
+            std::vector<std::string>({"101|Customer 1", "102|Customer 2", "103|Customer 3"}));
+  EXPECT_EQ(DeviceRows(device, kItem, {2901}).size(), 2u);
+  EXPECT_EQ(first.state.substr(0, 20), "PrevSyncCompletedOk,") << first.state;
+  EXPECT_NE(first.state.find(",1,"), std::string::npos) << "the desktop's company id is kept: " << first.state;
+
+  // A desktop change waits for the device; the device makes two invoices.
+  {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, mAnne, UsrSchema.FindTable(kCustomer), 102);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    rs->GetFieldById(1909)->SetString("Customer 2 renamed");
+    rs->GetFieldById(1904)->SetInt32(0x02);
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  DeviceRun second = RunDevice(device, Args("anne", "--invoices 2 --lines 3"));
+  ASSERT_EQ(second.exitCode, 0) << second.status;
+  EXPECT_EQ(second.Message(), "");
+  EXPECT_EQ(second.answers[0].substr(0, 3), "|0|");
+  EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16", "900000004|16"}));
+  EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8309}).size(), 6u);
+  EXPECT_EQ(DeviceRows(device, kCustomer, {1901, 1909})[1], "102|Customer 2 renamed");
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>());
+  EXPECT_EQ(FilesLike(mCase, "anne_*"),
+            std::vector<std::string>({"anne_Melvar.log", "anne_PdaToUsr.tfr", "anne_PdaToUsr.txt", "anne_UsrToPda.tfr"}));
+}
+
+TEST_F(LogonSync, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  DeviceRun dropped = RunDevice(device, Args("anne", "--invoices 1 --lines 2 --drop-after-blocks 0"));
+  ASSERT_EQ(dropped.exitCode, 4) << dropped.status;
+  const std::string prepared = ReadBytes((mCase + "anne_UsrToPda.tfr").c_str());
+  const std::vector<std::string> invoices = Invoices(mAnne), lines = TableRows(UsrSchema, mAnne, kLine, {8301, 8304});
+  ASSERT_EQ(invoices.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
+
+  AP_SocketServer::ClearEvents();
+  DeviceRun again = RunDevice(device, Args("anne"));
+  ASSERT_EQ(again.exitCode, 0) << again.status;
+  EXPECT_EQ(again.Files(), "UsrToPda.tfr");
+  EXPECT_TRUE(ReadBytes((device + "UsrToPda.tfr").c_str()) == prepared) << "the same download, byte for byte";
+  EXPECT_EQ(Invoices(mAnne), invoices);
+  EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8301, 8304}), lines);
+  const std::vector<std::string> log = events.Events();
+  EXPECT_NE(std::find(log.begin(), log.end(), "'anne' - performing sync fixup."), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "'anne' - preparing transfer file for pda."), log.end())
+      << "nothing merged or prepared again";
+  EXPECT_EQ(again.state.substr(0, 20), "PrevSyncCompletedOk,");
+  EXPECT_EQ(DeviceRows(device, kInvoice, {8101}), std::vector<std::string>({"900000000"}));
+}
+
+TEST_F(LogonSync, AnUploadWhoseApplyFailedIsTakenAgainOnceTheCauseIsGone) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  // The device changes a customer that the desktop has meanwhile lost: the
+  // desktop refuses the whole upload and the sync ends without an answer.
+  {
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(device.c_str());
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, "Melvar.krv", PdaSchema.FindTable(kCustomer), 101);
+    if (status.Ok()) {
+      rs->GetFieldById(1909)->SetString("Customer 1 from the device");
+      rs->GetFieldById(1904)->SetInt32(0x20);
+      rs->Update(status);
+    }
+    rs = nullptr;
+    SetCurrentDirectoryA(previous);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, mAnne, UsrSchema.FindTable(kCustomer), 101);
+    if (status.Ok()) rs->Delete(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  DeviceRun failed = RunDevice(device, Args("anne", "--invoices 1 --lines 1"));
+  EXPECT_EQ(failed.exitCode, 2);
+  EXPECT_TRUE(failed.answers.empty());
+  EXPECT_TRUE(Invoices(mAnne).empty());
+
+  AddRecord(UsrSchema, mAnne, kCustomer, {{{1901, 101}, {1904, 0}}, {{1909, "Customer 1"}}, {}});
+  DeviceRun retried = RunDevice(device, Args("anne"));
+  ASSERT_EQ(retried.exitCode, 0) << retried.status;
+  EXPECT_EQ(retried.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16"})) << "the upload was applied after all";
+  EXPECT_EQ(AppRowText(mAnne, kCustomer, 101, 1909), "Customer 1 from the device");
+}
+
+namespace {
+
+struct RefusalRow {
+  const char* what;
+  const char* user;
+  const char* switches;
+  bool silentNeighbour;  // another device holds a connection, saying nothing
+  // Every answer the device got, as message|files, sorted.
+  std::vector<std::string> answers;
+};
+
+}  // namespace
+
+TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
+  const std::string palm =
+      "TfrState detects a version change.  Starting application on device will update TfrState to current pda "
+      "application version.  If problem persists then use MelvarAdmin->User->InstallToPda utility to put correct "
+      "pda version on device.|";
+  const RefusalRow rows[] = {
+      {"unknown device", "stranger", "", false, {"PdaId(stranger) is unknown to MelvarAdmin.|"}},
+      {"removed user", "gone", "", false, {"PdaId(gone) is unknown to MelvarAdmin.|"}},
+      {"user without company", "loner", "", false,
+       {"PdaId(loner) is not attached to a QuickBooks company in MelvarAdmin.|"}},
+      {"old PocketPC", "anne", "--version 5.0.016.0", false, {"|MelvarUpgrade.exe"}},
+      {"old Palm", "anne", "--type Palm --version 5.0.016.0", false, {palm}},
+      {"unknown device type", "anne", "--type Slate --version 5.0.016.0", false, {}},
+      {"logged on twice at once", "anne", "--twice --busy-retries 0", false, {"Server is busy.  Try again.|", "|UsrToPda.tfr"}},
+      {"another connection open", "anne", "--busy-retries 0", true, {"Server is busy.  Try again.|"}},
+  };
+  int serial = 0;
+  for (const RefusalRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QX_Path device = Device(QXU_Format("%s%d", row.user, ++serial).c_str());
+    std::thread neighbour;
+    if (row.silentNeighbour) {
+      neighbour = std::thread([&] { RunDevice(Device("silent"), "--port " + std::to_string(port) + " --silent 6"); });
+      ASSERT_TRUE(WaitForCount(1, 20000));
+    }
+    DeviceRun run = RunDevice(device, Args(row.user, row.switches));
+    if (neighbour.joinable()) neighbour.join();
+    std::vector<std::string> answers;
+    for (const std::string& answer : run.answers)
+      answers.push_back(answer.substr(0, answer.find('|')) + "|" + answer.substr(answer.rfind('|') + 1));
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, row.answers);
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>()) << "a refused request's files are removed";
+  }
+  EXPECT_EQ(ReadBytes((Device("anne4") + "MelvarUpgrade.exe").c_str()), "MZ the device program");
+  EXPECT_EQ(DeviceRows(Device("anne7"), kCustomer, {1901}).size(), 3u) << "the admitted logon's download was applied";
+}

@@ -88,11 +88,7 @@ QXXML::Node* AP_LayoutPrint::Build(QX_Status& status, const AP_PrintedDocument& 
     FailCorrupt(status);
     return nullptr;
   }
-  if (!GetDeviceContext()) {
-    bool cancelled = false;
-    SetDeviceContext(AskForPrinter(status, cancelled));
-    if (cancelled) status.SetDesc("Printing cancelled.");
-  }
+  ChoosePrinterIfNone(status);
   if (status.Ok()) Fonts().Build(status, GetDeviceContext());
   if (status.Ok()) BuildBands(status, *docHeader);
   if (status.Ok() && TableHeight() > PrintableHeight()) status.SetDesc("Document does not fit on one page.");

@@ -1,5 +1,7 @@
 #include "AP_LayoutSelector.h"
 
+#include "AP_LargeLayoutPrint.h"
+#include "AP_SmallLayoutPrint.h"
 #include "QX_Printer.h"
 
 AP_LayoutSelector::~AP_LayoutSelector() {
@@ -27,4 +29,15 @@ HDC AP_LayoutSelector::TakeDeviceContext() {
   HDC dc = mDc;
   mDc = nullptr;
   return dc;
+}
+
+AP_LayoutPrint* AP_LayoutSelector::SelectLayout(QX_Status& status, const QX_Path& layoutFolder, QX_Schema* schema,
+                                                const QX_Path& dbPath) {
+  if (!ChoosePrinter(status)) return nullptr;
+  const bool narrow = IsNarrowPaper(status);
+  if (!status.Ok()) return nullptr;
+  AP_LayoutPrint* printer = narrow ? static_cast<AP_LayoutPrint*>(new AP_SmallLayoutPrint(layoutFolder, schema, dbPath))
+                                   : new AP_LargeLayoutPrint(layoutFolder, schema, dbPath);
+  printer->SetDeviceContext(TakeDeviceContext());
+  return printer;
 }

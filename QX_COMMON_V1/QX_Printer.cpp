@@ -69,13 +69,15 @@ HDC QX_Printer::AskForPrinter(QX_Status& status, bool& cancelled) {
   return nullptr;
 }
 
+void QX_Printer::ChoosePrinterIfNone(QX_Status& status) {
+  if (!status.Ok() || mDc) return;
+  bool cancelled = false;
+  mDc = AskForPrinter(status, cancelled);
+  if (cancelled) status.SetDesc("Printing cancelled.");
+}
+
 void QX_Printer::StartDoc(QX_Status& status) {
-  if (!status.Ok()) return;
-  if (!mDc) {
-    bool cancelled = false;
-    mDc = AskForPrinter(status, cancelled);
-    if (cancelled) status.SetDesc("Printing cancelled.");
-  }
+  ChoosePrinterIfNone(status);
   if (!status.Ok()) return;
   DOCINFOA info;
   ZeroMemory(&info, sizeof info);

@@ -39,8 +39,10 @@ class QX_Printer {
   // The common print dialog: the chosen printer's device context (the
   // caller's to delete), or null with cancelled set or the status failed.
   static HDC AskForPrinter(QX_Status& status, bool& cancelled);
-  // Asks for the printer first when no device context is set; a cancelled
-  // dialog fails with "Printing cancelled.".
+  // Asks for the printer when no device context is set; a cancelled dialog
+  // fails with "Printing cancelled.".
+  void ChoosePrinterIfNone(QX_Status& status);
+  // Asks for the printer first when no device context is set, as above.
   void StartDoc(QX_Status& status);
   // The first call starts a page, each later one ends it and starts the next.
   void NewPage(QX_Status& status);

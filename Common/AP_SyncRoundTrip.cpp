@@ -1,7 +1,12 @@
 #include "AP_SyncRoundTrip.h"
 
+#include "AP_BusyCompanies.h"
 #include "AP_DbUtility.h"
 #include "AP_RegistryKey.h"
+#include "AP_SyncHstToSvr.h"
+#include "AP_SyncSvrToHst.h"
+#include "AP_SyncSvrToUsr.h"
+#include "AP_SyncUsrToSvr.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "QX_FieldValue.h"
@@ -10,6 +15,8 @@
 #include "QX_Ref.h"
 #include "QX_Registry.h"
 #include "QX_SchemaTable.h"
+
+#include <memory>
 
 namespace {
 
@@ -125,3 +132,50 @@ void AP_SyncRoundTrip::ReadCompany(QX_Status& status) {
   mLastReadTime = GetInt32Field(company, kLastReadDateTime);
   mQbFilePath = QX_Path(GetTextField(company, kQuickbooksFilePath));
 }
+
+void AP_SyncRoundTrip::Run(QX_Status& status, bool callerHoldsCompany) {
+  std::unique_ptr<AP_BusyCompanyClaim> claim;
+  if (!callerHoldsCompany) {
+    claim.reset(new AP_BusyCompanyClaim(mCompanyRecId));
+    if (!claim->Claimed()) {
+      status.SetDesc("Server is busy.  Try again.");
+      return;
+    }
+  }
+  // A company database made by this round trip holds nothing QuickBooks
+  // has: the pull reads without a date limit.
+  if (!QX_File(mSvrDbPath, "").Exists()) mLastReadTime = 0;
+  AP_SyncUsrToSvr(mUsrSchema, mSvrSchema)
+      .SyncUsrToSvr(status, mAdminDbPath, mUsrDbPath, mSvrDbPath, mSyncResolution, mUserRecId);
+  if (!status.Ok()) return;
+  AP_SyncSvrToHst().SyncSvrToHst(status, mAdminDbPath, mSvrDbPath, mQbFilePath, ProgramFolder(), mSyncResolution,
+                                 mCompanyRecId, mSvrSchema);
+  if (!status.Ok()) return;
+  RunHstToSvr(status);
+  if (!status.Ok()) return;
+  AP_SyncSvrToUsr(mSvrSchema, mUsrSchema)
+      .SyncSvrToUsr(status, mAdminDbPath, mSvrDbPath, mUsrDbPath, mSyncResolution, mUserRecId);
+}
+
+void AP_SyncRoundTrip::RunHstToSvr(QX_Status& status) {
+  // The user's row as Prepare found it: looking the name up again with
+  // another letter case rule could miss it after the push went through.
+  QX_SchemaTable* table = RS_SchemaTableForId(status, mSvrSchema, AP_TableId::kUserConfig);
+  QX_Ref<QX_Recordset> users;
+  if (table) RS_RsForTable(users, status, mAdminDbPath, table, kUserRecIdField);
+  const bool found = status.Ok() && users->FindRecId(status, mUserRecId);
+  if (!status.Ok()) return;
+  if (!found) {
+    status.SetDesc(UnknownUserText(mUserName));
+    return;
+  }
+  const QX_String fromDate = mLastReadTime.GetTime() == 0 ? QX_String() : (mLastReadTime - 86400).Format("%Y-%m-%d");
+  HstToSvrProc(status, *users, fromDate);
+}
+
+void AP_SyncRoundTrip::HstToSvrProc(QX_Status& status, QX_Recordset& userConfig, const QX_String& fromDate) {
+  AP_SyncHstToSvr().SyncHstToSvr(status, mAdminDbPath, mQbFilePath, mSvrDbPath, ProgramFolder(), mSyncResolution,
+                                 mCompanyRecId, mSvrSchema, &userConfig, fromDate);
+}
+
+QX_Path AP_SyncRoundTrip::ProgramFolder() const { return QX_Path(mAdminDbPath.GetDriveDir()); }

@@ -31,6 +31,13 @@ class AP_SyncRoundTrip : public QX_Object {
   // Reads the administration database's path from the registry, the user's
   // row and the company's row; the status says what is missing.
   bool Prepare(QX_Status& status);
+  // The four stages: user to company, company to QuickBooks, QuickBooks to
+  // company, company to user; the first failing stage ends it, and what the
+  // stages before it wrote stays written. The company is claimed for the
+  // round trip (a timed batch must not work on it meanwhile) unless the
+  // caller holds the claim already; a company someone else holds fails
+  // with "Server is busy.  Try again." and nothing runs.
+  void Run(QX_Status& status, bool callerHoldsCompany = false);
   int32_t SyncMethod() const { return mSyncMethod; }
   int32_t CompanyRecId() const { return mCompanyRecId; }
   int32_t UserRecId() const { return mUserRecId; }
@@ -40,6 +47,10 @@ class AP_SyncRoundTrip : public QX_Object {
   void ReadAdminDbPath(QX_Status& status);
   void ReadUser(QX_Status& status);
   void ReadCompany(QX_Status& status);
+  void RunHstToSvr(QX_Status& status);
+  void HstToSvrProc(QX_Status& status, QX_Recordset& userConfig, const QX_String& fromDate);
+  // Drive and folder of the administration database.
+  QX_Path ProgramFolder() const;
 
   const QX_XmlSchema& mSvrSchema;
   const QX_Schema& mUsrSchema;

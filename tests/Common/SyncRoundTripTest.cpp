@@ -1,16 +1,28 @@
+#include "AP_BusyCompanies.h"
+#include "AP_Path.h"
 #include "AP_RegistryKey.h"
 #include "AP_Schema.h"
 #include "AP_SyncRoundTrip.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
+#include "PrivateProgram.h"
+#include "QS_CompanyStore.h"
+#include "QS_TestCompany.h"
+#include "QX_DateTime.h"
+#include "QX_File.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+typedef std::map<int32_t, std::string> Row;
 
 // Sets the program's AdminDb value for one test and puts back what it held.
 class AdminDbValue {
@@ -109,6 +121,132 @@ TEST(SyncRoundTripPrepareInRegistry, UsersAndCompaniesThatCannotBeFoundFailWithT
     EXPECT_EQ(f.syncMethod, roundTrip.SyncMethod());
     EXPECT_STREQ(f.userDb, roundTrip.UserDbPath().c_str());
   }
+}
+
+// Round trips against the QuickBooks stand-in. The stages write their
+// traces into the program folder and read the administration database the
+// registry names, so the cases run in a private copy of the test program.
+const char kRunFlag[] = "AP_ROUND_TRIP_PRIVATE";
+const int32_t kCompany = 3;
+
+class SyncRoundTripRunInRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!InPrivateProgram(kRunFlag)) GTEST_SKIP() << "runs in the private copy of SyncRoundTripInRegistry.Cases only";
+    EnsureAppSchemas();
+    QX_File(mAdmin, "").Remove();
+    AddAppRecord(mAdmin, SvrSchema, 100, {{101, 1, nullptr}, {103, 100, nullptr}});
+    AddAppRecord(mAdmin, SvrSchema, 700,
+                 {{701, kCompany, nullptr}, {704, 0, mQuickBooks.Path().c_str()}, {705, 0, mSvr.c_str()},
+                  {709, AP_SyncRoundTrip::kDeviceInitiated, nullptr}, {710, 2, nullptr}, {713, 1, nullptr}});
+    AddAppRecord(mAdmin, SvrSchema, 300,
+                 {{301, 5, nullptr}, {305, 0, "anne"}, {306, 0, mUsr.c_str()}, {307, kCompany, nullptr},
+                  {316, 0, "anne"}, {346, 0, "<all>"}, {347, 0, "<all>"}, {343, 0x100, nullptr},
+                  {400, 0x44, nullptr}, {404, 0x44, nullptr}, {410, 0x44, nullptr}, {461, 0x104, nullptr},
+                  {348, 100, nullptr}, {352, 0x20, nullptr}, {371, 100, nullptr}, {374, 0x20, nullptr},
+                  {380, 100, nullptr}, {383, 0x20, nullptr}, {446, 100, nullptr}, {449, 0x20, nullptr}});
+    mAdminDb.reset(new AdminDbValue(mAdmin.c_str()));
+  }
+
+  void RoundTrip(QX_Status& status, bool callerHoldsCompany = false) {
+    AP_SyncRoundTrip roundTrip(SvrSchema, UsrSchema, "anne");
+    ASSERT_TRUE(roundTrip.Prepare(status)) << status.Description().c_str();
+    roundTrip.Run(status, callerHoldsCompany);
+  }
+  // The device download's part: every record counts as sent.
+  void Sent(const std::vector<int32_t>& tables) {
+    for (int32_t table : tables) {
+      for (const Row& row : AppRows(mUsr, UsrSchema, table)) {
+        if (row.at(table + 4) != "0")
+          SetAppFields(mUsr, UsrSchema, table, std::stoi(row.at(table + 1)), {{table + 4, 0, nullptr}});
+      }
+    }
+  }
+  Row UserCopy(int32_t table, int32_t field, const std::string& text) {
+    const Row svr = AppRowWhere(mSvr, SvrSchema, table, field, text);
+    return svr.empty() ? Row() : AppRowWhere(mUsr, UsrSchema, table, table + 3, svr.at(table + 1));
+  }
+
+  QS_TestCompany mQuickBooks;
+  ScratchFolder mFolder;
+  const QX_Path mAdmin = PTH_MelvarAdminDbPath();
+  const QX_Path mSvr = mFolder.File("Company.krv");
+  const QX_Path mUsr = mFolder.File("anne.krv");
+  std::unique_ptr<AdminDbValue> mAdminDb;
+};
+
+TEST_F(SyncRoundTripRunInRegistry, ADeviceInvoiceReachesQuickBooksAndAQuickBooksChangeReachesTheDevice) {
+  QX_Status status;
+  RoundTrip(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QS_CompanyStore store(mQuickBooks.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  const auto customers = store.Records("CustomerRet");
+  ASSERT_FALSE(customers.empty());
+  EXPECT_EQ(customers.size(), AppRows(mUsr, UsrSchema, 1900).size()) << "the first round trip brings every customer";
+  Sent({1900, 2900, 8100, 8300});
+
+  // The device sells the first inventory item to the first customer.
+  const QS_XmlDoc& doc = store.Doc();
+  const std::string customerId = doc.ChildText(customers[0], "ListID");
+  const std::string itemId = doc.ChildText(store.Records("ItemInventoryRet").at(0), "ListID");
+  const Row customer = UserCopy(1900, 1905, customerId);
+  const Row item = UserCopy(2900, 2905, itemId);
+  ASSERT_FALSE(customer.empty());
+  ASSERT_FALSE(item.empty());
+  AddAppRecord(mUsr, UsrSchema, 8100,
+               {{8101, 90001, nullptr}, {8104, 0x10, nullptr}, {8110, std::stoi(customer.at(1901)), nullptr},
+                {8118, QXU_Today().GetTime(), nullptr}, {8119, 0, "DEV-1"}});
+  AddAppRecord(mUsr, UsrSchema, 8300,
+               {{8301, 90002, nullptr}, {8304, 0x10, nullptr}, {8307, 1, nullptr}, {8308, 1, nullptr},
+                {8309, 90001, nullptr}, {8311, std::stoi(item.at(2901)), nullptr}, {8316, 0, "Sold on the road"}, {8317, 0, "2"},
+                {8319, 0, "10.00"}, {8321, 0, "20.00"}});
+  // Meanwhile QuickBooks changes the second customer.
+  const QS_XmlDoc::NodeId changed = customers.at(1);
+  QS_XmlDoc& edit = store.Doc();
+  edit.SetText(edit.Child(changed, "Phone") ? edit.Child(changed, "Phone") : edit.Add(changed, "Phone"), "555-0199");
+  edit.SetText(edit.Child(changed, "EditSequence"), store.NewEditSequence());
+  store.MarkModified();
+  ASSERT_TRUE(store.Save(error)) << error;
+
+  RoundTrip(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+
+  QS_CompanyStore after(mQuickBooks.Path());
+  ASSERT_TRUE(after.Load(error)) << error;
+  std::string invoiceCustomer;
+  for (QS_XmlDoc::NodeId invoice : after.Records("InvoiceRet")) {
+    if (after.Doc().ChildText(invoice, "RefNumber") == "DEV-1")
+      invoiceCustomer = after.Doc().ChildText(after.Doc().Child(invoice, "CustomerRef"), "ListID");
+  }
+  EXPECT_EQ(customerId, invoiceCustomer) << "the device invoice is in QuickBooks";
+  const Row invoice = AppRowWhere(mUsr, UsrSchema, 8100, 8119, "DEV-1");
+  EXPECT_NE("0", invoice.at(8103)) << "and in the company database";
+  const Row phone = UserCopy(1900, 1905, doc.ChildText(changed, "ListID"));
+  EXPECT_EQ("555-0199", phone.at(1934));
+  EXPECT_EQ("2", phone.at(1904)) << "flagged for the device";
+}
+
+TEST_F(SyncRoundTripRunInRegistry, ACompanyClaimedElsewhereRunsNoStage) {
+  AP_BusyCompanyClaim batch(kCompany);
+  ASSERT_TRUE(batch.Claimed());
+  QX_Status status;
+  RoundTrip(status);
+  EXPECT_STREQ("Server is busy.  Try again.", status.Description().c_str());
+  EXPECT_FALSE(QX_File(mSvr, "").Exists()) << "no stage ran";
+  EXPECT_FALSE(QX_File(mUsr, "").Exists());
+
+  // The logon worker claims the company itself before it runs the trip.
+  QX_Status held;
+  RoundTrip(held, true);
+  EXPECT_TRUE(held.Ok()) << held.Description().c_str();
+  EXPECT_TRUE(AP_BusyCompanies::IsBusy(kCompany)) << "the caller's claim stays";
+  EXPECT_FALSE(AppRows(mUsr, UsrSchema, 1900).empty());
+}
+
+TEST(SyncRoundTripInRegistry, Cases) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("SyncRoundTripRunInRegistry.*", kRunFlag)) << "see the cases' report above";
 }
 
 }  // namespace

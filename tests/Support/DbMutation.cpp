@@ -1,0 +1,86 @@
+#include "DbMutation.h"
+
+#include "DbDamage.h"
+#include "QX_Db.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+void MutateBytes(std::vector<unsigned char>& bytes, std::mt19937& random) {
+  const int changes = 1 + static_cast<int>(random() % 3);
+  for (int i = 0; i < changes && !bytes.empty(); i++) {
+    const size_t at = random() % bytes.size();
+    switch (random() % 4) {
+      case 0:
+        bytes[at] ^= static_cast<unsigned char>(1u << (random() % 8));
+        break;
+      case 1:
+        for (size_t n = 1 + random() % 16; n > 0 && at + n <= bytes.size(); n--) bytes[at + n - 1] = static_cast<unsigned char>(random());
+        break;
+      case 2:
+        bytes.resize(at);
+        break;
+      default: {
+        static const int32_t kWords[] = {-1, -2, -7, INT32_MIN, INT32_MAX, 0, 1, 3, 20, 240, 0x10000};
+        const int32_t word = kWords[random() % (sizeof kWords / sizeof kWords[0])];
+        const size_t aligned = at & ~static_cast<size_t>(3);
+        if (aligned + 4 <= bytes.size()) std::memcpy(bytes.data() + aligned, &word, 4);
+      }
+    }
+  }
+}
+
+MutationTally RunMutations(const MutationSubject& subject, int first_seed, int count) {
+  AssertCapture asserts;
+  MessageBoxScript boxes;
+  MutationTally tally;
+  size_t asserts_before = 0;
+  for (int seed = first_seed; seed < first_seed + count; seed++) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(static_cast<unsigned>(seed));
+    std::vector<unsigned char> bytes = subject.clean;
+    MutateBytes(bytes, random);
+    WriteFileBytes(subject.path, bytes);
+    tally.files++;
+    const DWORD started = GetTickCount();
+    // An index entry that names no record stops a read with the engine's
+    // fatal-error box, as reading a missing record must; that box is the
+    // one allowed, and only here.
+    const size_t before = boxes.Boxes().size();
+    if (subject.openAndRead(subject.path)) tally.opened++;
+    const std::vector<MessageBoxRecord> read_boxes = boxes.Boxes();
+    for (size_t b = before; b < read_boxes.size(); b++) {
+      EXPECT_NE(read_boxes[b].text.find("not found!"), std::string::npos) << read_boxes[b].text;
+      tally.fatalBoxes++;
+    }
+    EXPECT_EQ(QX_Db::OpenCount(), 0) << "the open left a file open";
+    const size_t boxes_before_check = boxes.Boxes().size();
+    const std::vector<unsigned char> before_check = FileBytes(subject.path);
+    const bool sound = subject.checksSound(subject.path);
+    EXPECT_TRUE(before_check == FileBytes(subject.path)) << "the check changed the file";
+    if (sound) {
+      tally.sound++;
+      subject.change(subject.path);
+      EXPECT_TRUE(subject.checksSound(subject.path)) << "a sound file is damaged by ordinary changes";
+    }
+    EXPECT_LT(GetTickCount() - started, 10000u) << "one file took too long";
+    const std::vector<MessageBoxRecord> shown = boxes.Boxes();
+    for (size_t b = boxes_before_check; b < shown.size(); b++) ADD_FAILURE() << "box: " << shown[b].text;
+    const std::vector<std::string> expressions = asserts.Expressions();
+    for (size_t a = asserts_before; a < expressions.size(); a++) ADD_FAILURE() << "assertion: " << expressions[a];
+    asserts_before = expressions.size();
+    EXPECT_EQ(QX_Db::OpenCount(), 0);
+    if (testing::Test::HasFailure()) break;
+  }
+  return tally;
+}
+
+int MutationCount(int default_count) {
+  const char* setting = getenv("QX_MUTATIONS");
+  return setting ? atoi(setting) : default_count;
+}

@@ -1,0 +1,43 @@
+// Seeded random damage to a sound database file, and the run that puts each
+// damaged copy through a caller's open, check and changes: bit flips, runs
+// of random bytes, truncations and words set to huge, negative or small
+// values. Nothing may assert, show a box (other than the fatal-error box of
+// a read of a missing record, and only while reading), run long or change
+// the file while it is checked; a file the check calls sound must take
+// ordinary changes and check sound again.
+#pragma once
+#include "QX_Path.h"
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+// One to three kinds of damage done to the bytes.
+void MutateBytes(std::vector<unsigned char>& bytes, std::mt19937& random);
+
+struct MutationSubject {
+  std::vector<unsigned char> clean;  // the sound file
+  QX_Path path;                      // where each damaged copy is laid down
+  // Opens the file and reads every record through every ordering index;
+  // false when the open is refused.
+  std::function<bool(const QX_Path&)> openAndRead;
+  // True when the check (which must not write) finds the file sound.
+  std::function<bool(const QX_Path&)> checksSound;
+  // Ordinary changes made through the engine; they fail the running test
+  // on any error.
+  std::function<void(const QX_Path&)> change;
+};
+
+struct MutationTally {
+  int files = 0;
+  int opened = 0;
+  int sound = 0;  // found sound by the check
+  int fatalBoxes = 0;
+};
+
+// The files of seeds first_seed .. first_seed + count - 1; stops at the
+// first file that fails the running test.
+MutationTally RunMutations(const MutationSubject& subject, int first_seed, int count);
+// QX_MUTATIONS when set (a longer run), else the default.
+int MutationCount(int default_count);

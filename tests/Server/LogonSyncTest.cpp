@@ -11,6 +11,7 @@
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
 #include "AP_TxnServer.h"
+#include "AdminDbValue.h"
 #include "AppSchemas.h"
 #include "DeviceRun.h"
 #include "PrivateProgram.h"
@@ -80,6 +81,8 @@ class LogonSync : public AP_SocketServerFixture {
     WriteBytes(PTH_PdaProgramPath().c_str(), "MZ the device program");
 
     const QX_Path admin = PTH_MelvarAdminDbPath();
+    // The round trip finds the administration database through the registry.
+    mAdminDb.reset(new AdminDbValue(admin.c_str()));
     AddRecord(SvrSchema, admin, kQBCompany,
               {{{701, kCompany}, {709, 0}}, {{705, (mCase + "company.krv").c_str()}}, {}});
     AddUser(admin, 11, "anne", kCompany, "");
@@ -101,7 +104,9 @@ class LogonSync : public AP_SocketServerFixture {
   // Outside the private program nothing was set up, and the registry value
   // belongs to the cases running inside it.
   void TearDown() override {
-    if (InPrivateProgram(kFlag)) AP_SocketServerFixture::TearDown();
+    if (!InPrivateProgram(kFlag)) return;
+    AP_SocketServerFixture::TearDown();
+    mAdminDb.reset();
   }
 
   void AddUser(const QX_Path& admin, int32_t recId, const char* name, int32_t company, const char* magic) {
@@ -148,6 +153,7 @@ class LogonSync : public AP_SocketServerFixture {
   std::vector<std::string> Invoices(const QX_Path& usrDb) { return TableRows(UsrSchema, usrDb, kInvoice, {8101, 8104}); }
 
   QX_Path mProgram, mCase, mAnne;
+  std::unique_ptr<AdminDbValue> mAdminDb;
 };
 
 }  // namespace

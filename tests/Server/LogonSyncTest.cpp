@@ -12,9 +12,12 @@
 #include "AP_SocketServer.h"
 #include "AP_TxnServer.h"
 #include "AdminDbValue.h"
+#include "AP_SyncRoundTrip.h"
 #include "AppSchemas.h"
 #include "DeviceRun.h"
 #include "PrivateProgram.h"
+#include "QS_CompanyStore.h"
+#include "QS_TestCompany.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Recordset.h"
@@ -343,4 +346,61 @@ TEST_F(LogonSync, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
   }
   EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16", "900000003|16", "900000006|16"}));
   EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8309}).size(), 6u);
+}
+
+// A company that syncs with QuickBooks on each device logon, kept in the
+// QuickBooks stand-in.
+TEST_F(LogonSync, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
+  const int32_t company = 2;
+  QS_TestCompany quickBooks;
+  const QX_Path admin = PTH_MelvarAdminDbPath();
+  AddRecord(SvrSchema, admin, kQBCompany,
+            {{{701, company}, {709, AP_SyncRoundTrip::kDeviceInitiated}, {710, 2}, {713, 1}},
+             {{704, quickBooks.Path().c_str()}, {705, (mCase + "qbcompany.krv").c_str()}},
+             {}});
+  AddRecord(SvrSchema, admin, kUserConfig,
+            {{{301, 14}, {307, company}, {343, 0x100}, {400, 0x44}, {404, 0x44}, {410, 0x44}, {461, 0x104},
+              {348, 100}, {352, 0x20}, {371, 100}, {374, 0x20}, {380, 100}, {383, 0x20}, {446, 100}, {449, 0x20}},
+             {{305, "bea"}, {306, (mCase + "bea.krv").c_str()}, {316, "bea"}, {346, "<all>"}, {347, "<all>"}},
+             {}});
+  const QX_Path bea = mCase + "bea.krv";
+  AddRecord(UsrSchema, bea, kUserConfig, {{{301, 14}, {304, 0x01}}, {{305, "bea"}}, {}});
+  const QX_Path device = Device("bea");
+
+  DeviceRun first = RunDevice(device, Args("bea"));
+  ASSERT_EQ(first.exitCode, 0) << first.status;
+  ASSERT_EQ(first.Message(), "");
+  QS_CompanyStore store(quickBooks.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  const auto customers = store.Records("CustomerRet");
+  ASSERT_GE(customers.size(), 2u);
+  EXPECT_EQ(DeviceRows(device, kCustomer, {1901}).size(), customers.size())
+      << "the first logon brings QuickBooks' customers to the device";
+  const size_t invoicesBefore = store.Records("InvoiceRet").size();
+
+  // QuickBooks changes a customer while the device makes an invoice.
+  QS_XmlDoc& doc = store.Doc();
+  const QS_XmlDoc::NodeId changed = customers.at(1);
+  doc.SetText(doc.Child(changed, "Phone") ? doc.Child(changed, "Phone") : doc.Add(changed, "Phone"), "555-0199");
+  doc.SetText(doc.Child(changed, "EditSequence"), store.NewEditSequence());
+  store.MarkModified();
+  ASSERT_TRUE(store.Save(error)) << error;
+
+  DeviceRun second = RunDevice(device, Args("bea", "--invoices 1 --lines 1"));
+  ASSERT_EQ(second.exitCode, 0) << second.status;
+  EXPECT_EQ(second.Message(), "");
+  QS_CompanyStore after(quickBooks.Path());
+  ASSERT_TRUE(after.Load(error)) << error;
+  std::vector<std::string> deviceRefs;
+  for (QS_XmlDoc::NodeId invoice : after.Records("InvoiceRet")) {
+    const std::string ref = after.Doc().ChildText(invoice, "RefNumber");
+    if (!ref.empty() && ref[0] == 'D') deviceRefs.push_back(ref);
+  }
+  EXPECT_EQ(after.Records("InvoiceRet").size(), invoicesBefore + 1);
+  EXPECT_EQ(deviceRefs.size(), 1u) << "the device invoice reached QuickBooks once";
+  // The device keeps no QuickBooks id: the phone number is the change.
+  const std::vector<std::string> phones = DeviceRows(device, kCustomer, {1934});
+  EXPECT_EQ(std::count(phones.begin(), phones.end(), "555-0199"), 1) << "QuickBooks' change came back in the download";
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>());
 }

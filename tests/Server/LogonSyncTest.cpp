@@ -29,6 +29,7 @@
 #include "UserDbRecords.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 #include <windows.h>
 
@@ -402,5 +403,30 @@ TEST_F(LogonSync, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
   // The device keeps no QuickBooks id: the phone number is the change.
   const std::vector<std::string> phones = DeviceRows(device, kCustomer, {1934});
   EXPECT_EQ(std::count(phones.begin(), phones.end(), "555-0199"), 1) << "QuickBooks' change came back in the download";
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>());
+
+  // QuickBooks refuses the session: the device shows why, and its next
+  // logon retries the round trip without taking the upload again.
+  quickBooks.Control("fault: ProcessRequest 0x80040400 100\n");
+  DeviceRun failed = RunDevice(device, Args("bea", "--invoices 1 --lines 1"));
+  EXPECT_NE(failed.Message(), "") << failed.status;
+  EXPECT_EQ(failed.Files(), "");
+  const size_t applied = TableRows(UsrSchema, bea, kInvoice, {8101}).size();
+  quickBooks.Control("");
+  DeviceRun retried = RunDevice(device, Args("bea"));
+  ASSERT_EQ(retried.exitCode, 0) << retried.status;
+  EXPECT_EQ(retried.Message(), "");
+  EXPECT_EQ(retried.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(TableRows(UsrSchema, bea, kInvoice, {8101}).size(), applied) << "the upload is not applied twice";
+  QS_CompanyStore last(quickBooks.Path());
+  ASSERT_TRUE(last.Load(error)) << error;
+  std::map<std::string, int> refs;
+  for (QS_XmlDoc::NodeId invoice : last.Records("InvoiceRet")) ++refs[last.Doc().ChildText(invoice, "RefNumber")];
+  int fromDevice = 0;
+  for (const auto& ref : refs) {
+    EXPECT_EQ(ref.second, 1) << ref.first << " is in QuickBooks more than once";
+    if (!ref.first.empty() && ref.first[0] == 'D') ++fromDevice;
+  }
+  EXPECT_EQ(fromDevice, 2) << "both device invoices reached QuickBooks";
   EXPECT_EQ(StrayFiles(), std::vector<std::string>());
 }

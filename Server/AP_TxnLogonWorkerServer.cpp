@@ -9,6 +9,7 @@
 #include "AP_SocketServer.h"
 #include "AP_SvrSyncPdaToUsr.h"
 #include "AP_SvrSyncUsrToPda.h"
+#include "AP_SyncRoundTrip.h"
 #include "AP_TableIds.h"
 #include "AP_TxnLogonReq.h"
 #include "AP_TxnLogonResp.h"
@@ -263,6 +264,9 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
     if (!status.Ok()) return TXWR_ERROR;
   }
 
+  // Stored as received but not prepared: the round trip below is the retry.
+  if (!RoundTrip(status)) return AnswerRoundTripFailure(status);
+
   PrepareUsrToPda(status, stored);
   if (!status.Ok()) return TXWR_ERROR;
 
@@ -300,6 +304,26 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   AP_SocketServer::AddEvent(QXU_Format("'%s' - sending response to client.", mPdaName.c_str()));
   response->mTfrStateServer = stored;
   return Answer(status, response.release());
+}
+
+bool AP_TxnLogonWorkerServer::RoundTrip(QX_Status& status) {
+  AP_SyncRoundTrip trip(SvrSchema, UsrSchema, mPdaName);
+  if (!trip.Prepare(status)) return false;
+  if (trip.SyncMethod() != AP_SyncRoundTrip::kDeviceInitiated) return true;
+  AP_SocketServer::AddEvent("Performing PdaInitiated steps.");
+  // This worker holds the company's claim since the look-up.
+  trip.Run(status, true);
+  return status.Ok();
+}
+
+int32_t AP_TxnLogonWorkerServer::AnswerRoundTripFailure(QX_Status& status) {
+  // The stored state stays received and not prepared, so the device's next
+  // logon retries the round trip without applying its upload again.
+  const QX_String failure = status.Description();
+  status.Reset();
+  AP_SocketServer::AddEvent(QXU_Format("*** '%s' - %s ***", mPdaName.c_str(), failure.c_str()));
+  QXU_Log("Round trip of '%s' failed: %s", mPdaName.c_str(), failure.c_str());
+  return AnswerMessage(status, failure);
 }
 
 void AP_TxnLogonWorkerServer::RefreshAll(QX_Status& status) {

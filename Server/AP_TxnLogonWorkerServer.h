@@ -38,6 +38,11 @@ class AP_TxnLogonWorkerServer : public QX_TxnWorker, public AP_TxnLogonOwner {
   // The same look-up for naming received files; answers nothing.
   bool FindDeviceUser(QX_Status& status, const QX_String& pda_name, QX_Path& user_db_path) override;
 
+  // Carries the user's data through QuickBooks when the company syncs on
+  // each device logon; false with the failure in the status.
+  bool RoundTrip(QX_Status& status);
+  // Shows the device the round trip's failure; nothing is prepared or sent.
+  int32_t AnswerRoundTripFailure(QX_Status& status);
   void RefreshAll(QX_Status& status);
   void ApplyPdaToUsr(QX_Status& status);
   // Writes the download and, in the same database change, the stored state

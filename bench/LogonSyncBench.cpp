@@ -7,7 +7,8 @@
 //
 // It writes the program folder (administration database, backups) and so
 // runs in a copy of itself in a temporary folder; it writes a free port to
-// "Server_HostPort" for the run and puts the old value back.
+// "Server_HostPort" and the administration database to "AdminDb" for the run
+// and puts the old values back.
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
   }
 
   const std::string saved = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", kAbsent).c_str();
+  // The round trip finds the administration database through "AdminDb".
+  const std::string savedAdmin = QX_Registry(AP_REGISTRY_KEY).GetString(status, "AdminDb", kAbsent).c_str();
+  QX_Registry(AP_REGISTRY_KEY).SetString(status, "AdminDb", admin.c_str());
   const int32_t port = FreeLoopbackPort();
   QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", std::to_string(port).c_str());
   TimedLog* log = new TimedLog();
@@ -178,6 +182,10 @@ int main(int argc, char** argv) {
     QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "Server_HostPort");
   else
     QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", saved.c_str());
+  if (savedAdmin == kAbsent)
+    QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "AdminDb");
+  else
+    QX_Registry(AP_REGISTRY_KEY).SetString(status, "AdminDb", savedAdmin.c_str());
 
   std::string outcome;
   const auto phases = DevicePhases(device, outcome);

@@ -3,6 +3,7 @@
 #include "AP_RegistryKey.h"
 #include "AP_Schema.h"
 #include "AP_SyncRoundTrip.h"
+#include "AdminDbValue.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "PrivateProgram.h"
@@ -23,29 +24,6 @@
 namespace {
 
 typedef std::map<int32_t, std::string> Row;
-
-// Sets the program's AdminDb value for one test and puts back what it held.
-class AdminDbValue {
- public:
-  explicit AdminDbValue(const char* path) {
-    QX_Status status;
-    mOld = QX_Registry(AP_REGISTRY_KEY).GetString(status, "AdminDb", "");
-    Set(path);
-  }
-  ~AdminDbValue() { Set(mOld.IsEmpty() ? nullptr : mOld.c_str()); }
-  // Null removes the value.
-  static void Set(const char* path) {
-    QX_Status status;
-    if (path)
-      QX_Registry(AP_REGISTRY_KEY).SetString(status, "AdminDb", path);
-    else
-      QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "AdminDb");
-    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  }
-
- private:
-  QX_String mOld;
-};
 
 std::string PrepareText(const char* userName) {
   QX_Status status;

@@ -11,9 +11,13 @@
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
 #include "AP_TxnServer.h"
+#include "AdminDbValue.h"
+#include "AP_SyncRoundTrip.h"
 #include "AppSchemas.h"
 #include "DeviceRun.h"
 #include "PrivateProgram.h"
+#include "QS_CompanyStore.h"
+#include "QS_TestCompany.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Recordset.h"
@@ -25,6 +29,7 @@
 #include "UserDbRecords.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 #include <windows.h>
 
@@ -80,6 +85,8 @@ class LogonSync : public AP_SocketServerFixture {
     WriteBytes(PTH_PdaProgramPath().c_str(), "MZ the device program");
 
     const QX_Path admin = PTH_MelvarAdminDbPath();
+    // The round trip finds the administration database through the registry.
+    mAdminDb.reset(new AdminDbValue(admin.c_str()));
     AddRecord(SvrSchema, admin, kQBCompany,
               {{{701, kCompany}, {709, 0}}, {{705, (mCase + "company.krv").c_str()}}, {}});
     AddUser(admin, 11, "anne", kCompany, "");
@@ -101,7 +108,9 @@ class LogonSync : public AP_SocketServerFixture {
   // Outside the private program nothing was set up, and the registry value
   // belongs to the cases running inside it.
   void TearDown() override {
-    if (InPrivateProgram(kFlag)) AP_SocketServerFixture::TearDown();
+    if (!InPrivateProgram(kFlag)) return;
+    AP_SocketServerFixture::TearDown();
+    mAdminDb.reset();
   }
 
   void AddUser(const QX_Path& admin, int32_t recId, const char* name, int32_t company, const char* magic) {
@@ -148,6 +157,7 @@ class LogonSync : public AP_SocketServerFixture {
   std::vector<std::string> Invoices(const QX_Path& usrDb) { return TableRows(UsrSchema, usrDb, kInvoice, {8101, 8104}); }
 
   QX_Path mProgram, mCase, mAnne;
+  std::unique_ptr<AdminDbValue> mAdminDb;
 };
 
 }  // namespace
@@ -337,4 +347,86 @@ TEST_F(LogonSync, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
   }
   EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16", "900000003|16", "900000006|16"}));
   EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8309}).size(), 6u);
+}
+
+// A company that syncs with QuickBooks on each device logon, kept in the
+// QuickBooks stand-in.
+TEST_F(LogonSync, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
+  const int32_t company = 2;
+  QS_TestCompany quickBooks;
+  const QX_Path admin = PTH_MelvarAdminDbPath();
+  AddRecord(SvrSchema, admin, kQBCompany,
+            {{{701, company}, {709, AP_SyncRoundTrip::kDeviceInitiated}, {710, 2}, {713, 1}},
+             {{704, quickBooks.Path().c_str()}, {705, (mCase + "qbcompany.krv").c_str()}},
+             {}});
+  AddRecord(SvrSchema, admin, kUserConfig,
+            {{{301, 14}, {307, company}, {343, 0x100}, {400, 0x44}, {404, 0x44}, {410, 0x44}, {461, 0x104},
+              {348, 100}, {352, 0x20}, {371, 100}, {374, 0x20}, {380, 100}, {383, 0x20}, {446, 100}, {449, 0x20}},
+             {{305, "bea"}, {306, (mCase + "bea.krv").c_str()}, {316, "bea"}, {346, "<all>"}, {347, "<all>"}},
+             {}});
+  const QX_Path bea = mCase + "bea.krv";
+  AddRecord(UsrSchema, bea, kUserConfig, {{{301, 14}, {304, 0x01}}, {{305, "bea"}}, {}});
+  const QX_Path device = Device("bea");
+
+  DeviceRun first = RunDevice(device, Args("bea"));
+  ASSERT_EQ(first.exitCode, 0) << first.status;
+  ASSERT_EQ(first.Message(), "");
+  QS_CompanyStore store(quickBooks.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  const auto customers = store.Records("CustomerRet");
+  ASSERT_GE(customers.size(), 2u);
+  EXPECT_EQ(DeviceRows(device, kCustomer, {1901}).size(), customers.size())
+      << "the first logon brings QuickBooks' customers to the device";
+  const size_t invoicesBefore = store.Records("InvoiceRet").size();
+
+  // QuickBooks changes a customer while the device makes an invoice.
+  QS_XmlDoc& doc = store.Doc();
+  const QS_XmlDoc::NodeId changed = customers.at(1);
+  doc.SetText(doc.Child(changed, "Phone") ? doc.Child(changed, "Phone") : doc.Add(changed, "Phone"), "555-0199");
+  doc.SetText(doc.Child(changed, "EditSequence"), store.NewEditSequence());
+  store.MarkModified();
+  ASSERT_TRUE(store.Save(error)) << error;
+
+  DeviceRun second = RunDevice(device, Args("bea", "--invoices 1 --lines 1"));
+  ASSERT_EQ(second.exitCode, 0) << second.status;
+  EXPECT_EQ(second.Message(), "");
+  QS_CompanyStore after(quickBooks.Path());
+  ASSERT_TRUE(after.Load(error)) << error;
+  std::vector<std::string> deviceRefs;
+  for (QS_XmlDoc::NodeId invoice : after.Records("InvoiceRet")) {
+    const std::string ref = after.Doc().ChildText(invoice, "RefNumber");
+    if (!ref.empty() && ref[0] == 'D') deviceRefs.push_back(ref);
+  }
+  EXPECT_EQ(after.Records("InvoiceRet").size(), invoicesBefore + 1);
+  EXPECT_EQ(deviceRefs.size(), 1u) << "the device invoice reached QuickBooks once";
+  // The device keeps no QuickBooks id: the phone number is the change.
+  const std::vector<std::string> phones = DeviceRows(device, kCustomer, {1934});
+  EXPECT_EQ(std::count(phones.begin(), phones.end(), "555-0199"), 1) << "QuickBooks' change came back in the download";
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>());
+
+  // QuickBooks refuses the session: the device shows why, and its next
+  // logon retries the round trip without taking the upload again.
+  quickBooks.Control("fault: ProcessRequest 0x80040400 100\n");
+  DeviceRun failed = RunDevice(device, Args("bea", "--invoices 1 --lines 1"));
+  EXPECT_NE(failed.Message(), "") << failed.status;
+  EXPECT_EQ(failed.Files(), "");
+  const size_t applied = TableRows(UsrSchema, bea, kInvoice, {8101}).size();
+  quickBooks.Control("");
+  DeviceRun retried = RunDevice(device, Args("bea"));
+  ASSERT_EQ(retried.exitCode, 0) << retried.status;
+  EXPECT_EQ(retried.Message(), "");
+  EXPECT_EQ(retried.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(TableRows(UsrSchema, bea, kInvoice, {8101}).size(), applied) << "the upload is not applied twice";
+  QS_CompanyStore last(quickBooks.Path());
+  ASSERT_TRUE(last.Load(error)) << error;
+  std::map<std::string, int> refs;
+  for (QS_XmlDoc::NodeId invoice : last.Records("InvoiceRet")) ++refs[last.Doc().ChildText(invoice, "RefNumber")];
+  int fromDevice = 0;
+  for (const auto& ref : refs) {
+    EXPECT_EQ(ref.second, 1) << ref.first << " is in QuickBooks more than once";
+    if (!ref.first.empty() && ref.first[0] == 'D') ++fromDevice;
+  }
+  EXPECT_EQ(fromDevice, 2) << "both device invoices reached QuickBooks";
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>());
 }

@@ -6,6 +6,7 @@
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
 #include "AP_SyncHstToSvr.h"
+#include "AP_SyncSvrToUsr.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_FieldValue.h"
@@ -84,4 +85,18 @@ void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t co
   pull.SyncHstToSvr(status, adminPath, QX_Path(company->GetFieldById(704)->GetString()),
                     QX_Path(company->GetFieldById(705)->GetString()), programFolder,
                     company->GetFieldById(710)->GetInt32(), companyRecId, SvrSchema, nullptr, QX_String());
+}
+
+void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t userRecId) {
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> user;
+  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  QX_Ref<QX_Recordset> company;
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700),
+                              user->GetFieldById(307)->GetInt32());
+  if (!status.Ok()) return;
+  AP_SyncSvrToUsr(SvrSchema, UsrSchema)
+      .SyncSvrToUsr(status, adminPath, QX_Path(company->GetFieldById(705)->GetString()),
+                    QX_Path(user->GetFieldById(306)->GetString()), company->GetFieldById(710)->GetInt32(), userRecId);
 }

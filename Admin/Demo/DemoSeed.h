@@ -15,8 +15,12 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
                        const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval);
 // A device user (pdaType 1 Palm, 2 PocketPC) assigned to the company; its
 // database lies beside the company's. Answers its record id.
+int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_String& name, int32_t pdaType,
+                    int32_t companyRecId);
 // Fills the company's database from its QuickBooks company file, which must
 // be the one open in QuickBooks (the pull).
 void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId);
-int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_String& name, int32_t pdaType,
-                    int32_t companyRecId);
+// Fills the user's database from the company's (the company-to-user merge).
+// The merge reads the administration database beside the running program,
+// so programFolder must be the running program's folder.
+void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t userRecId);

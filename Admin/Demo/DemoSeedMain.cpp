@@ -1,8 +1,11 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, its database
-// filled from QuickBooks, and its two device users. The company file must be
-// the one open in QuickBooks. Usage: MelvarDemoSeed <program folder>
-// <company file>.
+// filled from QuickBooks, and its two device users with their databases
+// filled from the company's. The company file must be the one open in
+// QuickBooks. The tool seeds the folder it runs from, as the program's own
+// merges read the administration database beside the running program: copy
+// it into the program folder first. Usage: MelvarDemoSeed <company file>.
+#include "AP_Path.h"
 #include "AP_Schema.h"
 #include "DemoSeed.h"
 #include "QX_File.h"
@@ -10,24 +13,28 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: MelvarDemoSeed <program folder> <company file>\n");
+  if (argc != 2) {
+    fprintf(stderr, "usage: MelvarDemoSeed <company file>\n");
     return 2;
   }
   AP_SchemaInit();
-  QX_Path folder(argv[1]);
+  const QX_Path folder = PTH_ProgramFolder();
   if (!QXU_FileExists(folder + "MelvarAdmin.krv")) {
     QX_Status status;
     const int32_t kTimerInitiated = 2, kHourly = 1;
-    const int32_t company = DemoAddCompany(status, folder, "Demo Company", QX_Path(argv[2]), kTimerInitiated, kHourly, 0);
-    if (status.Ok()) DemoAddUser(status, folder, "Rep1", 1, company);
-    if (status.Ok()) DemoAddUser(status, folder, "Anne", 2, company);
+    const int32_t company = DemoAddCompany(status, folder, "Demo Company", QX_Path(argv[1]), kTimerInitiated, kHourly, 0);
+    int32_t users[2] = {-1, -1};
+    if (status.Ok()) users[0] = DemoAddUser(status, folder, "Rep1", 1, company);
+    if (status.Ok()) users[1] = DemoAddUser(status, folder, "Anne", 2, company);
     if (status.Ok()) DemoPullCompany(status, folder, company);
+    for (int32_t user : users)
+      if (status.Ok()) DemoMergeUser(status, folder, user);
     if (!status.Ok()) {
-      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      fprintf(stderr, "MelvarDemoSeed: %s\nRemove %s to seed it again.\n", status.Description().c_str(),
+              folder.c_str());
       return 1;
     }
-    printf("Seeded the demo company and its users Rep1 and Anne in %s\n", argv[1]);
+    printf("Seeded the demo company and its users Rep1 and Anne in %s\n", folder.c_str());
   }
   return 0;
 }

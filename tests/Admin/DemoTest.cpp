@@ -35,12 +35,13 @@ DWORD RunTool(std::string command) {
   return code;
 }
 
-// The rows of one table of the administration database: each field's text.
-std::vector<std::vector<std::string>> Rows(const QX_Path& adminDb, int32_t tableId, std::vector<int32_t> fields) {
+// The rows of one table of a database: each field's text.
+std::vector<std::vector<std::string>> Rows(const QX_Path& db, int32_t tableId, std::vector<int32_t> fields,
+                                           QX_Schema& schema = SvrSchema) {
   std::vector<std::vector<std::string>> rows;
   QX_Status status;
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, adminDb, SvrSchema.FindTable(tableId), -1);
+  RS_RsForTable(rs, status, db, schema.FindTable(tableId), -1);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   if (!status.Ok()) return rows;
   for (rs->MoveFirst(status); status.Ok() && !rs->Eof(); rs->MoveNext(status)) {
@@ -62,8 +63,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   const std::string folder = ProgramProcess::MakeProgramFolder(MELVAR_ADMIN_EXE, "MelvarDemo");
   const std::string company = folder + "Demo Company.QBW";
   ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\""));
-  // Without its last separator, which would escape the closing quote.
-  const std::string seed = "\"" MELVAR_DEMO_SEED_EXE "\" \"" + folder.substr(0, folder.size() - 1) + "\" \"" + company + "\"";
+  // As scripts/run does: the tool seeds the folder it runs from.
+  ASSERT_TRUE(CopyFileA(MELVAR_DEMO_SEED_EXE, (folder + "MelvarDemoSeed.exe").c_str(), FALSE));
+  const std::string seed = "\"" + folder + "MelvarDemoSeed.exe\" \"" + company + "\"";
   // The seeding's pull asks the QuickBooks stand-in, for which this
   // company is the open one.
   SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", company.c_str());
@@ -80,8 +82,11 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   ASSERT_EQ(0u, RunTool(seed));
   SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
   EXPECT_EQ(2u, Rows(adminDb, 300, {305}).size()) << "a second run seeds nothing";
-  // The pull filled the company database: the stand-in's 100 customers.
+  // The pull filled the company database with the stand-in's 100 customers,
+  // and the company-to-user merge each user's database from it.
   EXPECT_EQ(100u, Rows(QX_Path((folder + "Demo Company.krv").c_str()), 1900, {1901}).size());
+  for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
+    EXPECT_EQ(100u, Rows(QX_Path((folder + user).c_str()), 1900, {1901}, UsrSchema).size()) << user;
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start(folder));

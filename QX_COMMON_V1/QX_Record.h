@@ -33,6 +33,11 @@ class QX_Record : public QX_Object {
   QX_FieldValue* FieldById(int32_t field_id, bool create = false);
   QX_FieldValue* FieldBySchemaField(const QX_SchemaField* schema_field, bool create = false);
   QX_FieldValue* FieldFind(const char* name, bool create = false);
+  // A new value for a field the record does not hold yet, made without the
+  // search for one it holds: filling an empty record field by field would
+  // otherwise walk every value made so far at each field.
+  QX_FieldValue* FieldNew(const QX_SchemaField* schema_field) { return MakeField(schema_field); }
+  bool HasFields() const { return mFirstField != nullptr; }
   // The display text of the record's value for the field; for a field the
   // record lacks, the text of an empty value of its type.
   void FieldAsString(const QX_SchemaField* schema_field, QX_String& out);

@@ -4,6 +4,8 @@
 #include "QX_FieldValue.h"
 #include "QX_SchemaField.h"
 
+#include <unordered_set>
+
 void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& fields) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   mFields = fields;
@@ -13,7 +15,7 @@ void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& field
 
 void QX_DbKeyCache::Clear() {
   mKeys.clear();
-  mUses.clear();
+  mAge.clear();
   mBytes = 0;
 }
 
@@ -31,7 +33,7 @@ QX_Ref<QX_Record> QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id) {
   if (!Current(generation)) return QX_Ref<QX_Record>();
   const auto found = mKeys.find(unique_id);
   if (found == mKeys.end()) return QX_Ref<QX_Record>();
-  mUses.splice(mUses.end(), mUses, found->second.mUse);
+  found->second.mUsed = true;
   return found->second.mKey;
 }
 
@@ -49,16 +51,39 @@ QX_Ref<QX_Record> QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX
   if (!Current(generation) || charge > mByteLimit) return key;
   const auto found = mKeys.find(unique_id);
   if (found != mKeys.end()) EraseKept(found);
-  while (mBytes + charge > mByteLimit && !mUses.empty()) EraseKept(mKeys.find(mUses.front()));
-  mUses.push_back(unique_id);
-  mKeys[unique_id] = Kept{key, charge, std::prev(mUses.end())};
+  Evict(charge);
+  mKeys[unique_id] = Kept{key, static_cast<int32_t>(charge), false};
+  mAge.push_back(unique_id);
   mBytes += charge;
+  // Ids erased or kept again since pile up; now and then each live one is
+  // left once, at its newest place.
+  if (mAge.size() > 2 * mKeys.size() + 1024) {
+    std::unordered_set<uint32_t> seen;
+    std::deque<uint32_t> live;
+    for (auto id = mAge.rbegin(); id != mAge.rend(); ++id)
+      if (mKeys.count(*id) && seen.insert(*id).second) live.push_front(*id);
+    mAge.swap(live);
+  }
   return key;
+}
+
+void QX_DbKeyCache::Evict(int64_t charge) {
+  while (mBytes + charge > mByteLimit && !mAge.empty()) {
+    const uint32_t id = mAge.front();
+    mAge.pop_front();
+    const auto kept = mKeys.find(id);
+    if (kept == mKeys.end()) continue;
+    if (kept->second.mUsed) {
+      kept->second.mUsed = false;
+      mAge.push_back(id);
+    } else {
+      EraseKept(kept);
+    }
+  }
 }
 
 void QX_DbKeyCache::EraseKept(std::unordered_map<uint32_t, Kept>::iterator kept) {
   mBytes -= kept->second.mCharge;
-  mUses.erase(kept->second.mUse);
   mKeys.erase(kept);
 }
 

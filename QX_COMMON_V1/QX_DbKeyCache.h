@@ -7,8 +7,10 @@
 // or another process changed the file), which the structure generation tells.
 //
 // Bounded: past kByteLimit (an estimate of what the key records, their
-// values and texts and the cache's own bookkeeping take) the key used least
-// recently goes. The keys a binary search meets first are met by every
+// values and texts and the cache's own bookkeeping take, with the memory
+// tracker's header and guards on each block) the oldest key goes, unless a
+// search used it since it was last looked at for eviction: then it gets
+// another round. The keys a binary search meets first are met by every
 // search and stay; a key that went is read again when a search needs it.
 #pragma once
 #include "QX_Mutex.h"
@@ -16,7 +18,7 @@
 #include "QX_Ref.h"
 
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -28,9 +30,9 @@ class QX_DbKeyCache {
   static const int64_t kByteLimit = 24 << 20;
   // The estimate: a key record with its place in the cache, each value it
   // holds, and each text beside the shared text's own header.
-  static const int64_t kPerRecord = 160;
-  static const int64_t kPerField = 80;
-  static const int64_t kPerText = 32;
+  static const int64_t kPerRecord = 240;
+  static const int64_t kPerField = 140;
+  static const int64_t kPerText = 96;
 
   explicit QX_DbKeyCache(QX_Table* table, int64_t byte_limit = kByteLimit)
       : mTable(table), mGeneration(0), mByteLimit(byte_limit) {}
@@ -54,8 +56,8 @@ class QX_DbKeyCache {
  private:
   struct Kept {
     QX_Ref<QX_Record> mKey;
-    int64_t mCharge;
-    std::list<uint32_t>::iterator mUse;
+    int32_t mCharge;
+    bool mUsed;
   };
 
   // Under the lock: a newer generation empties the cache; false when the
@@ -63,6 +65,8 @@ class QX_DbKeyCache {
   bool Current(uint32_t generation);
   void Clear();
   void EraseKept(std::unordered_map<uint32_t, Kept>::iterator kept);
+  // Makes room for charge bytes: the oldest unused key goes.
+  void Evict(int64_t charge);
 
   QX_Table* mTable;
   QX_Mutex<> mLock;
@@ -72,6 +76,6 @@ class QX_DbKeyCache {
   bool mFieldsSet = false;
   std::vector<const QX_SchemaField*> mFields;
   std::unordered_map<uint32_t, Kept> mKeys;
-  // Unique ids, least recently used first.
-  std::list<uint32_t> mUses;
+  // Unique ids, oldest first; may still name ids erased since.
+  std::deque<uint32_t> mAge;
 };

@@ -504,22 +504,23 @@ void QX_Db::FreeListAdd(int32_t size, int32_t offset) {
   QX_DbSlotFreelist* free_list = mDbHeader->mFreeList.Get();
   free_list->Add(QX_DbSlotEntry{size, offset});
   free_list->mNeedsWrite = true;
-  int32_t idx = 0;
-  while (idx < mFreedInChange.Count() && mFreedInChange.GetAt(idx) < offset) idx++;
-  mFreedInChange.InsertAt(idx, offset);
+  if (mFreedInChange.insert(offset).second) mFreedSizes[size]++;
   Touch();
 }
 
 bool QX_Db::TakeFreeRegion(int32_t size, int32_t& offset) {
   QX_DbSlotFreelist* free_list = mDbHeader->mFreeList.Get();
-  for (int32_t idx = free_list->LowerBound(size); idx < free_list->Count() && free_list->GetAt(idx).mKey == size;
-       idx++) {
-    int32_t candidate = free_list->GetAt(idx).mValue;
-    bool freed_now = false;
-    for (int32_t i = 0; i < mFreedInChange.Count() && !freed_now; i++) freed_now = mFreedInChange.GetAt(i) == candidate;
-    // A region freed by the running change may still be named by the lists
-    // on disk until the change ends.
-    if (freed_now) continue;
+  const int32_t first = free_list->LowerBound(size), end = free_list->UpperBound(size);
+  const auto freed = mFreedSizes.find(size);
+  // A region freed by the running change may still be named by the lists
+  // on disk until the change ends. Each is added after the regions of its
+  // size that were free before the change, so the first one not freed now
+  // is found at the first look.
+  if (end - first <= (freed == mFreedSizes.end() ? 0 : freed->second)) return false;
+  for (int32_t idx = first; idx < end; idx++) {
+    mFreeRegionProbes++;
+    const int32_t candidate = free_list->GetAt(idx).mValue;
+    if (mFreedInChange.count(candidate)) continue;
     offset = candidate;
     free_list->RemoveAt(idx);
     free_list->mNeedsWrite = true;
@@ -848,13 +849,15 @@ void QX_Db::Commit(QX_Status& status) {
     mJournal.Finish(status);
   }
   if (!status.Ok()) return Abandon();
-  mFreedInChange.RemoveAll();
+  mFreedInChange.clear();
+  mFreedSizes.clear();
   if (wrote) TakeStamp();
 }
 
 void QX_Db::Abandon() {
   CacheDrop();
-  mFreedInChange.RemoveAll();
+  mFreedInChange.clear();
+  mFreedSizes.clear();
   mScopeFailed = false;
   mJournal.Close();
   if (!mFile.IsOpen()) return;

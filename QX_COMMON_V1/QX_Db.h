@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
 
 class QX_DbTableSlot;
 class QX_Status;
@@ -89,6 +90,9 @@ class QX_Db : public QX_Object {
   void RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   bool IsInFreeList(int32_t offset);
+  // Free-list entries looked at by searches for a region to reuse, since
+  // the file was opened: what a long change's placements cost.
+  uint64_t FreeRegionProbes() const { return mFreeRegionProbes; }
 
   // A top-level change: every write between the outermost ChangeBegin and
   // its ChangeEnd reaches the disk together or not at all. ChangeBegin takes
@@ -212,8 +216,12 @@ class QX_Db : public QX_Object {
   // Set when the structure read shows damage that reading survives but a
   // change would spread: every write fails with it.
   QX_String mWriteRefusal;
-  // Regions freed by the running change, ascending; not reused before it ends.
-  QX_ArrayT<int32_t> mFreedInChange;
+  // Regions freed by the running change, not reused before it ends: their
+  // offsets, and how many of each size, so that a search for a region of a
+  // size that only this change freed ends at once instead of walking them.
+  std::unordered_set<int32_t> mFreedInChange;
+  std::unordered_map<int32_t, int32_t> mFreedSizes;
+  uint64_t mFreeRegionProbes = 0;
   std::atomic<uint32_t> mGeneration{0};
   QX_DbRecordCache mRecordCache;
   int64_t mStampSize = -1;

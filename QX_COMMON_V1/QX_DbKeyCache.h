@@ -5,12 +5,20 @@
 // and by the table's own inserts and updates, in step with what is stored;
 // emptied whenever the file's structure was read again (a rolled-back change,
 // or another process changed the file), which the structure generation tells.
+//
+// Bounded: past kByteLimit (an estimate of what the key records, their
+// values and texts and the cache's own bookkeeping take, with the memory
+// tracker's header and guards on each block) the oldest key goes, unless a
+// search used it since it was last looked at for eviction: then it gets
+// another round. The keys a binary search meets first are met by every
+// search and stay; a key that went is read again when a search needs it.
 #pragma once
 #include "QX_Mutex.h"
 #include "QX_Record.h"
 #include "QX_Ref.h"
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +27,15 @@ class QX_Table;
 
 class QX_DbKeyCache {
  public:
-  explicit QX_DbKeyCache(QX_Table* table) : mTable(table), mGeneration(0) {}
+  static const int64_t kByteLimit = 24 << 20;
+  // The estimate: a key record with its place in the cache, each value it
+  // holds, and each text beside the shared text's own header.
+  static const int64_t kPerRecord = 240;
+  static const int64_t kPerField = 140;
+  static const int64_t kPerText = 96;
+
+  explicit QX_DbKeyCache(QX_Table* table, int64_t byte_limit = kByteLimit)
+      : mTable(table), mGeneration(0), mByteLimit(byte_limit) {}
   QX_DbKeyCache(const QX_DbKeyCache&) = delete;
   QX_DbKeyCache& operator=(const QX_DbKeyCache&) = delete;
 
@@ -35,16 +51,31 @@ class QX_DbKeyCache {
   QX_Ref<QX_Record> Put(uint32_t generation, uint32_t unique_id, QX_Record* record);
   void Erase(uint32_t unique_id);
   int32_t Count();
+  int64_t Bytes();
 
  private:
+  struct Kept {
+    QX_Ref<QX_Record> mKey;
+    int32_t mCharge;
+    bool mUsed;
+  };
+
   // Under the lock: a newer generation empties the cache; false when the
   // given one is older.
   bool Current(uint32_t generation);
+  void Clear();
+  void EraseKept(std::unordered_map<uint32_t, Kept>::iterator kept);
+  // Makes room for charge bytes: the oldest unused key goes.
+  void Evict(int64_t charge);
 
   QX_Table* mTable;
   QX_Mutex<> mLock;
   uint32_t mGeneration;
+  const int64_t mByteLimit;
+  int64_t mBytes = 0;
   bool mFieldsSet = false;
   std::vector<const QX_SchemaField*> mFields;
-  std::unordered_map<uint32_t, QX_Ref<QX_Record>> mKeys;
+  std::unordered_map<uint32_t, Kept> mKeys;
+  // Unique ids, oldest first; may still name ids erased since.
+  std::deque<uint32_t> mAge;
 };

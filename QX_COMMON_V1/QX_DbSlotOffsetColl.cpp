@@ -3,6 +3,8 @@
 #include "QX_DbTable.h"
 #include "QX_DbUtility.h"
 
+#include <algorithm>
+
 namespace {
 
 // The sign of key minus the entry's key, without the overflow of a plain
@@ -54,14 +56,7 @@ QX_DbSlotEntry* QX_DbSlotOffsetColl::Search(int32_t key, bool& found) const {
   return static_cast<QX_DbSlotEntry*>(const_cast<void*>(position));
 }
 
-void QX_DbSlotOffsetColl::Add(const QX_DbSlotEntry& entry) {
-  bool found;
-  QX_DbSlotEntry* at = Search(entry.mKey, found);
-  if (at)
-    mEntries.InsertAt(static_cast<int32_t>(at - &GetAt(0)), entry);
-  else
-    mEntries.Add(entry);
-}
+void QX_DbSlotOffsetColl::Add(const QX_DbSlotEntry& entry) { mEntries.InsertAt(UpperBound(entry.mKey), entry); }
 
 QX_DbSlotEntry* QX_DbSlotOffsetColl::Find(int32_t key) const {
   bool found;
@@ -75,12 +70,19 @@ int32_t QX_DbSlotOffsetColl::IndexOf(int32_t key) const {
 }
 
 int32_t QX_DbSlotOffsetColl::LowerBound(int32_t key) const {
-  bool found;
-  QX_DbSlotEntry* at = Search(key, found);
-  if (!at) return Count();
-  int32_t idx = static_cast<int32_t>(at - &GetAt(0));
-  while (idx > 0 && GetAt(idx - 1).mKey == key) idx--;
-  return idx;
+  if (Count() == 0) return 0;
+  const QX_DbSlotEntry* first = &GetAt(0);
+  return static_cast<int32_t>(
+      std::lower_bound(first, first + Count(), key, [](const QX_DbSlotEntry& e, int32_t k) { return e.mKey < k; }) -
+      first);
+}
+
+int32_t QX_DbSlotOffsetColl::UpperBound(int32_t key) const {
+  if (Count() == 0) return 0;
+  const QX_DbSlotEntry* first = &GetAt(0);
+  return static_cast<int32_t>(
+      std::upper_bound(first, first + Count(), key, [](int32_t k, const QX_DbSlotEntry& e) { return k < e.mKey; }) -
+      first);
 }
 
 void QX_DbSlotOffsetColl::Remove(int32_t key) {

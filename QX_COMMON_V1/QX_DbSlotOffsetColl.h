@@ -24,7 +24,7 @@ class QX_DbSlotOffsetColl : public QX_DbSlot {
 
   int32_t Count() const { return mEntries.Count(); }
   QX_DbSlotEntry& GetAt(int32_t idx) const { return mEntries.GetAt(idx); }
-  // Before the first entry with an equal or greater key.
+  // After every entry with an equal or smaller key.
   void Add(const QX_DbSlotEntry& entry);
   // An entry with the key, else null.
   QX_DbSlotEntry* Find(int32_t key) const;
@@ -33,6 +33,8 @@ class QX_DbSlotOffsetColl : public QX_DbSlot {
   // The position of the first entry whose key is not below key (Count() when
   // none is).
   int32_t LowerBound(int32_t key) const;
+  // The position of the first entry whose key is above key.
+  int32_t UpperBound(int32_t key) const;
   void Remove(int32_t key);
   void RemoveAt(int32_t idx) { mEntries.RemoveAt(idx); }
 

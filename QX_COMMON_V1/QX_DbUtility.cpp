@@ -342,9 +342,10 @@ bool QX_DbUtility::RecordToBuffer(const QX_SchemaTable* schema_table, QX_Record*
 bool QX_DbUtility::RecordFromBytes(QX_Status& status, const QX_SchemaTable* schema_table, QX_Record* record,
                                    const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out) {
   const uint8_t* start = pch;
+  const bool empty = !record->HasFields();
   for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
     QX_SchemaField* schema_field = it.Current();
-    QX_FieldValue* value = record->FieldBySchemaField(schema_field, true);
+    QX_FieldValue* value = empty ? record->FieldNew(schema_field) : record->FieldBySchemaField(schema_field, true);
     if (!value || !GetField(pch, end, schema_field->Type(), value)) {
       status.SetDesc(QXU_Format("Record of table '%s' is damaged: field '%s' at byte %ld of %ld cannot be read.",
                                 schema_table->Name().c_str(), schema_field->Name().c_str(),

@@ -15,12 +15,30 @@ void QX_Record::AddField(QX_FieldValue* field) {
   mFirstField = field;
 }
 
-QX_FieldValue* QX_Record::MakeField(const QX_SchemaField* schema_field) {
+QX_FieldValue* QX_Record::NewValue(const QX_SchemaField* schema_field) {
   QX_FieldCreateFn pfn_create = schema_field->CreateFn();
   QX_ASSERT(pfn_create != NULL);
-  if (!pfn_create) return nullptr;
-  QX_FieldValue* field = pfn_create(schema_field);
+  return pfn_create ? pfn_create(schema_field) : nullptr;
+}
+
+QX_FieldValue* QX_Record::MakeField(const QX_SchemaField* schema_field) {
+  QX_FieldValue* field = NewValue(schema_field);
   if (field) AddField(field);
+  return field;
+}
+
+QX_FieldValue* QX_Record::FieldNew(const QX_SchemaField* schema_field) {
+  QX_FieldValue* field = NewValue(schema_field);
+  if (!field) return nullptr;
+  QX_FieldValue* last = mHint.load(std::memory_order_relaxed);
+  if (!last) last = mFirstField;
+  if (!last) {
+    mFirstField = field;
+  } else {
+    while (last->mNext) last = last->mNext;
+    last->mNext = field;
+  }
+  mHint.store(field, std::memory_order_relaxed);
   return field;
 }
 
@@ -42,9 +60,18 @@ QX_FieldValue* QX_Record::FieldById(int32_t field_id, bool create) {
 }
 
 QX_FieldValue* QX_Record::FieldBySchemaField(const QX_SchemaField* schema_field, bool create) {
-  QX_FieldValue* field =
-      QX_ListFind(mFirstField, [schema_field](QX_FieldValue* f) { return f->SchemaField() == schema_field; });
-  return field || !create ? field : MakeField(schema_field);
+  QX_FieldValue* hint = mHint.load(std::memory_order_relaxed);
+  QX_FieldValue* start = hint && hint->mNext ? hint->mNext : mFirstField;
+  QX_FieldValue* field = nullptr;
+  for (QX_FieldValue* f = start; f && !field; f = f->mNext)
+    if (f->SchemaField() == schema_field) field = f;
+  for (QX_FieldValue* f = mFirstField; f != start && !field; f = f->mNext)
+    if (f->SchemaField() == schema_field) field = f;
+  if (field) {
+    mHint.store(field, std::memory_order_relaxed);
+    return field;
+  }
+  return create ? MakeField(schema_field) : nullptr;
 }
 
 QX_FieldValue* QX_Record::FieldFind(const char* name, bool create) {
@@ -63,7 +90,10 @@ void QX_Record::FieldAsString(const QX_SchemaField* schema_field, QX_String& out
   }
 }
 
-void QX_Record::DeleteFields() { QX_ListDelete(mFirstField); }
+void QX_Record::DeleteFields() {
+  mHint.store(nullptr, std::memory_order_relaxed);
+  QX_ListDelete(mFirstField);
+}
 
 void QX_Record::ClearFields() {
   for (QX_FieldValue* f = mFirstField; f; f = f->mNext) f->Clear();

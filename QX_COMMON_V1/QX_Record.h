@@ -5,6 +5,7 @@
 #include "QX_Object.h"
 #include "QX_String.h"
 
+#include <atomic>
 #include <cstdint>
 
 class QX_FieldValue;
@@ -33,15 +34,23 @@ class QX_Record : public QX_Object {
   QX_FieldValue* FieldById(int32_t field_id, bool create = false);
   QX_FieldValue* FieldBySchemaField(const QX_SchemaField* schema_field, bool create = false);
   QX_FieldValue* FieldFind(const char* name, bool create = false);
+  // A new value for a field the record does not hold yet, placed after the
+  // values it holds, without the search for one it holds: filling an empty
+  // record field by field would otherwise walk every value made so far.
+  QX_FieldValue* FieldNew(const QX_SchemaField* schema_field);
+  bool HasFields() const { return mFirstField != nullptr; }
   // The display text of the record's value for the field; for a field the
   // record lacks, the text of an empty value of its type.
   void FieldAsString(const QX_SchemaField* schema_field, QX_String& out);
   void DeleteFields();
   void ClearFields();
-  // Newest value first.
+  // Values added one at a time come newest first, values made by FieldNew
+  // in the order they were made (a decoded record's in schema order).
   QX_RecordFieldIter FieldIter() const { return QX_RecordFieldIter(mFirstField); }
 
  private:
+  // A value of the schema field, not yet held (null without a factory).
+  static QX_FieldValue* NewValue(const QX_SchemaField* schema_field);
   QX_FieldValue* MakeField(const QX_SchemaField* schema_field);
   // The held value that match accepts, else (with create) a new value for the
   // schema field that lookup finds in the record's schema table.
@@ -50,4 +59,9 @@ class QX_Record : public QX_Object {
 
   QX_Table* mTable;
   QX_FieldValue* mFirstField;
+  // The value found or made last: encoding, decoding and copying go through
+  // the fields in schema order, which a decoded record holds, so a search
+  // that starts after it takes one step per field of such a pass. Shared
+  // key records are searched by several threads at once.
+  std::atomic<QX_FieldValue*> mHint{nullptr};
 };

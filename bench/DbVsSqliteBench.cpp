@@ -725,11 +725,14 @@ void RunAppTables(const QX_Path& folder, const std::string& only) {
       const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
       long engine_rows = 0, lite_rows = 0;
       std::vector<double> engine_rates, lite_rates;
-      double engine_peak_ws = 0;
+      double engine_ws = 0, engine_peak_ws = 0;
       {
         AppEngine engine(spec, engine_path);
         engine_rates = RunApp(engine, spec, n, engine_rows);
-        engine_peak_ws = WorkingSetMb();
+        engine_ws = WorkingSetMb();
+        // The process's peak so far: the runs go from small to large, so it
+        // is this run's own unless an earlier, smaller run went higher.
+        engine_peak_ws = PeakWorkingSetMb();
         AppLite lite(spec, lite_path, engine.Table());
         lite_rates = RunApp(lite, spec, n, lite_rows);
       }
@@ -740,6 +743,8 @@ void RunAppTables(const QX_Path& folder, const std::string& only) {
                lite_rates[k] / engine_rates[k]);
       }
       printf("%-58s %12.1f\n", QXU_Format("%s N=%ld working set after the engine's run (MB)", spec.name,
+                                          static_cast<long>(n)).c_str(), engine_ws);
+      printf("%-58s %12.1f\n", QXU_Format("%s N=%ld peak working set so far (MB)", spec.name,
                                           static_cast<long>(n)).c_str(), engine_peak_ws);
       fflush(stdout);
     }

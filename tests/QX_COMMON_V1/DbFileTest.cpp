@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "QX_App.h"
 #include "QX_Db.h"
+#include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbSlotFreelist.h"
 #include "QX_FieldValue.h"
@@ -16,6 +17,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -217,6 +220,72 @@ TEST(QX_Db, GrowingARecordMovesItKeepsItsIdAndFreedSpaceIsReusedLater) {
   EXPECT_EQ(reused->mSlotId, static_cast<int32_t>(reuser));
   EXPECT_EQ(reused->mOffset, old_offset);
   EXPECT_FALSE(table->Db()->IsInFreeList(old_offset));
+}
+
+// Regions a change frees stay unused until it ends (the lists on disk may
+// still name them), and a long scope must not pay, at every placement, for
+// the regions it freed so far: placements look at a bounded number of free
+// regions each, whatever the scope freed before.
+TEST(QX_Db, RegionsFreedInAScopeWaitForItsEndAndCostNoLookAtEachPlacement) {
+  QX_Path path = ScratchDbPath("freed.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  const int32_t kRecords = 400, kFreedBefore = 10;
+  std::vector<uint32_t> ids;
+  {
+    QX_DbCacheUse scope(2);
+    for (int32_t i = 0; i < kRecords; i++) ids.push_back(InsertSmall(table.Get(), i, "seven77"));  // 40 bytes
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  std::map<uint32_t, int32_t> offsets;
+  QX_Ref<QX_DbRecordSlot> holder;
+  for (int32_t i = 0; i < kRecords; i++) {
+    QX_DbRecordSlot* slot = SlotAt(table.Get(), i, holder);
+    offsets[static_cast<uint32_t>(slot->mSlotId)] = slot->mOffset;
+  }
+  holder = nullptr;
+  auto grow = [&](uint32_t id) {
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    QX_DbTable::SetUniqueId(record.Get(), id);
+    record->FieldById(602, true)->SetString("nine99999");  // 60 bytes
+    table->Update(status, record.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  };
+  std::set<int32_t> free_before, freed_now;
+  for (int32_t i = 0; i < kFreedBefore; i++) {
+    grow(ids[i]);
+    free_before.insert(offsets[ids[i]]);
+  }
+  auto offset_of = [&](uint32_t id) {
+    QX_Ref<QX_DbRecordSlot> slot = table->Db()->RecordRead(status, table->TableSlot(), static_cast<int32_t>(id));
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    return slot.IsSet() ? slot->mOffset : -1;
+  };
+
+  const uint64_t probes_before = table->Db()->FreeRegionProbes();
+  {
+    QX_DbCacheUse scope(2);
+    for (int32_t i = kFreedBefore; i < kRecords; i++) {
+      grow(ids[i]);
+      freed_now.insert(offsets[ids[i]]);
+    }
+    // Into the regions free before the scope, then past the end of the file.
+    for (int32_t i = 0; i < kRecords; i++) {
+      const int32_t offset = offset_of(InsertSmall(table.Get(), kRecords + i, "again77"));
+      SCOPED_TRACE(i);
+      EXPECT_EQ(freed_now.count(offset), 0u);
+      EXPECT_EQ(free_before.count(offset), i < kFreedBefore ? 1u : 0u);
+    }
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  // One look at the region taken for each placement into space free before
+  // the scope; the walk over the regions it freed costs 2 * kRecords * kRecords.
+  EXPECT_LE(table->Db()->FreeRegionProbes() - probes_before, static_cast<uint64_t>(2 * kRecords));
+
+  // Once the scope ended, what it freed is reused.
+  EXPECT_EQ(freed_now.count(offset_of(InsertSmall(table.Get(), 3 * kRecords, "later77"))), 1u);
 }
 
 TEST(QX_Db, SlackBytesOnDiskAreZero) {

@@ -4,11 +4,14 @@
 #include "QX_FieldValue.h"
 #include "QX_FieldValueFloat.h"
 #include "QX_Record.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
 #include "RecordFixture.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -282,6 +285,44 @@ TEST(QX_FieldValue, WrongTypeAccessFailsTheAssertion) {
   EXPECT_STREQ(when->GetString().c_str(), "Fri 02 Jan 1970");
   EXPECT_EQ(when->GetInt32(), 86400);
   EXPECT_EQ(asserts.Count(), 4u);
+}
+
+// Searches start after the value found last; whatever the order of the
+// searches and however the values were made, each finds its own field.
+TEST(QX_Record, EveryOrderOfSearchesFindsEachFieldsOwnValue) {
+  FixtureTable table(kEveryTable);
+  std::vector<const QX_SchemaField*> fields;
+  for (QX_SchemaFieldIter it = TestTable(kEveryTable)->FieldIter(); !it.Eof(); it.Next()) fields.push_back(it.Current());
+  ASSERT_GE(fields.size(), 4u);
+  const size_t n = fields.size();
+  std::vector<size_t> forward, backward, strided;
+  for (size_t i = 0; i < n; i++) {
+    forward.push_back(i);
+    backward.push_back(n - 1 - i);
+    strided.push_back((i * 3) % n);
+  }
+  for (const auto& made_by_new : {true, false}) {
+    QX_Record record(&table);
+    std::vector<QX_FieldValue*> made;
+    for (const QX_SchemaField* field : fields)
+      made.push_back(made_by_new ? record.FieldNew(field) : record.FieldBySchemaField(field, true));
+    for (const auto* order : {&forward, &backward, &strided, &forward}) {
+      for (size_t i : *order) {
+        SCOPED_TRACE(QXU_Format("%s, field %d", made_by_new ? "new" : "on demand", static_cast<int>(i)).c_str());
+        EXPECT_EQ(record.FieldBySchemaField(fields[i]), made[i]);
+      }
+    }
+    std::vector<int32_t> held, expected;
+    for (QX_RecordFieldIter it = record.FieldIter(); !it.Eof(); it.Next()) held.push_back(it.Current()->SchemaField()->Id());
+    for (const QX_SchemaField* field : fields) expected.push_back(field->Id());
+    if (!made_by_new) std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(held, expected);
+    record.DeleteFields();
+    EXPECT_EQ(record.FieldBySchemaField(fields[0]), nullptr);
+    QX_FieldValue* again = record.FieldNew(fields[1]);
+    EXPECT_EQ(record.FieldBySchemaField(fields[1]), again);
+    EXPECT_EQ(record.FieldBySchemaField(fields[2]), nullptr);
+  }
 }
 
 TEST(QX_Record, FieldsAreMadeOnDemandOnce) {

@@ -1,0 +1,91 @@
+#include "QX_DbKeyCache.h"
+#include "QX_FieldTypes.h"
+#include "QX_FieldValue.h"
+#include "QX_Record.h"
+#include "QX_SchemaFieldSimple.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+QX_SchemaFieldSimple gName(1, "Name", QXFT_STRING, QX_FieldValue::Create);
+QX_SchemaFieldSimple gNumber(2, "Number", QXFT_INT32, QX_FieldValue::Create);
+QX_SchemaFieldSimple gOther(3, "Other", QXFT_STRING, QX_FieldValue::Create);
+
+QX_Ref<QX_Record> Stored(int32_t number, const std::string& name) {
+  QX_Ref<QX_Record> record(QX_NEW QX_Record());
+  record->FieldBySchemaField(&gName, true)->SetString(name.c_str());
+  record->FieldBySchemaField(&gNumber, true)->SetInt32(number);
+  record->FieldBySchemaField(&gOther, true)->SetString("not a key field, never kept");
+  return record;
+}
+
+// What one key of a 10-character name is charged.
+const int64_t kCharge = QX_DbKeyCache::kPerRecord + 2 * QX_DbKeyCache::kPerField + QX_DbKeyCache::kPerText + 10;
+
+class KeyCacheTest : public ::testing::Test {
+ protected:
+  KeyCacheTest() : mCache(nullptr, 10 * kCharge) { mCache.SetKeyFields({&gName, &gNumber}); }
+  void Put(uint32_t id, uint32_t generation = 1) {
+    mCache.Put(generation, id, Stored(static_cast<int32_t>(id), "name " + std::to_string(10000 + id)).Get());
+  }
+  bool Kept(uint32_t id, uint32_t generation = 1) { return mCache.Find(generation, id).IsSet(); }
+  QX_DbKeyCache mCache;
+};
+
+TEST_F(KeyCacheTest, KeysHoldOnlyKeyFieldsAndTheirValues) {
+  Put(7);
+  QX_Ref<QX_Record> key = mCache.Find(1, 7);
+  ASSERT_TRUE(key.IsSet());
+  EXPECT_EQ(std::string(key->FieldBySchemaField(&gName)->GetString().c_str()), "name 10007");
+  EXPECT_EQ(key->FieldBySchemaField(&gNumber)->GetInt32(), 7);
+  EXPECT_EQ(key->FieldBySchemaField(&gOther), nullptr);
+  EXPECT_EQ(mCache.Bytes(), kCharge);
+}
+
+TEST_F(KeyCacheTest, PastTheBoundTheLeastRecentlyUsedKeysGo) {
+  for (uint32_t id = 1; id <= 10; id++) Put(id);
+  EXPECT_EQ(mCache.Count(), 10);
+  // A search meets these again: they stay, the others go first.
+  EXPECT_TRUE(Kept(1));
+  EXPECT_TRUE(Kept(2));
+  for (uint32_t id = 11; id <= 18; id++) Put(id);
+  EXPECT_EQ(mCache.Count(), 10);
+  EXPECT_LE(mCache.Bytes(), 10 * kCharge);
+  struct Case {
+    uint32_t id;
+    bool kept;
+  };
+  for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{10, false}, Case{11, true}, Case{18, true}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Kept(c.id), c.kept);
+  }
+}
+
+TEST_F(KeyCacheTest, ReplacingOrErasingAKeyGivesBackItsCharge) {
+  for (uint32_t id = 1; id <= 5; id++) Put(id);
+  for (int round = 0; round < 3; round++) Put(3);
+  EXPECT_EQ(mCache.Bytes(), 5 * kCharge);
+  mCache.Erase(4);
+  mCache.Erase(99);
+  EXPECT_EQ(mCache.Bytes(), 4 * kCharge);
+  EXPECT_FALSE(Kept(4));
+  // Refilled past the bound after the changes: still within it.
+  for (uint32_t id = 20; id < 40; id++) Put(id);
+  EXPECT_EQ(mCache.Bytes(), 10 * kCharge);
+}
+
+TEST_F(KeyCacheTest, ANewerStructureEmptiesTheCacheAndAnOlderOneKeepsNothing) {
+  for (uint32_t id = 1; id <= 4; id++) Put(id);
+  EXPECT_FALSE(Kept(1, 2));
+  EXPECT_EQ(mCache.Bytes(), 0);
+  Put(5, 1);
+  EXPECT_FALSE(Kept(5, 2));
+  Put(6, 2);
+  EXPECT_TRUE(Kept(6, 2));
+  EXPECT_EQ(mCache.Count(), 1);
+}
+
+}  // namespace

@@ -281,21 +281,17 @@ void AP_BatchChain::OnStepComplete() {
       break;
     }
     case AP_SyncStep::kSvrToUsr:
+    case AP_SyncStep::kUsrToSvr: {
+      const bool push = mStep == AP_SyncStep::kUsrToSvr;
       if (!ReadUser(status, mStepUserRecId, records)) {
-        QXU_Log("User not found at the completion of Step2 - stange");
+        QXU_Log(push ? "User not found at the completion of Step5, stange"
+                     : "User not found at the completion of Step2 - stange");
         EndChain();
         return;
       }
-      QXU_Log("SvrToUsr finished for '%s'", records.userName.c_str());
+      QXU_Log(push ? "UsrToSvr finished for '%s'" : "SvrToUsr finished for '%s'", records.userName.c_str());
       break;
-    case AP_SyncStep::kUsrToSvr:
-      if (!ReadUser(status, mStepUserRecId, records)) {
-        QXU_Log("User not found at the completion of Step5, stange");
-        EndChain();
-        return;
-      }
-      QXU_Log("UsrToSvr finished for '%s'", records.userName.c_str());
-      break;
+    }
     case AP_SyncStep::kSvrToHst:
       if (!ReadCompany(status, mCompanyRecId, records)) {
         QXU_Log("Company not found at the completion of Step6, stange");

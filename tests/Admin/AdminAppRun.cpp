@@ -8,10 +8,19 @@
 
 std::vector<TrayCall> gTrayCalls;
 
+namespace {
 BOOL RecordTray(DWORD operation, NOTIFYICONDATAA* data) {
   gTrayCalls.push_back({operation, data->uID, data->uCallbackMessage, data->hIcon, data->szTip});
   return TRUE;
 }
+}  // namespace
+
+RecordedTray::RecordedTray() : mSaved(QX_TrayIcon::sNotify) {
+  gTrayCalls.clear();
+  QX_TrayIcon::sNotify = &RecordTray;
+}
+
+RecordedTray::~RecordedTray() { QX_TrayIcon::sNotify = mSaved; }
 
 bool PumpUntilQuitOr(const std::function<bool()>& done, int timeoutMs, int& quitCode) {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);

@@ -3,6 +3,7 @@
 // notification-area calls recorded instead of reaching the shell.
 #pragma once
 #include "AP_App.h"
+#include "QX_TrayIcon.h"
 
 #include <windows.h>
 
@@ -29,9 +30,18 @@ struct TrayCall {
   HICON icon;
   std::string tip;
 };
-// Filled by RecordTray, which a test installs as QX_TrayIcon::sNotify.
+// The notification-area calls made while a RecordedTray lives.
 extern std::vector<TrayCall> gTrayCalls;
-BOOL RecordTray(DWORD operation, NOTIFYICONDATAA* data);
+class RecordedTray {
+ public:
+  RecordedTray();
+  ~RecordedTray();
+  RecordedTray(const RecordedTray&) = delete;
+  RecordedTray& operator=(const RecordedTray&) = delete;
+
+ private:
+  QX_TrayIcon::NotifyFn mSaved;
+};
 
 // Runs the thread's messages as the program's loop does until done()
 // answers true, the quit message comes (its code in quitCode) or the time is

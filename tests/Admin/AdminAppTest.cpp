@@ -47,16 +47,14 @@ class AdminAppCaseInRegistry : public GuiTest {
     mRegistry.reset(new ProgramRegistry());
     mRegistry->RemoveAll();
     CleanProgramFolder();
-    gTrayCalls.clear();
     gMachineAddress = "10.0.0.7";
-    mSavedTray = QX_TrayIcon::sNotify;
-    QX_TrayIcon::sNotify = &RecordTray;
+    mTray.reset(new RecordedTray());
     mSavedAddress = AP_App::sLocalAddress;
     AP_App::sLocalAddress = &MachineAddress;
   }
   void TearDown() override {
     if (!mRegistry) return;
-    QX_TrayIcon::sNotify = mSavedTray;
+    mTray.reset();
     AP_App::sLocalAddress = mSavedAddress;
     CleanProgramFolder();
     mRegistry.reset();
@@ -76,7 +74,7 @@ class AdminAppCaseInRegistry : public GuiTest {
   bool mLoopRan = false;
 
  private:
-  QX_TrayIcon::NotifyFn mSavedTray = nullptr;
+  std::unique_ptr<RecordedTray> mTray;
   AP_App::LocalAddressFn mSavedAddress = nullptr;
 };
 

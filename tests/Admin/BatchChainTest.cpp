@@ -96,13 +96,11 @@ class BatchCase : public GuiTest {
     mRegistry.reset(new ProgramRegistry());
     mRegistry->RemoveAll();
     CleanProgramFolder();
-    gTrayCalls.clear();
     gSeen.clear();
     gMostRunning = 0;
     gHold = false;
     gFailKind = gFailUser = gGoneUser = 0;
-    mSavedTray = QX_TrayIcon::sNotify;
-    QX_TrayIcon::sNotify = &RecordTray;
+    mTray.reset(new RecordedTray());
     mSavedStage = AP_BatchWorker::sRunStep;
     AP_BatchWorker::sRunStep = &FakeStage;
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);  // the schemas and the database
@@ -119,7 +117,7 @@ class BatchCase : public GuiTest {
   }
   void TearDown() override {
     if (!mRegistry) return;
-    QX_TrayIcon::sNotify = mSavedTray;
+    mTray.reset();
     AP_BatchWorker::sRunStep = mSavedStage;
     AP_Schedule::sNow = mSavedClock;
     gHold = false;
@@ -194,7 +192,7 @@ class BatchCase : public GuiTest {
   AP_Schedule::ClockFn mSavedClock = AP_Schedule::sNow;
 
  private:
-  QX_TrayIcon::NotifyFn mSavedTray = nullptr;
+  std::unique_ptr<RecordedTray> mTray;
   AP_BatchWorker::RunStepFn mSavedStage = nullptr;
 };
 

@@ -313,25 +313,40 @@ TEST_F(BatchCase, ATimedBatchRefusedItsLockIsRescheduled) {
 }
 
 // The conduit asks three times for the same round trip while a timed batch
-// runs: one worker at a time, the round trip once after the batch; quitting
-// is refused on every path meanwhile, and a device logon for the company
-// is told the server is busy.
+// runs: one worker at a time, the round trip once after the batch; a device
+// logon for the company is told the server is busy. Quitting is refused on
+// every path while a chain runs, also a round trip that holds no DbLock.
 TEST_F(BatchCase, RequestsDuringABatchWaitTheirTurnOnce) {
   MessageBoxScript boxes({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK});
-  std::string logonAnswer;
+  std::string logonAnswer, dbLockDuringRoundTrip;
   bool quitSeen = true;
   int tabAfterRefusal = -1;
   RunTestAdminApp(
       [&](TestAdminApp& app) {
-        gHold = true;
+        auto startHeld = [&] {
+          gHold = true;
+          EXPECT_TRUE(PumpUntil(
+              [&] {
+                app.OnSchedulePoll();
+                return gRunning > 0;
+              },
+              10000));
+        };
         app.StartBatch(mAlpha);
-        EXPECT_TRUE(PumpUntil(
-            [&] {
-              app.OnSchedulePoll();
-              return gRunning > 0;
-            },
-            10000));
+        startHeld();
         for (int i = 0; i < 3; ++i) PostMessageA(Frame(), AP_MainFrame::kRoundTripRequest, mAlpha, mA);
+        PumpUntilIdle();
+        QX_Status status;
+        AP_SyncRoundTrip logon(SvrSchema, UsrSchema, "Anne");
+        EXPECT_TRUE(logon.Prepare(status)) << status.Description().c_str();
+        logon.Run(status);
+        logonAnswer = status.Description().c_str();
+        gHold = false;
+        EXPECT_TRUE(RunChains(app));
+
+        app.StartRoundTrip(mAlpha, mB);
+        startHeld();
+        dbLockDuringRoundTrip = RegistryValue("DbLock");
         // Neither the server runs nor a timed update waits: the close box
         // would end the program at once.
         app.UnscheduleCompany(mAlpha);
@@ -341,23 +356,19 @@ TEST_F(BatchCase, RequestsDuringABatchWaitTheirTurnOnce) {
         int code = 0;
         quitSeen = PumpUntilQuitOr([] { return false; }, 1000, code);
         tabAfterRefusal = app.GetMainFrame()->GetTabCtrl().GetCurSel();
-        QX_Status status;
-        AP_SyncRoundTrip logon(SvrSchema, UsrSchema, "Anne");
-        EXPECT_TRUE(logon.Prepare(status)) << status.Description().c_str();
-        logon.Run(status);
-        logonAnswer = status.Description().c_str();
         gHold = false;
         EXPECT_TRUE(RunChains(app));
         return 0;
       },
       "", nullptr);
-  EXPECT_EQ("5A 5B 6 1 2A 2B 5A 6 1 2A", StepsSeen());
+  EXPECT_EQ("5A 5B 6 1 2A 2B 5A 6 1 2A 5B 6 1 2B", StepsSeen());
   EXPECT_EQ(1, gMostRunning.load());
+  EXPECT_EQ("Server is busy.  Try again.", logonAnswer);
+  EXPECT_EQ("None", dbLockDuringRoundTrip);
   EXPECT_FALSE(quitSeen);
   EXPECT_EQ(AP_MainFrame::kTabStatus, tabAfterRefusal);
   ASSERT_EQ(2u, boxes.Boxes().size());
   for (const MessageBoxRecord& box : boxes.Boxes()) EXPECT_EQ(kRefusal, box.caption);
-  EXPECT_EQ("Server is busy.  Try again.", logonAnswer);
 }
 
 // A request for a company a device sync holds waits; another company's

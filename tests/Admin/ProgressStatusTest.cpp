@@ -63,7 +63,7 @@ TEST_F(AP_ProgressStatusTest, AStreamOfReportsAsksForFewRefreshesAndLosesNone) {
   std::atomic<bool> done{false};
   const DWORD started = GetTickCount();
   std::thread worker([&] {
-    for (int i = 0; i < 100000 && GetTickCount() - started < 1000; ++i) progress.Progress("Merging", i, 100000);
+    for (int i = 0; GetTickCount() - started < 600; ++i) progress.Progress("Merging", i, 100000);
     progress.Progress("Done", 100, 100);
     done = true;
   });

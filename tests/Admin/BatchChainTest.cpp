@@ -527,6 +527,43 @@ TEST_F(BatchCase, TheStatusPageShowsTheScheduleAndTheProgress) {
   EXPECT_EQ(3, positionEmptyPhase) << "a phase without length keeps the position";
 }
 
+// The conduit's screen update while a chain runs waits for its end: only
+// then do the databases re-read their files and the page refresh.
+TEST_F(BatchCase, AScreenUpdateWaitsForTheChainToEnd) {
+  LogCapture log;
+  int rowsDuring = -1, rowsAfter = -1;
+  RunTestAdminApp(
+      [&](TestAdminApp& app) {
+        ClickTab(GetDlgItem(AP_App::GetMainFrame()->GetChildDialog(), IDC_MAIN_TABS), AP_MainFrame::kTabStatus);
+        PumpUntilIdle();
+        gHold = true;
+        app.StartRoundTrip(mAlpha, mA);
+        PumpUntil(
+            [&] {
+              app.OnSchedulePoll();
+              return gRunning > 0;
+            },
+            10000);
+        for (int i = 0; i < 3; ++i) {
+          app.OnSchedulePoll();
+          PumpUntilIdle();
+        }
+        QX_Status status;
+        app.GetSchedule().Add(status, QXU_TimeNow() + 7200, AP_ScheduleEntry::ACTION_BATCH, mGamma);
+        PostMessageA(Frame(), AP_MainFrame::kScreenUpdateRequest, mAlpha, mA);
+        PumpUntilIdle();
+        rowsDuring = ListView_GetItemCount(StatusItem(IDC_SCHEDULE_LIST));
+        gHold = false;
+        EXPECT_TRUE(RunChains(app));
+        rowsAfter = ListView_GetItemCount(StatusItem(IDC_SCHEDULE_LIST));
+        return 0;
+      },
+      "", nullptr);
+  EXPECT_TRUE(log.Contains("Screen Update request from Palm Conduit. company_rec_id "));
+  EXPECT_EQ(2, rowsDuring) << "no refresh while the round trip runs";
+  EXPECT_EQ(3, rowsAfter);
+}
+
 // The Status page's own buttons: Stop asks the step to stop (it stays
 // hidden); Close closes as the close box does.
 TEST_F(BatchCase, StatusPageStopAndClose) {

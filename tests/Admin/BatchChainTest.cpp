@@ -486,6 +486,8 @@ TEST_F(BatchCase, TheStatusPageShowsTheScheduleAndTheProgress) {
             10000);
         PumpUntil([&] { return Text(StatusItem(IDC_SCHEDULE_ACTION)) == "Fake stage at work"; }, 3000);
         midBatch = Text(StatusItem(IDC_SCHEDULE_ACTION));
+        RedrawWindow(Frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpUntilIdle();
         screenshot = SaveWindowScreenshot(Frame(), "status-page-mid-batch");
         gHold = false;
         EXPECT_TRUE(RunChains(app));

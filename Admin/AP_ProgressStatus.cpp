@@ -46,11 +46,6 @@ void AP_ProgressStatus::SetContinue(bool more) {
   mFields.Value()->more = more;
 }
 
-bool AP_ProgressStatus::GetContinue() {
-  QX_MutexLock<QX_Mutex<Fields>> hold(mFields);
-  return mFields.Value()->more;
-}
-
 AP_ProgressStatus::Shown AP_ProgressStatus::Get() {
   QX_MutexLock<QX_Mutex<Fields>> hold(mFields);
   return mFields.Value()->shown;

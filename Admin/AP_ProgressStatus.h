@@ -38,7 +38,6 @@ class AP_ProgressStatus : public QX_Status {
   // now. Answers the continue flag.
   bool Progress(const char* text, int current, int total) override;
   void SetContinue(bool more);
-  bool GetContinue();
   Shown Get();
 
   // The window told of new progress; none until set.

@@ -15,6 +15,7 @@
 #include "AP_SyncRoundTrip.h"
 #include "AdminAppRun.h"
 #include "DemoSeed.h"
+#include "DeviceRun.h"
 #include "GuiTest.h"
 #include "MessagePump.h"
 #include "PrivateProgram.h"
@@ -28,6 +29,7 @@
 #include "QX_SchemaTable.h"
 #include "QX_StringArray.h"
 #include "QX_TrayIcon.h"
+#include "ScratchFolder.h"
 #include "TestHooks.h"
 #include "UserInput.h"
 #include "WindowScreenshot.h"
@@ -369,6 +371,32 @@ TEST_F(BatchCase, RequestsDuringABatchWaitTheirTurnOnce) {
   EXPECT_EQ(AP_MainFrame::kTabStatus, tabAfterRefusal);
   ASSERT_EQ(2u, boxes.Boxes().size());
   for (const MessageBoxRecord& box : boxes.Boxes()) EXPECT_EQ(kRefusal, box.caption);
+}
+
+// A device that logs on while a timed batch works on its company is told
+// to try again.
+TEST_F(BatchCase, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
+  mRegistry->Set("Server_AutoStart", "1");
+  mRegistry->Set("Server_HostPort", "18427");
+  ScratchFolder folder;
+  DeviceRun run;
+  RunTestAdminApp(
+      [&](TestAdminApp& app) {
+        gHold = true;
+        app.StartBatch(mAlpha);
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+              app.OnSchedulePoll();
+              return gRunning > 0;
+            },
+            10000));
+        run = RunDevice(folder.File("device"), "--port 18427 --wait 60 --name Anne", 120000);
+        gHold = false;
+        EXPECT_TRUE(RunChains(app));
+        return 0;
+      },
+      "", nullptr);
+  EXPECT_EQ("Server is busy.  Try again.", run.Message()) << run.status;
 }
 
 // A request for a company a device sync holds waits; another company's

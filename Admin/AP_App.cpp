@@ -12,6 +12,7 @@
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_DateTime.h"
+#include "QX_Db.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -75,9 +76,10 @@ QX_String SystemLocalAddress() { return AP_App::GetLocalIpAddress(); }
 
 AP_App::LocalAddressFn AP_App::sLocalAddress = &SystemLocalAddress;
 
-AP_App::AP_App() : mDeveloperMode(false), mTrayMode(false), mMainFrame(nullptr) {}
+AP_App::AP_App() : mDeveloperMode(false), mTrayMode(false), mMainFrame(nullptr), mScreenUpdateWaiting(false) {}
 
 AP_App::~AP_App() {
+  mBatchChain.Shutdown();
   mTrayIcon.SetIcon(0, 0);
   if (mMainFrame) {
     AP_MainFrame* frame = mMainFrame;
@@ -163,6 +165,7 @@ void AP_App::InitInstance(QX_Status& status) {
     stepDone("schedule");
     mMainFrame = new AP_MainFrame();
     if (!mMainFrame->Create(false)) status.SetDesc("The main window could not be created.");
+    GetProgressStatus().SetRefreshWindow(mMainFrame->GetHandle());
     stepDone("main window");
   }
   if (status.Ok()) {
@@ -245,6 +248,26 @@ void AP_App::SetAsideDatabases(QX_Status& status, QX_Path& setAside) {
   }
   for (int32_t i = 0; i < names.Count() && status.Ok(); ++i)
     QXU_FileMove(status, folder + names.GetAt(i).c_str(), setAside + names.GetAt(i).c_str());
+}
+
+void AP_App::OnSchedulePoll() {
+  mBatchChain.Poll();
+  if (mScreenUpdateWaiting && !mBatchChain.IsActive()) {
+    mScreenUpdateWaiting = false;
+    OnScreenUpdateRequest();
+  }
+}
+
+void AP_App::OnScreenUpdateRequest() {
+  // Re-reading the structure under a running merge would change its
+  // databases beneath it.
+  if (mBatchChain.IsActive()) {
+    mScreenUpdateWaiting = true;
+    return;
+  }
+  QX_Status status;
+  QX_Db::ReadStructureAll(status);
+  if (mMainFrame) mMainFrame->RefreshPage(0);
 }
 
 void AP_App::MoveToTray() {

@@ -4,6 +4,7 @@
 // services they share (recordsets of the administration database, the
 // holder of the databases, the notification-area icon).
 #pragma once
+#include "AP_BatchChain.h"
 #include "AP_Schedule.h"
 #include "QX_App.h"
 #include "QX_Path.h"
@@ -88,6 +89,25 @@ class AP_App : public QX_App {
   // True when the company had an entry, now removed.
   bool UnscheduleCompany(int32_t companyRecId);
 
+  // The batch chains; each request waits in one queue until the poll
+  // starts it. A timed batch of a whole company:
+  void StartBatch(int32_t companyRecId) { mBatchChain.Request(AP_BatchChain::kTimedBatch, companyRecId, 0); }
+  // The desktop synchronisation conduit's round trip of one user.
+  void StartRoundTrip(int32_t companyRecId, int32_t userRecId) {
+    mBatchChain.Request(AP_BatchChain::kRoundTrip, companyRecId, userRecId);
+  }
+  void StartUpdate(int32_t companyRecId, int32_t userRecId) {
+    mBatchChain.Request(AP_BatchChain::kUpdate, companyRecId, userRecId);
+  }
+  // The main window's one-second timer.
+  void OnSchedulePoll();
+  // The conduit's screen update: every open database re-reads its file,
+  // then the visible page is refreshed; while a chain is active, once it
+  // has ended.
+  void OnScreenUpdateRequest();
+  AP_BatchChain& GetBatchChain() { return mBatchChain; }
+  AP_ProgressStatus& GetProgressStatus() { return mBatchChain.GetProgress(); }
+
   // Hides the main window behind the notification-area icon.
   void MoveToTray();
   // Applies the server settings of the registry, writing the missing ones
@@ -120,4 +140,6 @@ class AP_App : public QX_App {
   AP_Schedule mSchedule;
   QX_TrayIcon mTrayIcon;
   AP_MainFrame* mMainFrame;
+  AP_BatchChain mBatchChain;
+  bool mScreenUpdateWaiting;
 };

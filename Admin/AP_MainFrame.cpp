@@ -27,7 +27,7 @@ AP_MainFrame::AP_MainFrame()
       mPageCompany(&mTabCtrl, IDD_PAGE_COMPANY),
       mPageUser(&mTabCtrl, IDD_PAGE_USER),
       mPageConflicts(&mTabCtrl, IDD_PAGE_CONFLICTS),
-      mPageSchedule(&mTabCtrl, IDD_PAGE_SCHEDULE),
+      mPageSchedule(&mTabCtrl),
       mPageServer(&mTabCtrl, IDD_PAGE_SERVER),
       mPageAbout(&mTabCtrl, IDD_PAGE_ABOUT) {
   // The caption by which a second start finds the running program.
@@ -52,7 +52,10 @@ bool AP_MainFrame::OnInit() {
 }
 
 void AP_MainFrame::OnTimer(uint16_t id) {
-  if (id == kBatchTimerId) return;
+  if (id == kBatchTimerId) {
+    AP_App::GetApp()->OnSchedulePoll();
+    return;
+  }
   QXU_Log("Unknown Timer %d received - ignored", static_cast<int>(id));
   ::KillTimer(mHandle, id);
 }
@@ -60,6 +63,20 @@ void AP_MainFrame::OnTimer(uint16_t id) {
 LRESULT AP_MainFrame::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == mHandle) {
     switch (msg) {
+      case kRoundTripRequest:
+        QXU_Log("Roundtrip request from Palm Conduit. svr_rec_id %d, usr_rec_id %d", static_cast<int>(wparam),
+                static_cast<int>(lparam));
+        AP_App::GetApp()->StartRoundTrip(static_cast<int32_t>(wparam), static_cast<int32_t>(lparam));
+        break;
+      case kScreenUpdateRequest:
+        QXU_Log("Screen Update request from Palm Conduit. company_rec_id %d, user_rec_id %d",
+                static_cast<int>(wparam), static_cast<int>(lparam));
+        AP_App::GetApp()->OnScreenUpdateRequest();
+        break;
+      case AP_ProgressStatus::kRefreshMessage:
+        AP_App::GetApp()->GetProgressStatus().RefreshTaken();
+        RefreshPage(IDD_PAGE_SCHEDULE);
+        return 0;
       case AP_App::kTrayMessage:
         AP_App::GetApp()->GetTrayIcon().OnNotify(static_cast<uint16_t>(wparam), static_cast<UINT>(lparam));
         return 0;
@@ -99,7 +116,7 @@ void AP_MainFrame::Close(int32_t) {
   const bool serverRunning = AP_SocketServer::IsRunning();
   const bool timedUpdates = AP_App::GetApp()->GetSchedule().Count() > 0;
   if (!serverRunning && !timedUpdates) {
-    Quit("Maximized");
+    if (!RefuseWhileBusy()) Quit("Maximized");
     return;
   }
   QX_String text = "\nThere are processes running that require\nMelvarAdmin to be left running.\n";
@@ -131,18 +148,23 @@ void AP_MainFrame::Quit(const char* windowState) {
   QX_Frame::Close(0);
 }
 
-bool AP_MainFrame::CanShutdown() {
+bool AP_MainFrame::RefuseWhileBusy() {
   QX_Status status;
   const QX_String holder = QX_Registry(AP_REGISTRY_KEY).GetString(status, "DbLock", "");
-  if (holder == "MelvarAdmin") {
-    SelectTab(kTabStatus);
-    MessageBox(
-        "Admin is currently running a batch operation.\nThis may be monitored by the progress meter on the Status "
-        "page.\n\nPlease wait until this operation completes then try and shutdown again.",
-        "Zell Technologies Melvar", QXMB_OK);
-    return false;
-  }
-  status.Reset();
+  // A round trip or an update holds no DbLock, yet ending under it would
+  // leave a merge half done.
+  if (holder != "MelvarAdmin" && !AP_App::GetApp()->GetBatchChain().IsActive()) return false;
+  SelectTab(kTabStatus);
+  MessageBox(
+      "Admin is currently running a batch operation.\nThis may be monitored by the progress meter on the Status "
+      "page.\n\nPlease wait until this operation completes then try and shutdown again.",
+      "Zell Technologies Melvar", QXMB_OK);
+  return true;
+}
+
+bool AP_MainFrame::CanShutdown() {
+  if (RefuseWhileBusy()) return false;
+  QX_Status status;
   const bool stopped = AP_SocketServer::ServerStop(status, true);
   if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
   return stopped;

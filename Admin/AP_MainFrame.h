@@ -3,6 +3,7 @@
 // timer of the batch updates, handles the notification-area icon and its
 // menu, and decides when the program may end.
 #pragma once
+#include "AP_PageSchedule.h"
 #include "AP_PlaceholderPage.h"
 #include "QX_Frame.h"
 #include "QX_TabCtrl.h"
@@ -14,6 +15,10 @@ class AP_MainFrame : public QX_Frame {
  public:
   enum Tab { kTabCompany, kTabUser, kTabConflicts, kTabStatus, kTabServer, kTabHelp };
   static const uint16_t kBatchTimerId = 9999;
+  // The desktop synchronisation conduit's requests: company record id in
+  // the first parameter, user record id in the second.
+  static const UINT kRoundTripRequest = WM_USER + 123;
+  static const UINT kScreenUpdateRequest = WM_USER + 124;
 
   AP_MainFrame();
   ~AP_MainFrame() override;
@@ -29,21 +34,24 @@ class AP_MainFrame : public QX_Frame {
   void SelectTab(int32_t index);
   // Refreshes the selected page when pageDialogId is 0 or its dialog id.
   void RefreshPage(uint16_t pageDialogId);
-  // Refuses while a timed batch holds the databases (showing the Status
-  // page and saying why); otherwise stops the transaction server, and
-  // allows when it stopped.
+  // Refuses while a timed batch holds the databases or a chain runs
+  // (showing the Status page and saying why); otherwise stops the
+  // transaction server, and allows when it stopped.
   bool CanShutdown();
   QX_TabCtrl& GetTabCtrl() { return mTabCtrl; }
 
  private:
   // Stores the window state the next start takes, then ends the program.
   void Quit(const char* windowState);
+  // True, after saying why on the Status page, while the program must not
+  // end.
+  bool RefuseWhileBusy();
 
   QX_TabCtrl mTabCtrl;
   AP_PlaceholderPage mPageCompany;
   AP_PlaceholderPage mPageUser;
   AP_PlaceholderPage mPageConflicts;
-  AP_PlaceholderPage mPageSchedule;
+  AP_PageSchedule mPageSchedule;
   AP_PlaceholderPage mPageServer;
   AP_PlaceholderPage mPageAbout;
 };

@@ -3,10 +3,7 @@
 #include "AP_BusyCompanies.h"
 #include "AP_DbUtility.h"
 #include "AP_RegistryKey.h"
-#include "AP_SyncHstToSvr.h"
-#include "AP_SyncSvrToHst.h"
-#include "AP_SyncSvrToUsr.h"
-#include "AP_SyncUsrToSvr.h"
+#include "AP_SyncStep.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "QX_FieldValue.h"
@@ -145,19 +142,19 @@ void AP_SyncRoundTrip::Run(QX_Status& status, bool callerHoldsCompany) {
   // A company database made by this round trip holds nothing QuickBooks
   // has: the pull reads without a date limit.
   if (!QX_File(mSvrDbPath, "").Exists()) mLastReadTime = 0;
-  AP_SyncUsrToSvr(mUsrSchema, mSvrSchema)
-      .SyncUsrToSvr(status, mAdminDbPath, mUsrDbPath, mSvrDbPath, mSyncResolution, mUserRecId);
-  if (!status.Ok()) return;
-  AP_SyncSvrToHst().SyncSvrToHst(status, mAdminDbPath, mSvrDbPath, mQbFilePath, ProgramFolder(), mSyncResolution,
-                                 mCompanyRecId, mSvrSchema);
-  if (!status.Ok()) return;
-  RunHstToSvr(status);
-  if (!status.Ok()) return;
-  AP_SyncSvrToUsr(mSvrSchema, mUsrSchema)
-      .SyncSvrToUsr(status, mAdminDbPath, mSvrDbPath, mUsrDbPath, mSyncResolution, mUserRecId);
-}
-
-void AP_SyncRoundTrip::RunHstToSvr(QX_Status& status) {
+  AP_SyncStep step;
+  step.adminDbPath = mAdminDbPath;
+  step.qbFilePath = mQbFilePath;
+  step.svrDbPath = mSvrDbPath;
+  step.usrDbPath = mUsrDbPath;
+  step.syncResolution = mSyncResolution;
+  step.companyRecId = mCompanyRecId;
+  step.userRecId = mUserRecId;
+  for (int32_t kind : {AP_SyncStep::kUsrToSvr, AP_SyncStep::kSvrToHst}) {
+    step.kind = kind;
+    step.Run(status, mSvrSchema, mUsrSchema, nullptr);
+    if (!status.Ok()) return;
+  }
   // The user's row as Prepare found it: looking the name up again with
   // another letter case rule could miss it after the push went through.
   QX_SchemaTable* table = RS_SchemaTableForId(status, mSvrSchema, AP_TableId::kUserConfig);
@@ -169,13 +166,10 @@ void AP_SyncRoundTrip::RunHstToSvr(QX_Status& status) {
     status.SetDesc(UnknownUserText(mUserName));
     return;
   }
-  const QX_String fromDate = mLastReadTime.GetTime() == 0 ? QX_String() : (mLastReadTime - 86400).Format("%Y-%m-%d");
-  HstToSvrProc(status, *users, fromDate);
+  step.kind = AP_SyncStep::kHstToSvr;
+  step.fromDate = AP_SyncStep::ModifiedSince(mLastReadTime);
+  step.Run(status, mSvrSchema, mUsrSchema, users.Get());
+  if (!status.Ok()) return;
+  step.kind = AP_SyncStep::kSvrToUsr;
+  step.Run(status, mSvrSchema, mUsrSchema, nullptr);
 }
-
-void AP_SyncRoundTrip::HstToSvrProc(QX_Status& status, QX_Recordset& userConfig, const QX_String& fromDate) {
-  AP_SyncHstToSvr().SyncHstToSvr(status, mAdminDbPath, mQbFilePath, mSvrDbPath, ProgramFolder(), mSyncResolution,
-                                 mCompanyRecId, mSvrSchema, &userConfig, fromDate);
-}
-
-QX_Path AP_SyncRoundTrip::ProgramFolder() const { return QX_Path(mAdminDbPath.GetDriveDir()); }

@@ -47,10 +47,6 @@ class AP_SyncRoundTrip : public QX_Object {
   void ReadAdminDbPath(QX_Status& status);
   void ReadUser(QX_Status& status);
   void ReadCompany(QX_Status& status);
-  void RunHstToSvr(QX_Status& status);
-  void HstToSvrProc(QX_Status& status, QX_Recordset& userConfig, const QX_String& fromDate);
-  // Drive and folder of the administration database.
-  QX_Path ProgramFolder() const;
 
   const QX_XmlSchema& mSvrSchema;
   const QX_Schema& mUsrSchema;

@@ -3,6 +3,7 @@
 // program (the program folder gets the administration database), from a
 // clean folder and a registry put back afterwards.
 #include "AP_App.h"
+#include "AdminAppRun.h"
 #include "AP_DbLock.h"
 #include "AP_MainFrame.h"
 #include "AP_Path.h"
@@ -36,52 +37,6 @@ namespace {
 const char* const kPrivateFlag = "MELVAR_ADMIN_APP_PRIVATE";
 const char* const kKeepRunning = "Keep MelvarAdmin running as a TrayIcon?";
 
-// The application with the test's own steps in place of the message loop;
-// the steps may run the real loop (RunLoop) to wait for the quit message.
-class TestAdminApp : public AP_App {
- public:
-  std::function<int(TestAdminApp&)> steps;
-  bool loopRan = false;
-  int MessageLoop() override {
-    loopRan = true;
-    return steps ? steps(*this) : 0;
-  }
-  int RunLoop() { return QX_App::MessageLoop(); }
-};
-
-struct TrayCall {
-  DWORD operation;
-  UINT id, message;
-  HICON icon;
-  std::string tip;
-};
-std::vector<TrayCall> gTrayCalls;
-BOOL RecordTray(DWORD operation, NOTIFYICONDATAA* data) {
-  gTrayCalls.push_back({operation, data->uID, data->uCallbackMessage, data->hIcon, data->szTip});
-  return TRUE;
-}
-
-// Runs the thread's messages as the program's loop does until done()
-// answers true, the quit message comes (its code in quitCode) or the time is
-// up; answers whether the quit message came.
-bool PumpUntilQuitOr(const std::function<bool()>& done, int timeoutMs, int& quitCode) {
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-  while (!done() && GetTickCount64() < deadline) {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      Sleep(5);
-      continue;
-    }
-    if (msg.message == WM_QUIT) {
-      quitCode = static_cast<int>(msg.wParam);
-      return true;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return false;
-}
-
 std::string gMachineAddress = "10.0.0.7";
 QX_String MachineAddress() { return gMachineAddress.c_str(); }
 
@@ -92,50 +47,23 @@ class AdminAppCaseInRegistry : public GuiTest {
     mRegistry.reset(new ProgramRegistry());
     mRegistry->RemoveAll();
     CleanProgramFolder();
-    gTrayCalls.clear();
     gMachineAddress = "10.0.0.7";
-    mSavedTray = QX_TrayIcon::sNotify;
-    QX_TrayIcon::sNotify = &RecordTray;
+    mTray.reset(new RecordedTray());
     mSavedAddress = AP_App::sLocalAddress;
     AP_App::sLocalAddress = &MachineAddress;
   }
   void TearDown() override {
     if (!mRegistry) return;
-    QX_TrayIcon::sNotify = mSavedTray;
+    mTray.reset();
     AP_App::sLocalAddress = mSavedAddress;
     CleanProgramFolder();
     mRegistry.reset();
   }
 
-  static void CleanProgramFolder() {
-    const QX_Path folder = PTH_ProgramFolder();
-    QX_Status status;
-    QXU_RemoveFiles(status, folder, "*.krv", nullptr);
-    QX_StringArray names;
-    QXU_FindFiles(names, folder, "UpgradeFailed_*");
-    for (int32_t i = 0; i < names.Count(); ++i) {
-      QXU_RemoveTree(status, folder + names.GetAt(i).c_str());
-      QXU_RemoveDirectory(folder + names.GetAt(i).c_str());
-    }
-  }
-
   // Runs the program's start-up in this process with the steps as its
   // message loop; answers the exit code.
   int Start(const std::function<int(TestAdminApp&)>& steps, const char* commandLine = "") {
-    int code = 0;
-    {
-      TestAdminApp app;
-      app.steps = steps;
-      code = app.Run(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWNORMAL);
-      mLoopRan = app.loopRan;
-    }
-    // The steps may leave the server running; the next start needs the port.
-    QX_Status status;
-    AP_SocketServer::ServerStop(status, false);
-    // A main window destroyed with the application leaves its quit message.
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
-    return code;
+    return RunTestAdminApp(steps, commandLine, &mLoopRan);
   }
 
   static HWND Frame() { return AP_App::GetMainFrame() ? AP_App::GetMainFrame()->GetHandle() : nullptr; }
@@ -146,7 +74,7 @@ class AdminAppCaseInRegistry : public GuiTest {
   bool mLoopRan = false;
 
  private:
-  QX_TrayIcon::NotifyFn mSavedTray = nullptr;
+  std::unique_ptr<RecordedTray> mTray;
   AP_App::LocalAddressFn mSavedAddress = nullptr;
 };
 

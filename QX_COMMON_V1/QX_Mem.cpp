@@ -1,9 +1,11 @@
 #include "QX_Mem.h"
 #include "QX_Log.h"
+#include "QX_MemPool.h"
 #include "QX_MessageBox.h"
 
 #include <windows.h>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +48,13 @@ const int kQuarantine = 1024;
 
 Stats gStats;
 SRWLOCK gLock = SRWLOCK_INIT;
+// Small blocks; a released one keeps its header but for the link, laid
+// over the live-list pointer that a released block no longer uses.
+QX_MemPool gPool(offsetof(BlockFields, older));
+
+size_t RawSize(size_t size) { return kHeaderSize + size + kGuardSize; }
+bool IsPooled(size_t size) { return RawSize(size) <= QX_MemPool::kLargest; }
+
 BlockFields* gQuarantine[kQuarantine];
 int gQuarantineNext;
 
@@ -103,8 +112,18 @@ void ReportFreeError(const char* title, const char* blockLine) {
 
 void* QXU_MemAlloc(size_t size, const char* file, int line) {
   if (size > 0xFFFFFFF0u - kHeaderSize - kGuardSize) return nullptr;
-  void* raw = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kHeaderSize + size + kGuardSize);
-  if (!raw) return nullptr;
+  void* raw = nullptr;
+  if (!IsPooled(size)) {
+    raw = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, RawSize(size));
+    if (!raw) return nullptr;
+  }
+  Guarded lock;
+  if (!raw) {
+    raw = gPool.Take(RawSize(size));
+    if (!raw) return nullptr;
+    // Zero filled, as the heap's blocks are.
+    memset(raw, 0, RawSize(size));
+  }
   BlockFields* b = static_cast<BlockFields*>(raw);
   b->magic = kMagicLive;
   b->size = static_cast<uint32_t>(size);
@@ -114,7 +133,6 @@ void* QXU_MemAlloc(size_t size, const char* file, int line) {
   memset(data - kGuardSize, kGuard, kGuardSize);
   memset(data + size, kGuard, kGuardSize);
 
-  Guarded lock;
   b->number = gStats.totalAllocations;
   b->older = gStats.newest;
   b->newer = nullptr;
@@ -153,6 +171,10 @@ void QXU_MemFree(void* data) {
       evicted = gQuarantine[gQuarantineNext];
       gQuarantine[gQuarantineNext] = b;
       gQuarantineNext = (gQuarantineNext + 1) % kQuarantine;
+      if (evicted && IsPooled(evicted->size)) {
+        gPool.Give(evicted, RawSize(evicted->size));
+        evicted = nullptr;
+      }
     } else if (b->magic == kMagicLive) {
       error = "Memory Error: Buffer overrun below:";
       gStats.bufferOverruns++;

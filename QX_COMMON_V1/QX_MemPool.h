@@ -13,7 +13,7 @@
 
 class QX_MemPool {
  public:
-  static const size_t kLargest = 16384;
+  static constexpr size_t kLargest = 16384;
 
   // Constant: the tracked allocator may run before any constructor of the
   // process has.
@@ -29,7 +29,7 @@ class QX_MemPool {
   void Give(void* block, size_t size);
 
  private:
-  static const int kClasses = 40;
+  static constexpr int kClasses = 40;
   static int ClassOf(size_t size);
 
   struct Class {

@@ -4,6 +4,7 @@
 #include "QX_MessageBox.h"
 
 #include <windows.h>
+#include <atomic>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
@@ -47,7 +48,10 @@ struct Stats : QX_MemStats {
 const int kQuarantine = 1024;
 
 Stats gStats;
-SRWLOCK gLock = SRWLOCK_INIT;
+// A spin lock: held for a few instructions per block, and Wine's slim
+// reader/writer lock wakes waiters' addresses on every release, which cost
+// a pull of many small blocks a third of its time.
+std::atomic<bool> gLocked(false);
 // Small blocks; a released one keeps its header but for the link, laid
 // over the live-list pointer that a released block no longer uses.
 QX_MemPool gPool(offsetof(BlockFields, older));
@@ -60,8 +64,18 @@ int gQuarantineNext;
 
 class Guarded {
  public:
-  Guarded() { AcquireSRWLockExclusive(&gLock); }
-  ~Guarded() { ReleaseSRWLockExclusive(&gLock); }
+  Guarded() {
+    while (gLocked.exchange(true, std::memory_order_acquire)) {
+      for (int spins = 0; gLocked.load(std::memory_order_relaxed); ++spins) {
+        if (spins < 100) {
+          YieldProcessor();
+        } else {
+          SwitchToThread();
+        }
+      }
+    }
+  }
+  ~Guarded() { gLocked.store(false, std::memory_order_release); }
 };
 
 bool GuardsIntact(BlockFields* b) {

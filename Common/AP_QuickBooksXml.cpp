@@ -93,7 +93,11 @@ AP_QuickBooksXml::AP_QuickBooksXml()
       mLastRecord(nullptr),
       mLastRecordTable(nullptr),
       mLineCounter(0),
-      mMessageTable(nullptr) {}
+      mMessageTable(nullptr),
+      mTakenMessage(nullptr),
+      mTakenTable(nullptr),
+      mTakenRow(0),
+      mTakingEnded(false) {}
 
 AP_QuickBooksXml::~AP_QuickBooksXml() {}
 
@@ -250,10 +254,40 @@ void AP_QuickBooksXml::LoadQueryResponse(QX_Status& status) {
   LoadResponse(status, document.Root());
 }
 
+QX_XmlSchemaTable* AP_QuickBooksXml::MessageTable(const char* name) const {
+  return mMessageTable && mMessageTable->FindXmlName(name) >= 0 ? mMessageTable : mSchema->FindTableByMessage(name);
+}
+
+bool AP_QuickBooksXml::Closed(QXXML::Node* element, QXXML::Node* const* ancestors, int32_t depth) {
+  if (depth != 3 || mTakingEnded) return false;
+  QXXML::Node* message = ancestors[2];
+  if (message != mTakenMessage) {
+    // LoadResponse would walk into the two outer elements only when they
+    // are no message of a table.
+    mTakenMessage = message;
+    mTakenTable = MessageTable(ancestors[0]->Name().c_str()) || MessageTable(ancestors[1]->Name().c_str())
+                      ? nullptr
+                      : MessageTable(message->Name().c_str());
+    QX_Status refused;
+    if (mTakenTable) AP_AccessQbXml::CheckResponseStatus(refused, message);
+    if (!mTakenTable || !refused.Ok()) {
+      mTakingEnded = true;
+      return false;
+    }
+    mMessageTable = mTakenTable;
+    mTakenRow = mTakenTable->FindXmlName(message->Name().c_str());
+  }
+  QX_Status status;
+  if (!LoadRecord(status, element, mTakenTable, mTakenRow, mTakenTable->XmlNameCount(mTakenRow)) || !status.Ok()) {
+    mTakingEnded = true;
+    return false;
+  }
+  return true;
+}
+
 void AP_QuickBooksXml::LoadResponse(QX_Status& status, QXXML::Node* element) {
   const char* name = element->Name().c_str();
-  QX_XmlSchemaTable* table =
-      mMessageTable && mMessageTable->FindXmlName(name) >= 0 ? mMessageTable : mSchema->FindTableByMessage(name);
+  QX_XmlSchemaTable* table = MessageTable(name);
   if (!table) {
     for (QXXML::Node* child = element->FirstChild(); child && status.Ok(); child = child->NextSibling())
       LoadResponse(status, child);

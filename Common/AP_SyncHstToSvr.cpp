@@ -330,14 +330,17 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   trace.Close();
   if (!traced.Ok()) QXU_Log("Unable to write the trace of the query response: %s", traced.Description().c_str());
 
+  // The loader takes each record as it is parsed: the whole answer as a
+  // tree would be many times its size, and the loader's checks run on what
+  // remains of it (the messages).
   QXU_ThreadStatus().Reset();
   QXXML::Document document;
-  document.Parse(response.c_str(), response.Length());
+  loader.EmptyCache();
+  document.Parse(response.c_str(), response.Length(), &loader);
   if (QXU_TakeThreadStatus(status)) return;
   QXU_Log("Hst->Svr. The answer was parsed in %.2f s.", SecondsSince(loadStart));
   CheckAnswers(status, request, document.Root(), mSentMessages);
   if (!status.Ok()) return;
-  loader.EmptyCache();
   loader.LoadResponse(status, document.Root());
   if (status.Ok()) QXU_Log("Hst->Svr. The answer was read in %.2f s.", SecondsSince(loadStart));
 }

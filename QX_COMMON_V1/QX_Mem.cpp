@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -57,6 +58,15 @@ std::atomic<bool> gLocked(false);
 QX_MemPool gPool(offsetof(BlockFields, older));
 
 size_t RawSize(size_t size) { return kHeaderSize + size + kGuardSize; }
+
+// Zeroes the data of a pooled block sixteen bytes at a time, up to the next
+// multiple of sixteen (its class has room for that); the runtime's memset,
+// called for every small block, took a fifth of the time of reading a
+// large answer under Wine.
+void ZeroData(uint8_t* data, size_t size) {
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t i = 0; i < size; i += 16) _mm_store_si128(reinterpret_cast<__m128i*>(data + i), zero);
+}
 bool IsPooled(size_t size) { return RawSize(size) <= QX_MemPool::kLargest; }
 
 BlockFields* gQuarantine[kQuarantine];
@@ -136,7 +146,7 @@ void* QXU_MemAlloc(size_t size, const char* file, int line) {
     raw = gPool.Take(RawSize(size));
     if (!raw) return nullptr;
     // Zero filled, as the heap's blocks are.
-    memset(raw, 0, RawSize(size));
+    ZeroData(DataOf(static_cast<BlockFields*>(raw)), size);
   }
   BlockFields* b = static_cast<BlockFields*>(raw);
   b->magic = kMagicLive;

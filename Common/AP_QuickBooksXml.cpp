@@ -254,6 +254,24 @@ void AP_QuickBooksXml::LoadQueryResponse(QX_Status& status) {
   LoadResponse(status, document.Root());
 }
 
+QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char* name, const char* tag,
+                                            const char* inner) {
+  // The table's address and the names, apart by a byte no name holds.
+  mFieldKey.assign(reinterpret_cast<const char*>(&table), sizeof table);
+  for (const char* part : {name, tag, inner}) {
+    if (!part) break;
+    mFieldKey += '\x01';
+    mFieldKey += part;
+  }
+  auto known = mFields.find(mFieldKey);
+  if (known != mFields.end()) return known->second;
+  QX_XmlSchemaField* field = !tag     ? table->FindFieldByName(name)
+                             : !inner ? table->FindFieldByTag(name, tag)
+                                      : table->FindFieldByTag3(name, tag, inner);
+  mFields.emplace(mFieldKey, field);
+  return field;
+}
+
 QX_XmlSchemaTable* AP_QuickBooksXml::MessageTable(const char* name) const {
   return mMessageTable && mMessageTable->FindXmlName(name) >= 0 ? mMessageTable : mSchema->FindTableByMessage(name);
 }
@@ -335,7 +353,7 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
         aliased = true;
       }
     }
-    if (!aliased) field = table->FindFieldByName(tag.c_str());
+    if (!aliased) field = Field(table, tag.c_str());
 
     if (field) {
       SetField(record, table, field, child->Text());
@@ -381,7 +399,7 @@ void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlS
   if (mGroupState == 2 && mLastRecord) {
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_HeaderRef_ListId, mCurrentKey);
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
-    if (mLastRecordTable->FindFieldByName(FLD_LineNo))
+    if (Field(mLastRecordTable, FLD_LineNo))
       SetFieldByName(mLastRecord, mLastRecordTable, FLD_LineNo, QXU_Format("%d", mLineCounter++));
   }
   const int32_t row = lineTable->FindXmlName(element->Name().c_str());
@@ -390,7 +408,7 @@ void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlS
   SetFieldByName(mLastRecord, mLastRecordTable, FLD_HeaderRef_ListId, mCurrentKey);
   if (mRateKind != "2") SetFieldByName(mLastRecord, mLastRecordTable, FLD_RateOrPercent, mRateKind);
   SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
-  if (mLastRecordTable->FindFieldByName(FLD_LineNo))
+  if (Field(mLastRecordTable, FLD_LineNo))
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_LineNo, QXU_Format("%d", mLineCounter++));
 }
 
@@ -405,7 +423,7 @@ void AP_QuickBooksXml::LoadAggregate(QXXML::Node* aggregate, QX_XmlSchemaTable* 
       mPriceKind = "2";
     }
     if (Is(name, "SalesOrPurchase")) mSalesKind = "0";
-    if (QX_XmlSchemaField* field = table->FindFieldByTag(name.c_str(), tag.c_str())) {
+    if (QX_XmlSchemaField* field = Field(table, name.c_str(), tag.c_str())) {
       SetField(record, table, field, child->Text());
       continue;
     }
@@ -420,7 +438,7 @@ void AP_QuickBooksXml::LoadAggregate(QXXML::Node* aggregate, QX_XmlSchemaTable* 
       }
     }
     for (QXXML::Node* inner = child->FirstChild(); inner; inner = inner->NextSibling()) {
-      QX_XmlSchemaField* field = table->FindFieldByTag3(name.c_str(), tag.c_str(), inner->Name().c_str());
+      QX_XmlSchemaField* field = Field(table, name.c_str(), tag.c_str(), inner->Name().c_str());
       if (field) SetField(record, table, field, inner->Text());
     }
   }
@@ -449,7 +467,7 @@ void AP_QuickBooksXml::StoreKinds(QX_XmlSchemaTable* table) {
 
 void AP_QuickBooksXml::SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name,
                                       const QX_String& text) {
-  if (QX_XmlSchemaField* field = table->FindFieldByName(name)) SetField(record, table, field, text);
+  if (QX_XmlSchemaField* field = Field(table, name)) SetField(record, table, field, text);
 }
 
 void AP_QuickBooksXml::SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field,

@@ -16,6 +16,8 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class AP_AccessQbXml;
 class QX_Record;
@@ -76,10 +78,17 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   void SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field, const QX_String& text);
   void SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name, const QX_String& text);
   AP_QbTableCache* Entry(QX_XmlSchemaTable* table);
+  // The table's field by name, or by aggregate and element (and the element
+  // inside that), as the schema table's searches find it, each answer kept:
+  // those searches compare every field's names, once per element read.
+  QX_XmlSchemaField* Field(QX_XmlSchemaTable* table, const char* name, const char* tag = nullptr,
+                           const char* inner = nullptr);
   // The table whose response message the element name is, if any.
   QX_XmlSchemaTable* MessageTable(const char* name) const;
 
   QX_XmlSchema* mSchema;
+  std::unordered_map<std::string, QX_XmlSchemaField*> mFields;
+  std::string mFieldKey;
   QX_PtrArrayT<AP_QbTableCache> mCache;
   QX_String mCurrentKey;
   QX_String mRateKind;

@@ -209,6 +209,11 @@ std::vector<std::string> Loaded(AP_QuickBooksXml& loader) {
       std::string row = Text(it.Current()->Name()) + ":";
       for (QX_XmlSchemaFieldIter f = it.Current()->FieldIter(); f.Current(); f.Next())
         row += " " + Field(cache->GetAt(i), f.Current()->Name().c_str());
+      // A value made for another table's field of the same name.
+      for (QX_RecordFieldIter v = cache->GetAt(i)->FieldIter(); v.Current(); v.Next()) {
+        if (it.Current()->FindField(v.Current()->SchemaField()->Id()) != v.Current()->SchemaField())
+          row += " foreign " + Text(v.Current()->SchemaField()->Name());
+      }
       rows.push_back(row);
     }
   }
@@ -277,6 +282,7 @@ TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
     EXPECT_EQ(Text(wholeStatus.Description()), Text(takenStatus.Description())) << c.xml;
     EXPECT_EQ(wholeLog, takenLog) << c.xml;
     EXPECT_EQ(c.records, Loaded(whole).size()) << c.xml;
+    for (const std::string& row : Loaded(taking)) EXPECT_EQ(std::string::npos, row.find(" foreign ")) << row;
     EXPECT_EQ(Loaded(whole), Loaded(taking)) << c.xml;
   }
 }

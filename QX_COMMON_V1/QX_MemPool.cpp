@@ -8,7 +8,7 @@ namespace {
 const size_t kFineLimit = 256;
 const size_t kSlabSize = 256 * 1024;
 
-int HighBit(size_t value) {
+constexpr int HighBit(size_t value) {
   int bit = 0;
   while (value >>= 1) ++bit;
   return bit;
@@ -16,7 +16,7 @@ int HighBit(size_t value) {
 
 }  // namespace
 
-int QX_MemPool::ClassOf(size_t size) {
+constexpr int QX_MemPool::ClassOf(size_t size) {
   if (size <= kFineLimit) return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
   // size lies in (2^k, 2^(k+1)]; its class is one of the four quarters.
   const int k = HighBit(size - 1);
@@ -32,6 +32,7 @@ size_t QX_MemPool::ClassSize(size_t size) {
 }
 
 void* QX_MemPool::Take(size_t size) {
+  static_assert(ClassOf(kLargest) == kClasses - 1, "one class for each size up to the largest");
   Class& cls = mClasses[ClassOf(size)];
   if (char* block = cls.free) {
     cls.free = Link(block);

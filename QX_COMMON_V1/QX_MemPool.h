@@ -30,7 +30,7 @@ class QX_MemPool {
 
  private:
   static constexpr int kClasses = 40;
-  static int ClassOf(size_t size);
+  static constexpr int ClassOf(size_t size);
 
   struct Class {
     char* free = nullptr;

@@ -35,7 +35,9 @@ void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
   MoveFirst(status);
 }
 
-int32_t AP_ControlRec::NextRecId(QX_Status& status) {
+int32_t AP_ControlRec::NextRecId(QX_Status& status) { return ReserveRecIds(status, 1); }
+
+int32_t AP_ControlRec::ReserveRecIds(QX_Status& status, int32_t count) {
   QX_Ref<QX_Db> db = FileOf(status);
   if (!db.IsSet()) return -1;
   QX_MutexLock<QX_Db> guard(*db);
@@ -45,9 +47,22 @@ int32_t AP_ControlRec::NextRecId(QX_Status& status) {
   if (!status.Ok()) return -1;
   QX_FieldValue* next = GetFieldById(kNextRecIdField);
   const int32_t rec_id = next->GetInt32();
-  next->SetInt32(rec_id + 1);
+  next->SetInt32(rec_id + count);
   Update(status);
   return status.Ok() ? rec_id : -1;
+}
+
+void AP_ControlRec::ReturnRecIds(QX_Status& status, int32_t first, int32_t end) {
+  if (first >= end) return;
+  QX_Ref<QX_Db> db = FileOf(status);
+  if (!db.IsSet()) return;
+  QX_MutexLock<QX_Db> guard(*db);
+  Requery(status);
+  if (!status.Ok()) return;
+  QX_FieldValue* next = GetFieldById(kNextRecIdField);
+  if (next->GetInt32() != end) return;
+  next->SetInt32(first);
+  Update(status);
 }
 
 QX_Ref<QX_Db> AP_ControlRec::FileOf(QX_Status& status) {

@@ -22,6 +22,13 @@ class AP_ControlRec : public QX_Recordset {
   // every control record of one file takes ids under that file's lock and
   // reads the stored counter afresh, so no two callers get the same id.
   int32_t NextRecId(QX_Status& status);
+  // The first of count consecutive ids taken at once, as NextRecId takes
+  // one; -1 on failure.
+  int32_t ReserveRecIds(QX_Status& status, int32_t count);
+  // Gives back the ids [first, end) of a reservation that were not used,
+  // when the stored counter still stands at end (no one took ids since);
+  // otherwise they stay a gap.
+  void ReturnRecIds(QX_Status& status, int32_t first, int32_t end);
 
  private:
   using QX_Recordset::Open;

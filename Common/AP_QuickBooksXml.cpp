@@ -93,7 +93,11 @@ AP_QuickBooksXml::AP_QuickBooksXml()
       mLastRecord(nullptr),
       mLastRecordTable(nullptr),
       mLineCounter(0),
-      mMessageTable(nullptr) {}
+      mMessageTable(nullptr),
+      mTakenMessage(nullptr),
+      mTakenTable(nullptr),
+      mTakenRow(0),
+      mTakingEnded(false) {}
 
 AP_QuickBooksXml::~AP_QuickBooksXml() {}
 
@@ -250,10 +254,58 @@ void AP_QuickBooksXml::LoadQueryResponse(QX_Status& status) {
   LoadResponse(status, document.Root());
 }
 
+QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char* name, const char* tag,
+                                            const char* inner) {
+  // The table's address and the names, apart by a byte no name holds.
+  mFieldKey.assign(reinterpret_cast<const char*>(&table), sizeof table);
+  for (const char* part : {name, tag, inner}) {
+    if (!part) break;
+    mFieldKey += '\x01';
+    mFieldKey += part;
+  }
+  auto known = mFields.find(mFieldKey);
+  if (known != mFields.end()) return known->second;
+  QX_XmlSchemaField* field = !tag     ? table->FindFieldByName(name)
+                             : !inner ? table->FindFieldByTag(name, tag)
+                                      : table->FindFieldByTag3(name, tag, inner);
+  mFields.emplace(mFieldKey, field);
+  return field;
+}
+
+QX_XmlSchemaTable* AP_QuickBooksXml::MessageTable(const char* name) const {
+  return mMessageTable && mMessageTable->FindXmlName(name) >= 0 ? mMessageTable : mSchema->FindTableByMessage(name);
+}
+
+bool AP_QuickBooksXml::Closed(QXXML::Node* element, QXXML::Node* const* ancestors, int32_t depth) {
+  if (depth != 3 || mTakingEnded) return false;
+  QXXML::Node* message = ancestors[2];
+  if (message != mTakenMessage) {
+    // LoadResponse would walk into the two outer elements only when they
+    // are no message of a table.
+    mTakenMessage = message;
+    mTakenTable = MessageTable(ancestors[0]->Name().c_str()) || MessageTable(ancestors[1]->Name().c_str())
+                      ? nullptr
+                      : MessageTable(message->Name().c_str());
+    QX_Status refused;
+    if (mTakenTable) AP_AccessQbXml::CheckResponseStatus(refused, message);
+    if (!mTakenTable || !refused.Ok()) {
+      mTakingEnded = true;
+      return false;
+    }
+    mMessageTable = mTakenTable;
+    mTakenRow = mTakenTable->FindXmlName(message->Name().c_str());
+  }
+  QX_Status status;
+  if (!LoadRecord(status, element, mTakenTable, mTakenRow, mTakenTable->XmlNameCount(mTakenRow)) || !status.Ok()) {
+    mTakingEnded = true;
+    return false;
+  }
+  return true;
+}
+
 void AP_QuickBooksXml::LoadResponse(QX_Status& status, QXXML::Node* element) {
   const char* name = element->Name().c_str();
-  QX_XmlSchemaTable* table =
-      mMessageTable && mMessageTable->FindXmlName(name) >= 0 ? mMessageTable : mSchema->FindTableByMessage(name);
+  QX_XmlSchemaTable* table = MessageTable(name);
   if (!table) {
     for (QXXML::Node* child = element->FirstChild(); child && status.Ok(); child = child->NextSibling())
       LoadResponse(status, child);
@@ -301,7 +353,7 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
         aliased = true;
       }
     }
-    if (!aliased) field = table->FindFieldByName(tag.c_str());
+    if (!aliased) field = Field(table, tag.c_str());
 
     if (field) {
       SetField(record, table, field, child->Text());
@@ -347,7 +399,7 @@ void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlS
   if (mGroupState == 2 && mLastRecord) {
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_HeaderRef_ListId, mCurrentKey);
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
-    if (mLastRecordTable->FindFieldByName(FLD_LineNo))
+    if (Field(mLastRecordTable, FLD_LineNo))
       SetFieldByName(mLastRecord, mLastRecordTable, FLD_LineNo, QXU_Format("%d", mLineCounter++));
   }
   const int32_t row = lineTable->FindXmlName(element->Name().c_str());
@@ -356,7 +408,7 @@ void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlS
   SetFieldByName(mLastRecord, mLastRecordTable, FLD_HeaderRef_ListId, mCurrentKey);
   if (mRateKind != "2") SetFieldByName(mLastRecord, mLastRecordTable, FLD_RateOrPercent, mRateKind);
   SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
-  if (mLastRecordTable->FindFieldByName(FLD_LineNo))
+  if (Field(mLastRecordTable, FLD_LineNo))
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_LineNo, QXU_Format("%d", mLineCounter++));
 }
 
@@ -371,7 +423,7 @@ void AP_QuickBooksXml::LoadAggregate(QXXML::Node* aggregate, QX_XmlSchemaTable* 
       mPriceKind = "2";
     }
     if (Is(name, "SalesOrPurchase")) mSalesKind = "0";
-    if (QX_XmlSchemaField* field = table->FindFieldByTag(name.c_str(), tag.c_str())) {
+    if (QX_XmlSchemaField* field = Field(table, name.c_str(), tag.c_str())) {
       SetField(record, table, field, child->Text());
       continue;
     }
@@ -386,7 +438,7 @@ void AP_QuickBooksXml::LoadAggregate(QXXML::Node* aggregate, QX_XmlSchemaTable* 
       }
     }
     for (QXXML::Node* inner = child->FirstChild(); inner; inner = inner->NextSibling()) {
-      QX_XmlSchemaField* field = table->FindFieldByTag3(name.c_str(), tag.c_str(), inner->Name().c_str());
+      QX_XmlSchemaField* field = Field(table, name.c_str(), tag.c_str(), inner->Name().c_str());
       if (field) SetField(record, table, field, inner->Text());
     }
   }
@@ -415,7 +467,7 @@ void AP_QuickBooksXml::StoreKinds(QX_XmlSchemaTable* table) {
 
 void AP_QuickBooksXml::SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name,
                                       const QX_String& text) {
-  if (QX_XmlSchemaField* field = table->FindFieldByName(name)) SetField(record, table, field, text);
+  if (QX_XmlSchemaField* field = Field(table, name)) SetField(record, table, field, text);
 }
 
 void AP_QuickBooksXml::SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field,

@@ -7,6 +7,7 @@
 // the two data extensions' values are filled in as fields.
 #pragma once
 #include "AP_QbTableCache.h"
+#include "QXXML_ElementSink.h"
 #include "QX_DateTime.h"
 #include "QX_Object.h"
 #include "QX_Path.h"
@@ -15,6 +16,8 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class AP_AccessQbXml;
 class QX_Record;
@@ -25,7 +28,7 @@ namespace QXXML {
 class Node;
 }
 
-class AP_QuickBooksXml : public QX_Object {
+class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
  public:
   AP_QuickBooksXml();
   ~AP_QuickBooksXml() override;
@@ -50,6 +53,13 @@ class AP_QuickBooksXml : public QX_Object {
 
   // Loads the element and everything below it into the cache.
   void LoadResponse(QX_Status& status, QXXML::Node* element);
+  // As a sink of the parser, loads each record of a response message
+  // (QBXML, QBXMLMsgsRs, message, record) as soon as it is read, so that the
+  // parsed answer never holds every record at once. The first record it
+  // cannot load, or a message whose status refuses, ends the taking: what
+  // stays in the tree is loaded by LoadResponse afterwards, which must be
+  // called on the root as before, and fails as it would have.
+  bool Closed(QXXML::Node* element, QXXML::Node* const* ancestors, int32_t depth) override;
   // Loads "QB_QueryResp.xml" of the program folder, the cache emptied first.
   void LoadQueryResponse(QX_Status& status);
   // The records loaded for the table, null when none were.
@@ -68,8 +78,17 @@ class AP_QuickBooksXml : public QX_Object {
   void SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field, const QX_String& text);
   void SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name, const QX_String& text);
   AP_QbTableCache* Entry(QX_XmlSchemaTable* table);
+  // The table's field by name, or by aggregate and element (and the element
+  // inside that), as the schema table's searches find it, each answer kept:
+  // those searches compare every field's names, once per element read.
+  QX_XmlSchemaField* Field(QX_XmlSchemaTable* table, const char* name, const char* tag = nullptr,
+                           const char* inner = nullptr);
+  // The table whose response message the element name is, if any.
+  QX_XmlSchemaTable* MessageTable(const char* name) const;
 
   QX_XmlSchema* mSchema;
+  std::unordered_map<std::string, QX_XmlSchemaField*> mFields;
+  std::string mFieldKey;
   QX_PtrArrayT<AP_QbTableCache> mCache;
   QX_String mCurrentKey;
   QX_String mRateKind;
@@ -83,4 +102,10 @@ class AP_QuickBooksXml : public QX_Object {
   QX_String mCurrentEditSequence;
   // The table of the response message met last.
   QX_XmlSchemaTable* mMessageTable;
+  // The message whose records the parser hands over, and its table; the
+  // taking ends for good at the first record that fails.
+  QXXML::Node* mTakenMessage;
+  QX_XmlSchemaTable* mTakenTable;
+  int32_t mTakenRow;
+  bool mTakingEnded;
 };

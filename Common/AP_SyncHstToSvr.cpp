@@ -133,7 +133,8 @@ void EndScope(QX_Status& status, QX_DbCacheUse& scope) {
 
 }  // namespace
 
-AP_SyncHstToSvr::AP_SyncHstToSvr() : mCompanyRecId(0), mSyncResolution(0), mSchema(nullptr) {}
+AP_SyncHstToSvr::AP_SyncHstToSvr()
+    : mCompanyRecId(0), mSyncResolution(0), mReservedNext(0), mReservedEnd(0), mSchema(nullptr) {}
 
 AP_SyncHstToSvr::~AP_SyncHstToSvr() {}
 
@@ -248,6 +249,7 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
     // Outside a scope every stored row would be its own flushed change.
     QX_DbCacheUse scope(true);
     MergeTable(status, table, records, barcode);
+    ReturnRecIds(status);
     EndScope(status, scope);
   }
   if (!status.Ok()) return;
@@ -330,14 +332,17 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   trace.Close();
   if (!traced.Ok()) QXU_Log("Unable to write the trace of the query response: %s", traced.Description().c_str());
 
+  // The loader takes each record as it is parsed: the whole answer as a
+  // tree would be many times its size, and the loader's checks run on what
+  // remains of it (the messages).
   QXU_ThreadStatus().Reset();
   QXXML::Document document;
-  document.Parse(response.c_str(), response.Length());
+  loader.EmptyCache();
+  document.Parse(response.c_str(), response.Length(), &loader);
   if (QXU_TakeThreadStatus(status)) return;
   QXU_Log("Hst->Svr. The answer was parsed in %.2f s.", SecondsSince(loadStart));
   CheckAnswers(status, request, document.Root(), mSentMessages);
   if (!status.Ok()) return;
-  loader.EmptyCache();
   loader.LoadResponse(status, document.Root());
   if (status.Ok()) QXU_Log("Hst->Svr. The answer was read in %.2f s.", SecondsSince(loadStart));
 }
@@ -552,10 +557,12 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
     if (status.Ok() && found) rs->Delete(status);
     deleted[j] = true;
   };
-  auto addRow = [&](QX_Record& record) {
+  // At most the records from i on are added.
+  auto addRow = [&](size_t i) {
     const size_t before = changed.size();
-    AddRow(status, *rs, table, record, barcode, 0, changed);
-    if (status.Ok() && changed.size() > before) added.push_back({TextOf(record, keyField), changed.back()});
+    const int32_t recId = NextRecId(status, hst.size() - i);
+    if (status.Ok()) AddRow(status, *rs, table, *hst[i], barcode, recId, changed);
+    if (status.Ok() && changed.size() > before) added.push_back({TextOf(*hst[i], keyField), changed.back()});
   };
 
   // A QuickBooks record without a key could never be matched again: each
@@ -601,11 +608,11 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
       deleteRow(j);
       ++j;
     } else {
-      addRow(*hst[i]);
+      addRow(i);
       ++i;
     }
   }
-  for (; status.Ok() && i < hst.size(); ++i) addRow(*hst[i]);
+  for (; status.Ok() && i < hst.size(); ++i) addRow(i);
   for (; status.Ok() && j < rows.size(); ++j) {
     if (!rows[j].key.IsEmpty()) deleteRow(j);
   }
@@ -628,8 +635,6 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
 
 void AP_SyncHstToSvr::AddRow(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTable* table, QX_Record& hst,
                              bool barcode, int32_t recId, std::vector<int32_t>& changed) {
-  if (recId == 0) recId = mControlRec->NextRecId(status);
-  if (!status.Ok()) return;
   rs.AddNew(status);
   if (!status.Ok()) return;
   QX_Record& record = *rs.GetEditRecord();
@@ -639,6 +644,26 @@ void AP_SyncHstToSvr::AddRow(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTa
   ResolveRefs(status, table, record, false);
   if (status.Ok()) rs.Update(status);
   if (status.Ok()) changed.push_back(recId);
+}
+
+int32_t AP_SyncHstToSvr::NextRecId(QX_Status& status, size_t ahead) {
+  if (mReservedNext == mReservedEnd) {
+    const int32_t count = static_cast<int32_t>(std::min<size_t>(std::max<size_t>(ahead, 1), INT32_MAX / 2));
+    mReservedNext = mControlRec->ReserveRecIds(status, count);
+    if (!status.Ok()) {
+      mReservedNext = mReservedEnd = 0;
+      return -1;
+    }
+    mReservedEnd = mReservedNext + count;
+  }
+  return mReservedNext++;
+}
+
+void AP_SyncHstToSvr::ReturnRecIds(QX_Status& status) {
+  QX_Status returned;
+  mControlRec->ReturnRecIds(returned, mReservedNext, mReservedEnd);
+  mReservedNext = mReservedEnd = 0;
+  if (status.Ok() && !returned.Ok()) status.SetDesc(returned.Description());
 }
 
 void AP_SyncHstToSvr::CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row,

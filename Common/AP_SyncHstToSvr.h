@@ -95,10 +95,14 @@ class AP_SyncHstToSvr : public QX_Object {
   void ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                        std::vector<CompanyRow>& rows);
   bool IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const CompanyRow& row, bool barcode);
-  // Adds the record as a new row; its RecId is the next of the control
-  // record unless recId is given.
+  // Adds the record as a new row of that RecId.
   void AddRow(QX_Status& status, QX_Recordset& rs, QX_XmlSchemaTable* table, QX_Record& hst, bool barcode,
               int32_t recId, std::vector<int32_t>& changed);
+  // The control record's next RecId, from ids taken ahead for at most
+  // ahead rows (each taken alone cost a read and a write of the control
+  // record per row); those left over are given back after each table.
+  int32_t NextRecId(QX_Status& status, size_t ahead);
+  void ReturnRecIds(QX_Status& status);
   void CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row, bool barcode);
   void SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row);
   // Resolves every reference of the row but those to its own table, which
@@ -125,6 +129,9 @@ class AP_SyncHstToSvr : public QX_Object {
   int32_t mCompanyRecId;
   int32_t mSyncResolution;
   QX_Ref<AP_ControlRec> mControlRec;
+  // RecIds taken from the control record and not yet used: [next, end).
+  int32_t mReservedNext;
+  int32_t mReservedEnd;
   const QX_XmlSchema* mSchema;
   // Messages the query sent, so that a table QuickBooks was not asked for
   // is left as it is.

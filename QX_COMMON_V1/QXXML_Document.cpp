@@ -215,6 +215,7 @@ QX_String Narrow(const char* text) {
 struct Document::Parsing {
   struct Open {
     Node* node;
+    Node* before;      // the sibling ahead of it
     std::string text;  // character data collected until the end tag
   };
 
@@ -222,6 +223,8 @@ struct Document::Parsing {
   XML_Parser parser;
   std::vector<Open> stack;
   const char* refusal;  // why the parse was stopped from a callback
+  ElementSink* sink;
+  std::vector<Node*> ancestors;  // the open elements, for the sink
 
   void Refuse(const char* why) {
     refusal = why;
@@ -240,18 +243,28 @@ struct Document::Parsing {
     node->mLine = static_cast<int32_t>(XML_GetCurrentLineNumber(p.parser));
     node->mColumn = static_cast<int32_t>(XML_GetCurrentColumnNumber(p.parser));
     for (int i = 0; atts[i]; i += 2) node->Attribute(Narrow(atts[i]).c_str()) = Narrow(atts[i + 1]);
-    if (p.stack.empty())
+    Node* before = nullptr;
+    if (p.stack.empty()) {
       p.doc->SetRoot(node);
-    else
+    } else {
+      before = p.stack.back().node->mLastChild;
       p.stack.back().node->AppendChild(node);
-    p.stack.push_back(Open{node, std::string()});
+    }
+    p.stack.push_back(Open{node, before, std::string()});
+    if (p.sink) p.ancestors.push_back(node);
   }
   // After a refusal expat may still report the end of the refused element.
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
     Parsing& p = *static_cast<Parsing*>(data);
     if (p.refusal || p.stack.empty()) return;
     Close(p.stack.back());
+    Node* node = p.stack.back().node;
+    Node* before = p.stack.back().before;
     p.stack.pop_back();
+    if (!p.sink) return;
+    p.ancestors.pop_back();
+    const int32_t depth = static_cast<int32_t>(p.ancestors.size());
+    if (depth > 0 && p.sink->Closed(node, p.ancestors.data(), depth)) p.ancestors.back()->DeleteLastChild(before);
   }
   static void XMLCALL OnText(void* data, const XML_Char* text, int len) {
     Parsing& p = *static_cast<Parsing*>(data);
@@ -277,7 +290,9 @@ void Document::SetRoot(Node* node) {
   mRoot = node;
 }
 
-void Document::Parse(const char* text, int32_t length) {
+void Document::Parse(const char* text, int32_t length) { Parse(text, length, nullptr); }
+
+void Document::Parse(const char* text, int32_t length, ElementSink* sink) {
   SetRoot(nullptr);
   if (!text) text = "";
   if (length < 0) length = static_cast<int32_t>(strlen(text));
@@ -288,7 +303,7 @@ void Document::Parse(const char* text, int32_t length) {
     QXU_ThreadStatus().SetDesc("Not enough memory for XML parser");
     return;
   }
-  Parsing parsing{this, parser, {}, nullptr};
+  Parsing parsing{this, parser, {}, nullptr, sink, {}};
   XML_SetUserData(parser, &parsing);
   XML_SetElementHandler(parser, Parsing::OnStart, Parsing::OnEnd);
   XML_SetCharacterDataHandler(parser, Parsing::OnText);

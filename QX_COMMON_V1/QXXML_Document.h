@@ -3,6 +3,7 @@
 // docs/xml-binary-form.md). Texts are 8-bit (Latin-1) strings throughout.
 // Failures go to the calling thread's status (QXU_ThreadStatus).
 #pragma once
+#include "QXXML_ElementSink.h"
 #include "QXXML_Node.h"
 #include "QX_Object.h"
 
@@ -28,6 +29,8 @@ class Document : public QX_Object {
   // Replaces the tree by the one parsed from text (length -1: up to the NUL).
   // Nodes built before an error stay in the document.
   void Parse(const char* text, int32_t length = -1);
+  // The same, offering each element to sink as its end tag is read.
+  void Parse(const char* text, int32_t length, ElementSink* sink);
   // Clears the thread's status, then reads and parses the whole file.
   void Load(const QX_Path& path);
   void Save(const QX_Path& path, bool indent) const;

@@ -51,6 +51,19 @@ void Node::AppendChild(Node* child) {
   mLastChild = child;
 }
 
+void Node::DeleteLastChild(Node* before) {
+  QX_ASSERT(mLastChild != nullptr && (before ? before->mNextSibling == mLastChild : mFirstChild == mLastChild));
+  Node* last = mLastChild;
+  if (!last) return;
+  if (before) {
+    before->mNextSibling = nullptr;
+  } else {
+    mFirstChild = nullptr;
+  }
+  mLastChild = before;
+  delete last;
+}
+
 namespace {
 
 // The first node in depth-first pre-order for which match answers true.

@@ -39,6 +39,9 @@ class Node : public QX_Object {
 
   // Takes ownership of child and appends it after the last child.
   void AppendChild(Node* child);
+  // Deletes the last child; before is the child ahead of it (null when it
+  // is the only one).
+  void DeleteLastChild(Node* before);
 
   // Searches cover this node and its descendants in depth-first pre-order;
   // names and values compare without regard to case.

@@ -1,11 +1,15 @@
 #include "QX_Mem.h"
 #include "QX_Log.h"
+#include "QX_MemPool.h"
 #include "QX_MessageBox.h"
 
 #include <windows.h>
+#include <atomic>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -45,14 +49,43 @@ struct Stats : QX_MemStats {
 const int kQuarantine = 1024;
 
 Stats gStats;
-SRWLOCK gLock = SRWLOCK_INIT;
+// A spin lock: held for a few instructions per block, and Wine's slim
+// reader/writer lock wakes waiters' addresses on every release, which cost
+// a pull of many small blocks a third of its time.
+std::atomic<bool> gLocked(false);
+// Small blocks; a released one keeps its header but for the link, laid
+// over the live-list pointer that a released block no longer uses.
+QX_MemPool gPool(offsetof(BlockFields, older));
+
+size_t RawSize(size_t size) { return kHeaderSize + size + kGuardSize; }
+
+// Zeroes the data of a pooled block sixteen bytes at a time, up to the next
+// multiple of sixteen (its class has room for that); the runtime's memset,
+// called for every small block, took a fifth of the time of reading a
+// large answer under Wine.
+void ZeroData(uint8_t* data, size_t size) {
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t i = 0; i < size; i += 16) _mm_store_si128(reinterpret_cast<__m128i*>(data + i), zero);
+}
+bool IsPooled(size_t size) { return RawSize(size) <= QX_MemPool::kLargest; }
+
 BlockFields* gQuarantine[kQuarantine];
 int gQuarantineNext;
 
 class Guarded {
  public:
-  Guarded() { AcquireSRWLockExclusive(&gLock); }
-  ~Guarded() { ReleaseSRWLockExclusive(&gLock); }
+  Guarded() {
+    while (gLocked.exchange(true, std::memory_order_acquire)) {
+      for (int spins = 0; gLocked.load(std::memory_order_relaxed); ++spins) {
+        if (spins < 100) {
+          YieldProcessor();
+        } else {
+          SwitchToThread();
+        }
+      }
+    }
+  }
+  ~Guarded() { gLocked.store(false, std::memory_order_release); }
 };
 
 bool GuardsIntact(BlockFields* b) {
@@ -103,8 +136,18 @@ void ReportFreeError(const char* title, const char* blockLine) {
 
 void* QXU_MemAlloc(size_t size, const char* file, int line) {
   if (size > 0xFFFFFFF0u - kHeaderSize - kGuardSize) return nullptr;
-  void* raw = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kHeaderSize + size + kGuardSize);
-  if (!raw) return nullptr;
+  void* raw = nullptr;
+  if (!IsPooled(size)) {
+    raw = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, RawSize(size));
+    if (!raw) return nullptr;
+  }
+  Guarded lock;
+  if (!raw) {
+    raw = gPool.Take(RawSize(size));
+    if (!raw) return nullptr;
+    // Zero filled, as the heap's blocks are.
+    ZeroData(DataOf(static_cast<BlockFields*>(raw)), size);
+  }
   BlockFields* b = static_cast<BlockFields*>(raw);
   b->magic = kMagicLive;
   b->size = static_cast<uint32_t>(size);
@@ -114,7 +157,6 @@ void* QXU_MemAlloc(size_t size, const char* file, int line) {
   memset(data - kGuardSize, kGuard, kGuardSize);
   memset(data + size, kGuard, kGuardSize);
 
-  Guarded lock;
   b->number = gStats.totalAllocations;
   b->older = gStats.newest;
   b->newer = nullptr;
@@ -153,6 +195,10 @@ void QXU_MemFree(void* data) {
       evicted = gQuarantine[gQuarantineNext];
       gQuarantine[gQuarantineNext] = b;
       gQuarantineNext = (gQuarantineNext + 1) % kQuarantine;
+      if (evicted && IsPooled(evicted->size)) {
+        gPool.Give(evicted, RawSize(evicted->size));
+        evicted = nullptr;
+      }
     } else if (b->magic == kMagicLive) {
       error = "Memory Error: Buffer overrun below:";
       gStats.bufferOverruns++;

@@ -3,7 +3,9 @@
 // empty company database, again with nothing changed, and again after 1% of
 // the customers, items and invoices changed in QuickBooks. Each pull's log
 // lines are printed with the seconds since the pull started, so that the
-// phases (QuickBooks' answer, reading it, each table's merge) show. Beside
+// phases (QuickBooks' answer, reading it, each table's merge) show, with
+// the processor seconds the process used so far beside them, since the
+// machine may be shared and the seconds on the clock then say little. Beside
 // it, SQLite storing the same number of rows into tables with the same key
 // indexes, in one transaction with synchronous=FULL, and updating 1% of them,
 // measured in the same run.
@@ -44,16 +46,33 @@ const int32_t kCompanyRecId = 1;
 
 typedef std::chrono::steady_clock Clock;
 
+// User and kernel time of the process.
+double ProcessorSeconds() {
+  FILETIME created, ended, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+  auto seconds = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
 
-// Prints each log line with the seconds since the pull started.
+// Prints each log line with the seconds since the pull started, on the
+// clock and of the processor.
 class TimedLog : public QX_LogTarget {
  public:
   void Open(QX_Status&) override {}
-  void Write(const QX_String& text) override { std::printf("  %7.2f  %s\n", Seconds(mStart), text.c_str()); }
-  void Restart() { mStart = Clock::now(); }
+  void Write(const QX_String& text) override {
+    std::printf("  %7.2f %7.2f  %s\n", Seconds(mStart), ProcessorSeconds() - mStartCpu, text.c_str());
+  }
+  void Restart() {
+    mStart = Clock::now();
+    mStartCpu = ProcessorSeconds();
+  }
+  double Cpu() const { return ProcessorSeconds() - mStartCpu; }
 
  private:
   Clock::time_point mStart = Clock::now();
+  double mStartCpu = 0;
 };
 
 void AddRow(const QX_Path& path, int32_t tableId, std::initializer_list<std::pair<int32_t, int32_t>> numbers,
@@ -70,7 +89,8 @@ void AddRow(const QX_Path& path, int32_t tableId, std::initializer_list<std::pai
   Require(status, "store admin row");
 }
 
-double Pull(TimedLog& log, const QX_Path& admin, const std::string& company, const QX_Path& svr) {
+// The seconds of the pull; cpu gets the processor's.
+double Pull(TimedLog& log, const QX_Path& admin, const std::string& company, const QX_Path& svr, double& cpu) {
   log.Restart();
   const auto start = Clock::now();
   QX_Status status;
@@ -78,6 +98,7 @@ double Pull(TimedLog& log, const QX_Path& admin, const std::string& company, con
   pull.SyncHstToSvr(status, admin, QX_Path(company.c_str()), svr, PTH_ProgramFolder(), 3, kCompanyRecId, SvrSchema,
                     nullptr, QX_String());
   Require(status, "pull");
+  cpu = log.Cpu();
   return Seconds(start);
 }
 
@@ -203,10 +224,12 @@ int main(int argc, char** argv) {
   QX_Status status;
   QXU_SetLogTarget(status, &log);
 
-  std::printf("\npull into an empty company database:\n");
-  const double full = Pull(log, admin, company, svr);
+  double fullCpu = 0, againCpu = 0, onePercentCpu = 0;
+  std::printf("\n(seconds on the clock and of the processor since the pull started)\n");
+  std::printf("pull into an empty company database:\n");
+  const double full = Pull(log, admin, company, svr, fullCpu);
   std::printf("\npull again, nothing changed:\n");
-  const double again = Pull(log, admin, company, svr);
+  const double again = Pull(log, admin, company, svr, againCpu);
 
   int changed = 0;
   {
@@ -219,17 +242,18 @@ int main(int argc, char** argv) {
     Require(store.Save(error), "save the stand-in company");
   }
   std::printf("\npull after %d records changed in QuickBooks:\n", changed);
-  const double onePercent = Pull(log, admin, company, svr);
+  const double onePercent = Pull(log, admin, company, svr, onePercentCpu);
 
   SqliteCompany sqlite(folder + "\\PullBenchSqlite.db");
   const double sqliteFill = sqlite.Fill();
   const double sqliteChange = sqlite.ChangeOnePercent();
   const int rows = kCustomers + kItems + kInvoices + kInvoices * kLines;
-  std::printf("\n%-44s %9s %12s %8s\n", "", "pull (s)", "SQLite (s)", "ratio");
-  std::printf("%-44s %9.2f %12.2f %8.1f\n", "empty company database (rows stored)", full, sqliteFill,
+  std::printf("\n%-44s %9s %9s %12s %8s\n", "", "pull (s)", "cpu (s)", "SQLite (s)", "ratio");
+  std::printf("%-44s %9.2f %9.2f %12.2f %8.1f\n", "empty company database (rows stored)", full, fullCpu, sqliteFill,
               full / sqliteFill);
-  std::printf("%-44s %9.2f %12s %8s\n", "nothing changed", again, "-", "-");
-  std::printf("%-44s %9.2f %12.2f %8.1f\n", "1% changed", onePercent, sqliteChange, onePercent / sqliteChange);
+  std::printf("%-44s %9.2f %9.2f %12s %8s\n", "nothing changed", again, againCpu, "-", "-");
+  std::printf("%-44s %9.2f %9.2f %12.2f %8.1f\n", "1% changed", onePercent, onePercentCpu, sqliteChange,
+              onePercent / sqliteChange);
   std::printf("(%d rows of customers, items, invoices and lines; SQLite stores them without asking QuickBooks)\n",
               rows);
   return 0;

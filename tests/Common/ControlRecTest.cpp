@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,32 @@ TEST_F(ControlRecTest, ExistingCounterIsTakenWithoutASecondRecord) {
   Stored(SvrSchema, next, count);
   EXPECT_EQ(58, next);
   EXPECT_EQ(1, count);
+}
+
+// The pull takes ids for the rows it may add all at once and gives back
+// what it did not use, unless someone took ids meanwhile.
+TEST_F(ControlRecTest, IdsTakenAheadAreGivenBackOnlyWhenNoOneTookIdsSince) {
+  const struct {
+    const char* name;
+    bool otherTakes;
+    int32_t counter;  // NextRecId stored at the end
+  } cases[] = {{"alone", false, 4}, {"another took one", true, 8}};
+  for (const auto& c : cases) {
+    const QX_Path path = mFolder.File((std::string(c.name) + ".krv").c_str());
+    QX_Status status;
+    AP_ControlRec pull(SvrSchema), other(SvrSchema);
+    pull.Open(status, path);
+    other.Open(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const int32_t first = pull.ReserveRecIds(status, 5);
+    EXPECT_EQ(2, first) << c.name;
+    if (c.otherTakes) {
+      EXPECT_EQ(7, other.NextRecId(status)) << c.name;
+    }
+    pull.ReturnRecIds(status, first + 2, first + 5);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(c.counter, other.NextRecId(status)) << c.name;
+  }
 }
 
 // Each thread keeps its own control record for its whole run, as the pull

@@ -13,6 +13,8 @@
 #include "QX_Record.h"
 #include "QX_Status.h"
 #include "QX_XmlSchema.h"
+#include "QX_XmlSchemaField.h"
+#include "QX_XmlSchemaTable.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,93 @@ TEST(AP_QuickBooksXml, StatusCodesAndUnexpectedElementsDecideWhatLoads) {
     if (c.logged) {
       EXPECT_TRUE(log.Contains(c.logged)) << c.xml;
     }
+  }
+}
+
+// Every record the loader holds, table by table, each field as text.
+std::vector<std::string> Loaded(AP_QuickBooksXml& loader) {
+  std::vector<std::string> rows;
+  for (QX_XmlSchemaTableIter it = SvrSchema.TableIter(); it.Current(); it.Next()) {
+    AP_QbTableCache* cache = loader.CachedRecords(it.Current()->Id());
+    for (int32_t i = 0; cache && i < cache->Count(); ++i) {
+      std::string row = Text(it.Current()->Name()) + ":";
+      for (QX_XmlSchemaFieldIter f = it.Current()->FieldIter(); f.Current(); f.Next())
+        row += " " + Field(cache->GetAt(i), f.Current()->Name().c_str());
+      // A value made for another table's field of the same name.
+      for (QX_RecordFieldIter v = cache->GetAt(i)->FieldIter(); v.Current(); v.Next()) {
+        if (it.Current()->FindField(v.Current()->SchemaField()->Id()) != v.Current()->SchemaField())
+          row += " foreign " + Text(v.Current()->SchemaField()->Name());
+      }
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// The pull hands the loader each record as the parser reads it; what it
+// loads, logs and refuses must be what loading the whole tree gives.
+TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
+  EnsureAppSchemas();
+  const std::string invoice =
+      "<InvoiceRet><TxnID>T-1</TxnID><EditSequence>7</EditSequence>"
+      "<CustomerRef><ListID>C1</ListID><FullName>Acme:East</FullName></CustomerRef>"
+      "<InvoiceLineRet><TxnLineID>L1</TxnLineID><RatePercent>10</RatePercent></InvoiceLineRet>"
+      "<InvoiceLineGroupRet><TxnLineID>G</TxnLineID><ItemGroupRef><ListID>IG</ListID></ItemGroupRef>"
+      "<InvoiceLineRet><TxnLineID>A</TxnLineID><Rate>2.50</Rate></InvoiceLineRet></InvoiceLineGroupRet>"
+      "<DataExtRet><OwnerID>" +
+      std::string(AP_DATAEXT_OWNER_USERNAME) + "</OwnerID><DataExtValue>rep1</DataExtValue></DataExtRet></InvoiceRet>";
+  const struct {
+    std::string xml;
+    int32_t nodesLeft;  // the tree after the parse
+    size_t records;
+  } cases[] = {
+      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><ListID>1</ListID><JobStatus>Sideways</JobStatus>"
+            "<ParentRef><ListID>9</ListID></ParentRef></CustomerRet><CustomerRet><ListID>2</ListID></CustomerRet>"
+            "</CustomerQueryRs><AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A</ListID>"
+            "<AccountType>Bank</AccountType></AccountRet></AccountQueryRs>"),
+       4, 3},
+      {Wrap("<InvoiceQueryRs statusCode=\"0\">" + invoice + "<InvoiceRet><TxnID>T-2</TxnID></InvoiceRet>" +
+            "</InvoiceQueryRs><ItemServiceQueryRs statusCode=\"0\"><ItemServiceRet><ListID>S1</ListID>"
+            "<SalesOrPurchase><PricePercent>5</PricePercent></SalesOrPurchase></ItemServiceRet>"
+            "</ItemServiceQueryRs>"),
+       4, 6},
+      {Wrap("<CustomerQueryRs statusCode=\"1\" statusMessage=\"None found\"/>"), 3, 0},
+      // A refusing message: its records stay for the loader's own check.
+      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><Name>A</Name></CustomerRet></CustomerQueryRs>"
+            "<VendorQueryRs statusCode=\"3100\" statusMessage=\"Busy\"><VendorRet><Name>V</Name></VendorRet>"
+            "</VendorQueryRs><AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A</ListID></AccountRet>"
+            "</AccountQueryRs>"),
+       9, 1},
+      // A record out of place ends the taking there.
+      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><Name>A</Name></CustomerRet><VendorRet/>"
+            "<CustomerRet><Name>B</Name></CustomerRet></CustomerQueryRs>"),
+       6, 1},
+      // Records outside a message are not the taker's.
+      {Wrap("<Unknown><CustomerRet><Name>A</Name></CustomerRet></Unknown>"), 5, 0},
+  };
+  for (const auto& c : cases) {
+    QX_Status wholeStatus, takenStatus;
+    AP_QuickBooksXml whole, taking;
+    std::vector<std::string> wholeLog, takenLog;
+    {
+      LogCapture log;
+      QXXML::Document document(c.xml.c_str(), static_cast<int32_t>(c.xml.size()));
+      whole.LoadResponse(wholeStatus, document.Root());
+      wholeLog = log.Lines();
+    }
+    {
+      LogCapture log;
+      QXXML::Document document;
+      document.Parse(c.xml.c_str(), static_cast<int32_t>(c.xml.size()), &taking);
+      EXPECT_EQ(c.nodesLeft, document.NodeCount()) << c.xml;
+      taking.LoadResponse(takenStatus, document.Root());
+      takenLog = log.Lines();
+    }
+    EXPECT_EQ(Text(wholeStatus.Description()), Text(takenStatus.Description())) << c.xml;
+    EXPECT_EQ(wholeLog, takenLog) << c.xml;
+    EXPECT_EQ(c.records, Loaded(whole).size()) << c.xml;
+    for (const std::string& row : Loaded(taking)) EXPECT_EQ(std::string::npos, row.find(" foreign ")) << row;
+    EXPECT_EQ(Loaded(whole), Loaded(taking)) << c.xml;
   }
 }
 

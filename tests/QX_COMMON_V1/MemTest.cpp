@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -101,6 +102,42 @@ TEST(QX_Mem, DoubleAndForeignFreesAreCountedNotHonoured) {
   QXU_MemFree(block + 128);
   EXPECT_TRUE(log.Contains("Memory Error: Corrupt or unrecognized block below:"));
   QXU_MemFree(block);
+}
+
+// More blocks than the released ones wait for: the first of them go back
+// to be used again.
+const int kPastQuarantine = 2000;
+
+TEST(QX_Mem, ABlockUsedAgainComesZeroFilled) {
+  std::vector<unsigned char*> first;
+  for (int i = 0; i < kPastQuarantine; ++i) {
+    first.push_back(static_cast<unsigned char*>(QXU_MemAlloc(100, __FILE__, __LINE__)));
+    memset(first.back(), 0xAB, 100);
+  }
+  for (unsigned char* p : first) QXU_MemFree(p);
+  int reused = 0;
+  std::vector<unsigned char*> second;
+  for (int i = 0; i < kPastQuarantine; ++i) {
+    unsigned char* p = static_cast<unsigned char*>(QXU_MemAlloc(100, __FILE__, __LINE__));
+    for (int k = 0; k < 100; ++k) ASSERT_EQ(p[k], 0) << i << " at " << k;
+    if (std::find(first.begin(), first.end(), p) != first.end()) ++reused;
+    second.push_back(p);
+  }
+  for (unsigned char* p : second) QXU_MemFree(p);
+  EXPECT_GT(reused, 0);
+}
+
+TEST(QX_Mem, ABlockReleasedLongAgoIsStillKnownWhenReleasedTwice) {
+  QX_MemStats before = QXU_MemGetStats();
+  void* p = QXU_MemAlloc(24, __FILE__, __LINE__);
+  QXU_MemFree(p);
+  // Blocks of another size push it out of the waiting ones.
+  for (int i = 0; i < kPastQuarantine; ++i) QXU_MemFree(QXU_MemAlloc(500, __FILE__, __LINE__));
+  QXU_MemFree(p);
+  QX_MemStats after = QXU_MemGetStats();
+  EXPECT_EQ(after.doubleFrees, before.doubleFrees + 1);
+  EXPECT_EQ(after.corruptBlocks, before.corruptBlocks);
+  EXPECT_EQ(after.outstandingCount, before.outstandingCount);
 }
 
 TEST(QX_Mem, ReportListsLiveBlocksNewestFirstAfterUnlinking) {

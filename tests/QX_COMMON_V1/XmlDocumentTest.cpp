@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 using QXXML::Document;
 using QXXML::Node;
@@ -106,6 +109,52 @@ TEST(QXXML_Document, EightBitTextsRoundTripWhateverTheDeclaration) {
   ASSERT_NE(again.Root(), nullptr);
   EXPECT_EQ(std::string(again.Root()->Text().c_str()), carried);
   EXPECT_EQ(std::string(again.Root()->Attribute("v").c_str()), carried);
+}
+
+// Takes the elements whose text is in the list, noting each element offered
+// as "path=text" (the path from the root, '/' between names).
+class TakingSink : public QXXML::ElementSink {
+ public:
+  explicit TakingSink(std::vector<std::string> taken) : mTaken(std::move(taken)) {}
+  bool Closed(Node* element, Node* const* ancestors, int32_t depth) override {
+    std::string path;
+    for (int32_t i = 0; i < depth; ++i) path += std::string(ancestors[i]->Name().c_str()) + "/";
+    offered.push_back(path + element->Name().c_str() + "=" + element->Text().c_str());
+    return std::find(mTaken.begin(), mTaken.end(), element->Text().c_str()) != mTaken.end();
+  }
+  std::vector<std::string> offered;
+
+ private:
+  std::vector<std::string> mTaken;
+};
+
+TEST(QXXML_Document, ElementsTakenWhileParsedLeaveTheRestOfTheTreeWhole) {
+  const std::string text = "<a><b><c>1</c><c>2</c><c>3</c></b><d>4</d><c>5</c></a>";
+  const struct {
+    std::vector<std::string> taken;
+    const char* left;
+  } cases[] = {
+      {{}, "<a><b><c>1</c><c>2</c><c>3</c></b><d>4</d><c>5</c></a>"},
+      {{"1", "2", "3"}, "<a><b></b><d>4</d><c>5</c></a>"},
+      {{"1"}, "<a><b><c>2</c><c>3</c></b><d>4</d><c>5</c></a>"},
+      {{"2"}, "<a><b><c>1</c><c>3</c></b><d>4</d><c>5</c></a>"},
+      {{"3", "5"}, "<a><b><c>1</c><c>2</c></b><d>4</d></a>"},
+      {{"4"}, "<a><b><c>1</c><c>2</c><c>3</c></b><c>5</c></a>"},
+  };
+  for (const auto& c : cases) {
+    TakingSink sink(c.taken);
+    Document doc;
+    QXU_ThreadStatus().Reset();
+    doc.Parse(text.c_str(), static_cast<int32_t>(text.size()), &sink);
+    EXPECT_TRUE(QXU_ThreadStatus().Ok());
+    EXPECT_EQ(c.left, Written(doc, false)) << c.taken.size();
+    // Every element but the root is offered once, at its end tag.
+    EXPECT_EQ((std::vector<std::string>{"a/b/c=1", "a/b/c=2", "a/b/c=3", "a/b=", "a/d=4", "a/c=5"}), sink.offered);
+    // The links of what is left hold: a copy walks them all.
+    Node* copy = doc.Root()->Clone();
+    EXPECT_EQ(doc.NodeCount(), copy->Count());
+    delete copy;
+  }
 }
 
 TEST(QXXML_Document, ParseFailuresNameTheLine) {

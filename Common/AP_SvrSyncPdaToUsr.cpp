@@ -100,11 +100,14 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   if (!status.Ok()) return;
   QXU_Log("SyncPdaToUsr() using db: '%s'", mUsrDbPath.c_str());
   BuildHumanReadableFile(status);
+  // The check reads the same tables and indexes as the apply: inside the
+  // apply's scope they are read once. It changes nothing, so a refused
+  // upload leaves the scope with nothing to write.
+  QX_DbCacheUse scope(true);
   Validate(status);
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(true);
   DeletePendingTxns(status);
   ApplyEntries(status, in);
   WriteDbCheckReport(status);

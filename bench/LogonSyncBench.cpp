@@ -2,7 +2,8 @@
 // of 5 lines, logs on to the socket server of this process and applies its
 // download. Prints seconds per phase, on the device and on the desktop (from
 // the time of the desktop's log lines), beside zlib of the whole user
-// database measured in the same run.
+// database and the engine's bare read of every record of it (the download
+// reads them all for their flags), measured in the same run.
 //
 // Twice: for a user of a large company (10k customers, 5k items, 20k
 // invoices of 5 lines) whose company syncs with QuickBooks on its own
@@ -10,8 +11,9 @@
 // company that syncs on each device logon, kept in the QuickBooks stand-in,
 // so that the logon pushes the invoices to it and pulls the company back.
 // The second company is the first one's size divided by the argument
-// (default 10): the first pull of a full-size company, made to set the
-// device up, takes far too long to be part of a benchmark run.
+// (default 10): at full size (1) the device's first logon, which pulls the
+// whole company to set the device up, takes some 18 minutes, and each round
+// trip reads the whole company from QuickBooks again.
 //
 //   logon_sync_bench [divisor]
 //

@@ -6,6 +6,7 @@
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "AP_TfrEntry.h"
+#include "QX_DbCacheUse.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
 #include "QX_Record.h"
@@ -41,6 +42,9 @@ void AP_DevSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   QXU_Log("SyncPdaToUsr() - started.");
   AP_FileOutputStream out(mUploadPath);
   out.Open(status);
+  // The flags cleared and the rows handed over reach the database as one
+  // change, written once at the end rather than record by record.
+  QX_DbCacheUse scope(true);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
   for (QX_SchemaTableIter it = mPdaSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     QX_SchemaTable* table = it.Current();
@@ -66,6 +70,7 @@ void AP_DevSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
     if (table) RS_RsForTable(rs, status, PTH_PdaDbPath(), table, -1);
     if (status.Ok()) rs->DeleteAll(status);
   }
+  scope.End(status);
   if (status.Ok()) QXU_Log("SyncPdaToUsr() - completed.");
 }
 

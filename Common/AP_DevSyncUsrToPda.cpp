@@ -5,6 +5,7 @@
 #include "AP_Path.h"
 #include "AP_TableIds.h"
 #include "AP_TfrEntry.h"
+#include "QX_DbCacheUse.h"
 #include "QX_Log.h"
 #include "QX_Record.h"
 #include "QX_Recordset.h"
@@ -26,6 +27,10 @@ void AP_DevSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
     return;
   }
   QXU_Log("SyncUsrToPda() - started.");
+  // The records' writes are deferred to the end of the stream and made
+  // together; a stream that stops part-way leaves what came before it, as
+  // writing record by record did.
+  QX_DbCacheUse scope(true);
   AP_TfrEntry entry(AP_TfrEntry::kUsrToPda);
   QX_Ref<QX_Recordset> rs;
   QX_SchemaTable* table = nullptr;
@@ -67,5 +72,6 @@ void AP_DevSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
       rs->Update(status);
     }
   }
+  scope.End(status);
   if (status.Ok()) QXU_Log("SyncUsrToPda() - completed.");
 }

@@ -100,11 +100,14 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   if (!status.Ok()) return;
   QXU_Log("SyncPdaToUsr() using db: '%s'", mUsrDbPath.c_str());
   BuildHumanReadableFile(status);
+  // The check reads the same tables and indexes as the apply: inside the
+  // apply's scope they are read once. It changes nothing, so a refused
+  // upload leaves the scope with nothing to write.
+  QX_DbCacheUse scope(true);
   Validate(status);
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(true);
   DeletePendingTxns(status);
   ApplyEntries(status, in);
   WriteDbCheckReport(status);
@@ -268,10 +271,14 @@ void AP_SvrSyncPdaToUsr::DeletePendingTxns(QX_Status& status) {
   for (int32_t tableId : kPendingTables) {
     QX_Ref<QX_Recordset> rs;
     QX_SchemaTable* table = status.Ok() ? RS_SchemaTableForId(status, mUsrSchema, tableId) : nullptr;
-    if (table) RS_RsForTable(rs, status, mUsrDbPath, table, -1);
+    // A transaction kept open never reaches the company database, so it has
+    // no company record id: in that index's order such records come first,
+    // and the walk stops at the first record from the company instead of
+    // reading the whole table.
+    if (table) RS_UsrRsForSvrRecId(rs, status, mUsrDbPath, table, -1);
     if (!status.Ok()) return;
     rs->MoveFirst(status);
-    while (status.Ok() && !rs->Bof() && !rs->Eof()) {
+    while (status.Ok() && !rs->Bof() && !rs->Eof() && GetSvrRecId(*rs->GetRecord()) <= 0) {
       if (!(GetSyncFlags(*rs->GetRecord()) & SF_PDA_TXN_DEL)) {
         rs->MoveNext(status);
         continue;

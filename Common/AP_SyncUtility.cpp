@@ -192,7 +192,9 @@ bool IsKeptOpen(QX_Status& status, const QX_Path& dbPath, const QX_Schema& schem
   const QX_FieldValue* headerRef = record.FieldById(kept->headerRefField);
   const int32_t headerId = headerRef ? headerRef->GetInt32() : 0;
 
-  QX_Ref<QX_Recordset> headers(QX_NEW QX_Recordset(QX_NEW QX_Filter(headerTable, -1)));
+  // By the header table's record-id index: a walk in record order would
+  // read every header of the table for each line.
+  QX_Ref<QX_Recordset> headers(QX_NEW QX_Recordset(QX_NEW QX_Filter(headerTable, headerTable->Id() + 1)));
   if (dbPath.IsEmpty()) {
     headers->OpenDefault(status);
   } else {

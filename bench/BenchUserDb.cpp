@@ -82,11 +82,24 @@ void FillLargeUserDb(const QX_Path& db, const char* userName, int32_t userRecId,
     rs.GetFieldById(304)->SetInt32(settingsFlags);
     rs.GetFieldById(305)->SetString(userName);
   });
-  Fill(UsrSchema, db, 1900, kCustomers, [&](QX_Recordset& rs, int i) { Customer(rs, i, flags); });
-  Fill(UsrSchema, db, 2900, kItems, [&](QX_Recordset& rs, int i) { Item(rs, i, flags); });
-  Fill(UsrSchema, db, 8100, kInvoices, [&](QX_Recordset& rs, int i) { Invoice(rs, 100000 + i, i, flags); });
-  Fill(UsrSchema, db, 8300, kInvoices * kLines,
-       [&](QX_Recordset& rs, int i) { Line(rs, 200000 + i, 100000 + i / kLines, i, flags); });
+  // Every record came from the company database and names its record there,
+  // as the company-to-user merge leaves them.
+  Fill(UsrSchema, db, 1900, kCustomers, [&](QX_Recordset& rs, int i) {
+    Customer(rs, i, flags);
+    rs.GetFieldById(1903)->SetInt32(1 + i);
+  });
+  Fill(UsrSchema, db, 2900, kItems, [&](QX_Recordset& rs, int i) {
+    Item(rs, i, flags);
+    rs.GetFieldById(2903)->SetInt32(1 + i);
+  });
+  Fill(UsrSchema, db, 8100, kInvoices, [&](QX_Recordset& rs, int i) {
+    Invoice(rs, 100000 + i, i, flags);
+    rs.GetFieldById(8103)->SetInt32(1 + i);
+  });
+  Fill(UsrSchema, db, 8300, kInvoices * kLines, [&](QX_Recordset& rs, int i) {
+    Line(rs, 200000 + i, 100000 + i / kLines, i, flags);
+    rs.GetFieldById(8303)->SetInt32(1 + i);
+  });
 }
 
 double ZlibSeconds(const QX_Path& file, unsigned long& packedSize, size_t& size) {

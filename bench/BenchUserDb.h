@@ -30,8 +30,8 @@ void Item(QX_Recordset& rs, int i, int32_t flags);
 void Invoice(QX_Recordset& rs, int32_t recId, int i, int32_t flags);
 void Line(QX_Recordset& rs, int32_t recId, int32_t header, int i, int32_t flags);
 
-// Every record with the given SyncFlags; the settings record (RecId
-// userRecId, user name) with settingsFlags.
+// Every record with the given SyncFlags and a company record id; the
+// settings record (RecId userRecId, user name) with settingsFlags.
 void FillLargeUserDb(const QX_Path& db, const char* userName, int32_t userRecId, int32_t flags,
                      int32_t settingsFlags);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -351,6 +352,34 @@ TEST_F(PdaToUsrTest, ATransactionKeptOpenOnTheDeviceIsReplacedByItsNextUpload) {
     EXPECT_EQ(kept, Sorted(TableRows(UsrSchema, mUsr, kInvoice, {8101, 8119, 8104}))) << "round " << round;
     EXPECT_EQ(keptLines, Sorted(TableRows(UsrSchema, mUsr, 8300, {8301, 8309, 8304}))) << "round " << round;
   }
+}
+
+// Each document table: the transactions kept open go before the upload is
+// applied, wherever their record ids fall among the company's records and
+// the device's closed ones; nothing else is touched.
+TEST_F(PdaToUsrTest, OnlyTheTransactionsKeptOpenAreRemovedBeforeAnUpload) {
+  struct Row {
+    int32_t recId, svrRecId, flags;
+  };
+  // Company records (with a company record id), device records not yet in
+  // the company (closed: 0x10; kept open: 0x90), interleaved by record id.
+  const Row rows[] = {{1, 0, 0x90}, {2, 5, 0x00}, {3, 0, 0x10}, {4, 3, 0x02}, {5, 0, 0x90},
+                      {6, 1, 0x01}, {7, 0, 0x10}, {8, 0, 0x90}, {9, 9, 0x20}};
+  const int32_t tables[] = {7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
+  std::vector<std::vector<std::string>> kept(std::size(tables));
+  for (size_t t = 0; t < std::size(tables); ++t) {
+    const int32_t table = tables[t];
+    for (const Row& row : rows) {
+      AddRecord(UsrSchema, mUsr, table,
+                {{{table + 1, row.recId}, {table + 3, row.svrRecId}, {table + 4, row.flags}}, {}, {}});
+      if (!(row.flags & 0x80)) kept[t].push_back(std::to_string(row.recId) + "|" + std::to_string(row.svrRecId));
+    }
+  }
+  { std::ofstream(mUpload.c_str(), std::ios::binary | std::ios::trunc); }
+  ApplyOk();
+  for (size_t t = 0; t < std::size(tables); ++t)
+    EXPECT_EQ(kept[t], Sorted(TableRows(UsrSchema, mUsr, tables[t], {tables[t] + 1, tables[t] + 3})))
+        << "table " << tables[t];
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ bool QX_DbHeaderSlot::FreeRegionOverSlot(int32_t& offset, int32_t& table_id) con
   table_id = 0;
   // Regions as [start, end), by start. One without room is never taken.
   std::vector<std::pair<int64_t, int64_t>> regions;
+  regions.reserve(static_cast<size_t>(mFreeList->Count()));
   for (int32_t i = 0; i < mFreeList->Count(); i++) {
     const QX_DbSlotEntry& entry = mFreeList->GetAt(i);
     if (entry.mKey > 0) regions.emplace_back(entry.mValue, static_cast<int64_t>(entry.mValue) + entry.mKey);

@@ -195,9 +195,19 @@ void QX_Db::ReadStructure(QX_Status& status) {
   if (status.Ok()) CheckHeaderWords(status);
   mGeneration++;
   TakeStamp();
+  mWriteRefusal = QX_DbDamagedFiles::Finding(mFile.GetPath(), StampState());
+  // Damage that reading survives but a change would spread. A slot in a
+  // region the free list offers would be written over by the next slot
+  // placed there.
+  int32_t covered, table_id;
+  if (status.Ok() && mWriteRefusal.IsEmpty() && header->FreeRegionOverSlot(covered, table_id)) {
+    QX_Status damaged;
+    FailDamaged(damaged, covered,
+                "its free list offers space that a slot of the file holds, so the file is not changed");
+    mWriteRefusal = damaged.Description();
+  }
   // A record list out of order still reads (the consistency check reports
   // it), but its binary searches would place new entries wrongly.
-  mWriteRefusal = QX_String();
   for (int32_t i = 0; status.Ok() && i < header->mTableSlots.Count() && mWriteRefusal.IsEmpty(); i++) {
     const QX_DbTableSlot* table_slot = header->mTableSlots.GetAt(i);
     const QX_DbSlotOffsetColl* list = table_slot->mRecordList.Get();
@@ -217,6 +227,18 @@ void QX_Db::TakeStamp() {
   if (!mFile.Stamp(mStampSize, mStampTime)) return;
   QX_Status status;
   if (!FileRead(status, 0, mStampHeader, kHeaderRegion, mStampHeaderLength)) mStampHeaderLength = 0;
+}
+
+QX_DbDamagedFiles::State QX_Db::StampState() const {
+  return {mStampSize, mStampTime,
+          std::string(reinterpret_cast<const char*>(mStampHeader), static_cast<size_t>(mStampHeaderLength))};
+}
+
+void QX_Db::RefuseWrites(const QX_String& text) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (!mWriteRefusal.IsEmpty()) return;
+  mWriteRefusal = text;
+  if (mStampSize >= 0) QX_DbDamagedFiles::Add(mFile.GetPath(), StampState(), text);
 }
 
 bool QX_Db::ChangedSinceStamp() {

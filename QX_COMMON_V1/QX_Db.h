@@ -16,6 +16,7 @@
 #pragma once
 #include "QX_ArrayT.h"
 #include "QX_Buffer.h"
+#include "QX_DbDamagedFiles.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
 #include "QX_DbRecordCache.h"
@@ -63,6 +64,10 @@ class QX_Db : public QX_Object {
   QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
   QX_String GetPath() const { return mFile.GetPath().GetString(); }
   bool IsOpen() const { return mFile.IsOpen(); }
+  // The file was found damaged: every later write fails with the text, also
+  // after the file is opened again in this process, for as long as the file
+  // stays as it is now.
+  void RefuseWrites(const QX_String& text);
   // Counts the readings of the structure: what tables keep in memory from
   // the file is good only while it stays the same.
   uint32_t Generation() const { return mGeneration.load(std::memory_order_acquire); }
@@ -147,6 +152,7 @@ class QX_Db : public QX_Object {
   // What RefreshIfChanged compares: taken after reading the structure and
   // after each change this process made.
   void TakeStamp();
+  QX_DbDamagedFiles::State StampState() const;
   bool ChangedSinceStamp();
   // Writes bytes of the file, saving what they overwrite in the journal.
   void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);

@@ -4,6 +4,7 @@
 #include "QX_Db.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbHeaderSlot.h"
 #include "QX_DbIndex.h"
 #include "QX_DbIndexExclusive.h"
 #include "QX_DbIndexInt32.h"
@@ -54,6 +55,15 @@ void QX_DbCheck::Check(QX_Status& status, const QX_Schema& schema, QX_TableCreat
     table_create->SetSchemaTable(it.Current());
     CheckTable(status, it.Current(), table_create);
   }
+  // A table the check could not finish holds damage it could not list.
+  if (!status.Ok()) KeepFinding(status.Description());
+  // Only now: the check itself makes the tables the file lacks.
+  if (mFindingDb.IsSet())
+    mFindingDb->RefuseWrites(QXU_Format("Database '%s' failed its consistency check, so it is not changed: %s",
+                                        mFindingDb->GetPath().c_str(), mFinding.c_str()));
+  mFindingDb = nullptr;
+  mTableDb = nullptr;
+  mFreeListDb = nullptr;
   mReadOnlyDb = nullptr;
 }
 
@@ -85,6 +95,7 @@ bool QX_DbCheck::ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_t
 void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_TableCreate* table_create) {
   if (!status.Ok()) return;
   mTableName = schema_table->Name();
+  mTableDb = nullptr;
   Report("<%s>", mTableName.c_str());
   if (!ReadOnlyTableExists(status, schema_table, table_create)) return;
   QX_TableCreateFn create_fn = schema_table->TableCreateFn();
@@ -102,6 +113,7 @@ void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_
     return;
   }
   QX_DbDbTable* table = static_cast<QX_DbDbTable*>(made);
+  mTableDb = table->Db();
   const int32_t index_rows = table->IndexRows();
   const int32_t count = table->RecordCount(status);
   if (!status.Ok()) return;
@@ -109,6 +121,7 @@ void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_
   label.PadRight('-', kLabelWidth - label.Length());
   Report("%s IndexRows(%ld), Records(%ld).", label.c_str(), L(index_rows), L(count - index_rows));
   MapPositions(table);
+  if (mTableDb.IsSet() && mTableDb.Get() != mFreeListDb.Get()) CheckFreeList(mTableDb.Get());
   if (status.Ok()) OnTable(status, schema_table, table);
   if (status.Ok()) CheckOffsetColl(status, table);
   if (status.Ok()) CheckSlots(status, table);
@@ -156,6 +169,25 @@ void QX_DbCheck::CheckOffsetColl(QX_Status& status, QX_DbDbTable* table) {
     }
     previous = id;
   }
+}
+
+void QX_DbCheck::CheckFreeList(QX_Db* db) {
+  mFreeListDb = db;
+  int32_t offset, table_id, hint = -1;
+  if (!db->DbHeader() || !db->DbHeader()->FreeRegionOverSlot(offset, table_id)) return;
+  const QX_DbTableSlot* table_slot = table_id ? db->TableSlotFind(table_id, hint) : nullptr;
+  if (table_slot)
+    ReportError("<%s> Free list entry at FileOffset(%ld) overlaps a slot of the table in use.",
+                table_slot->mName.c_str(), L(offset));
+  else
+    ReportError("Free list entry at FileOffset(%ld) overlaps the header, a slot in use or another free entry.",
+                L(offset));
+}
+
+void QX_DbCheck::KeepFinding(const QX_String& finding) {
+  if (!mTableDb.IsSet() || mFindingDb.IsSet()) return;
+  mFindingDb = mTableDb;
+  mFinding = finding;
 }
 
 void QX_DbCheck::ReportSlotFailure(QX_Status& status, int32_t slot_id, int32_t position) {
@@ -501,6 +533,7 @@ void QX_DbCheck::ReportErrorRaw(const char* format, ...) {
   va_start(args, format);
   text.FormatV(format, args);
   va_end(args);
+  KeepFinding(text);
   text = "**Error** " + text;
   WriteLine(reinterpret_cast<const uint8_t*>(text.c_str()), text.Length());
 }

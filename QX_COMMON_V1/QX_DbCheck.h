@@ -91,6 +91,12 @@ class QX_DbCheck {
   bool ReportRecordDetail(QX_Status& status, QX_DbDbTable* table, uint32_t unique_id);
   // The unreadable-slot error with the status text; the status is cleared.
   void ReportSlotFailure(QX_Status& status, int32_t slot_id, int32_t position);
+  // Free space that the structure still uses, by the engine's own rule
+  // (QX_DbHeaderSlot::FreeRegionOverSlot); once per file.
+  void CheckFreeList(QX_Db* db);
+  // The first damage found in the file of the table being checked; at the
+  // end of the run the file refuses every write with it.
+  void KeepFinding(const QX_String& finding);
   // Without the create flag nothing may change: a journal left over or a
   // table the file lacks is reported instead of being recovered or made.
   // False when the table is to be skipped or the status failed.
@@ -115,4 +121,12 @@ class QX_DbCheck {
   // Without the create flag: the file opened for reading only, held while
   // the check runs so that every table of the check shares it.
   QX_Ref<QX_Db> mReadOnlyDb;
+  // The file of the table being checked. The first error found in it makes
+  // the file refuse every write once the check ends (QX_Db::RefuseWrites),
+  // as a change would build on the damage.
+  QX_Ref<QX_Db> mTableDb;
+  QX_Ref<QX_Db> mFindingDb;
+  QX_String mFinding;
+  // The file whose free list was held against its slots in this run.
+  QX_Ref<QX_Db> mFreeListDb;
 };

@@ -2,6 +2,11 @@
 
 #include "QX_DbUtility.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
 QX_DbHeaderSlot::QX_DbHeaderSlot(int32_t offset)
     : QX_DbSlot(offset),
       mVersion1(QXDB_VERSION),
@@ -38,4 +43,49 @@ bool QX_DbHeaderSlot::SerializeOut(uint8_t*& pch, const uint8_t* end) const {
          QX_DbUtility::PutString(pch, end, mVersion2) && QX_DbUtility::PutString(pch, end, padding) &&
          QX_DbUtility::PutInt32(pch, end, mNextSlotId) && QX_DbUtility::PutInt32(pch, end, mEndOffset) &&
          QX_DbUtility::PutInt32(pch, end, mTableList->mOffset) && QX_DbUtility::PutInt32(pch, end, mFreeList->mOffset);
+}
+
+bool QX_DbHeaderSlot::FreeRegionOverSlot(int32_t& offset, int32_t& table_id) const {
+  table_id = 0;
+  // Regions as [start, end), by start. One without room is never taken.
+  std::vector<std::pair<int64_t, int64_t>> regions;
+  regions.reserve(static_cast<size_t>(mFreeList->Count()));
+  for (int32_t i = 0; i < mFreeList->Count(); i++) {
+    const QX_DbSlotEntry& entry = mFreeList->GetAt(i);
+    if (entry.mKey > 0) regions.emplace_back(entry.mValue, static_cast<int64_t>(entry.mValue) + entry.mKey);
+  }
+  if (regions.empty()) return false;
+  std::sort(regions.begin(), regions.end());
+  for (size_t i = 1; i < regions.size(); i++) {
+    if (regions[i].first >= regions[i - 1].second) continue;
+    offset = static_cast<int32_t>(regions[i].first);
+    return true;
+  }
+  // The regions being apart, only the last one that starts before the end
+  // can reach into [start, end).
+  auto overlaps = [&](int64_t start, int64_t end) {
+    auto after = std::lower_bound(regions.begin(), regions.end(), std::make_pair(end, static_cast<int64_t>(INT64_MIN)));
+    if (after == regions.begin() || (after - 1)->second <= start) return false;
+    offset = static_cast<int32_t>((after - 1)->first);
+    return true;
+  };
+  auto slot_overlaps = [&](const QX_DbSlot* slot) {
+    const int32_t size = slot->mAllocSize > kGrain ? slot->mAllocSize : kGrain;
+    return slot->mOffset != QXDB_OFFSET_NEW && overlaps(slot->mOffset, static_cast<int64_t>(slot->mOffset) + size);
+  };
+  auto records_overlap = [&](const QX_DbSlotOffsetColl* list) {
+    for (int32_t i = 0; i < list->Count(); i++)
+      if (overlaps(list->GetAt(i).mValue, static_cast<int64_t>(list->GetAt(i).mValue) + kGrain)) return true;
+    return false;
+  };
+  if (slot_overlaps(this) || slot_overlaps(mTableList.Get()) || slot_overlaps(mFreeList.Get())) return true;
+  for (int32_t i = 0; i < mTableSlots.Count(); i++) {
+    const QX_DbTableSlot* table_slot = mTableSlots.GetAt(i);
+    if (slot_overlaps(table_slot) || slot_overlaps(table_slot->mRecordList.Get()) ||
+        records_overlap(table_slot->mRecordList.Get())) {
+      table_id = table_slot->mTableId;
+      return true;
+    }
+  }
+  return false;
 }

@@ -34,6 +34,12 @@ class QX_DbHeaderSlot : public QX_DbSlot {
   // True when the first version marks a file whose table slots end after
   // their record list offset.
   bool IsOldFormat() const { return mVersion1 == QXDB_VERSION_OLD_FORMAT; }
+  // True when a region of the free list overlaps the header, a slot that
+  // the structure names, a record of a record list (taken as one grain, the
+  // least a slot holds) or another free region: the next slot placed there
+  // would write over what is still in use. offset is that region's;
+  // table_id the id of the table whose slot it overlaps, else 0.
+  bool FreeRegionOverSlot(int32_t& offset, int32_t& table_id) const;
 
   QX_String mVersion1;
   QX_String mVersion2;

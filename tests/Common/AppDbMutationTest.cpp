@@ -2,7 +2,8 @@
 // user, company and administration databases: every table of the schema
 // holds records, each damaged copy is opened table by table and read
 // through every ordering index, checked, and a copy the check calls sound
-// takes an insert, an update and a delete in every table. Sharded so that
+// takes an insert, an update and a delete in every table, while one it finds
+// damaged takes none. Sharded so that
 // no test runs long; QX_MUTATIONS sets the number of files per shard.
 #include "AdminDbFixture.h"
 #include "AppDbFixture.h"
@@ -121,6 +122,33 @@ void ChangeEveryTable(const QX_Path& path, const QX_Schema& schema) {
   }
 }
 
+// On a file the check found damaged: an insert, an update and a delete of
+// the first record in every table that opens, each through a table of its
+// own, as a failed change lets its table go. What they answer is not asked.
+void TryChangeEveryTable(const QX_Path& path, const QX_Schema& schema) {
+  for (QX_SchemaTableIter it = schema.TableIter(); !it.Eof(); it.Next()) {
+    const int32_t id = it.Current()->Id();
+    for (int change = 0; change < 3; change++) {
+      QX_Status status;
+      QX_Ref<QX_DbDbTable> table = OpenAppTable(status, schema, id, path);
+      if (!status.Ok()) break;
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      if (change == 0) {
+        record->FieldById(id + 1, true)->SetInt32(77);
+        table->Insert(status, record.Get());
+        continue;
+      }
+      table->RecordReadAt(status, table->IndexRows(), record.Get());
+      if (!status.Ok()) continue;
+      record->FieldById(id + 1, true)->SetInt32(78);
+      if (change == 1)
+        table->Update(status, record.Get());
+      else
+        table->Delete(status, record.Get());
+    }
+  }
+}
+
 class AP_DbMutation : public ::testing::TestWithParam<std::tuple<AppFile, int>> {
  protected:
   void SetUp() override { EnsureAppSchemas(); }
@@ -145,10 +173,12 @@ TEST_P(AP_DbMutation, DamagedFilesNeverCrashAssertOrShowABoxAndSoundOnesStayUsab
     return outcome.ok && outcome.errors == 0;
   };
   subject.change = [&](const QX_Path& path) { ChangeEveryTable(path, schema); };
+  subject.tryChange = [&](const QX_Path& path) { TryChangeEveryTable(path, schema); };
   const int count = MutationCount(kFilesPerShard);
   const MutationTally tally = RunMutations(subject, 1 + shard * count, count);
-  printf("%s shard %d: %d files, %d opened, %d checked sound, %d fatal-error boxes while reading\n", kind.name, shard,
-         tally.files, tally.opened, tally.sound, tally.fatalBoxes);
+  printf("%s shard %d: %d files, %d opened, %d checked sound, %d fatal-error boxes while reading; %.1f MB held, peak "
+         "working set %.1f MB higher\n",
+         kind.name, shard, tally.files, tally.opened, tally.sound, tally.fatalBoxes, tally.heldMb, tally.peakRiseMb);
   EXPECT_GT(tally.opened, 0);
   EXPECT_GT(tally.sound, 0);
 }

@@ -331,6 +331,34 @@ void Swap(const QX_Path& path, int32_t a, int32_t b, int32_t length) {
 
 }  // namespace
 
+namespace {
+
+enum class Change { insert, update, remove };
+
+// One change of the plain table through a table of its own (a failed
+// change lets its table go); the status text, empty when it succeeded.
+std::string TryChange(const QX_Path& path, Change change) {
+  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+  QX_Status status;
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  if (change == Change::insert) {
+    record->FieldById(601, true)->SetInt32(4);
+    record->FieldById(602, true)->SetString("d");
+    table->Insert(status, record.Get());
+  } else {
+    table->RecordReadAt(status, table->IndexRows() + (change == Change::update ? 0 : 1), record.Get());
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    record->FieldById(602, true)->SetString("e");
+    if (change == Change::update)
+      table->Update(status, record.Get());
+    else
+      table->Delete(status, record.Get());
+  }
+  return status.Ok() ? std::string() : std::string(status.Description().c_str());
+}
+
+}  // namespace
+
 TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
   struct Case {
     const char* what;
@@ -338,50 +366,83 @@ TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
     // Empty: the open succeeds; else what its failure says. The check fails
     // with the same text, or else reports errors naming the plain table.
     const char* open_fails;
-    // The engine itself knows the damage: an insert fails and the file
-    // stays as it was. Otherwise only the check can tell.
-    bool insert_refused;
+    // The open finds damage that reading survives: every change fails with
+    // this text, before the check and after it. Empty: the open cannot
+    // tell, and every change after the check fails as the check found it.
+    const char* open_refuses;
+    // An insert before the check fails with this text (the engine meets
+    // the damage on its way), else it is not tried.
+    const char* insert_refused = "";
     // A line the check must not give (a record it failed to find).
     const char* never = "";
   };
   const char* damaged = "Damaged slot at offset ";
+  const char* bad_row = "is damaged: it is not an index row";
+  const char* found = "failed its consistency check, so it is not changed: <Plain> ";
   const std::vector<Case> cases = {
-      {"index row id word", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[0] = 601; }); }, "", true},
-      {"index row capacity", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[1] = 10; }); }, "", true},
-      {"index row count", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); }, "", true},
+      {"index row id word", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[0] = 601; }); }, "", "",
+       bad_row},
+      {"index row capacity", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[1] = 10; }); }, "", "",
+       bad_row},
+      {"index row count", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = w[1] + 1; }); }, "", "",
+       bad_row},
       {"header end offset at the header's end",
-       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(240)); }, damaged, true},
+       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(240)); }, damaged, ""},
       {"header end offset inside the header",
-       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(3)); }, damaged, true},
+       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(3)); }, damaged, ""},
       {"header end offset past the file",
-       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(1 << 20)); }, damaged, true},
+       [](const QX_Path& path) { PatchFile(path, kHeaderEndOffset, Int32Bytes(1 << 20)); }, damaged, ""},
       {"header next slot id in use",
-       [](const QX_Path& path) { PatchFile(path, kHeaderNextSlotId, Int32Bytes(3)); }, damaged, true},
+       [](const QX_Path& path) { PatchFile(path, kHeaderNextSlotId, Int32Bytes(3)); }, damaged, ""},
       {"header next slot id negative",
-       [](const QX_Path& path) { PatchFile(path, kHeaderNextSlotId, Int32Bytes(-5)); }, damaged, true},
+       [](const QX_Path& path) { PatchFile(path, kHeaderNextSlotId, Int32Bytes(-5)); }, damaged, ""},
       {"header slot id negative", [](const QX_Path& path) { PatchFile(path, kHeaderSlotId, Int32Bytes(-1)); },
-       damaged, true},
+       damaged, ""},
       {"two record list entries swapped",
        [](const QX_Path& path) {
          const int32_t list = Places(path).record_list;
          // Entries (id, offset) follow the frame and the count.
          Swap(path, list + 16 + 4 + 8 * 2, list + 16 + 4 + 8 * 3, 8);
        },
-       "", true, "but not in offset coll."},
+       "", "its record ids are out of order, so the file is not changed", "", "but not in offset coll."},
       {"negative table list offset",
-       [](const QX_Path& path) { PatchFile(path, kHeaderTableList, Int32Bytes(-7)); }, damaged, true},
+       [](const QX_Path& path) { PatchFile(path, kHeaderTableList, Int32Bytes(-7)); }, damaged, ""},
       {"negative record list offset",
        [](const QX_Path& path) {
          // Name "Plain" and its NUL, then the table id, then the offset.
          PatchFile(path, Places(path).table_slot + 16 + 6 + 4, Int32Bytes(-7));
        },
-       damaged, true},
+       damaged, ""},
       {"record missing from the index", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[2] = 2; }); }, "",
-       false},
+       ""},
       {"index entry pointing nowhere", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[3 + 1] = 999; }); },
-       "", false},
+       "", ""},
+      {"record twice in the index", [](const QX_Path& path) { EditRow(path, [](int32_t* w) { w[3 + 2] = w[3]; }); },
+       "", ""},
+      {"record body that does not decode",
+       [](const QX_Path& path) {
+         PatchFile(path, RecordOffset(Open(path, kPlain).Get(), 3) + 20, std::vector<unsigned char>(6, 'A'));
+       },
+       "", ""},
       {"free list entry over a live record",
-       [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); }, "", false},
+       [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); }, "",
+       "its free list offers space that a slot of the file holds"},
+      {"free list entry over the plain table's record list",
+       [](const QX_Path& path) {
+         int32_t free_list = 0;
+         {
+           QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+           QX_Status status;
+           QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+           table->RecordReadAt(status, table->IndexRows() + 2, record.Get());
+           table->Delete(status, record.Get());
+           ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+           free_list = table->Db()->DbHeader()->mFreeList->mOffset;
+         }
+         // The one entry (size, offset) after the frame and the count.
+         PatchFile(path, free_list + 16 + 4 + 4, Int32Bytes(Places(path).record_list));
+       },
+       "", "its free list offers space that a slot of the file holds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,6 +452,12 @@ TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
     c.damage(path);
     ASSERT_EQ(0, QX_Db::OpenCount());
     const std::vector<unsigned char> bytes = FileBytes(path);
+    // Each change fails with the text and leaves every byte as it was.
+    auto expect_refused = [&](Change change, const char* text) {
+      const std::string failure = TryChange(path, change);
+      EXPECT_NE(std::string::npos, failure.find(text)) << static_cast<int>(change) << ": " << failure;
+      EXPECT_EQ(FileBytes(path), bytes) << static_cast<int>(change) << ": a change wrote to a damaged file";
+    };
 
     QX_Status status;
     {
@@ -401,6 +468,9 @@ TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
       EXPECT_GE(FoundAt(status.Description(), c.open_fails), 0) << status.Description().c_str();
     else
       EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    if (*c.open_refuses)
+      for (Change change : {Change::insert, Change::update, Change::remove}) expect_refused(change, c.open_refuses);
+    if (*c.insert_refused) expect_refused(Change::insert, c.insert_refused);
 
     const Outcome outcome = RunCheck(path);
     if (*c.open_fails) {
@@ -418,18 +488,13 @@ TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
       EXPECT_TRUE(outcome.Has("<FilteredWithAVeryLongName> -- IndexRows(1), Records(3).")) << outcome.Text();
     }
     EXPECT_EQ(FileBytes(path), bytes) << "the open or the check wrote to the file";
+    ASSERT_EQ(0, QX_Db::OpenCount());
 
-    if (!*c.open_fails && c.insert_refused) {
-      QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
-      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
-      record->FieldById(601, true)->SetInt32(4);
-      record->FieldById(602, true)->SetString("d");
-      QX_Status insert;
-      table->Insert(insert, record.Get());
-      EXPECT_FALSE(insert.Ok());
-      table = nullptr;
-      EXPECT_EQ(FileBytes(path), bytes) << "an insert wrote to a damaged file";
-    }
+    // What the check found keeps the file from every change, though the
+    // file was let go and is opened again.
+    if (!*c.open_fails)
+      for (Change change : {Change::insert, Change::update, Change::remove})
+        expect_refused(change, *c.open_refuses ? c.open_refuses : found);
     EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
     EXPECT_EQ(asserts.Count(), 0u);
     EXPECT_EQ(boxes.Boxes().size(), 0u);

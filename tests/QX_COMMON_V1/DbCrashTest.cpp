@@ -63,6 +63,7 @@ const Workload* FindWorkload(const char* name) {
 }
 
 const DWORD kKilledExitCode = 77;
+const unsigned long kNotStarted = 0xFFFFFFFFul;
 
 void Update(QX_DbTable* table, uint32_t unique_id, const char* name) {
   QX_Status status;
@@ -251,10 +252,18 @@ TEST_P(QX_DbCrashHarness, EveryKillLeavesTheStateBeforeOrAfterAChange) {
   ASSERT_GT(reference.Total(), 50);
   for (int k = shard == 0 ? kShards : shard; k <= reference.Total() + 1; k += kShards) {
     SCOPED_TRACE(k);
-    const QX_Path path = ScratchDbPath("crash.krv");
-    const unsigned long code = RunSelf("QX_DbCrash.Child", {std::string("QX_CRASH_WORKLOAD=") + workload.name,
-                                                            "QX_CRASH_AT=" + std::to_string(k),
-                                                            std::string("QX_CRASH_FILE=") + path.c_str()});
+    // A loaded machine now and then fails to start the child: its code
+    // stays -1, which the child never gives itself. It starts again on a
+    // new file, and says so, so that a start that keeps failing is seen.
+    QX_Path path;
+    unsigned long code = kNotStarted;
+    for (int start = 0; start < 3 && code == kNotStarted; start++) {
+      if (start > 0) printf("the child for write %d did not start; starting it again\n", k);
+      path = ScratchDbPath("crash.krv");
+      code = RunSelf("QX_DbCrash.Child", {std::string("QX_CRASH_WORKLOAD=") + workload.name,
+                                          "QX_CRASH_AT=" + std::to_string(k),
+                                          std::string("QX_CRASH_FILE=") + path.c_str()});
+    }
     ASSERT_EQ(code, k <= reference.Total() ? kKilledExitCode : 0ul);
     reference.ExpectBeforeOrAfter(k, FileState(workload, path));
     EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));

@@ -1,7 +1,8 @@
 // Seeded random damage (tests/Support/DbMutation) to a small file of every
 // index kind; each damaged file is opened, walked through every index and
 // checked, and a file the check calls clean takes an insert, an update and a
-// delete. QX_MUTATIONS sets the number of files.
+// delete, while one it finds damaged takes none. QX_MUTATIONS sets the
+// number of files.
 #include "DbFixture.h"
 #include "DbMutation.h"
 #include "IndexFixture.h"
@@ -78,10 +79,32 @@ TEST(QX_DbMutation, DamagedFilesNeverCrashAssertOrShowABoxAndCleanOnesStayUsable
     table->Delete(status, first.Get());
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   };
+  subject.tryChange = [](const QX_Path& path) {
+    // Each through a table of its own: a failed change lets its table go.
+    for (int change = 0; change < 3; change++) {
+      QX_Status status;
+      QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+      if (!status.Ok()) return;
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      if (change == 0) {
+        record->FieldById(kCustName, true)->SetString("Zed");
+        table->Insert(status, record.Get());
+        continue;
+      }
+      table->RecordReadAt(status, table->IndexRows(), record.Get());
+      if (!status.Ok()) continue;
+      record->FieldById(kCustName, true)->SetString("Ada");
+      if (change == 1)
+        table->Update(status, record.Get());
+      else
+        table->Delete(status, record.Get());
+    }
+  };
   const MutationTally tally = RunMutations(subject, 1, MutationCount(600));
   // The damage reached both sides: files that open and files found clean.
-  printf("%d files: %d opened, %d checked clean, %d fatal-error boxes while walking\n", tally.files, tally.opened,
-         tally.sound, tally.fatalBoxes);
+  printf("%d files: %d opened, %d checked clean, %d fatal-error boxes while walking; %.1f MB held, peak working set "
+         "%.1f MB higher\n",
+         tally.files, tally.opened, tally.sound, tally.fatalBoxes, tally.heldMb, tally.peakRiseMb);
   EXPECT_GT(tally.opened, 0);
   EXPECT_GT(tally.sound, 0);
 }

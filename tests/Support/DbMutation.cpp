@@ -1,7 +1,10 @@
 #include "DbMutation.h"
 
 #include "DbDamage.h"
+#include "ProcessMemory.h"
 #include "QX_Db.h"
+#include "QX_DbJournal.h"
+#include "QX_File.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +40,9 @@ void MutateBytes(std::vector<unsigned char>& bytes, std::mt19937& random) {
 
 MutationTally RunMutations(const MutationSubject& subject, int first_seed, int count) {
   AssertCapture asserts;
-  MessageBoxScript boxes;
   MutationTally tally;
   size_t asserts_before = 0;
+  const ProcessMemory start = ProcessMemory::Now();
   for (int seed = first_seed; seed < first_seed + count; seed++) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(static_cast<unsigned>(seed));
@@ -47,36 +50,56 @@ MutationTally RunMutations(const MutationSubject& subject, int first_seed, int c
     MutateBytes(bytes, random);
     WriteFileBytes(subject.path, bytes);
     tally.files++;
+    MessageBoxScript boxes;
     const DWORD started = GetTickCount();
     // An index entry that names no record stops a read with the engine's
     // fatal-error box, as reading a missing record must; that box is the
-    // one allowed, and only here.
-    const size_t before = boxes.Boxes().size();
+    // one allowed, and only while reading or trying changes on a damaged
+    // file. Anything else is a box that must not be.
+    auto reads_since = [&](size_t from) {
+      const std::vector<MessageBoxRecord> shown = boxes.Boxes();
+      for (size_t b = from; b < shown.size(); b++) {
+        EXPECT_NE(shown[b].text.find("not found!"), std::string::npos) << shown[b].text;
+        tally.fatalBoxes++;
+      }
+      return shown.size();
+    };
+    auto none_since = [&](size_t from) {
+      const std::vector<MessageBoxRecord> shown = boxes.Boxes();
+      for (size_t b = from; b < shown.size(); b++) ADD_FAILURE() << "box: " << shown[b].text;
+      return shown.size();
+    };
     if (subject.openAndRead(subject.path)) tally.opened++;
-    const std::vector<MessageBoxRecord> read_boxes = boxes.Boxes();
-    for (size_t b = before; b < read_boxes.size(); b++) {
-      EXPECT_NE(read_boxes[b].text.find("not found!"), std::string::npos) << read_boxes[b].text;
-      tally.fatalBoxes++;
-    }
+    size_t seen = reads_since(0);
     EXPECT_EQ(QX_Db::OpenCount(), 0) << "the open left a file open";
-    const size_t boxes_before_check = boxes.Boxes().size();
     const std::vector<unsigned char> before_check = FileBytes(subject.path);
     const bool sound = subject.checksSound(subject.path);
     EXPECT_TRUE(before_check == FileBytes(subject.path)) << "the check changed the file";
+    seen = none_since(seen);
     if (sound) {
       tally.sound++;
       subject.change(subject.path);
       EXPECT_TRUE(subject.checksSound(subject.path)) << "a sound file is damaged by ordinary changes";
+      seen = none_since(seen);
+    } else {
+      subject.tryChange(subject.path);
+      EXPECT_TRUE(before_check == FileBytes(subject.path)) << "a change wrote to a file the check found damaged";
+      EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(subject.path)));
+      seen = reads_since(seen);
     }
     EXPECT_LT(GetTickCount() - started, 10000u) << "one file took too long";
-    const std::vector<MessageBoxRecord> shown = boxes.Boxes();
-    for (size_t b = boxes_before_check; b < shown.size(); b++) ADD_FAILURE() << "box: " << shown[b].text;
     const std::vector<std::string> expressions = asserts.Expressions();
     for (size_t a = asserts_before; a < expressions.size(); a++) ADD_FAILURE() << "assertion: " << expressions[a];
     asserts_before = expressions.size();
     EXPECT_EQ(QX_Db::OpenCount(), 0);
+    const ProcessMemory now = ProcessMemory::Now();
+    EXPECT_LT(now.privateBytes - start.privateBytes, kMutationMemoryBound) << "memory held after the file";
+    EXPECT_LT(now.peakWorkingSet - start.peakWorkingSet, kMutationMemoryBound) << "memory taken while it ran";
     if (testing::Test::HasFailure()) break;
   }
+  const ProcessMemory end = ProcessMemory::Now();
+  tally.heldMb = static_cast<double>(end.privateBytes - start.privateBytes) / (1024 * 1024);
+  tally.peakRiseMb = static_cast<double>(end.peakWorkingSet - start.peakWorkingSet) / (1024 * 1024);
   return tally;
 }
 

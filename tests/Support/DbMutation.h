@@ -2,9 +2,10 @@
 // damaged copy through a caller's open, check and changes: bit flips, runs
 // of random bytes, truncations and words set to huge, negative or small
 // values. Nothing may assert, show a box (other than the fatal-error box of
-// a read of a missing record, and only while reading), run long or change
-// the file while it is checked; a file the check calls sound must take
-// ordinary changes and check sound again.
+// a read of a missing record, and only while reading), run long, hold more
+// memory as the run goes on or change the file while it is checked; a file
+// the check calls sound must take ordinary changes and check sound again,
+// and one it finds damaged must take none.
 #pragma once
 #include "QX_Path.h"
 
@@ -27,13 +28,22 @@ struct MutationSubject {
   // Ordinary changes made through the engine; they fail the running test
   // on any error.
   std::function<void(const QX_Path&)> change;
+  // The same changes tried on a file the check found damaged, whatever
+  // they answer.
+  std::function<void(const QX_Path&)> tryChange;
 };
+
+// What a run may hold beyond what the process held when it began, and how
+// far it may raise the process's peak working set.
+const int64_t kMutationMemoryBound = 20 * 1024 * 1024;
 
 struct MutationTally {
   int files = 0;
   int opened = 0;
   int sound = 0;  // found sound by the check
   int fatalBoxes = 0;
+  double heldMb = 0;      // private bytes held at the end beyond the start
+  double peakRiseMb = 0;  // how far the run raised the peak working set
 };
 
 // The files of seeds first_seed .. first_seed + count - 1; stops at the

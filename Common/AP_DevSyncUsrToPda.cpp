@@ -49,7 +49,8 @@ void AP_DevSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
       progress = "Writing table '" + table->Name() + "'";
       status.Progress(progress.c_str(), 0, 0);
     }
-    status.Progress(QXU_Format("%s: %ld", progress.c_str(), ++count).c_str(), static_cast<int>(count), 0);
+    ++count;
+    status.Progress(QXU_Format("%s: %ld", progress.c_str(), count).c_str(), static_cast<int>(count), 0);
     if (entry.SyncFlags() & kAdd) {
       rs->AddNew(status);
     } else if (!rs->FindRecId(status, entry.RecId()) && status.Ok()) {

@@ -5,6 +5,7 @@
 #include "AP_Schema.h"
 #include "AP_TableIds.h"
 #include "QX_Assert.h"
+#include "QX_Db.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_Filter.h"
@@ -85,6 +86,11 @@ const QX_SchemaField* WhereField(QX_Ref<QX_Recordset>& rs, QX_Status& status, QX
 }
 
 }  // namespace
+
+QX_Ref<QX_Db> RS_KeepDbOpen(QX_Status& status, const QX_Path& dbPath) {
+  if (dbPath.IsEmpty()) return QX_Ref<QX_Db>();
+  return QX_Db::OpenShared(status, dbPath, true);
+}
 
 void RS_RsForTable(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& dbPath, QX_SchemaTable* schemaTable,
                    int32_t indexId) {

@@ -15,8 +15,13 @@
 
 #include <cstdint>
 
+class QX_Db;
 class QX_SchemaTable;
 
+// Holds the database file open while the reference lives, so that a walk
+// over many of its tables reads the file's structure once rather than once
+// a table. An empty path holds nothing (the tables' opens report it).
+QX_Ref<QX_Db> RS_KeepDbOpen(QX_Status& status, const QX_Path& dbPath);
 // Ordered by the index (its id is its field's id), or in the stored record
 // order for -1. An empty path opens nothing.
 void RS_RsForTable(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& dbPath, QX_SchemaTable* schemaTable,

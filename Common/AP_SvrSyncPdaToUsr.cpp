@@ -12,6 +12,7 @@
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "AP_TfrEntry.h"
+#include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldValue.h"
@@ -103,6 +104,7 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   // The check reads the same tables and indexes as the apply: inside the
   // apply's scope they are read once. It changes nothing, so a refused
   // upload leaves the scope with nothing to write.
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   QX_DbCacheUse scope(true);
   Validate(status);
   AP_FileInputStream in(mUploadPath);

@@ -8,6 +8,7 @@
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "AP_TfrEntry.h"
+#include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
@@ -104,8 +105,9 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
   mHost.remote = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostRemoteAddr", "");
   mHost.port = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", "");
   mSyncTime = mClock();
-  // Reads inside a scope keep the file's structure at hand; nothing is
+  // Reads inside a scope keep the slots they read at hand; nothing is
   // written here.
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   QX_DbCacheUse scope(true);
   QX_SchemaTableIter pdaIt = mPdaSchema.TableIter();
   for (QX_SchemaTableIter usrIt = mUsrSchema.TableIter(); !usrIt.Eof() && status.Ok(); usrIt.Next(), pdaIt.Next()) {
@@ -180,6 +182,7 @@ void AP_SvrSyncUsrToPda::StampUserConfig(QX_Record& record, const HostAddress& h
 }
 
 void AP_SvrSyncUsrToPda::ClearSentFlags(QX_Status& status) {
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   size_t next = 0;
   while (status.Ok() && next < mSent.size()) {
     QX_SchemaTable* usrTable = RS_SchemaTableForId(status, mUsrSchema, mSent[next].tableId);
@@ -222,6 +225,7 @@ void AP_SvrSyncUsrToPda::ClearTable(QX_Status& status, QX_SchemaTable* usrTable,
 void AP_SvrSyncUsrToPda::SetupRefreshAll(QX_Status& status) {
   if (!status.Ok()) return;
   QXU_Log("Usr db setup for refresh all data to Pda.");
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   QX_DbCacheUse scope(true);
   for (QX_SchemaTableIter it = mUsrSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     const int32_t id = it.Current()->Id();

@@ -115,6 +115,15 @@ void QX_Db::CacheStats(int32_t& cached, int32_t& dirty) {
   }
 }
 
+QX_Ref<QX_Db> QX_Db::OpenShared(QX_Status& status, const QX_Path& path, bool create) {
+  QX_Ref<QX_Db> db = FindOpen(path);
+  if (db.IsSet() || !status.Ok()) return db;
+  db = QX_NEW QX_Db;
+  db->Open(status, path, create);
+  if (!status.Ok()) db = nullptr;
+  return db;
+}
+
 void QX_Db::Open(QX_Status& status, const QX_Path& path, bool create) {
   QX_ASSERT(!mDbHeader.IsSet());
   if (!status.Ok()) return;
@@ -174,6 +183,7 @@ void QX_Db::ReadStructure(QX_Status& status) {
   if (!mFile.IsOpen()) return FailNotOpen(status);
   mFileLength = mFile.Size();
   mRecordCache.Clear();
+  mReadWindow.Drop();
   mDbHeader = QX_NEW QX_DbHeaderSlot(0);
   QX_DbHeaderSlot* header = mDbHeader.Get();
   SlotRead(status, header);
@@ -388,8 +398,8 @@ void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
     status.SetDesc(QXU_Format("Out of memory reading slot at offset %ld in file '%s'", offset, GetPath().c_str()));
     return;
   }
-  int32_t first;
-  if (!FileRead(status, slot->mOffset, mBuffer.Data(), kFirstRead, first)) return;
+  const int32_t first = mReadWindow.Read(status, mFile, slot->mOffset, mBuffer.Data(), kFirstRead);
+  if (!status.Ok()) return;
   if (first < QX_DbSlot::kFrameSize) {
     status.SetDesc(QXU_Format("Unable to read slot header at offset %ld in file '%s'", offset, GetPath().c_str()));
     return;
@@ -415,8 +425,8 @@ void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
       status.SetDesc(QXU_Format("Out of memory reading slot at offset %ld in file '%s'", offset, GetPath().c_str()));
       return;
     }
-    int32_t read;
-    if (!FileRead(status, slot->mOffset, mBuffer.Data(), frame.mAllocSize, read)) return;
+    const int32_t read = mReadWindow.Read(status, mFile, slot->mOffset, mBuffer.Data(), frame.mAllocSize);
+    if (!status.Ok()) return;
     if (read < frame.mAllocSize) {
       status.SetDesc(QXU_Format("Read() returned less than expected bytes for slot at offset %ld in file '%s'",
                                 offset, GetPath().c_str()));
@@ -493,6 +503,7 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
                               static_cast<long>(offset), GetPath().c_str()));
     return;
   }
+  mReadWindow.Written(offset, length);
   if (!mFile.Seek(offset)) {
     status.SetDesc(QXU_Format("Seek to offset %ld failed in file '%s'", static_cast<long>(offset), GetPath().c_str()));
     return;

@@ -19,6 +19,7 @@
 #include "QX_DbDamagedFiles.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
+#include "QX_DbReadWindow.h"
 #include "QX_DbRecordCache.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_File.h"
@@ -61,6 +62,10 @@ class QX_Db : public QX_Object {
   static void ReadStructureAll(QX_Status& status);
   // The open database of that path (compared without regard to case).
   static QX_Ref<QX_Db> FindOpen(const QX_Path& path);
+  // The open database of the path, else the file opened (made when create
+  // and missing). Every table of the path shares it, so holding it across a
+  // walk of many tables reads the file's structure once, not once a table.
+  static QX_Ref<QX_Db> OpenShared(QX_Status& status, const QX_Path& path, bool create);
   QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
   QX_String GetPath() const { return mFile.GetPath().GetString(); }
   bool IsOpen() const { return mFile.IsOpen(); }
@@ -203,6 +208,8 @@ class QX_Db : public QX_Object {
 
   QX_Buffer mBuffer;
   QX_File mFile;
+  // Slot reads only: the stamp and the journal read the file itself.
+  QX_DbReadWindow mReadWindow;
   QX_Ref<QX_DbHeaderSlot> mDbHeader;
   bool mNotify;
   QX_PtrArrayT<QX_DbSlot> mSlotCache;

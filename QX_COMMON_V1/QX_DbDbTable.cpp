@@ -57,12 +57,8 @@ void QX_DbDbTable::Open(QX_Status& status, QX_TableCreate* table_create) {
   QX_ASSERT(table_create->IsType(QX_DbDbTableCreate::GetStaticType()));
   if (!status.Ok() || !table_create->IsType(QX_DbDbTableCreate::GetStaticType())) return;
   QX_DbDbTableCreate* params = static_cast<QX_DbDbTableCreate*>(table_create);
-  QX_Ref<QX_Db> db = QX_Db::FindOpen(params->Path());
-  if (!db.IsSet()) {
-    db = QX_NEW QX_Db;
-    db->Open(status, params->Path(), params->Create());
-    if (!status.Ok()) return;
-  }
+  QX_Ref<QX_Db> db = QX_Db::OpenShared(status, params->Path(), params->Create());
+  if (!status.Ok()) return;
   {
     QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
     mDb = db;

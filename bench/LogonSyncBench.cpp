@@ -31,6 +31,7 @@
 #include "DeviceEnd.h"
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
+#include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -164,6 +165,7 @@ double ReadEveryRecord(const QX_Path& usrDb, int32_t& records) {
   QX_Status status;
   records = 0;
   const double start = Seconds();
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, usrDb);
   QX_DbCacheUse scope(true);
   for (QX_SchemaTableIter it = UsrSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     QX_Ref<QX_Recordset> rs;

@@ -332,6 +332,36 @@ TEST(QX_Db, PathsDifferingInCaseShareOneFileObjectAndOneTable) {
   EXPECT_EQ(fixed->Db().Get(), first->Db().Get());
 }
 
+TEST(QX_Db, AHeldFileStaysOpenWhileNoTableUsesItAndClosesWhenLetGo) {
+  const QX_Path path = ScratchDbPath("held.krv");
+  QX_Status status;
+  QX_Ref<QX_Db> held = QX_Db::OpenShared(status, path, true);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  {
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(table->Db().Get(), held.Get());
+    InsertSmall(table.Get(), 1, "one");
+  }
+  EXPECT_EQ(QX_Db::FindOpen(path).Get(), held.Get());
+  EXPECT_EQ(QX_Db::OpenShared(status, path, false).Get(), held.Get());
+  held = nullptr;
+  EXPECT_FALSE(QX_Db::FindOpen(path).IsSet());
+  EXPECT_EQ(QX_Db::OpenCount(), 0);
+  // What the table wrote while the file was held is in the file.
+  QX_Ref<QX_DbDbTable> reopened = OpenSmallTable(status, path, 0, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const std::vector<std::string> records = Snapshot(reopened.Get());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].substr(records[0].find(':')), ":1:one");
+  reopened = nullptr;
+  // A missing file opened without create fails and holds nothing.
+  QX_Status missing;
+  EXPECT_FALSE(QX_Db::OpenShared(missing, ScratchDbPath("absent.krv"), false).IsSet());
+  EXPECT_FALSE(missing.Ok());
+  EXPECT_EQ(QX_Db::OpenCount(), 0);
+}
+
 TEST(QX_Db, OldFormatFilesKeepTheHeaderLayoutAndTableSlotsWithoutVersion) {
   const Layout layout = MakeTwoRecordFile("old.krv");
   {

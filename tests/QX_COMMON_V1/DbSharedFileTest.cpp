@@ -166,6 +166,66 @@ TEST(QX_DbSharedFile, OtherProcess) {
   }
 }
 
+// Slots are read from memory in runs of the file's bytes. A record changed
+// in place, by this process at once or at a scope's end or by another
+// process, is read back as changed although the bytes around it were read
+// just before; the file is small enough for one run to hold all of it.
+TEST(QX_DbSharedFile, RecordsChangedInPlaceAreReadBackChanged) {
+  const QX_Path path = ScratchDbPath("window.krv");
+  QX_Status status;
+  std::vector<int32_t> ids;
+  {
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    for (int rec_id = 1; rec_id <= kRecords; rec_id++)
+      ids.push_back(static_cast<int32_t>(InsertSmall(table.Get(), rec_id, Name(rec_id).c_str())));
+  }
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 0, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const std::vector<int> changed = {5, 60, 61};
+  auto expect_names = [&](const std::string& prefix) {
+    for (int i = 0; i < kRecords; i++) {
+      const bool renamed = std::find(changed.begin(), changed.end(), i) != changed.end();
+      EXPECT_EQ(ReadName(table.Get(), ids[i]), (renamed ? prefix : "name") + Name(i + 1).substr(4)) << i;
+    }
+  };
+  for (const std::string prefix : {"once", "scop", "othr"}) {
+    SCOPED_TRACE(prefix);
+    if (prefix == "othr") {
+      ASSERT_EQ(RunSelf("QX_DbSharedFile.OtherProcessRenames", {std::string("QX_SHARED_FILE=") + path.c_str()}), 0ul);
+      expect_names(prefix);
+      continue;
+    }
+    QX_DbCacheUse scope(prefix == "scop");
+    for (int i : changed) {
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      table->RecordRead(status, static_cast<uint32_t>(ids[i]), record.Get());
+      // Same length as the name it replaces: the record stays where it is.
+      record->FieldById(602)->SetString((prefix + Name(i + 1).substr(4)).c_str());
+      table->Update(status, record.Get());
+    }
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    expect_names(prefix);
+  }
+}
+
+// Run as a child process only: renames the records the test above changes.
+TEST(QX_DbSharedFile, OtherProcessRenames) {
+  const char* file = getenv("QX_SHARED_FILE");
+  if (!file) GTEST_SKIP() << "runs as a child of the in-place change test only";
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, QX_Path(file), 0, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  for (int32_t position : {5, 60, 61}) {
+    table->RecordReadAt(status, position, record.Get());
+    record->FieldById(602)->SetString(("othr" + Name(position + 1).substr(4)).c_str());
+    table->Update(status, record.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+}
+
 // Index rows that grow one insert at a time inside a scope reach the file
 // once, at the scope's end: the bytes written stay near the file's size
 // instead of growing with the square of the inserts.

@@ -25,11 +25,16 @@ int32_t QX_DbReadWindow::Read(QX_Status& status, QX_File& file, int64_t offset, 
     return file.Read(status, data, length);
   }
   if (offset < mStart || offset + length > mStart + mLength) {
+    // A read that carries on from the bytes held walks through the file:
+    // read far ahead. Any other takes what one read of the file's stream
+    // buffer would have taken anyway, so a look-up pays nothing extra.
+    const bool walking = mLength > 0 && offset >= mStart && offset <= mStart + mLength + kStep;
+    const int32_t want = std::max(length, walking ? kSize : kStep);
     mBytes.resize(kSize);
     mStart = offset;
     mLength = 0;
     if (!SeekTo(status, file, offset)) return 0;
-    mLength = file.Read(status, mBytes.data(), kSize);
+    mLength = file.Read(status, mBytes.data(), want);
     if (!status.Ok()) {
       mLength = 0;
       return 0;

@@ -383,7 +383,7 @@ bool QX_Db::FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t l
   return status.Ok();
 }
 
-void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
+void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot, bool decode_only) {
   if (!status.Ok()) return;
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (!mFile.IsOpen()) return FailNotOpen(status);
@@ -444,7 +444,7 @@ void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot) {
   if (!slot->SerializeIn(pch, mBuffer.Data() + frame.mUsedSize - 4))
     return FailDamaged(status, slot->mOffset, "its body runs past its frame");
   slot->mNeedsWrite = false;
-  if (InCacheScope()) CacheAdd(status, slot);
+  if (InCacheScope() && !decode_only) CacheAdd(status, slot);
 }
 
 void QX_Db::SlotWrite(QX_Status& status, QX_DbSlot* slot) {
@@ -727,7 +727,8 @@ int32_t QX_Db::RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id) {
   return table_slot->mRecordList->IndexOf(slot_id);
 }
 
-QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, bool shared) {
+QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, ReadUse use) {
+  const bool shared = use != ReadUse::kChange;
   if (InCacheScope()) {
     QX_DbSlot* cached = CacheSeek(entry.mKey);
     if (cached && cached->IsType(QX_DbRecordSlot::GetStaticType()))
@@ -741,14 +742,16 @@ QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlot
   }
   QX_Ref<QX_DbRecordSlot> record_slot(QX_NEW QX_DbRecordSlot(entry.mValue));
   record_slot->mSlotId = entry.mKey;
-  SlotRead(status, record_slot.Get());
+  SlotRead(status, record_slot.Get(), use == ReadUse::kDecode);
   if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
-  mRecordCache.Keep(*record_slot.Get());
+  // A slot in the scope's cache may be handed out to be changed, so the
+  // record cache keeps a copy of it.
+  mRecordCache.Keep(record_slot, use == ReadUse::kDecode);
   return record_slot;
 }
 
 QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position,
-                                            bool shared) {
+                                            ReadUse use) {
   if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   const QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
@@ -757,11 +760,11 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* t
                               static_cast<long>(position)));
     return QX_Ref<QX_DbRecordSlot>();
   }
-  return ReadRecordSlot(status, record_list->GetAt(position), shared);
+  return ReadRecordSlot(status, record_list->GetAt(position), use);
 }
 
 QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id,
-                                          bool shared) {
+                                          ReadUse use) {
   if (!status.Ok()) return QX_Ref<QX_DbRecordSlot>();
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   int32_t position = table_slot->mRecordList->IndexOf(slot_id);
@@ -775,7 +778,7 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* tab
     QXU_ShowMessage(text.c_str(), "Fatal Error", QXMB_OK);
     return QX_Ref<QX_DbRecordSlot>();
   }
-  return RecordReadAt(status, table_slot, position, shared);
+  return RecordReadAt(status, table_slot, position, use);
 }
 
 void QX_Db::RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {

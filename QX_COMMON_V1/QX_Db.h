@@ -77,7 +77,9 @@ class QX_Db : public QX_Object {
   // the file is good only while it stays the same.
   uint32_t Generation() const { return mGeneration.load(std::memory_order_acquire); }
 
-  void SlotRead(QX_Status& status, QX_DbSlot* slot);
+  // Inside a scope the slot joins the scope's cache, unless its reader
+  // decodes it at once (the record cache keeps it instead).
+  void SlotRead(QX_Status& status, QX_DbSlot* slot, bool decode_only = false);
   void SlotWrite(QX_Status& status, QX_DbSlot* slot);
   void SlotPlace(QX_Status& status, QX_DbSlot* slot);
 
@@ -90,12 +92,16 @@ class QX_Db : public QX_Object {
   int32_t RecordIdAt(QX_DbTableSlot* table_slot, int32_t position);
   // The position of the entry with the slot id, else -1.
   int32_t RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id);
-  // Shared: the caller only reads the slot, which may then be the object the
-  // record cache keeps; otherwise the caller gets one of its own to change.
+  // What the reader of a record slot does with it. kChange: it gets one of
+  // its own. kRead: it only reads it, which may then be the object the
+  // record cache keeps. kDecode: it only reads it at once and lets it go; a
+  // slot read from the file then stays out of a scope's slot cache, and the
+  // record cache keeps that object itself, not a copy.
+  enum class ReadUse { kChange, kRead, kDecode };
   QX_Ref<QX_DbRecordSlot> RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position,
-                                       bool shared = false);
+                                       ReadUse use = ReadUse::kChange);
   QX_Ref<QX_DbRecordSlot> RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id,
-                                     bool shared = false);
+                                     ReadUse use = ReadUse::kChange);
   void RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
@@ -198,7 +204,7 @@ class QX_Db : public QX_Object {
   void OperationEnd(QX_Status& status);
   void FreeListAdd(int32_t size, int32_t offset);
   bool TakeFreeRegion(int32_t size, int32_t& offset);
-  QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, bool shared);
+  QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, ReadUse use);
   // The failure of a file closed inside the running scope, which the
   // scope's end reports (the open-database list's lock guards it).
   static void KeepScopeFailure(const QX_Status& status);

@@ -157,7 +157,7 @@ void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* 
   if (!Attach(status, db, table_slot)) return;
   // The slot may be the cached object that another thread changes.
   QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordReadAt(status, table_slot, position, true);
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordReadAt(status, table_slot, position, QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), record_slot.IsSet() ? record_slot->mSlotId : 0, record);
 }
 
@@ -166,7 +166,7 @@ void QX_DbDbTable::RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* 
   QX_DbTableSlot* table_slot;
   if (!Attach(status, db, table_slot)) return;
   QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), true);
+  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), unique_id, record);
 }
 
@@ -196,7 +196,8 @@ void QX_DbDbTable::MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRe
   QX_Ref<QX_Db> db;
   QX_DbTableSlot* table_slot;
   if (!Attach(status, db, table_slot)) return;
-  mem_record->mDbRecord = db->RecordReadAt(status, table_slot, position, read_only);
+  mem_record->mDbRecord =
+      db->RecordReadAt(status, table_slot, position, read_only ? QX_Db::ReadUse::kRead : QX_Db::ReadUse::kChange);
 }
 
 void QX_DbDbTable::MemRecordResize(QX_Status& status, int32_t position, int32_t size, QX_DbMemRecord* mem_record) {

@@ -18,9 +18,10 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, 
   return shared ? found->second : Clone(*found->second.Get());
 }
 
-void QX_DbRecordCache::Keep(const QX_DbRecordSlot& slot) {
+void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
+  const QX_DbRecordSlot& slot = *kept.Get();
   if (Charge(slot) > kByteLimit / 4 || mSlots.count(slot.mSlotId)) return;
-  QX_Ref<QX_DbRecordSlot> copy = Clone(slot);
+  QX_Ref<QX_DbRecordSlot> copy = as_is ? kept : Clone(slot);
   if (!copy.IsSet()) return;
   while (mBytes + Charge(slot) > kByteLimit && !mOrder.empty()) {
     Forget(mOrder.front());

@@ -26,8 +26,9 @@ class QX_DbRecordCache {
   // The kept slot of that id at that offset, else unset. Shared: the caller
   // only reads it; otherwise it gets a copy of its own to change.
   QX_Ref<QX_DbRecordSlot> Find(int32_t slot_id, int32_t offset, bool shared) const;
-  // Keeps a copy of a slot as the file holds it.
-  void Keep(const QX_DbRecordSlot& slot);
+  // Keeps a slot as the file holds it: the slot itself when its reader
+  // only reads it and nothing else may hand it out to be changed, else a copy.
+  void Keep(const QX_Ref<QX_DbRecordSlot>& slot, bool as_is);
   void Forget(int32_t slot_id);
   void Clear();
   int64_t Bytes() const { return mBytes; }

@@ -100,12 +100,21 @@ bool PutField(uint8_t*& pch, const uint8_t* end, int32_t type, QX_FieldValue* va
 
 // Reads one field into value; false when the body is short or the field's
 // bytes cannot stand for a value.
+// The NUL that ends the string at pch, else null when none lies before end.
+const uint8_t* StringEnd(const uint8_t* pch, const uint8_t* end) {
+  if (!Fits(pch, end, 1)) return nullptr;
+  return static_cast<const uint8_t*>(memchr(pch, 0, static_cast<size_t>(end - pch)));
+}
+
 bool GetField(const uint8_t*& pch, const uint8_t* end, int32_t type, QX_FieldValue* value) {
   switch (type) {
     case QXFT_STRING: {
-      QX_String text;
-      if (!QX_DbUtility::GetString(pch, end, text)) return false;
-      value->SetString(text);
+      // Into the value's own characters: a scan that reads record after
+      // record into one record then makes no new string per field.
+      const uint8_t* nul = StringEnd(pch, end);
+      if (!nul) return false;
+      value->SetChars(reinterpret_cast<const char*>(pch));
+      pch = nul + 1;
       return true;
     }
     case QXFT_CHAR:
@@ -262,10 +271,9 @@ bool QX_DbUtility::PutBool(uint8_t*& pch, const uint8_t* end, bool value) {
 }
 
 bool QX_DbUtility::GetString(const uint8_t*& pch, const uint8_t* end, QX_String& value) {
-  if (!Fits(pch, end, 1)) return false;
-  const void* nul = memchr(pch, 0, static_cast<size_t>(end - pch));
+  const uint8_t* nul = StringEnd(pch, end);
   if (!nul) return false;
-  int32_t length = static_cast<int32_t>(static_cast<const uint8_t*>(nul) - pch);
+  int32_t length = static_cast<int32_t>(nul - pch);
   value = QX_String(reinterpret_cast<const char*>(pch), length);
   pch += length + 1;
   return true;

@@ -211,6 +211,11 @@ void QX_FieldValue::SetString(const QX_String& text) {
   mString = text;
 }
 
+void QX_FieldValue::SetChars(const char* text) {
+  QX_ASSERT(Type() == QXFT_STRING);
+  mString = text;
+}
+
 void QX_FieldValue::SetChar(char value) {
   QX_ASSERT(Type() == QXFT_CHAR);
   mWord = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(value)));

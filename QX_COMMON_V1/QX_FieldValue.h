@@ -50,6 +50,9 @@ class QX_FieldValue : public QX_Object {
   // a bool that is none of 1/Y/T/0/N/F and any text for a time or a blob.
   virtual bool SetAsString(const QX_String& text, bool convert);
   virtual void SetString(const QX_String& text);
+  // A string value from NUL-terminated characters, copied into the value's
+  // own characters when no other string shares them and they are room enough.
+  void SetChars(const char* text);
   virtual void SetChar(char value);
   virtual void SetUChar(unsigned char value);
   virtual void SetInt16(int16_t value);

@@ -166,10 +166,11 @@ TEST(QX_DbSharedFile, OtherProcess) {
   }
 }
 
-// Slots are read from memory in runs of the file's bytes. A record changed
-// in place, by this process at once or at a scope's end or by another
-// process, is read back as changed although the bytes around it were read
-// just before; the file is small enough for one run to hold all of it.
+// Slots are read from memory in runs of the file's bytes and records read
+// only to be decoded are kept by the record cache alone. A record changed in
+// place, by this process at once or in a scope (read back inside it and after
+// its end) or by another process, is read back as changed although the bytes
+// around it were read just before.
 TEST(QX_DbSharedFile, RecordsChangedInPlaceAreReadBackChanged) {
   const QX_Path path = ScratchDbPath("window.krv");
   QX_Status status;
@@ -204,6 +205,8 @@ TEST(QX_DbSharedFile, RecordsChangedInPlaceAreReadBackChanged) {
       record->FieldById(602)->SetString((prefix + Name(i + 1).substr(4)).c_str());
       table->Update(status, record.Get());
     }
+    // Inside the scope its changes are read back before they reach the file.
+    expect_names(prefix);
     scope.End(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
     expect_names(prefix);

@@ -135,6 +135,28 @@ TEST(QX_DbUtility, DecodingOverwritesHeldValuesAndKeepsOthers) {
   EXPECT_STREQ(foreign->GetString().c_str(), "other table");
 }
 
+// A scan decodes record after record into one record, writing each string
+// into the characters the value already has: a copy taken of an earlier
+// value must keep its text, whatever the next body holds.
+TEST(QX_DbUtility, DecodingAgainLeavesCopiesOfEarlierStringsAsTheyWere) {
+  FixtureTable table(kSmallTable);
+  QX_Record record(&table);
+  const char* const names[] = {"first name", "second", "a much longer third name", "", "x", "fifth one"};
+  std::vector<QX_String> copies;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    Bytes body = {0x00, 0x00, 0x00, 0x01};
+    body.insert(body.end(), name, name + strlen(name) + 1);
+    body.insert(body.end(), {'1', 0x00, 0x00});
+    QX_Status status;
+    ASSERT_TRUE(QX_DbUtility::RecordFromBytes(status, TestTable(kSmallTable), &record, body.data(),
+                                              body.data() + body.size(), nullptr));
+    EXPECT_STREQ(record.FieldById(602)->GetString().c_str(), name);
+    copies.push_back(record.FieldById(602)->GetString());
+    for (size_t i = 0; i < copies.size(); i++) EXPECT_STREQ(copies[i].c_str(), names[i]) << "copy " << i;
+  }
+}
+
 // Bodies that are cut short or hold impossible values fail through the
 // status. Each is placed so that it ends where an inaccessible page begins:
 // a read past the end would crash the test.

@@ -66,6 +66,8 @@ AP_SvrSyncUsrToPda::AP_SvrSyncUsrToPda(const QX_Schema& usrSchema, const QX_Sche
     : mUsrSchema(usrSchema), mPdaSchema(pdaSchema), mUsrDbPath(usrDbPath), mOut(out), mClock(QXU_TimeNow) {}
 
 void AP_SvrSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
+  // Writing the entries and clearing their flags walk the same tables.
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   WriteEntries(status);
   ClearSentFlags(status);
 }
@@ -73,6 +75,9 @@ void AP_SvrSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
 void AP_SvrSyncUsrToPda::SyncUsrToPdaFile(QX_Status& status, const QX_Path& target,
                                           const std::function<void(QX_Status&)>& alsoCommit) {
   if (!status.Ok()) return;
+  // The entries, the caller's part and the clearing of flags use one open
+  // of the user database.
+  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   const QX_Path temporary(target.GetString() + ".tmp");
   AP_FileOutputStream file(temporary);
   AP_OutputStream* const given = mOut;
@@ -105,9 +110,7 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
   mHost.remote = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostRemoteAddr", "");
   mHost.port = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", "");
   mSyncTime = mClock();
-  // Reads inside a scope keep the slots they read at hand; nothing is
-  // written here.
-  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
+  // The walk reads one state of the file; nothing is written here.
   QX_DbCacheUse scope(true);
   QX_SchemaTableIter pdaIt = mPdaSchema.TableIter();
   for (QX_SchemaTableIter usrIt = mUsrSchema.TableIter(); !usrIt.Eof() && status.Ok(); usrIt.Next(), pdaIt.Next()) {
@@ -182,7 +185,6 @@ void AP_SvrSyncUsrToPda::StampUserConfig(QX_Record& record, const HostAddress& h
 }
 
 void AP_SvrSyncUsrToPda::ClearSentFlags(QX_Status& status) {
-  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   size_t next = 0;
   while (status.Ok() && next < mSent.size()) {
     QX_SchemaTable* usrTable = RS_SchemaTableForId(status, mUsrSchema, mSent[next].tableId);

@@ -166,7 +166,8 @@ void QX_DbDbTable::RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* 
   QX_DbTableSlot* table_slot;
   if (!Attach(status, db, table_slot)) return;
   QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
+  QX_Ref<QX_DbRecordSlot> record_slot =
+      db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), unique_id, record);
 }
 

@@ -114,10 +114,7 @@ void QX_DbTable::KeepKeys(QX_Record* record) {
   mKeyCache.Put(StructureGeneration(), GetUniqueId(record), record);
 }
 
-void QX_DbTable::EnsureFields(QX_Record* record) {
-  for (QX_SchemaFieldIter it = mSchemaTable->FieldIter(); !it.Eof(); it.Next())
-    record->FieldBySchemaField(it.Current(), true);
-}
+void QX_DbTable::EnsureFields(QX_Record* record) { record->HoldEveryField(mSchemaTable); }
 
 void QX_DbTable::RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes) {
   if (!QX_DbUtility::RecordFromBuffer(status, mSchemaTable, record, bytes) && status.Ok())

@@ -72,7 +72,8 @@ class QX_DbTable : public QX_Table {
   QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id);
   int32_t KeyCount() { return mKeyCache.Count(); }
 
-  // Gives the record a value for every field of the schema table.
+  // Gives the record a value for every field of the schema table, in its
+  // order.
   void EnsureFields(QX_Record* record);
   void AddIndex(QX_DbIndex* index) { mIndexColl.Add(index); }
   QX_DbIndex* FindIndex(int32_t index_id) const { return mIndexColl.FindById(index_id); }

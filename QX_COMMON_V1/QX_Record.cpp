@@ -6,6 +6,8 @@
 #include "QX_SchemaTable.h"
 #include "QX_Table.h"
 
+#include <vector>
+
 QX_SchemaTable* QX_Record::SchemaTable() const { return mTable ? mTable->SchemaTable() : nullptr; }
 
 void QX_Record::AddField(QX_FieldValue* field) {
@@ -13,6 +15,13 @@ void QX_Record::AddField(QX_FieldValue* field) {
   if (!field || field->mNext) return;
   field->mNext = mFirstField;
   mFirstField = field;
+  // The new value is found before any other of its field.
+  mFound[FoundSlot(field->SchemaField())].store(nullptr, std::memory_order_relaxed);
+}
+
+void QX_Record::ForgetFound() {
+  mHint.store(nullptr, std::memory_order_relaxed);
+  for (std::atomic<QX_FieldValue*>& found : mFound) found.store(nullptr, std::memory_order_relaxed);
 }
 
 QX_FieldValue* QX_Record::NewValue(const QX_SchemaField* schema_field) {
@@ -60,6 +69,9 @@ QX_FieldValue* QX_Record::FieldById(int32_t field_id, bool create) {
 }
 
 QX_FieldValue* QX_Record::FieldBySchemaField(const QX_SchemaField* schema_field, bool create) {
+  std::atomic<QX_FieldValue*>& found = mFound[FoundSlot(schema_field)];
+  QX_FieldValue* seen = found.load(std::memory_order_relaxed);
+  if (seen && seen->SchemaField() == schema_field) return seen;
   QX_FieldValue* hint = mHint.load(std::memory_order_relaxed);
   QX_FieldValue* start = hint && hint->mNext ? hint->mNext : mFirstField;
   QX_FieldValue* field = nullptr;
@@ -69,9 +81,41 @@ QX_FieldValue* QX_Record::FieldBySchemaField(const QX_SchemaField* schema_field,
     if (f->SchemaField() == schema_field) field = f;
   if (field) {
     mHint.store(field, std::memory_order_relaxed);
+    found.store(field, std::memory_order_relaxed);
     return field;
   }
   return create ? MakeField(schema_field) : nullptr;
+}
+
+void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
+  QX_FieldValue* held = mFirstField;
+  QX_SchemaFieldIter it = schema_table->FieldIter();
+  for (; !it.Eof() && held && held->SchemaField() == it.Current(); it.Next()) held = held->mNext;
+  if (it.Eof()) return;
+  std::vector<QX_FieldValue*> values;
+  for (QX_FieldValue* f = mFirstField; f; f = f->mNext) values.push_back(f);
+  QX_FieldValue* first = nullptr;
+  QX_FieldValue** tail = &first;
+  auto append = [&tail](QX_FieldValue* value) {
+    *tail = value;
+    tail = &value->mNext;
+  };
+  for (it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
+    QX_FieldValue* value = nullptr;
+    for (QX_FieldValue*& f : values) {
+      if (!f || f->SchemaField() != it.Current()) continue;
+      value = f;
+      f = nullptr;
+      break;
+    }
+    if (!value) value = NewValue(it.Current());
+    if (value) append(value);
+  }
+  for (QX_FieldValue* f : values)
+    if (f) append(f);
+  *tail = nullptr;
+  mFirstField = first;
+  ForgetFound();
 }
 
 QX_FieldValue* QX_Record::FieldFind(const char* name, bool create) {
@@ -91,7 +135,7 @@ void QX_Record::FieldAsString(const QX_SchemaField* schema_field, QX_String& out
 }
 
 void QX_Record::DeleteFields() {
-  mHint.store(nullptr, std::memory_order_relaxed);
+  ForgetFound();
   QX_ListDelete(mFirstField);
 }
 

@@ -39,6 +39,12 @@ class QX_Record : public QX_Object {
   // record field by field would otherwise walk every value made so far.
   QX_FieldValue* FieldNew(const QX_SchemaField* schema_field);
   bool HasFields() const { return mFirstField != nullptr; }
+  // Gives the record a value for every field of the schema table, held in
+  // the table's order ahead of values of fields outside it (the unique id).
+  // A record filled one field at a time holds its values newest first, and
+  // every walk in schema order (encoding, key copies, merging in stored
+  // values) would search the whole list for each field.
+  void HoldEveryField(const QX_SchemaTable* schema_table);
   // The display text of the record's value for the field; for a field the
   // record lacks, the text of an empty value of its type.
   void FieldAsString(const QX_SchemaField* schema_field, QX_String& out);
@@ -59,9 +65,19 @@ class QX_Record : public QX_Object {
 
   QX_Table* mTable;
   QX_FieldValue* mFirstField;
+  static const int kFoundSlots = 8;
+  static int FoundSlot(const QX_SchemaField* schema_field) {
+    return static_cast<int>((reinterpret_cast<uintptr_t>(schema_field) * 0x9E3779B97F4A7C15ull) >> 61);
+  }
+  void ForgetFound();
+
   // The value found or made last: encoding, decoding and copying go through
   // the fields in schema order, which a decoded record holds, so a search
   // that starts after it takes one step per field of such a pass. Shared
   // key records are searched by several threads at once.
   std::atomic<QX_FieldValue*> mHint{nullptr};
+  // Values found lately, by a hash of their schema field: index upkeep and
+  // searches go back and forth between a few fields (a key, the unique id,
+  // the active flag) of records of a hundred.
+  std::atomic<QX_FieldValue*> mFound[kFoundSlots] = {};
 };

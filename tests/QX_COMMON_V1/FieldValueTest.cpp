@@ -325,6 +325,36 @@ TEST(QX_Record, EveryOrderOfSearchesFindsEachFieldsOwnValue) {
   }
 }
 
+// A record filled a field at a time, with a value of a field of another
+// table, is given every field of its own in schema order; the values it held
+// stay (the same objects), the other table's value goes last.
+TEST(QX_Record, HoldingEveryFieldPutsThemInSchemaOrderAndKeepsTheValuesHeld) {
+  FixtureTable table(kEveryTable);
+  QX_Record record(&table);
+  QX_FieldValue* count = record.FieldById(kRecId, true);
+  QX_FieldValue* name = record.FieldById(kName, true);
+  record.AddField(QX_FieldValue::Create(TestField(602)));  // of the small table
+  QX_FieldValue* outside = record.FieldIter().Current();
+  ASSERT_NE(count, nullptr);
+  ASSERT_NE(name, nullptr);
+  count->SetInt32(42);
+  name->SetString("Ann");
+  std::vector<int32_t> expected;
+  for (QX_SchemaFieldIter it = TestTable(kEveryTable)->FieldIter(); !it.Eof(); it.Next()) expected.push_back(it.Current()->Id());
+  expected.push_back(602);
+  for (int pass = 0; pass < 2; pass++) {
+    record.HoldEveryField(TestTable(kEveryTable));
+    std::vector<int32_t> held;
+    for (QX_RecordFieldIter it = record.FieldIter(); !it.Eof(); it.Next()) held.push_back(it.Current()->SchemaField()->Id());
+    EXPECT_EQ(held, expected);
+    EXPECT_EQ(record.FieldById(kRecId), count);
+    EXPECT_EQ(record.FieldBySchemaField(TestField(kName)), name);
+    EXPECT_EQ(record.FieldBySchemaField(TestField(602)), outside);
+    EXPECT_EQ(count->GetInt32(), 42);
+    EXPECT_STREQ(name->GetString().c_str(), "Ann");
+  }
+}
+
 TEST(QX_Record, FieldsAreMadeOnDemandOnce) {
   FixtureTable table(kEveryTable);
   QX_Record record(&table);

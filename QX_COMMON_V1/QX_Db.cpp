@@ -472,7 +472,14 @@ void QX_Db::SlotWrite(QX_Status& status, QX_DbSlot* slot) {
     return;
   }
   FileWrite(status, slot->mOffset, start, alloc);
-  if (status.Ok()) slot->mNeedsWrite = false;
+  if (!status.Ok()) return;
+  slot->mNeedsWrite = false;
+  // A record this process wrote is read back from memory, as one it read:
+  // a load's look-ups and scans come right after it.
+  if (slot->IsType(QX_DbRecordSlot::GetStaticType())) {
+    mRecordCache.Forget(slot->mSlotId);
+    mRecordCache.Keep(QX_Ref<QX_DbRecordSlot>(static_cast<QX_DbRecordSlot*>(slot)), false);
+  }
 }
 
 void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length) {

@@ -1,9 +1,10 @@
-// The record slots (records and index rows) one open file read, as the
-// file holds them, by slot id, within a bound on their bytes: scans and
+// The record slots (records and index rows) one open file read or wrote, as
+// the file holds them, by slot id, within a bound on their bytes: scans and
 // look-ups that come back to a record in the same open take it from memory
 // instead of the file. Every change of a record through the engine drops
-// it, and a new reading of the structure (a rolled-back change, another
-// process's change) drops them all. The file's lock guards it.
+// it until the change is written, and a new reading of the structure (a
+// rolled-back change, another process's change) drops them all. The file's
+// lock guards it.
 #pragma once
 #include "QX_DbRecordSlot.h"
 #include "QX_Ref.h"

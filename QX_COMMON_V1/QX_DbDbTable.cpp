@@ -20,8 +20,10 @@ QX_DbTableSlot* QX_DbDbTable::TableSlot() {
 }
 
 uint32_t QX_DbDbTable::StructureGeneration() {
-  QX_Ref<QX_Db> db = Db();
-  return db.IsSet() ? db->Generation() : 0;
+  // Asked at every probe of an index search: read under the guard, without
+  // taking a reference.
+  QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
+  return mDb.IsSet() ? mDb->Generation() : 0;
 }
 
 bool QX_DbDbTable::Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot) {

@@ -17,7 +17,7 @@ class QX_DbRecordCache {
  public:
   // Bytes of record bodies kept, plus a fixed charge per record for the
   // objects that hold them.
-  static const int64_t kByteLimit = 32 << 20;
+  static const int64_t kByteLimit = 24 << 20;
   static const int64_t kPerRecord = 128;
 
   QX_DbRecordCache() : mBytes(0) {}

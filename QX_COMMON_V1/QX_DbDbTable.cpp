@@ -1,5 +1,7 @@
 #include "QX_DbDbTable.h"
 
+#include "QX_DbUtility.h"
+
 #include "QX_Assert.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbTableSlot.h"
@@ -164,13 +166,26 @@ void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* 
 }
 
 void QX_DbDbTable::RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) {
+  ReadById(status, unique_id, record, nullptr);
+}
+
+void QX_DbDbTable::RecordReadFields(QX_Status& status, uint32_t unique_id, QX_Record* record,
+                                    const std::vector<const QX_SchemaField*>& fields) {
+  ReadById(status, unique_id, record, &fields);
+}
+
+void QX_DbDbTable::ReadById(QX_Status& status, uint32_t unique_id, QX_Record* record,
+                            const std::vector<const QX_SchemaField*>* only) {
   QX_Ref<QX_Db> db;
   QX_DbTableSlot* table_slot;
   if (!Attach(status, db, table_slot)) return;
   QX_MutexLock<QX_Db> lock(*db.Get());
   QX_Ref<QX_DbRecordSlot> record_slot =
       db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
-  DecodeSlot(status, record_slot.Get(), unique_id, record);
+  if (!only) return DecodeSlot(status, record_slot.Get(), unique_id, record);
+  if (!CheckStatus(status)) return;
+  RecordFromBytes(status, record, record_slot->mData, only);
+  CheckStatus(status);
 }
 
 void QX_DbDbTable::MemRecordCopy(QX_Status&, uint8_t* destination, int32_t offset, const void* source,

@@ -24,6 +24,8 @@ class QX_DbDbTable : public QX_DbTable {
   void RecordDeleteById(QX_Status& status, uint32_t unique_id) override;
   void RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) override;
   void RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) override;
+  void RecordReadFields(QX_Status& status, uint32_t unique_id, QX_Record* record,
+                        const std::vector<const QX_SchemaField*>& fields) override;
   void MemRecordCopy(QX_Status& status, uint8_t* destination, int32_t offset, const void* source,
                      int32_t count) override;
   void MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemRecord* mem_record, int32_t* position) override;
@@ -44,6 +46,10 @@ class QX_DbDbTable : public QX_DbTable {
   // failed) when the table no longer holds its file.
   bool Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot);
   void DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id, QX_Record* record);
+  // The record of the unique id, every field or only those given (then
+  // without its unique id).
+  void ReadById(QX_Status& status, uint32_t unique_id, QX_Record* record,
+                const std::vector<const QX_SchemaField*>* only);
 
   // Guards the reference to the file, which a failure on another thread may
   // drop.

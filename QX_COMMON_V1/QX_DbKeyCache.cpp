@@ -39,13 +39,20 @@ QX_Ref<QX_Record> QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id) {
 
 QX_Ref<QX_Record> QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* record) {
   QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
-  int64_t charge = kPerRecord;
   for (const QX_SchemaField* field : mFields) {
     QX_FieldValue* to = key->FieldBySchemaField(field, true);
     QX_FieldValue* from = record->FieldBySchemaField(field, false);
     if (to && from) to->Assign(*from);
+  }
+  return Keep(generation, unique_id, key);
+}
+
+QX_Ref<QX_Record> QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, const QX_Ref<QX_Record>& key) {
+  int64_t charge = kPerRecord;
+  for (const QX_SchemaField* field : mFields) {
+    QX_FieldValue* value = key->FieldBySchemaField(field, true);
     charge += kPerField;
-    if (to && field->Type() == QXFT_STRING) charge += kPerText + to->GetString().Length();
+    if (value && field->Type() == QXFT_STRING) charge += kPerText + value->GetString().Length();
   }
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (!Current(generation) || charge > mByteLimit) return key;

@@ -45,10 +45,14 @@ class QX_DbKeyCache {
   // The key record of the unique id, unset when none is kept for this
   // generation.
   QX_Ref<QX_Record> Find(uint32_t generation, uint32_t unique_id);
+  const std::vector<const QX_SchemaField*>& KeyFields() const { return mFields; }
   // Keeps the key fields of the record (every key field is present in the
   // copy, so compares never add one); returns the copy. A generation older
   // than the cache's is not kept.
   QX_Ref<QX_Record> Put(uint32_t generation, uint32_t unique_id, QX_Record* record);
+  // Keeps a record made of the key fields alone as it is, after giving it
+  // any key field it lacks; returns it.
+  QX_Ref<QX_Record> Keep(uint32_t generation, uint32_t unique_id, const QX_Ref<QX_Record>& key);
   void Erase(uint32_t unique_id);
   int32_t Count();
   int64_t Bytes();

@@ -103,10 +103,12 @@ QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id) {
   const uint32_t generation = StructureGeneration();
   QX_Ref<QX_Record> key = mKeyCache.Find(generation, unique_id);
   if (key.IsSet()) return key;
+  // Only the key fields are made: a search that misses the cache decodes
+  // the record it probes, and most of a record's fields are no key.
   QX_Ref<QX_Record> stored(QX_NEW QX_Record(this));
-  RecordRead(status, unique_id, stored.Get());
+  RecordReadFields(status, unique_id, stored.Get(), mKeyCache.KeyFields());
   if (!status.Ok()) return QX_Ref<QX_Record>();
-  return mKeyCache.Put(generation, unique_id, stored.Get());
+  return mKeyCache.Keep(generation, unique_id, stored);
 }
 
 void QX_DbTable::KeepKeys(QX_Record* record) {
@@ -116,8 +118,11 @@ void QX_DbTable::KeepKeys(QX_Record* record) {
 
 void QX_DbTable::EnsureFields(QX_Record* record) { record->HoldEveryField(mSchemaTable); }
 
-void QX_DbTable::RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes) {
-  if (!QX_DbUtility::RecordFromBuffer(status, mSchemaTable, record, bytes) && status.Ok())
+void QX_DbTable::RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes,
+                                 const std::vector<const QX_SchemaField*>* only) {
+  if (!QX_DbUtility::RecordFromBytes(status, mSchemaTable, record, bytes.Data(), bytes.Data() + bytes.Length(),
+                                     nullptr, only) &&
+      status.Ok())
     status.SetDesc(QXU_Format("A record of table '%s' is damaged.", mSchemaTable->Name().c_str()));
 }
 

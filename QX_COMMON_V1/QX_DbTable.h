@@ -12,6 +12,7 @@
 #include "QX_Table.h"
 
 #include <cstdint>
+#include <vector>
 
 class QX_Buffer;
 class QX_SchemaFieldSimple;
@@ -44,6 +45,13 @@ class QX_DbTable : public QX_Table {
   virtual void RecordDeleteById(QX_Status& status, uint32_t unique_id) = 0;
   virtual void RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) = 0;
   virtual void RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) = 0;
+  // Reads the given fields of the record into an empty record; a table that
+  // cannot step over the others reads them all.
+  virtual void RecordReadFields(QX_Status& status, uint32_t unique_id, QX_Record* record,
+                                const std::vector<const QX_SchemaField*>& fields) {
+    (void)fields;
+    RecordRead(status, unique_id, record);
+  }
   virtual void MemRecordCopy(QX_Status& status, uint8_t* destination, int32_t offset, const void* source,
                              int32_t count) = 0;
   virtual void MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemRecord* mem_record, int32_t* position) = 0;
@@ -85,7 +93,8 @@ class QX_DbTable : public QX_Table {
 
   // Decodes a stored record; a body that does not match the schema table
   // fails the status.
-  void RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes);
+  void RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes,
+                       const std::vector<const QX_SchemaField*>* only = nullptr);
   int32_t RecordSize(QX_Record* record);
   bool RecordToBytes(QX_Buffer& buffer, QX_Record* record);
 

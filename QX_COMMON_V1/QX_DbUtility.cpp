@@ -9,6 +9,7 @@
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -104,6 +105,24 @@ bool PutField(uint8_t*& pch, const uint8_t* end, int32_t type, QX_FieldValue* va
 const uint8_t* StringEnd(const uint8_t* pch, const uint8_t* end) {
   if (!Fits(pch, end, 1)) return nullptr;
   return static_cast<const uint8_t*>(memchr(pch, 0, static_cast<size_t>(end - pch)));
+}
+
+// Steps over one field's bytes without making its value; false when the
+// body is short.
+bool SkipField(const uint8_t*& pch, const uint8_t* end, int32_t type) {
+  int32_t size = FieldSize(type, nullptr);
+  if (type == QXFT_STRING) {
+    const uint8_t* nul = StringEnd(pch, end);
+    if (!nul) return false;
+    size = static_cast<int32_t>(nul + 1 - pch);
+  } else if (type == QXFT_BLOB) {
+    const uint8_t* length = pch;
+    if (!GetNet32(length, end, size) || size < 0) return false;
+    size += 4;
+  }
+  if (size <= 0 || !Fits(pch, end, size)) return false;
+  pch += size;
+  return true;
 }
 
 bool GetField(const uint8_t*& pch, const uint8_t* end, int32_t type, QX_FieldValue* value) {
@@ -348,13 +367,20 @@ bool QX_DbUtility::RecordToBuffer(const QX_SchemaTable* schema_table, QX_Record*
 }
 
 bool QX_DbUtility::RecordFromBytes(QX_Status& status, const QX_SchemaTable* schema_table, QX_Record* record,
-                                   const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out) {
+                                   const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out,
+                                   const std::vector<const QX_SchemaField*>* only) {
   const uint8_t* start = pch;
   const bool empty = !record->HasFields();
   for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
     QX_SchemaField* schema_field = it.Current();
-    QX_FieldValue* value = empty ? record->FieldNew(schema_field) : record->FieldBySchemaField(schema_field, true);
-    if (!value || !GetField(pch, end, schema_field->Type(), value)) {
+    bool read;
+    if (only && std::find(only->begin(), only->end(), schema_field) == only->end()) {
+      read = SkipField(pch, end, schema_field->Type());
+    } else {
+      QX_FieldValue* value = empty ? record->FieldNew(schema_field) : record->FieldBySchemaField(schema_field, true);
+      read = value && GetField(pch, end, schema_field->Type(), value);
+    }
+    if (!read) {
       status.SetDesc(QXU_Format("Record of table '%s' is damaged: field '%s' at byte %ld of %ld cannot be read.",
                                 schema_table->Name().c_str(), schema_field->Name().c_str(),
                                 static_cast<long>(pch - start), static_cast<long>(end - start)));

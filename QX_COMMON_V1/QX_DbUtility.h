@@ -8,9 +8,11 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <vector>
 
 class QX_Buffer;
 class QX_Record;
+class QX_SchemaField;
 class QX_SchemaTable;
 class QX_Status;
 
@@ -51,9 +53,11 @@ class QX_DbUtility {
                             uint8_t** pch_out);
   static bool RecordToBuffer(const QX_SchemaTable* schema_table, QX_Record* record, QX_Buffer& buffer);
   // Reads every field of the table in field order into the record, making
-  // the values it lacks; values of other fields are left alone.
+  // the values it lacks; values of other fields are left alone. Given only,
+  // the fields outside it are stepped over, not made.
   static bool RecordFromBytes(QX_Status& status, const QX_SchemaTable* schema_table, QX_Record* record,
-                              const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out);
+                              const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out,
+                              const std::vector<const QX_SchemaField*>* only = nullptr);
   // Decodes from the start of the buffer's used bytes.
   static bool RecordFromBuffer(QX_Status& status, const QX_SchemaTable* schema_table, QX_Record* record,
                                const QX_Buffer& buffer);

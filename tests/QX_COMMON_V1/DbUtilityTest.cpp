@@ -116,6 +116,43 @@ TEST(QX_DbUtility, EveryTypeEncodesToGoldenBytesAndDecodesBack) {
   EXPECT_EQ(Encode(kEveryTable, decoded), bytes);
 }
 
+// Index searches decode only the key fields of a record: every other field,
+// of whatever type, is stepped over exactly, and a body cut short anywhere
+// fails as damaged.
+TEST(QX_DbUtility, DecodingSomeFieldsStepsOverTheOthersOfEveryType) {
+  FixtureTable table(kEveryTable);
+  QX_Record full(&table);
+  QX_Status status;
+  const uint8_t* body = kEveryBytes.data();
+  const uint8_t* end = body + kEveryBytes.size();
+  ASSERT_TRUE(QX_DbUtility::RecordFromBytes(status, TestTable(kEveryTable), &full, body, end, nullptr));
+  const std::vector<std::vector<int>> cases = {{kMilli}, {kName, kData}, {kRecId, kStamp, kTenths}, {}};
+  for (const std::vector<int>& ids : cases) {
+    std::vector<const QX_SchemaField*> only;
+    for (int id : ids) only.push_back(TestField(id));
+    SCOPED_TRACE(ids.empty() ? -1 : ids.front());
+    QX_Record some(&table);
+    const uint8_t* pos = nullptr;
+    ASSERT_TRUE(QX_DbUtility::RecordFromBytes(status, TestTable(kEveryTable), &some, body, end, &pos, &only));
+    EXPECT_EQ(pos, end);
+    std::vector<int> held;
+    for (QX_RecordFieldIter it = some.FieldIter(); !it.Eof(); it.Next()) {
+      held.push_back(it.Current()->SchemaField()->Id());
+      EXPECT_EQ(it.Current()->Compare(*full.FieldBySchemaField(it.Current()->SchemaField())), 0);
+    }
+    EXPECT_EQ(held, ids);
+  }
+  const std::vector<const QX_SchemaField*> last = {TestField(kMilli)};
+  for (size_t cut = 0; cut < kEveryBytes.size(); cut++) {
+    QX_Status cut_status;
+    QX_Record some(&table);
+    EXPECT_FALSE(QX_DbUtility::RecordFromBytes(cut_status, TestTable(kEveryTable), &some, body, body + cut, nullptr,
+                                               &last))
+        << cut;
+    EXPECT_NE(strstr(cut_status.Description().c_str(), "is damaged"), nullptr) << cut;
+  }
+}
+
 TEST(QX_DbUtility, DecodingOverwritesHeldValuesAndKeepsOthers) {
   FixtureTable table(kSmallTable);
   QX_Record record(&table);

@@ -72,6 +72,11 @@ QX_StringRepHeader* QX_StringRep<C>::Alloc(int32_t n) {
 template <class C>
 void QX_StringRep<C>::AddRef(QX_StringRepHeader* ref) {
   QX_ASSERT(ref != NULL);
+  // Every empty string of the process shares the empty representation, and
+  // its count only ever stays above zero: not counting it spares each value
+  // made and dropped (a decoded record has dozens) two locked instructions
+  // on one line that every thread shares.
+  if (ref == &sEmpty.header) return;
   ref->mRefCount.fetch_add(1);
 }
 
@@ -79,6 +84,7 @@ template <class C>
 void QX_StringRep<C>::ReleaseRef(QX_StringRepHeader* ref) {
   QX_ASSERT(ref != NULL);
   QX_ASSERT(ref->mRefCount > 0);
+  if (ref == &sEmpty.header) return;
   if (ref->mRefCount.fetch_sub(1) == 1) QXU_Free(ref);
 }
 

@@ -22,6 +22,7 @@
 #include "QX_DbIndexLookup.h"
 #include "QX_DbIndexExclusive.h"
 #include "QX_DbIndexSingle.h"
+#include "QX_DbRecordIter.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -141,12 +142,15 @@ class EngineTable {
   void Close() { mTable = nullptr; }
   QX_DbDbTable* Table() const { return mTable.Get(); }
   void Read(uint32_t unique_id) { ReadRecord(unique_id); }
-  // Reads every record in the index's order; the number read.
+  // Reads every record in the index's order, as the application's
+  // recordsets walk a table: through the engine's record iterator, which
+  // decodes each record into the one record it holds. The number read.
   int32_t ScanIndex(int32_t index_id) {
     QX_Status status;
-    QX_DbIndex* index = mTable->FindIndex(index_id);
-    const int32_t count = index->Count(status);
-    for (int32_t i = 0; i < count && status.Ok(); i++) Read(static_cast<uint32_t>(index->GetAt(status, i)));
+    QX_DbRecordIter iter(mTable.Get(), mTable->FindIndex(index_id), false, nullptr);
+    int32_t count = 0;
+    for (iter.MoveFirst(status); status.Ok() && !iter.Eof(); iter.MoveNext(status))
+      count += iter.GetRecord()->HasFields() ? 1 : 0;
     Require(status);
     return count;
   }

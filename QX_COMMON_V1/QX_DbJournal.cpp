@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -171,8 +172,8 @@ void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_
   if (!status.Ok()) return;
   mPath = PathFor(db_path);
   mOldLength = old_length;
-  mSaved.RemoveAll();
-  if (header_length > 0) mSaved.Add(Region{0, header_length});
+  mSaved.clear();
+  if (header_length > 0) mSaved.push_back(Region{0, header_length});
   // Shared for reading only: another process that finds the journal while
   // the change runs cannot take it for an interrupted one.
   HANDLE handle = OpenHandle(mPath, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, FILE_SHARE_READ);
@@ -202,9 +203,14 @@ void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_
 
 bool QX_DbJournal::Unsaved(int64_t offset, int32_t length, int64_t& from, int32_t& count) const {
   int64_t end = offset + length < mOldLength ? offset + length : mOldLength;
-  for (int32_t i = 0; i < mSaved.Count() && offset < end; i++) {
-    const Region& saved = mSaved.GetAt(i);
-    if (saved.mOffset + saved.mLength <= offset) continue;
+  // The regions lie apart in offset order: the first that can hold the
+  // offset is the first that ends past it. A change that rewrites thousands
+  // of records asks at every write.
+  auto first = std::partition_point(mSaved.begin(), mSaved.end(), [offset](const Region& saved) {
+    return saved.mOffset + saved.mLength <= offset;
+  });
+  for (auto it = first; it != mSaved.end() && offset < end; ++it) {
+    const Region& saved = *it;
     if (saved.mOffset > offset) {
       if (saved.mOffset < end) end = saved.mOffset;
       break;
@@ -221,9 +227,9 @@ void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* 
                               bool flush) {
   Append(status, kKindRegion, offset, original, count, flush);
   if (!status.Ok()) return;
-  int32_t idx = 0;
-  while (idx < mSaved.Count() && mSaved.GetAt(idx).mOffset < offset) idx++;
-  mSaved.InsertAt(idx, Region{offset, count});
+  auto at = std::partition_point(mSaved.begin(), mSaved.end(),
+                                 [offset](const Region& saved) { return saved.mOffset < offset; });
+  mSaved.insert(at, Region{offset, count});
 }
 
 void QX_DbJournal::SaveHeaderImage(QX_Status& status, const uint8_t* header, int32_t length) {
@@ -273,7 +279,7 @@ void QX_DbJournal::Close() {
   if (mHandle) CloseHandle(mHandle);
   mHandle = nullptr;
   mUnflushed = false;
-  mSaved.RemoveAll();
+  mSaved.clear();
 }
 
 void QX_DbJournal::SyncFile(QX_Status& status, const QX_Path& path) {

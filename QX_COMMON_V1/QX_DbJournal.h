@@ -5,11 +5,11 @@
 // means an interrupted change, which Recover undoes. The byte layout is
 // described in docs/database-file.md.
 #pragma once
-#include "QX_ArrayT.h"
 #include "QX_DbFileSeam.h"
 #include "QX_Path.h"
 
 #include <cstdint>
+#include <vector>
 
 class QX_Status;
 
@@ -76,5 +76,5 @@ class QX_DbJournal {
   int64_t mWritten;
   bool mUnflushed;
   // The saved regions, ascending by offset and not overlapping.
-  QX_ArrayT<Region> mSaved;
+  std::vector<Region> mSaved;
 };

@@ -511,12 +511,9 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
     return;
   }
   mReadWindow.Written(offset, length);
-  if (!mFile.Seek(offset)) {
-    status.SetDesc(QXU_Format("Seek to offset %ld failed in file '%s'", static_cast<long>(offset), GetPath().c_str()));
-    return;
-  }
-  mFile.Write(status, data, length);
-  mFile.Flush();
+  // A run of slots written one after another (a load's new records) reaches
+  // the system in a few writes; the change's end flushes and checks them.
+  mFile.WriteAt(status, offset, data, length);
   if (status.Ok() && offset + length > mFileLength) mFileLength = offset + length;
 }
 
@@ -887,7 +884,8 @@ void QX_Db::Commit(QX_Status& status) {
   // not would pass over another process's change made meanwhile.
   const bool wrote = mJournal.IsActive();
   if (status.Ok() && wrote) {
-    mFile.Flush();
+    if (!mFile.Flush())
+      status.SetDesc(QXU_Format("Writing the changes to database '%s' failed.", GetPath().c_str()));
     QX_DbJournal::SyncFile(status, mFile.GetPath());
     mJournal.Finish(status);
   }

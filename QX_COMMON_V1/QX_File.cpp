@@ -59,6 +59,7 @@ void QX_File::Open(QX_Status& status) {
     return;
   }
   errno = 0;
+  mAppendAt = -1;
   mHandle = fopen(path.c_str(), mMode.c_str());
   if (!mHandle) {
     QX_String desc = "Unable to open file '" + path + "'";
@@ -79,6 +80,7 @@ void QX_File::Open(QX_Status& status, const QX_Path& path, const char* mode) {
 }
 
 void QX_File::Close() {
+  mAppendAt = -1;
   if (mHandle) fclose(mHandle);
   mHandle = nullptr;
 }
@@ -94,12 +96,13 @@ bool QX_File::Eof() const {
   return mHandle && feof(mHandle);
 }
 
-void QX_File::Flush() {
+bool QX_File::Flush() {
   QX_ASSERT(IsOpen());
-  if (mHandle) fflush(mHandle);
+  return mHandle && fflush(mHandle) == 0;
 }
 
 void QX_File::CloseDurably(QX_Status& status) {
+  mAppendAt = -1;
   if (!mHandle) return;
   const bool written = fflush(mHandle) == 0 && _commit(_fileno(mHandle)) == 0;
   const bool closed = fclose(mHandle) == 0;
@@ -123,11 +126,13 @@ bool QX_File::Stamp(int64_t& size, uint64_t& write_time) const {
 
 bool QX_File::Seek(int64_t offset) {
   QX_ASSERT(mHandle != NULL);
+  mAppendAt = -1;
   return mHandle && _fseeki64(mHandle, offset, SEEK_SET) == 0;
 }
 
 bool QX_File::SeekEnd() {
   QX_ASSERT(mHandle != NULL);
+  mAppendAt = -1;
   return mHandle && _fseeki64(mHandle, 0, SEEK_END) == 0;
 }
 
@@ -137,6 +142,7 @@ int64_t QX_File::Tell() const {
 }
 
 int64_t QX_File::Size() {
+  mAppendAt = -1;
   if (mHandle) {
     int64_t position = _ftelli64(mHandle);
     int result = _fseeki64(mHandle, 0, SEEK_END);
@@ -159,6 +165,7 @@ int64_t QX_File::Size() {
 
 int32_t QX_File::Read(QX_Status& status, void* destination, int32_t count) {
   QX_ASSERT(mHandle != NULL);
+  mAppendAt = -1;
   if (!status.Ok() || !mHandle || count <= 0) return 0;
   size_t n = fread(destination, 1, static_cast<size_t>(count), mHandle);
   if (ferror(mHandle)) {
@@ -171,6 +178,7 @@ int32_t QX_File::Read(QX_Status& status, void* destination, int32_t count) {
 
 int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   QX_ASSERT(mHandle != NULL);
+  mAppendAt = -1;
   if (!status.Ok() || !mHandle) return 0;
   QX_ASSERT(!Eof());
   // A buffer of one byte would hold no character, and the line would never
@@ -223,9 +231,21 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
 
 void QX_File::Write(QX_Status& status, const void* data, int32_t length) {
   QX_ASSERT(mHandle != NULL);
+  mAppendAt = -1;
   if (!status.Ok() || !mHandle || length <= 0) return;
   if (fwrite(data, 1, static_cast<size_t>(length), mHandle) != static_cast<size_t>(length))
     status.SetDesc("Write() failed for file: " + QXU_NativePath(mPath).GetString());
+}
+
+void QX_File::WriteAt(QX_Status& status, int64_t offset, const void* data, int32_t length) {
+  if (!status.Ok()) return;
+  const int64_t append_at = mAppendAt;
+  if (offset != append_at && !Seek(offset)) {
+    status.SetDesc(QXU_Format("Seek to offset %ld failed in file '%s'", static_cast<long>(offset), mPath.c_str()));
+    return;
+  }
+  Write(status, data, length);
+  if (status.Ok()) mAppendAt = offset + length;
 }
 
 void QX_File::WriteLine(QX_Status& status, const char* text, int32_t length) {

@@ -29,7 +29,8 @@ class QX_File {
   // another process holds locked included.
   bool Exists() const;
   bool Eof() const;
-  void Flush();
+  // False when what the stream held could not be written.
+  bool Flush();
   // Writes everything buffered through to the disk and closes; a failure
   // (a full disk shows only here) fails the status. A file that is renamed
   // into place afterwards is then whole even after a power cut.
@@ -52,6 +53,11 @@ class QX_File {
   // the line.
   int32_t ReadLine(QX_Status& status, QX_Buffer& buffer);
   void Write(QX_Status& status, const void* data, int32_t length);
+  // Writes at the offset. A write that carries on where the last one ended
+  // goes into the stream's buffer without a seek (which would write the
+  // buffer out), so a run of them reaches the system in a few large writes;
+  // a failure of those shows at the next seek, read or Flush.
+  void WriteAt(QX_Status& status, int64_t offset, const void* data, int32_t length);
   // The text (length -1: up to its NUL) and CR LF.
   void WriteLine(QX_Status& status, const char* text, int32_t length = -1);
 
@@ -71,6 +77,8 @@ class QX_File {
 
  private:
   FILE* mHandle;
+  // Where the last write ended when nothing moved the stream since; else -1.
+  int64_t mAppendAt = -1;
   QX_String mMode;
   QX_Path mPath;
 };

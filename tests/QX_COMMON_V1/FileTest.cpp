@@ -191,6 +191,42 @@ TEST(QX_File, WriteReadSizeAndCopy) {
                 "' (No such file or directory)");
 }
 
+// Writes at offsets: one that carries on where the last ended goes on
+// without a seek, but any read, seek or other write in between makes the
+// next one seek to its own offset, and everything reads back in place.
+TEST(QX_File, WritesAtOffsetsLandWhereTheySayWhateverCameBetween) {
+  TempFolder folder;
+  QX_Status status;
+  QX_File file(folder / "slots.bin", "w+b");
+  file.Open(status);
+  std::string expected(40, '.');
+  auto write_at = [&](int64_t offset, const std::string& bytes) {
+    file.WriteAt(status, offset, bytes.data(), static_cast<int32_t>(bytes.size()));
+    expected.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+  };
+  file.Write(status, expected.data(), static_cast<int32_t>(expected.size()));
+  write_at(0, "aaaa");
+  write_at(4, "bbbb");  // carries on
+  char got[5] = {};
+  file.Seek(1);
+  file.Read(status, got, 2);  // the stream now stands at 3
+  write_at(8, "cccc");        // where the last write ended, but it moved
+  file.Seek(20);
+  write_at(12, "hh");   // where the last write ended, but it was moved
+  write_at(30, "dddd");  // further on
+  write_at(2, "ee");          // back
+  file.Write(status, "ff", 2);  // a plain write after it, at 4
+  expected.replace(4, 2, "ff");
+  write_at(6, "gg");  // where the plain write ended: still seeks
+  EXPECT_STREQ(got, "aa");
+  ASSERT_TRUE(file.Flush());
+  ASSERT_TRUE(status.Ok()) << Str(status.Description());
+  std::string back(expected.size(), '\0');
+  file.Seek(0);
+  EXPECT_EQ(file.Read(status, &back[0], static_cast<int32_t>(back.size())), static_cast<int32_t>(back.size()));
+  EXPECT_EQ(back, expected);
+}
+
 TEST(QX_File, ExistsCountsFoldersAndLockedFiles) {
   TempFolder folder;
   QX_Path locked = folder.Write("locked.krv", "x");

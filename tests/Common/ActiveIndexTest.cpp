@@ -134,7 +134,9 @@ TEST_F(ActiveIndexTest, FullNameComparison) {
   } cases[] = {
       {"Parent", "Parent:Child", -1},    {"Parent:Child", "Parent2", -1}, {"Parent:Child:Leaf", "Parent:Child", 1},
       {"SMITH:kitchen", "smith:Kitchen", 0}, {"a:b", "a:c", -1},           {"", "a", -1},
-      {"Smith:Kitchen", "Smith Co", -1},
+      {"Smith:Kitchen", "Smith Co", -1},  {"a::b", "a:b", -1},              {"a:", "a", 1},
+      {"", "", 0},                        {"ab:c", "a:c", 1},              {"A", "a", 0},
+      {"a:B", "A:b:", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, AP_DbIndexActiveFullName::CompareFullNames(c.a, c.b)) << c.a << " / " << c.b;

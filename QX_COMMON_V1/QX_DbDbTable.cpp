@@ -1,7 +1,5 @@
 #include "QX_DbDbTable.h"
 
-#include "QX_DbUtility.h"
-
 #include "QX_Assert.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbTableSlot.h"
@@ -149,10 +147,10 @@ void QX_DbDbTable::RecordDeleteById(QX_Status& status, uint32_t unique_id) {
 }
 
 void QX_DbDbTable::DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id,
-                              QX_Record* record) {
+                              QX_Record* record, const std::vector<const QX_SchemaField*>* only) {
   if (!CheckStatus(status)) return;
-  RecordFromBytes(status, record, record_slot->mData);
-  if (CheckStatus(status)) SetUniqueId(record, unique_id);
+  RecordFromBytes(status, record, record_slot->mData, only);
+  if (CheckStatus(status) && !only) SetUniqueId(record, unique_id);
 }
 
 void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) {
@@ -182,10 +180,7 @@ void QX_DbDbTable::ReadById(QX_Status& status, uint32_t unique_id, QX_Record* re
   QX_MutexLock<QX_Db> lock(*db.Get());
   QX_Ref<QX_DbRecordSlot> record_slot =
       db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
-  if (!only) return DecodeSlot(status, record_slot.Get(), unique_id, record);
-  if (!CheckStatus(status)) return;
-  RecordFromBytes(status, record, record_slot->mData, only);
-  CheckStatus(status);
+  DecodeSlot(status, record_slot.Get(), unique_id, record, only);
 }
 
 void QX_DbDbTable::MemRecordCopy(QX_Status&, uint8_t* destination, int32_t offset, const void* source,

@@ -45,7 +45,9 @@ class QX_DbDbTable : public QX_DbTable {
   // The file and its table slot for one operation; false (the status
   // failed) when the table no longer holds its file.
   bool Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot);
-  void DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id, QX_Record* record);
+  // Every field and the unique id, or only the fields given.
+  void DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id, QX_Record* record,
+                  const std::vector<const QX_SchemaField*>* only = nullptr);
   // The record of the unique id, every field or only those given (then
   // without its unique id).
   void ReadById(QX_Status& status, uint32_t unique_id, QX_Record* record,

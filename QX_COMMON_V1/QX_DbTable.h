@@ -48,8 +48,7 @@ class QX_DbTable : public QX_Table {
   // Reads the given fields of the record into an empty record; a table that
   // cannot step over the others reads them all.
   virtual void RecordReadFields(QX_Status& status, uint32_t unique_id, QX_Record* record,
-                                const std::vector<const QX_SchemaField*>& fields) {
-    (void)fields;
+                                const std::vector<const QX_SchemaField*>& /*fields*/) {
     RecordRead(status, unique_id, record);
   }
   virtual void MemRecordCopy(QX_Status& status, uint8_t* destination, int32_t offset, const void* source,

@@ -99,8 +99,6 @@ bool PutField(uint8_t*& pch, const uint8_t* end, int32_t type, QX_FieldValue* va
   }
 }
 
-// Reads one field into value; false when the body is short or the field's
-// bytes cannot stand for a value.
 // The NUL that ends the string at pch, else null when none lies before end.
 const uint8_t* StringEnd(const uint8_t* pch, const uint8_t* end) {
   if (!Fits(pch, end, 1)) return nullptr;
@@ -125,6 +123,8 @@ bool SkipField(const uint8_t*& pch, const uint8_t* end, int32_t type) {
   return true;
 }
 
+// Reads one field into value; false when the body is short or the field's
+// bytes cannot stand for a value.
 bool GetField(const uint8_t*& pch, const uint8_t* end, int32_t type, QX_FieldValue* value) {
   switch (type) {
     case QXFT_STRING: {

@@ -3,6 +3,8 @@
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
+#include <strings.h>
 
 #include <string>
 #include <thread>
@@ -100,6 +102,24 @@ TEST(QX_String, FillPadTrimAndReplace) {
   s.Replace(' ', '_');
   EXPECT_TRUE(s == "in_the_middle");
   EXPECT_TRUE(shared == "in the middle");
+}
+
+// Index order on disk depends on this compare: it must order every text as
+// the runtime's own compare does, bytes above 127 included.
+TEST(QX_String, CompareNoCaseOrdersAsTheRuntimeDoes) {
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int x = 1; x < 256; x++) {
+    for (int y = 1; y < 256; y++) {
+      const char a[] = {static_cast<char>(x), 'q', 0};
+      const char b[] = {static_cast<char>(y), 'Q', 0};
+      ASSERT_EQ(sign(QX_String(a).CompareNoCase(b)), sign(strcasecmp(a, b))) << x << " " << y;
+    }
+  }
+  const char* const texts[] = {"", "a", "A", "ab", "aB", "abc", "ABD", "Z", "[", "_", "`", "{", "\xE9t\xE9",
+                               "\xC9T\xC9", "Smith:Jones", "smith", "Smith ", "smith:"};
+  for (const char* a : texts)
+    for (const char* b : texts) EXPECT_EQ(sign(QX_String(a).CompareNoCase(b)), sign(strcasecmp(a, b))) << a << "|" << b;
+  EXPECT_EQ(sign(QX_String("abc").CompareNoCase(static_cast<const char*>(nullptr))), 1);
 }
 
 TEST(QX_String, ComparisonsAndConcatenation) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 #include <initializer_list>
 
 namespace {
@@ -27,6 +28,26 @@ const int32_t kOffsetCapacity = 4;
 const int32_t kOffsetCount = 8;
 
 int32_t EntryOffset(int32_t position) { return QX_DbIndex::kRowHeader + 4 * position; }
+
+// The first of count entries equal to the value, else count. A removal
+// looks for its record id in rows of every record of the table, so sixteen
+// entries are compared at a time.
+int32_t FindEntry(const int32_t* entries, int32_t count, int32_t value) {
+  const __m128i wanted = _mm_set1_epi32(value);
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i* block = reinterpret_cast<const __m128i*>(entries + i);
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(block), wanted),
+                     _mm_cmpeq_epi32(_mm_loadu_si128(block + 1), wanted)),
+        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(block + 2), wanted),
+                     _mm_cmpeq_epi32(_mm_loadu_si128(block + 3), wanted)));
+    if (_mm_movemask_epi8(any)) break;
+  }
+  for (; i < count; i++)
+    if (entries[i] == value) return i;
+  return count;
+}
 }  // namespace
 
 QX_DbIndex::QX_DbIndex(QX_DbTable* table, int32_t index_id)
@@ -141,15 +162,19 @@ void QX_DbIndex::RowInsertAt(QX_Status& status, uint8_t* row, int32_t position, 
   if (status.Ok()) SetRowCount(status, row, count + 1);
 }
 
-int32_t QX_DbIndex::RowPositionOf(const uint8_t* row, int32_t value) {
+int32_t QX_DbIndex::RowPositionOf(const uint8_t* row, int32_t value, int32_t from) {
   const int32_t count = RowWord(row, kOffsetCount);
   const uint64_t hint = mHint.load(std::memory_order_relaxed);
   const int32_t hinted = static_cast<int32_t>(hint & 0xFFFFFFFFu);
   if (static_cast<int32_t>(hint >> 32) == value && hinted >= 0 && hinted < count && RowEntry(row, hinted) == value)
     return hinted;
   const int32_t* entries = reinterpret_cast<const int32_t*>(row + kRowHeader);
-  const int32_t position = static_cast<int32_t>(std::find(entries, entries + count, value) - entries);
-  if (position == count) return -1;
+  if (from < 0 || from > count) from = 0;
+  int32_t position = from + FindEntry(entries + from, count - from, value);
+  if (position == count) {
+    position = FindEntry(entries, from, value);
+    if (position == from) return -1;
+  }
   SetHint(value, position);
   return position;
 }

@@ -102,8 +102,9 @@ class QX_DbIndex : public QX_Object {
   // The position of the entry with the value in this index's row of record
   // ids, else -1. One change asks the same row for the same record several
   // times (each distinct index over this one, then this index itself), so
-  // the place last found or filled is tried before the row is scanned.
-  int32_t RowPositionOf(const uint8_t* row, int32_t value);
+  // the place last found or filled is tried before the row is scanned. The
+  // scan starts at from (where the caller expects the value) and wraps.
+  int32_t RowPositionOf(const uint8_t* row, int32_t value, int32_t from = 0);
 
  protected:
   void SetRowIndexId(QX_Status& status, uint8_t* row, int32_t id);

@@ -9,6 +9,7 @@
 #include "QX_SchemaFieldSimple.h"
 #include "QX_Status.h"
 
+#include <algorithm>
 #include <cstring>
 
 QX_DbIndexInt32::QX_DbIndexInt32(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1,
@@ -101,7 +102,14 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   uint8_t* value_row = values->Data();
   const int32_t unique_id = static_cast<int32_t>(field_0->GetUInt32());
   const int32_t count = RowCountOf(id_row);
-  const int32_t position = RowPositionOf(id_row, unique_id);
+  // The value row is in order: a record that still carries the value it was
+  // placed by lies in that value's run, which the scan meets first.
+  QX_FieldValue* key = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), false);
+  const int32_t* sorted = RowEntries(value_row);
+  const int32_t sorted_count = std::min(count, RowCountOf(value_row));
+  const int32_t run =
+      key ? static_cast<int32_t>(std::lower_bound(sorted, sorted + sorted_count, key->GetInt32()) - sorted) : 0;
+  const int32_t position = RowPositionOf(id_row, unique_id, run);
   if (position < 0) return;
   const int32_t later = 4 * (count - position - 1);
   const int32_t at = kRowHeader + 4 * position;

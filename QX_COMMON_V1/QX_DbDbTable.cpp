@@ -137,6 +137,13 @@ int32_t QX_DbDbTable::RecordCount(QX_Status& status) {
   return db->RecordCount(table_slot);
 }
 
+bool QX_DbDbTable::HoldsRecord(uint32_t unique_id) {
+  QX_Ref<QX_Db> db;
+  QX_DbTableSlot* table_slot;
+  QX_Status status;
+  return Attach(status, db, table_slot) && db->RecordPosition(table_slot, static_cast<int32_t>(unique_id)) >= 0;
+}
+
 void QX_DbDbTable::RecordDeleteById(QX_Status& status, uint32_t unique_id) {
   QX_Ref<QX_Db> db;
   QX_DbTableSlot* table_slot;

@@ -22,6 +22,7 @@ class QX_DbDbTable : public QX_DbTable {
   void NewMemRecord(QX_Ref<QX_DbMemRecord>& mem_record) override;
   int32_t RecordCount(QX_Status& status) override;
   void RecordDeleteById(QX_Status& status, uint32_t unique_id) override;
+  bool HoldsRecord(uint32_t unique_id) override;
   void RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) override;
   void RecordRead(QX_Status& status, uint32_t unique_id, QX_Record* record) override;
   void RecordReadFields(QX_Status& status, uint32_t unique_id, QX_Record* record,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QX_DbIndex;
+class QX_DbIndexPrefixes;
 class QX_Record;
 class QX_Status;
 
@@ -18,7 +19,10 @@ struct QX_DbIndexSearch {
         mSecondRow(nullptr),
         mSecondEntries(nullptr),
         mInt32Key(0),
-        mProbe(nullptr) {}
+        mProbe(nullptr),
+        mPrefixes(nullptr),
+        mKeyPrefix(0),
+        mKeyKnown(false) {}
 
   // Record reads during comparison report here.
   QX_Status& mStatus;
@@ -38,4 +42,9 @@ struct QX_DbIndexSearch {
   // The entry the comparator is looking at, for kinds that need its place
   // in the row rather than its value.
   mutable const int32_t* mProbe;
+  // A plain single index's prefix column, fitted to mRow and held for the
+  // search by its caller, and the key's prefix; none for other searches.
+  const QX_DbIndexPrefixes* mPrefixes;
+  uint64_t mKeyPrefix;
+  bool mKeyKnown;
 };

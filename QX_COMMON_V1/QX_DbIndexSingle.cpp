@@ -9,6 +9,7 @@
 #include "QX_Status.h"
 
 #include <initializer_list>
+#include <typeinfo>
 
 QX_DbIndexSingle::QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1,
                                    int32_t field_id_2)
@@ -21,6 +22,77 @@ QX_DbIndexSingle::QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t 
     QX_ASSERT(schema_field != NULL);
     if (schema_field) mSchemaFieldColl.Add(schema_field);
   }
+}
+
+// Holds the prefix column of a plain index for one search or change of a
+// row, fitted to it (built first when that is worth it and allowed), or
+// leaves the context without one.
+class QX_DbIndexSingle::PrefixUse {
+ public:
+  PrefixUse(QX_DbIndexSingle* index, QX_DbIndexSearch& context, bool may_build) : mIndex(index) {
+    if (!index->Plain() || !index->mPrefixes.TryLock()) return;
+    mLocked = true;
+    QX_DbIndexPrefixes& prefixes = index->mPrefixes;
+    const uint32_t generation = index->mTable->StructureGeneration();
+    const int32_t count = RowCountOf(context.mRow);
+    if (!prefixes.Fits(generation, count) &&
+        !(may_build && prefixes.WorthBuilding(count) && index->BuildPrefixes(generation, context.mRow))) {
+      // A search without the column probes about log2(count) entries.
+      int32_t probes = 1;
+      for (int32_t n = count; n > 1; n >>= 1) probes++;
+      prefixes.Unhelped(probes);
+      return;
+    }
+    context.mPrefixes = &prefixes;
+    context.mKeyKnown = QX_DbIndexPrefixes::PrefixOf(
+        context.mKeyRecord->FieldBySchemaField(index->mSchemaFieldColl.GetAt(0), false), context.mKeyPrefix);
+  }
+  ~PrefixUse() {
+    if (mLocked) mIndex->mPrefixes.Unlock();
+  }
+  PrefixUse(const PrefixUse&) = delete;
+  PrefixUse& operator=(const PrefixUse&) = delete;
+
+  // The column to keep in step with a change of the row; none when it does
+  // not fit the row (it is then marked stale, so that it never fits again
+  // before it is built anew).
+  QX_DbIndexPrefixes* ForChange(const QX_DbIndexSearch& context) {
+    if (context.mPrefixes) return &mIndex->mPrefixes;
+    mIndex->mPrefixes.MarkStale();
+    return nullptr;
+  }
+
+ private:
+  QX_DbIndexSingle* mIndex;
+  bool mLocked = false;
+};
+
+bool QX_DbIndexSingle::Plain() {
+  if (mPlain < 0)
+    mPlain = typeid(*this) == typeid(QX_DbIndexSingle) && mSchemaFieldColl.Count() > 0 &&
+             QX_DbIndexPrefixes::Orders(mSchemaFieldColl.GetAt(0));
+  return mPlain > 0;
+}
+
+bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
+  const QX_SchemaField* first = mSchemaFieldColl.GetAt(0);
+  const int32_t count = RowCountOf(row);
+  mPrefixes.Start(generation);
+  for (int32_t i = 0; i < count; i++) {
+    const uint32_t id = static_cast<uint32_t>(RowEntry(row, i));
+    // A row naming a record the table lacks is left to the searches to
+    // report, as they always have.
+    QX_Status status;
+    QX_Ref<QX_Record> key = mTable->HoldsRecord(id) ? mTable->KeyRecord(status, id) : QX_Ref<QX_Record>();
+    if (!key.IsSet() || !status.Ok()) {
+      mPrefixes.Drop();
+      return false;
+    }
+    uint64_t prefix = 0;
+    const bool known = QX_DbIndexPrefixes::PrefixOf(key->FieldBySchemaField(first, true), prefix);
+    mPrefixes.Append(static_cast<int32_t>(id), known, prefix);
+  }
+  return true;
 }
 
 int32_t QX_DbIndexSingle::GetKeyFields(const QX_SchemaField** keys, int32_t max) const {
@@ -46,6 +118,11 @@ int QX_DbIndexSingle::CompareWithStored(QX_Status& status, QX_Record* key, int32
 }
 
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
+  if (context.mPrefixes) {
+    const int decided = context.mPrefixes->Decide(static_cast<int32_t>(context.mProbe - context.mEntries), entry,
+                                                  context.mKeyKnown, context.mKeyPrefix);
+    if (decided != 0) return decided;
+  }
   return CompareWithStored(context.mStatus, context.mKeyRecord, entry);
 }
 
@@ -62,11 +139,14 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   context.mRow = row;
   context.mEntries = RowEntries(row);
   context.mRecordId = unique_id;
+  PrefixUse prefixes(this, context, true);
   int32_t position;
   SearchEntries(context, RowEntries(row), RowCountOf(row), position);
   if (!CheckStatus(status)) return;
   RowInsertAt(status, row, position, unique_id);
   if (!status.Ok()) return;
+  if (QX_DbIndexPrefixes* column = prefixes.ForChange(context))
+    column->Insert(position, unique_id, context.mKeyKnown, context.mKeyPrefix);
   // The distinct indexes over this one look for the record next.
   SetHint(unique_id, position);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
@@ -77,8 +157,20 @@ void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
   QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false);
   if (!mem_record.IsSet()) return;
   QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
-  RowRemove(status, mem_record->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
-  if (!status.Ok()) return;
+  uint8_t* row = mem_record->Data();
+  const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
+  QX_DbIndexSearch context(status, this);
+  context.mKeyRecord = record;
+  context.mRow = row;
+  context.mEntries = RowEntries(row);
+  // The record is gone from the table already: no build reads the row.
+  PrefixUse prefixes(this, context, false);
+  const int32_t position = RowPositionOf(row, unique_id);
+  if (position >= 0) {
+    RowRemoveAt(status, row, position);
+    if (!status.Ok()) return;
+    if (QX_DbIndexPrefixes* column = prefixes.ForChange(context)) column->Remove(position);
+  }
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
   CheckStatus(status);
 }
@@ -110,6 +202,7 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
   context.mKeyRecord = key.Get();
   context.mRow = row;
   context.mEntries = RowEntries(row);
+  PrefixUse prefixes(this, context, true);
   int32_t found_at;
   const bool found = LowerBound(context, RowEntries(row), RowCountOf(row), found_at);
   if (!CheckStatus(status) || !found) return false;

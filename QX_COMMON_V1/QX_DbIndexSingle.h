@@ -3,8 +3,11 @@
 // of their own.
 #pragma once
 #include "QX_DbIndex.h"
+#include "QX_DbIndexPrefixes.h"
 #include "QX_PtrArrayT.h"
 #include "QX_SchemaField.h"
+
+#include <atomic>
 
 class QX_DbIndexSingle : public QX_DbIndex {
   QX_DECLARE_TYPE(QX_DbIndexSingle, QX_DbIndex)
@@ -37,4 +40,16 @@ class QX_DbIndexSingle : public QX_DbIndex {
   int CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id);
   // Checks that the values belong to the key fields in order.
   void CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const;
+
+ private:
+  class PrefixUse;
+  // True for this kind itself, not one built on it (those may order by
+  // rules of their own), over a first key field whose values have prefixes.
+  bool Plain();
+  // Reads the first key field of every entry of the row into the column;
+  // false (the column dropped) when a record of the row is missing.
+  bool BuildPrefixes(uint32_t generation, const uint8_t* row);
+
+  QX_DbIndexPrefixes mPrefixes;
+  std::atomic<int> mPlain{-1};
 };

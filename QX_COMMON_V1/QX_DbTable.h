@@ -72,6 +72,9 @@ class QX_DbTable : public QX_Table {
   // structure was read again (a change rolled back, or another process
   // changed the file), and what was kept in memory from before is dropped.
   virtual uint32_t StructureGeneration() { return 0; }
+  // True when the table holds a record with the unique id. Unlike a read,
+  // a missing record is no error (a read reports it as fatal).
+  virtual bool HoldsRecord(uint32_t unique_id) = 0;
 
   // The fields the indexes order by of the record with the unique id, from
   // memory when they were kept; unset (the status failed) when the record

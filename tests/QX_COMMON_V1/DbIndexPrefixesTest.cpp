@@ -1,0 +1,214 @@
+// The prefixes that decide most probes of a plain single index's searches:
+// their order against the values' own compare, and searches over a column
+// built after reopening and kept in step with changes.
+#include "DbFixture.h"
+#include "IndexFixture.h"
+#include "QX_DbIndexPrefixes.h"
+#include "QX_DbIndexSingle.h"
+#include "QX_FieldTypes.h"
+#include "QX_FieldValue.h"
+#include "QX_Record.h"
+#include "QX_SchemaFieldSimple.h"
+#include "QX_SchemaTable.h"
+#include "QX_Status.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+QX_SchemaFieldSimple gText(1, "Text", QXFT_STRING, QX_FieldValue::Create);
+QX_SchemaFieldSimple gSigned(2, "Signed", QXFT_INT32, QX_FieldValue::Create);
+QX_SchemaFieldSimple gUnsigned(3, "Unsigned", QXFT_UINT32, QX_FieldValue::Create);
+QX_SchemaFieldSimple gDouble(4, "Double", QXFT_DOUBLE, QX_FieldValue::Create);
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// Every pair of values: where both have prefixes and the prefixes differ,
+// they order the pair as the values' compare does; equal values have equal
+// prefixes.
+void ExpectPrefixesOrderAsValues(const std::vector<QX_Ref<QX_FieldValue>>& values) {
+  for (const auto& a : values) {
+    for (const auto& b : values) {
+      uint64_t pa = 0, pb = 0;
+      if (!QX_DbIndexPrefixes::PrefixOf(a.Get(), pa) || !QX_DbIndexPrefixes::PrefixOf(b.Get(), pb)) continue;
+      const int compared = Sign(a->Compare(*b.Get()));
+      QX_String ta, tb;
+      a->GetAsString(ta, true);
+      b->GetAsString(tb, true);
+      if (compared == 0) {
+        EXPECT_EQ(pa, pb) << ta.c_str() << " | " << tb.c_str();
+      } else if (pa != pb) {
+        EXPECT_EQ(pa < pb ? -1 : 1, compared) << ta.c_str() << " | " << tb.c_str();
+      }
+    }
+  }
+}
+
+TEST(QX_DbIndexPrefixes, PrefixesOrderAsTheValuesCompare) {
+  std::vector<QX_Ref<QX_FieldValue>> texts;
+  const char* const kTexts[] = {"",         "a",         "A",        "ab",       "aB",        "abcdefgh",
+                                "ABCDEFGH", "abcdefghZ", "abcdefgi", "abcdefg",  "abcdefg ", "T-1234",
+                                "T-1299",   "t-12345",   "80000001-1197", "80000002-0001", "8000000A-1", "[",
+                                "_",        "`",         "{",        "z",        "Z~",        "abcdefgh\xC9"};
+  for (const char* text : kTexts) texts.push_back(QX_Ref<QX_FieldValue>(QX_NEW QX_FieldValue(&gText, text)));
+  ExpectPrefixesOrderAsValues(texts);
+
+  std::vector<QX_Ref<QX_FieldValue>> signed_values, unsigned_values;
+  for (int32_t v : {INT_MIN, INT_MIN + 1, -65536, -1, 0, 1, 65536, INT_MAX}) {
+    QX_Ref<QX_FieldValue> value(QX_FieldValue::Create(&gSigned));
+    value->SetInt32(v);
+    signed_values.push_back(value);
+  }
+  for (uint32_t v : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    QX_Ref<QX_FieldValue> value(QX_FieldValue::Create(&gUnsigned));
+    value->SetUInt32(v);
+    unsigned_values.push_back(value);
+  }
+  ExpectPrefixesOrderAsValues(signed_values);
+  ExpectPrefixesOrderAsValues(unsigned_values);
+
+  // A byte above 127 among the first eight is placed by the runtime's
+  // compare, and other types have no prefix; past the eighth byte it does
+  // not matter.
+  struct Case {
+    QX_FieldValue* value;
+    bool has_prefix;
+  } cases[] = {
+      {QX_NEW QX_FieldValue(&gText, "Caf\xE9"), false},
+      {QX_NEW QX_FieldValue(&gText, "\xC9t\xE9"), false},
+      {QX_NEW QX_FieldValue(&gText, "abcdefgh\xC9"), true},
+      {QX_FieldValue::Create(&gDouble), false},
+  };
+  for (const Case& c : cases) {
+    QX_Ref<QX_FieldValue> owned(c.value);
+    uint64_t prefix = 0;
+    EXPECT_EQ(QX_DbIndexPrefixes::PrefixOf(c.value, prefix), c.has_prefix) << c.value->GetString().c_str();
+  }
+  uint64_t prefix = 0;
+  EXPECT_FALSE(QX_DbIndexPrefixes::PrefixOf(nullptr, prefix));
+}
+
+QX_String NameOf(QX_DbTable* table, int32_t unique_id) {
+  QX_Status status;
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+  table->RecordRead(status, static_cast<uint32_t>(unique_id), record.Get());
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return record->FieldById(kCustName)->GetString();
+}
+
+// The name index's answer for the name: the record it found, or -1.
+int32_t Found(QX_DbTable* table, const QX_String& name) {
+  QX_Status status;
+  QX_FieldValue key(CustomerTable()->FindField(kCustName), name.c_str());
+  int32_t position = -1, record_id = -1;
+  const bool found = table->FindIndex(kCustName)->Find(status, &position, &record_id, &key, nullptr, nullptr);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return found ? record_id : -1;
+}
+
+// Names that share their first eight characters, differ only in case (the
+// first two stems: the same names to the index) or past a byte above 127.
+QX_String NameFor(int i) {
+  static const char* const kStems[] = {"Customer ", "customer ", "CUSTOMER#", "Caf\xE9 ", "Cafe ", "T-"};
+  return QXU_Format("%s%04d", kStems[i % 6], i / 6);
+}
+
+// T-0005, between T-0004 and T-0006.
+const int kRenamed = 35;
+
+void Rename(QX_DbTable* table, const QX_String& from, const QX_String& to) {
+  QX_Status status;
+  const int32_t id = Found(table, from);
+  ASSERT_NE(id, -1) << from.c_str();
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
+  table->RecordRead(status, static_cast<uint32_t>(id), record.Get());
+  record->FieldById(kCustName)->SetString(to.c_str());
+  table->Update(status, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+TEST(QX_DbIndexPrefixes, SearchesOverAColumnBuiltAfterReopeningFollowEveryChange) {
+  const QX_Path path = ScratchDbPath("prefixes.krv");
+  const int kCount = 600;
+  std::vector<uint32_t> ids;
+  {
+    QX_Status status;
+    QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    for (int i = 0; i < kCount; i++) ids.push_back(InsertCustomer(table.Get(), i + 1, NameFor(i).c_str()));
+  }
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // Searches for a few names, until together they probed as many entries as
+  // the row holds: then the column is built, reading every record's key.
+  for (int round = 0; round < 100; round++) {
+    const QX_String name = NameFor(2 + round % 3);
+    ASSERT_EQ(Found(table.Get(), name), static_cast<int32_t>(ids[2 + round % 3])) << name.c_str();
+  }
+  EXPECT_GE(table->KeyCount(), kCount);
+
+  // Another process changes a name within its first eight characters but
+  // not its place in the row: the column read before must not decide.
+  const QX_String renamed = "T-0004a";
+  ASSERT_EQ(NameFor(kRenamed), "T-0005");
+  ASSERT_EQ(RunSelf("QX_DbIndexPrefixes.OtherProcessRenames", {std::string("QX_PREFIXES_FILE=") + path.c_str()}), 0ul);
+  EXPECT_EQ(Found(table.Get(), renamed), static_cast<int32_t>(ids[kRenamed]));
+  EXPECT_EQ(Found(table.Get(), NameFor(kRenamed)), -1);
+  Rename(table.Get(), renamed, NameFor(kRenamed));
+
+  // Every name is found as itself, in any case; names between them are not.
+  for (int i = 0; i < kCount; i++) {
+    QX_String name = NameFor(i);
+    ASSERT_EQ(NameOf(table.Get(), Found(table.Get(), name)).CompareNoCase(name), 0) << name.c_str();
+    name.MakeLower();
+    EXPECT_NE(Found(table.Get(), name), -1) << name.c_str();
+    EXPECT_EQ(Found(table.Get(), name + "!"), -1) << name.c_str();
+  }
+
+  // Removals and inserts keep the column in step: every later search
+  // still finds what the table holds.
+  // Some of the names that differ only in case go in pairs, so that
+  // neither is found.
+  auto removed = [&](int i) { return i < kCount && (i % 6 == 2 || i % 6 == 4 || i % 12 == 0 || i % 12 == 1); };
+  for (int i = 0; i < kCount; i++) {
+    if (!removed(i)) continue;
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    QX_DbTable::SetUniqueId(record.Get(), ids[i]);
+    table->RecordRead(status, ids[i], record.Get());
+    table->Delete(status, record.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  for (int i = kCount; i < kCount + 120; i++) ids.push_back(InsertCustomer(table.Get(), i + 1, NameFor(i).c_str()));
+  for (int i = 0; i < kCount + 120; i++) {
+    const QX_String name = NameFor(i);
+    if (removed(i)) {
+      EXPECT_EQ(Found(table.Get(), name), -1) << name.c_str();
+    } else {
+      const int32_t found = Found(table.Get(), name);
+      ASSERT_NE(found, -1) << name.c_str();
+      EXPECT_EQ(NameOf(table.Get(), found).CompareNoCase(name), 0) << name.c_str();
+    }
+  }
+  // The row itself stays in the names' order.
+  const std::vector<int32_t> entries = IndexEntries(table->FindIndex(kCustName));
+  for (size_t i = 1; i < entries.size(); i++)
+    EXPECT_LE(NameOf(table.Get(), entries[i - 1]).CompareNoCase(NameOf(table.Get(), entries[i])), 0) << i;
+}
+
+// Run as a child process only: the other process's rename.
+TEST(QX_DbIndexPrefixes, OtherProcessRenames) {
+  const char* file = getenv("QX_PREFIXES_FILE");
+  if (!file) GTEST_SKIP() << "runs as a child of the prefix column test only";
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, QX_Path(file));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  Rename(table.Get(), NameFor(kRenamed), "T-0004a");
+}
+
+}  // namespace

@@ -46,8 +46,9 @@ bool QX_DbIndexPrefixes::PrefixOf(const QX_FieldValue* value, uint64_t& prefix) 
   }
 }
 
-void QX_DbIndexPrefixes::Start(uint32_t generation) {
+void QX_DbIndexPrefixes::Start(uint32_t generation, int32_t count) {
   mEntries.clear();
+  mEntries.reserve(static_cast<size_t>(count));
   mGeneration = generation;
   mBuilt = true;
   mStale.store(false);
@@ -55,7 +56,7 @@ void QX_DbIndexPrefixes::Start(uint32_t generation) {
 }
 
 void QX_DbIndexPrefixes::Insert(int32_t position, int32_t id, bool known, uint64_t prefix) {
-  mEntries.insert(mEntries.begin() + position, Entry{id, known, prefix});
+  mEntries.insert(mEntries.begin() + position, MakeEntry(id, known, prefix));
 }
 
 void QX_DbIndexPrefixes::Remove(int32_t position) { mEntries.erase(mEntries.begin() + position); }

@@ -43,9 +43,10 @@ class QX_DbIndexPrefixes {
   // probed enough entries to pay for reading every key of the row.
   bool WorthBuilding(int32_t count) const { return mUnhelped >= count; }
   void Unhelped(int32_t probes) { mUnhelped += probes; }
-  // Empties the column for a build of the row at this generation.
-  void Start(uint32_t generation);
-  void Append(int32_t id, bool known, uint64_t prefix) { mEntries.push_back(Entry{id, known, prefix}); }
+  // Empties the column for a build of the count entries of the row at
+  // this generation.
+  void Start(uint32_t generation, int32_t count);
+  void Append(int32_t id, bool known, uint64_t prefix) { mEntries.push_back(MakeEntry(id, known, prefix)); }
   void Insert(int32_t position, int32_t id, bool known, uint64_t prefix);
   void Remove(int32_t position);
   void Drop();
@@ -57,16 +58,25 @@ class QX_DbIndexPrefixes {
   int Decide(int32_t position, int32_t id, bool key_known, uint64_t key_prefix) const {
     if (!key_known || position < 0 || position >= static_cast<int32_t>(mEntries.size())) return 0;
     const Entry& entry = mEntries[position];
-    if (entry.mId != id || !entry.mKnown || entry.mPrefix == key_prefix) return 0;
+    if (entry.mIdKnown != (static_cast<uint32_t>(id) | kKnown) || entry.mPrefix == key_prefix) return 0;
     return key_prefix < entry.mPrefix ? -1 : 1;
   }
 
  private:
+  // Twelve bytes an entry: the record id, its top bit set when the entry
+  // has a prefix (ids are slot numbers, far below it); an entry without
+  // one keeps no id, as only entries with one are ever matched.
+  static const uint32_t kKnown = 0x80000000u;
+#pragma pack(push, 4)
   struct Entry {
-    int32_t mId;
-    bool mKnown;
     uint64_t mPrefix;
+    uint32_t mIdKnown;
   };
+#pragma pack(pop)
+  // An id that uses the top bit itself never decides.
+  static Entry MakeEntry(int32_t id, bool known, uint64_t prefix) {
+    return Entry{prefix, known && id >= 0 ? static_cast<uint32_t>(id) | kKnown : 0};
+  }
 
   QX_Mutex<> mLock;
   std::vector<Entry> mEntries;

@@ -77,7 +77,7 @@ bool QX_DbIndexSingle::Plain() {
 bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
   const QX_SchemaField* first = mSchemaFieldColl.GetAt(0);
   const int32_t count = RowCountOf(row);
-  mPrefixes.Start(generation);
+  mPrefixes.Start(generation, count);
   for (int32_t i = 0; i < count; i++) {
     const uint32_t id = static_cast<uint32_t>(RowEntry(row, i));
     // A row naming a record the table lacks is left to the searches to

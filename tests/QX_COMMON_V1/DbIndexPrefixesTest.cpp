@@ -3,11 +3,13 @@
 // built after reopening and kept in step with changes.
 #include "DbFixture.h"
 #include "IndexFixture.h"
+#include "QX_DbDbTableCreate.h"
 #include "QX_DbIndexPrefixes.h"
 #include "QX_DbIndexSingle.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
+#include "RecordFixture.h"
 #include "QX_SchemaFieldSimple.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
@@ -16,6 +18,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,52 @@ TEST(QX_DbIndexPrefixes, SearchesOverAColumnBuiltAfterReopeningFollowEveryChange
   const std::vector<int32_t> entries = IndexEntries(table->FindIndex(kCustName));
   for (size_t i = 1; i < entries.size(); i++)
     EXPECT_LE(NameOf(table.Get(), entries[i - 1]).CompareNoCase(NameOf(table.Get(), entries[i])), 0) << i;
+}
+
+QX_Ref<QX_DbDbTable> OpenByName(QX_Status& status, const QX_Path& path) {
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(TestTable(kSmallTable), path, true));
+  QX_Ref<QX_DbDbTable> table(QX_NEW QX_DbDbTable);
+  table->SetSchemaTable(TestTable(kSmallTable));
+  table->AddIndex(QX_NEW QX_DbIndexSingle(table.Get(), 602, 602));
+  table->Open(status, params.Get());
+  return table;
+}
+
+int32_t FoundSmall(QX_DbTable* table, const std::string& name) {
+  QX_Status status;
+  QX_FieldValue key(table->SchemaTable()->FindField(602), name.c_str());
+  int32_t record_id = -1;
+  const bool found = table->FindIndex(602)->Find(status, nullptr, &record_id, &key, nullptr, nullptr);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return found ? record_id : -1;
+}
+
+// Two table objects of one file in one process (the create functions share
+// one; code that makes its own need not): the one's changes shift the
+// other's row without a new structure or another count, and the entries
+// whose record ids moved are compared by their keys.
+TEST(QX_DbIndexPrefixes, EntriesWhoseRecordMovedAreComparedByKey) {
+  const QX_Path path = ScratchDbPath("prefixes_two.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> mine = OpenByName(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::map<std::string, uint32_t> ids;
+  for (int i = 0; i < 200; i += 2) {
+    const std::string name = QXU_Format("name%04d", i).c_str();
+    ids[name] = InsertSmall(mine.Get(), i, name.c_str());
+  }
+  for (int round = 0; round < 60; round++) ASSERT_NE(FoundSmall(mine.Get(), "name0000"), -1);
+  QX_Ref<QX_DbDbTable> other = OpenByName(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // One in, one out, far apart: every entry between them moves one place.
+  ids["name0001"] = InsertSmall(other.Get(), 1, "name0001");
+  QX_Ref<QX_Record> gone(QX_NEW QX_Record(other.Get()));
+  other->RecordRead(status, ids["name0198"], gone.Get());
+  other->Delete(status, gone.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  ids.erase("name0198");
+  for (const auto& entry : ids) EXPECT_EQ(FoundSmall(mine.Get(), entry.first), static_cast<int32_t>(entry.second)) << entry.first;
+  EXPECT_EQ(FoundSmall(mine.Get(), "name0198"), -1);
 }
 
 // Run as a child process only: the other process's rename.

@@ -83,7 +83,7 @@ bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
     // A row naming a record the table lacks is left to the searches to
     // report, as they always have.
     QX_Status status;
-    QX_Ref<QX_Record> key = mTable->HoldsRecord(id) ? mTable->KeyRecord(status, id) : QX_Ref<QX_Record>();
+    QX_Ref<QX_Record> key = mTable->KeyRecord(status, id, true);
     if (!key.IsSet() || !status.Ok()) {
       mPrefixes.Drop();
       return false;

@@ -98,11 +98,11 @@ void QX_DbTable::EnsureKeyFields() {
   mKeyCache.SetKeyFields(fields);
 }
 
-QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id) {
+QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id, bool missing_ok) {
   EnsureKeyFields();
   const uint32_t generation = StructureGeneration();
   QX_Ref<QX_Record> key = mKeyCache.Find(generation, unique_id);
-  if (key.IsSet()) return key;
+  if (key.IsSet() || (missing_ok && !HoldsRecord(unique_id))) return key;
   // Only the key fields are made: a search that misses the cache decodes
   // the record it probes, and most of a record's fields are no key.
   QX_Ref<QX_Record> stored(QX_NEW QX_Record(this));

@@ -78,8 +78,9 @@ class QX_DbTable : public QX_Table {
 
   // The fields the indexes order by of the record with the unique id, from
   // memory when they were kept; unset (the status failed) when the record
-  // cannot be read. Index searches compare against these.
-  QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id);
+  // cannot be read. Index searches compare against these. With missing_ok,
+  // a record the table lacks gives none and leaves the status alone.
+  QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id, bool missing_ok = false);
   int32_t KeyCount() { return mKeyCache.Count(); }
 
   // Gives the record a value for every field of the schema table, in its

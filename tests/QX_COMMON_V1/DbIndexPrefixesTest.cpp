@@ -250,6 +250,29 @@ TEST(QX_DbIndexPrefixes, EntriesWhoseRecordMovedAreComparedByKey) {
   EXPECT_EQ(FoundSmall(mine.Get(), "name0198"), -1);
 }
 
+// A damaged row that names a record the table lacks: building the column
+// gives up without reporting it (a read of the record would, as fatal), and
+// searches that never meet the entry answer as before.
+TEST(QX_DbIndexPrefixes, ABuildMeetingAMissingRecordGivesUpQuietly) {
+  const QX_Path path = ScratchDbPath("prefixes_missing.krv");
+  {
+    QX_Status status;
+    QX_Ref<QX_DbDbTable> table = OpenByName(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    for (int i = 0; i < 200; i++) InsertSmall(table.Get(), i, QXU_Format("name%04d", i).c_str());
+    // The last name's record goes, its entry stays.
+    table->RecordDeleteById(status, static_cast<uint32_t>(FoundSmall(table.Get(), "name0199")));
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenByName(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (int round = 0; round < 100; round++) {
+    const std::string name = QXU_Format("name%04d", round % 3).c_str();
+    ASSERT_NE(FoundSmall(table.Get(), name), -1) << name;
+  }
+}
+
 // Run as a child process only: the other process's rename.
 TEST(QX_DbIndexPrefixes, OtherProcessRenames) {
   const char* file = getenv("QX_PREFIXES_FILE");

@@ -1,9 +1,11 @@
 // Beside an index row, in the row's order: each entry's record id and the
-// first eight bytes of its first key field made into one number that orders
-// as the field does (text folded to lower case, signed numbers offset), so
-// that most probes of a search are decided without the record's key. A
-// probe whose prefixes tie, or whose record id is not the one this column
-// holds at that place, compares the keys themselves.
+// first eight bytes of its key, made into one number that orders as the key
+// does, so that most probes of a search are decided without the record's
+// key. The key's bytes are its fields' in turn: a text folded to lower case
+// and ended by a zero, a number in one to five bytes that keep its order
+// (small ones in one, so that a short text leaves room for a line number
+// after it). A probe whose prefixes tie, or whose record id is not the one
+// this column holds at that place, compares the keys themselves.
 //
 // Built on the first search that finds it does not fit the row (only once
 // the searches since then have probed about as many entries as the build
@@ -27,10 +29,22 @@ class QX_DbIndexPrefixes {
   // True when the field's values have prefixes: text and the 32-bit
   // integers, dates and times, made by the plain value factory.
   static bool Orders(const QX_SchemaField* field);
-  // The value's prefix; false when none orders as the value does (a text
-  // with a byte above 127 among its first eight, whose place the runtime's
-  // compare decides).
-  static bool PrefixOf(const QX_FieldValue* value, uint64_t& prefix);
+  // A key's prefix; mask keeps the bytes its fields cover (all but for a
+  // search key of fewer fields than the index's); whole when those bytes
+  // hold all of its fields, so that an entry of the same prefix holds the
+  // same key.
+  struct KeyPrefix {
+    uint64_t prefix = 0;
+    uint64_t mask = ~uint64_t(0);
+    bool whole = false;
+  };
+  // The prefix of the key made of the values of an index's fields, in
+  // order; false when none orders as the key does (a text with a byte above
+  // 127 among the first eight bytes, whose place the runtime's compare
+  // decides). Bytes past the end of the key count as zero. The key ends at
+  // a field whose values have no prefixes; a search key that ends early
+  // (null) matches every key of its leading fields.
+  static bool PrefixOf(const QX_FieldValue* const* values, int32_t count, KeyPrefix& key);
 
   bool TryLock() { return mLock.TryLock() != nullptr; }
   void Unlock() { mLock.Unlock(); }
@@ -53,13 +67,15 @@ class QX_DbIndexPrefixes {
   // Without the lock (a change that could not take it).
   void MarkStale() { mStale.store(true); }
 
-  // -1 or 1 when the prefixes place the key before or after the entry at
-  // position (which holds id in the row); 0 when they do not decide.
-  int Decide(int32_t position, int32_t id, bool key_known, uint64_t key_prefix) const {
-    if (!key_known || position < 0 || position >= static_cast<int32_t>(mEntries.size())) return 0;
+  // True when the prefixes decide how the key compares with the entry at
+  // position (which holds id in the row): result is then -1, 0 or 1.
+  bool Decide(int32_t position, int32_t id, const KeyPrefix& key, int& result) const {
+    if (position < 0 || position >= static_cast<int32_t>(mEntries.size())) return false;
     const Entry& entry = mEntries[position];
-    if (entry.mIdKnown != (static_cast<uint32_t>(id) | kKnown) || entry.mPrefix == key_prefix) return 0;
-    return key_prefix < entry.mPrefix ? -1 : 1;
+    if (entry.mIdKnown != (static_cast<uint32_t>(id) | kKnown)) return false;
+    const uint64_t entry_prefix = entry.mPrefix & key.mask;
+    result = key.prefix < entry_prefix ? -1 : key.prefix > entry_prefix ? 1 : 0;
+    return result != 0 || key.whole;
   }
 
  private:

@@ -1,10 +1,11 @@
 // What one binary search over an index row compares against: each index
 // kind fills the fields it uses and leaves the others zero or -1.
 #pragma once
+#include "QX_DbIndexPrefixes.h"
+
 #include <cstdint>
 
 class QX_DbIndex;
-class QX_DbIndexPrefixes;
 class QX_Record;
 class QX_Status;
 
@@ -21,7 +22,6 @@ struct QX_DbIndexSearch {
         mInt32Key(0),
         mProbe(nullptr),
         mPrefixes(nullptr),
-        mKeyPrefix(0),
         mKeyKnown(false) {}
 
   // Record reads during comparison report here.
@@ -45,6 +45,6 @@ struct QX_DbIndexSearch {
   // A plain single index's prefix column, fitted to mRow and held for the
   // search by its caller, and the key's prefix; none for other searches.
   const QX_DbIndexPrefixes* mPrefixes;
-  uint64_t mKeyPrefix;
+  QX_DbIndexPrefixes::KeyPrefix mKey;
   bool mKeyKnown;
 };

@@ -44,8 +44,7 @@ class QX_DbIndexSingle::PrefixUse {
       return;
     }
     context.mPrefixes = &prefixes;
-    context.mKeyKnown = QX_DbIndexPrefixes::PrefixOf(
-        context.mKeyRecord->FieldBySchemaField(index->mSchemaFieldColl.GetAt(0), false), context.mKeyPrefix);
+    context.mKeyKnown = index->KeyPrefixOf(context.mKeyRecord, false, context.mKey);
   }
   ~PrefixUse() {
     if (mLocked) mIndex->mPrefixes.Unlock();
@@ -61,6 +60,11 @@ class QX_DbIndexSingle::PrefixUse {
     mIndex->mPrefixes.MarkStale();
     return nullptr;
   }
+  // Whether the record placed has the prefix its stored key will have: not
+  // when it lacks a key field, which it will hold at its default.
+  static bool HasEveryField(const QX_DbIndexSearch& context) {
+    return context.mKeyKnown && context.mKey.mask == ~uint64_t(0);
+  }
 
  private:
   QX_DbIndexSingle* mIndex;
@@ -74,8 +78,14 @@ bool QX_DbIndexSingle::Plain() {
   return mPlain > 0;
 }
 
+bool QX_DbIndexSingle::KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPrefixes::KeyPrefix& key) const {
+  const QX_FieldValue* values[kMaxKeys] = {};
+  const int32_t count = mSchemaFieldColl.Count() < kMaxKeys ? mSchemaFieldColl.Count() : kMaxKeys;
+  for (int32_t i = 0; i < count; i++) values[i] = record->FieldBySchemaField(mSchemaFieldColl.GetAt(i), stored);
+  return QX_DbIndexPrefixes::PrefixOf(values, count, key);
+}
+
 bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
-  const QX_SchemaField* first = mSchemaFieldColl.GetAt(0);
   const int32_t count = RowCountOf(row);
   mPrefixes.Start(generation, count);
   for (int32_t i = 0; i < count; i++) {
@@ -88,9 +98,9 @@ bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
       mPrefixes.Drop();
       return false;
     }
-    uint64_t prefix = 0;
-    const bool known = QX_DbIndexPrefixes::PrefixOf(key->FieldBySchemaField(first, true), prefix);
-    mPrefixes.Append(static_cast<int32_t>(id), known, prefix);
+    QX_DbIndexPrefixes::KeyPrefix prefix;
+    const bool known = KeyPrefixOf(key.Get(), true, prefix);
+    mPrefixes.Append(static_cast<int32_t>(id), known, prefix.prefix);
   }
   return true;
 }
@@ -118,11 +128,10 @@ int QX_DbIndexSingle::CompareWithStored(QX_Status& status, QX_Record* key, int32
 }
 
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
-  if (context.mPrefixes) {
-    const int decided = context.mPrefixes->Decide(static_cast<int32_t>(context.mProbe - context.mEntries), entry,
-                                                  context.mKeyKnown, context.mKeyPrefix);
-    if (decided != 0) return decided;
-  }
+  int decided = 0;
+  if (context.mPrefixes && context.mKeyKnown &&
+      context.mPrefixes->Decide(static_cast<int32_t>(context.mProbe - context.mEntries), entry, context.mKey, decided))
+    return decided;
   return CompareWithStored(context.mStatus, context.mKeyRecord, entry);
 }
 
@@ -146,7 +155,7 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   RowInsertAt(status, row, position, unique_id);
   if (!status.Ok()) return;
   if (QX_DbIndexPrefixes* column = prefixes.ForChange(context))
-    column->Insert(position, unique_id, context.mKeyKnown, context.mKeyPrefix);
+    column->Insert(position, unique_id, PrefixUse::HasEveryField(context), context.mKey.prefix);
   // The distinct indexes over this one look for the record next.
   SetHint(unique_id, position);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());

@@ -46,7 +46,11 @@ class QX_DbIndexSingle : public QX_DbIndex {
   // True for this kind itself, not one built on it (those may order by
   // rules of their own), over a first key field whose values have prefixes.
   bool Plain();
-  // Reads the first key field of every entry of the row into the column;
+  // The prefix of a stored record's key (its absent fields at their
+  // default, as compares read them) or of a key placed or sought (the
+  // fields it has).
+  bool KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPrefixes::KeyPrefix& key) const;
+  // Reads the key of every entry of the row into the column;
   // false (the column dropped) when a record of the row is missing.
   bool BuildPrefixes(uint32_t generation, const uint8_t* row);
 

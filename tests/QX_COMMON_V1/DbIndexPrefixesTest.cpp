@@ -16,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,49 +34,85 @@ QX_SchemaFieldSimple gDouble(4, "Double", QXFT_DOUBLE, QX_FieldValue::Create);
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// Every pair of values: where both have prefixes and the prefixes differ,
-// they order the pair as the values' compare does; equal values have equal
-// prefixes.
-void ExpectPrefixesOrderAsValues(const std::vector<QX_Ref<QX_FieldValue>>& values) {
-  for (const auto& a : values) {
-    for (const auto& b : values) {
-      uint64_t pa = 0, pb = 0;
-      if (!QX_DbIndexPrefixes::PrefixOf(a.Get(), pa) || !QX_DbIndexPrefixes::PrefixOf(b.Get(), pb)) continue;
-      const int compared = Sign(a->Compare(*b.Get()));
-      QX_String ta, tb;
-      a->GetAsString(ta, true);
-      b->GetAsString(tb, true);
+// A key: values of an index's fields in turn.
+using Key = std::vector<QX_Ref<QX_FieldValue>>;
+
+bool PrefixOf(const Key& key, QX_DbIndexPrefixes::KeyPrefix& prefix) {
+  std::vector<const QX_FieldValue*> values;
+  for (const auto& value : key) values.push_back(value.Get());
+  return QX_DbIndexPrefixes::PrefixOf(values.data(), static_cast<int32_t>(values.size()), prefix);
+}
+
+// Field by field, as the values compare; a key that ends early (a null
+// value) matches every stored key that begins with its fields.
+int CompareFieldByField(const Key& key, const Key& stored) {
+  for (size_t i = 0; i < key.size() && key[i].IsSet(); i++)
+    if (const int compared = Sign(key[i]->Compare(*stored[i].Get()))) return compared;
+  return 0;
+}
+
+std::string Describe(const Key& key) {
+  std::string text;
+  for (const auto& value : key) {
+    QX_String part = "(none)";
+    if (value.IsSet()) value->GetAsString(part, true);
+    text += std::string(part.c_str()) + " | ";
+  }
+  return text;
+}
+
+// Every key against every stored key: where both have prefixes and they
+// differ (within the bytes the key covers), they order the pair as the
+// values compare field by field; keys that compare equal have equal ones,
+// and equal ones of a key they hold whole compare equal.
+void ExpectPrefixesOrderAsKeys(const std::vector<Key>& keys, const std::vector<Key>& stored) {
+  for (const Key& a : keys) {
+    for (const Key& b : stored) {
+      QX_DbIndexPrefixes::KeyPrefix pa, pb;
+      if (!PrefixOf(a, pa) || !PrefixOf(b, pb)) continue;
+      EXPECT_EQ(pb.mask, ~uint64_t(0)) << Describe(b);
+      const uint64_t masked = pb.prefix & pa.mask;
+      const int compared = CompareFieldByField(a, b);
       if (compared == 0) {
-        EXPECT_EQ(pa, pb) << ta.c_str() << " | " << tb.c_str();
-      } else if (pa != pb) {
-        EXPECT_EQ(pa < pb ? -1 : 1, compared) << ta.c_str() << " | " << tb.c_str();
+        EXPECT_EQ(pa.prefix, masked) << Describe(a) << " against " << Describe(b);
+      } else if (pa.prefix != masked) {
+        EXPECT_EQ(pa.prefix < masked ? -1 : 1, compared) << Describe(a) << " against " << Describe(b);
+      } else {
+        EXPECT_FALSE(pa.whole) << Describe(a) << " against " << Describe(b);
       }
     }
   }
 }
 
+Key TextKey(const char* text) { return {QX_Ref<QX_FieldValue>(QX_NEW QX_FieldValue(&gText, text))}; }
+
+QX_Ref<QX_FieldValue> Signed(int32_t v) {
+  QX_Ref<QX_FieldValue> value(QX_FieldValue::Create(&gSigned));
+  value->SetInt32(v);
+  return value;
+}
+
+const int32_t kSignedValues[] = {INT_MIN, INT_MIN + 1, -65537, -65536, -257, -256, -255, -2, -1, 0, 1,
+                                 5,       63,          64,     255,    256,  65535, 65536, INT_MAX};
+
 TEST(QX_DbIndexPrefixes, PrefixesOrderAsTheValuesCompare) {
-  std::vector<QX_Ref<QX_FieldValue>> texts;
+  std::vector<Key> texts;
   const char* const kTexts[] = {"",         "a",         "A",        "ab",       "aB",        "abcdefgh",
                                 "ABCDEFGH", "abcdefghZ", "abcdefgi", "abcdefg",  "abcdefg ", "T-1234",
                                 "T-1299",   "t-12345",   "80000001-1197", "80000002-0001", "8000000A-1", "[",
                                 "_",        "`",         "{",        "z",        "Z~",        "abcdefgh\xC9"};
-  for (const char* text : kTexts) texts.push_back(QX_Ref<QX_FieldValue>(QX_NEW QX_FieldValue(&gText, text)));
-  ExpectPrefixesOrderAsValues(texts);
+  for (const char* text : kTexts) texts.push_back(TextKey(text));
+  ExpectPrefixesOrderAsKeys(texts, texts);
 
-  std::vector<QX_Ref<QX_FieldValue>> signed_values, unsigned_values;
-  for (int32_t v : {INT_MIN, INT_MIN + 1, -65536, -1, 0, 1, 65536, INT_MAX}) {
-    QX_Ref<QX_FieldValue> value(QX_FieldValue::Create(&gSigned));
-    value->SetInt32(v);
-    signed_values.push_back(value);
-  }
-  for (uint32_t v : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+  std::vector<Key> signed_values, unsigned_values;
+  for (int32_t v : kSignedValues) signed_values.push_back({Signed(v)});
+  for (uint32_t v : {0u, 1u, 63u, 64u, 255u, 256u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
     QX_Ref<QX_FieldValue> value(QX_FieldValue::Create(&gUnsigned));
     value->SetUInt32(v);
-    unsigned_values.push_back(value);
+    unsigned_values.push_back({value});
   }
-  ExpectPrefixesOrderAsValues(signed_values);
-  ExpectPrefixesOrderAsValues(unsigned_values);
+  ExpectPrefixesOrderAsKeys(signed_values, signed_values);
+  ExpectPrefixesOrderAsKeys(unsigned_values, unsigned_values);
 
   // A byte above 127 among the first eight is placed by the runtime's
   // compare, and other types have no prefix; past the eighth byte it does
@@ -88,12 +127,47 @@ TEST(QX_DbIndexPrefixes, PrefixesOrderAsTheValuesCompare) {
       {QX_FieldValue::Create(&gDouble), false},
   };
   for (const Case& c : cases) {
-    QX_Ref<QX_FieldValue> owned(c.value);
-    uint64_t prefix = 0;
-    EXPECT_EQ(QX_DbIndexPrefixes::PrefixOf(c.value, prefix), c.has_prefix) << c.value->GetString().c_str();
+    const Key key = {QX_Ref<QX_FieldValue>(c.value)};
+    QX_DbIndexPrefixes::KeyPrefix prefix;
+    EXPECT_EQ(PrefixOf(key, prefix), c.has_prefix) << c.value->GetString().c_str();
   }
-  uint64_t prefix = 0;
-  EXPECT_FALSE(QX_DbIndexPrefixes::PrefixOf(nullptr, prefix));
+  const QX_FieldValue* none = nullptr;
+  QX_DbIndexPrefixes::KeyPrefix prefix;
+  EXPECT_FALSE(QX_DbIndexPrefixes::PrefixOf(&none, 1, prefix));
+}
+
+// Keys of a text and a number: the number follows the text's end within
+// the eight bytes, and a key of the text alone matches all of its numbers.
+TEST(QX_DbIndexPrefixes, KeysOfTwoFieldsOrderFieldByField) {
+  const char* const kTexts[] = {"", "t", "T-1", "t-12", "T-123", "t-1234", "T-12345", "t-123456", "T-1234567",
+                                "Caf\xE9", "abcdefgh\xC9"};
+  // Each index has one type per field: numbers, or a second field without
+  // prefixes, which ends the key.
+  for (const bool numbers : {true, false}) {
+    std::vector<Key> stored, keys;
+    for (const char* text : kTexts) {
+      keys.push_back({TextKey(text)[0], QX_Ref<QX_FieldValue>()});
+      if (!numbers) {
+        for (double v : {-1.5, 0.0, 2.25}) {
+          QX_Ref<QX_FieldValue> amount(QX_FieldValue::Create(&gDouble));
+          amount->SetDouble(v);
+          stored.push_back({TextKey(text)[0], amount});
+        }
+        continue;
+      }
+      for (int32_t v : kSignedValues) stored.push_back({TextKey(text)[0], Signed(v)});
+    }
+    keys.insert(keys.end(), stored.begin(), stored.end());
+    ExpectPrefixesOrderAsKeys(keys, stored);
+  }
+
+  // What the longer keys are for: line numbers of one short text differ,
+  // and a search for one is decided by the prefixes alone.
+  QX_DbIndexPrefixes::KeyPrefix first, second;
+  ASSERT_TRUE(PrefixOf({TextKey("T-1234")[0], Signed(1)}, first));
+  ASSERT_TRUE(PrefixOf({TextKey("t-1234")[0], Signed(2)}, second));
+  EXPECT_LT(first.prefix, second.prefix);
+  EXPECT_TRUE(first.whole);
 }
 
 QX_String NameOf(QX_DbTable* table, int32_t unique_id) {
@@ -204,11 +278,13 @@ TEST(QX_DbIndexPrefixes, SearchesOverAColumnBuiltAfterReopeningFollowEveryChange
     EXPECT_LE(NameOf(table.Get(), entries[i - 1]).CompareNoCase(NameOf(table.Get(), entries[i])), 0) << i;
 }
 
-QX_Ref<QX_DbDbTable> OpenByName(QX_Status& status, const QX_Path& path) {
+// The small table with an index over its name and, when given, a second
+// field.
+QX_Ref<QX_DbDbTable> OpenByName(QX_Status& status, const QX_Path& path, int32_t second_field = 0) {
   QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(TestTable(kSmallTable), path, true));
   QX_Ref<QX_DbDbTable> table(QX_NEW QX_DbDbTable);
   table->SetSchemaTable(TestTable(kSmallTable));
-  table->AddIndex(QX_NEW QX_DbIndexSingle(table.Get(), 602, 602));
+  table->AddIndex(QX_NEW QX_DbIndexSingle(table.Get(), 602, 602, second_field));
   table->Open(status, params.Get());
   return table;
 }
@@ -271,6 +347,98 @@ TEST(QX_DbIndexPrefixes, ABuildMeetingAMissingRecordGivesUpQuietly) {
     const std::string name = QXU_Format("name%04d", round % 3).c_str();
     ASSERT_NE(FoundSmall(table.Get(), name), -1) << name;
   }
+}
+
+// The record an index of name and number finds for the name and, when
+// given, the number (-1 for none), and its place in the row.
+std::pair<int32_t, int32_t> FoundNameAndNumber(QX_DbTable* table, const std::string& name, const int32_t* number) {
+  QX_Status status;
+  QX_FieldValue key(table->SchemaTable()->FindField(602), name.c_str());
+  QX_FieldValue key_1(table->SchemaTable()->FindField(601), number ? *number : 0);
+  int32_t position = -1, record_id = -1;
+  const bool found =
+      table->FindIndex(602)->Find(status, &position, &record_id, &key, number ? &key_1 : nullptr, nullptr);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return found ? std::make_pair(record_id, position) : std::make_pair(-1, -1);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// An index of a short text and a number, the number decided by the
+// prefixes too: whole keys find their record, a key of the text alone the
+// first of its run, over a column built after reopening and kept in step
+// with removals and inserts.
+TEST(QX_DbIndexPrefixes, KeysOfTwoFieldsFindTheirRecordAndTheirTextsRun) {
+  const QX_Path path = ScratchDbPath("prefixes_pairs.krv");
+  const int32_t kNumbers[] = {5, 1, 64, -3, 70000};
+  // What the table holds, by lower-case name and number.
+  std::map<std::pair<std::string, int32_t>, uint32_t> held;
+  auto name_of = [](int invoice) { return std::string(QXU_Format(invoice % 2 ? "T-%d" : "t-%d", invoice).c_str()); };
+  auto insert = [&](QX_DbTable* table, int invoice) {
+    for (int32_t number : kNumbers)
+      held[{Lower(name_of(invoice)), number}] = InsertSmall(table, number, name_of(invoice).c_str());
+  };
+  {
+    QX_Status status;
+    QX_Ref<QX_DbDbTable> table = OpenByName(status, path, 601);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    for (int invoice = 0; invoice < 150; invoice++) insert(table.Get(), invoice);
+  }
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenByName(status, path, 601);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (int round = 0; round < 100; round++) ASSERT_NE(FoundNameAndNumber(table.Get(), "T-1", &kNumbers[0]).first, -1);
+  EXPECT_GE(table->KeyCount(), 750);
+
+  auto check = [&](int invoices) {
+    for (int invoice = 0; invoice < invoices; invoice++) {
+      const std::string name = name_of(invoice), other_case = invoice % 2 ? Lower(name) : "T" + name.substr(1);
+      const std::string lower = Lower(name);
+      int32_t smallest = INT_MAX;
+      for (int32_t number : kNumbers) {
+        const auto it = held.find({lower, number});
+        const int32_t expected = it == held.end() ? -1 : static_cast<int32_t>(it->second);
+        if (expected != -1 && number < smallest) smallest = number;
+        EXPECT_EQ(FoundNameAndNumber(table.Get(), other_case, &number).first, expected) << name << " " << number;
+      }
+      const int32_t absent = 2;
+      EXPECT_EQ(FoundNameAndNumber(table.Get(), name, &absent).first, -1) << name;
+      const auto run = FoundNameAndNumber(table.Get(), other_case, nullptr);
+      if (smallest == INT_MAX) {
+        EXPECT_EQ(run.first, -1) << name;
+      } else {
+        EXPECT_EQ(run.first, static_cast<int32_t>(held[{lower, smallest}])) << name;
+      }
+    }
+    // The row itself in order of name, then number.
+    std::vector<std::pair<std::string, int32_t>> row;
+    for (int32_t id : IndexEntries(table->FindIndex(602))) {
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      table->RecordRead(status, static_cast<uint32_t>(id), record.Get());
+      row.emplace_back(Lower(record->FieldById(602)->GetString().c_str()), record->FieldById(601)->GetInt32());
+    }
+    EXPECT_EQ(row.size(), held.size());
+    EXPECT_TRUE(std::is_sorted(row.begin(), row.end()));
+  };
+  check(150);
+
+  for (auto it = held.begin(); it != held.end();) {
+    const int invoice = atoi(it->first.first.c_str() + 2);
+    if (it->first.second == 64 || invoice % 7 == 0) {
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      table->RecordRead(status, it->second, record.Get());
+      table->Delete(status, record.Get());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      it = held.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int invoice = 150; invoice < 180; invoice++) insert(table.Get(), invoice);
+  check(180);
 }
 
 // Run as a child process only: the other process's rename.

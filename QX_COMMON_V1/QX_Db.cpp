@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 std::atomic<int32_t> QX_Db::sSlotCacheUseCount(0);
 std::atomic<int32_t> QX_Db::sCacheUseKind1(0);
@@ -526,14 +527,53 @@ void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool f
 }
 
 void QX_Db::JournalDirtyRecords(QX_Status& status) {
-  for (int32_t i = 0; i < mSlotCache.Count() && status.Ok(); i++) {
+  std::vector<QX_DbJournal::Original> regions;
+  for (int32_t i = 0; i < mSlotCache.Count(); i++) {
     const QX_DbSlot* slot = mSlotCache.GetAt(i);
     if (!slot->mNeedsWrite || slot->mOffset < 0 || !slot->IsType(QX_DbRecordSlot::GetStaticType())) continue;
-    int64_t from;
+    int64_t at = slot->mOffset, from;
+    const int64_t end = at + slot->mAllocSize;
     int32_t count;
-    while (status.Ok() && mJournal.Unsaved(slot->mOffset, slot->mAllocSize, from, count))
-      JournalRegion(status, from, count, false);
+    for (; at < end && mJournal.Unsaved(at, static_cast<int32_t>(end - at), from, count); at = from + count)
+      regions.push_back(QX_DbJournal::Original{from, count, nullptr});
   }
+  std::sort(regions.begin(), regions.end(),
+            [](const QX_DbJournal::Original& a, const QX_DbJournal::Original& b) { return a.mOffset < b.mOffset; });
+  // Two slots never share bytes; should they, the later region keeps only
+  // its own.
+  int64_t covered = 0;
+  std::vector<QX_DbJournal::Original> apart;
+  for (QX_DbJournal::Original region : regions) {
+    if (region.mOffset < covered) {
+      const int64_t overlap = covered - region.mOffset;
+      if (overlap >= region.mLength) continue;
+      region.mOffset = covered;
+      region.mLength -= static_cast<int32_t>(overlap);
+    }
+    covered = region.mOffset + region.mLength;
+    apart.push_back(region);
+  }
+  // Regions a few kilobytes apart are read together; the scattered records
+  // of a long update would otherwise cost two system calls each.
+  const int64_t kGap = 4096, kSpan = 1 << 20;
+  std::vector<std::vector<uint8_t>> spans;
+  for (size_t first = 0; first < apart.size() && status.Ok();) {
+    size_t last = first;
+    while (last + 1 < apart.size() && apart[last + 1].mOffset - (apart[last].mOffset + apart[last].mLength) <= kGap &&
+           apart[last + 1].mOffset + apart[last + 1].mLength - apart[first].mOffset <= kSpan)
+      last++;
+    const int64_t start = apart[first].mOffset;
+    const int32_t length = static_cast<int32_t>(apart[last].mOffset + apart[last].mLength - start);
+    spans.emplace_back(static_cast<size_t>(length));
+    uint8_t* span = spans.back().data();
+    int32_t read = 0;
+    if (!FileRead(status, static_cast<int32_t>(start), span, length, read)) return;
+    // Past the file's end (another process shortened it) the region holds zero.
+    if (read < length) memset(span + read, 0, static_cast<size_t>(length - read));
+    for (size_t i = first; i <= last; i++) apart[i].mBytes = span + (apart[i].mOffset - start);
+    first = last + 1;
+  }
+  mJournal.SaveRegions(status, apart);
   mJournal.Sync(status);
 }
 

@@ -173,7 +173,9 @@ class QX_Db : public QX_Object {
   // the cache with its own, under one flush of the journal: each of them is
   // written later in the same change (when it is evicted or at the scope's
   // flush), and would otherwise cost a flush of its own. Saving a region the change ends up not writing is
-  // harmless: recovery writes back the bytes it already holds.
+  // harmless: recovery writes back the bytes it already holds. They are
+  // read in offset order, close ones together, and go to the journal in one
+  // write.
   void JournalDirtyRecords(QX_Status& status);
   bool FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t length, int32_t& read);
   void FailNotOpen(QX_Status& status) const;

@@ -226,7 +226,20 @@ bool QX_DbJournal::Unsaved(int64_t offset, int32_t length, int64_t& from, int32_
 void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count,
                               bool flush) {
   Append(status, kKindRegion, offset, original, count, flush);
+  if (status.Ok()) NoteSaved(offset, count);
+}
+
+void QX_DbJournal::SaveRegions(QX_Status& status, const std::vector<Original>& originals) {
+  if (!status.Ok() || originals.empty()) return;
+  std::vector<uint8_t> records;
+  for (const Original& original : originals)
+    EncodeRecord(records, kKindRegion, original.mOffset, original.mBytes, original.mLength);
+  WriteRecords(status, records, false);
   if (!status.Ok()) return;
+  for (const Original& original : originals) NoteSaved(original.mOffset, original.mLength);
+}
+
+void QX_DbJournal::NoteSaved(int64_t offset, int32_t count) {
   auto at = std::partition_point(mSaved.begin(), mSaved.end(),
                                  [offset](const Region& saved) { return saved.mOffset < offset; });
   mSaved.insert(at, Region{offset, count});
@@ -239,21 +252,33 @@ void QX_DbJournal::SaveHeaderImage(QX_Status& status, const uint8_t* header, int
 void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length,
                           bool flush) {
   if (!status.Ok()) return;
-  QX_Buffer record(kRecordFixed + length + 4);
-  uint8_t* pch = record.Data();
-  const uint8_t* end = pch + record.Size();
+  std::vector<uint8_t> record;
+  EncodeRecord(record, kind, offset, data, length);
+  WriteRecords(status, record, flush);
+}
+
+void QX_DbJournal::EncodeRecord(std::vector<uint8_t>& records, int32_t kind, int64_t offset, const uint8_t* data,
+                                int32_t length) {
+  const size_t start = records.size();
+  records.resize(start + kRecordFixed + length + 4);
+  uint8_t* record = records.data() + start;
+  uint8_t* pch = record;
+  const uint8_t* end = records.data() + records.size();
   QX_DbUtility::PutInt32(pch, end, kind);
   QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(offset));
   QX_DbUtility::PutInt32(pch, end, length);
   memcpy(pch, data, static_cast<size_t>(length));
   pch += length;
-  QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(record.Data(), kRecordFixed + length)));
-  if (!NotifyWrite(mPath, mWritten, record.Data(), record.Size()) ||
-      !WriteAt(mHandle, mWritten, record.Data(), record.Size())) {
+  QX_DbUtility::PutInt32(pch, end, static_cast<int32_t>(Checksum(record, kRecordFixed + length)));
+}
+
+void QX_DbJournal::WriteRecords(QX_Status& status, const std::vector<uint8_t>& records, bool flush) {
+  const int32_t size = static_cast<int32_t>(records.size());
+  if (!NotifyWrite(mPath, mWritten, records.data(), size) || !WriteAt(mHandle, mWritten, records.data(), size)) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
-  mWritten += record.Size();
+  mWritten += size;
   mUnflushed = true;
   if (flush) Sync(status);
 }

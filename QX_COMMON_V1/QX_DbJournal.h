@@ -37,6 +37,15 @@ class QX_DbJournal {
   // Saves the original bytes of a region that Unsaved named, flushed to disk
   // unless asked not to; then Sync must follow before the region is written.
   void SaveRegion(QX_Status& status, int64_t offset, const uint8_t* original, int32_t count, bool flush = true);
+  // A region's original bytes, for SaveRegions.
+  struct Original {
+    int64_t mOffset;
+    int32_t mLength;
+    const uint8_t* mBytes;
+  };
+  // Saves regions that Unsaved named, apart from each other, in one write
+  // to the journal, unflushed: Sync must follow before any is written.
+  void SaveRegions(QX_Status& status, const std::vector<Original>& originals);
   // Flushes the records saved without a flush.
   void Sync(QX_Status& status);
   // Records a header the change is about to write, flushed to disk, so that
@@ -69,6 +78,12 @@ class QX_DbJournal {
     int32_t mLength;
   };
   void Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length, bool flush);
+  // Encodes one record at the end of records.
+  static void EncodeRecord(std::vector<uint8_t>& records, int32_t kind, int64_t offset, const uint8_t* data,
+                           int32_t length);
+  // Writes encoded records at the journal's end.
+  void WriteRecords(QX_Status& status, const std::vector<uint8_t>& records, bool flush);
+  void NoteSaved(int64_t offset, int32_t count);
 
   void* mHandle;
   QX_Path mPath;

@@ -272,6 +272,60 @@ TEST(QX_DbJournal, ALeftoverJournalRollsBackOnlyAFileNobodyElseChanged) {
   EXPECT_FALSE(QXU_FileExists(journal));
 }
 
+// A scope that rewrites hundreds of scattered records writes many of them
+// before it ends (the slot cache holds 500), each only once its original
+// bytes are in the journal; the journal saves them in batches. Stopped at
+// any of those writes, as a killed process leaves the files, the file
+// reopens as it was before the scope.
+TEST(QX_DbJournal, AScopeOfScatteredUpdatesStoppedAtAnyWriteRollsBackWhole) {
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("scattered.krv");
+  const QX_Path journal = QX_DbJournal::PathFor(path);
+  const int kRecords = 800;
+  struct Image {
+    std::vector<unsigned char> file, journal;
+  };
+  std::vector<Image> images;
+  std::string before;
+  {
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    std::vector<uint32_t> ids;
+    {
+      QX_DbCacheUse scope(2);
+      for (int i = 0; i < kRecords; i++) ids.push_back(InsertSmall(table.Get(), i, QXU_Format("name %d", i).c_str()));
+      scope.End(status);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    before = Joined(Snapshot(table.Get()));
+    int writes = 0;
+    WriteSeam seam([&](const char* written, int64_t offset, const void*, int32_t) {
+      if (QX_Path(written) != journal && offset != 0 && writes++ % 40 == 0)
+        images.push_back(Image{FileBytes(path), FileBytes(journal)});
+      return true;
+    });
+    QX_DbCacheUse scope(2);
+    for (int i = 0; i < kRecords; i++) {
+      const uint32_t id = ids[static_cast<size_t>(i) * 313 % kRecords];
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      table->RecordRead(status, id, record.Get());
+      record->FieldById(602)->SetString(QXU_Format("renamed %d", i).c_str());
+      table->Update(status, record.Get());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  ASSERT_GE(images.size(), 5u);
+  for (size_t k = 0; k < images.size(); k++) {
+    WriteFileBytes(path, images[k].file);
+    WriteFileBytes(journal, images[k].journal);
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 0, false);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(Joined(Snapshot(table.Get())), before) << "stopped at image " << k;
+  }
+}
+
 DWORD WINAPI InsertFromThread(void* arg) {
   QX_DbDbTable* table = static_cast<QX_DbDbTable*>(arg);
   for (int i = 0; i < 60; i++) InsertSmall(table, static_cast<int32_t>(GetCurrentThreadId()), "threaded");

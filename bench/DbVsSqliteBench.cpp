@@ -10,8 +10,10 @@
 // Then the application's own customer and invoice-line tables of the
 // company database, opened through their table-create functions with every
 // index they carry, beside SQLite tables with a column per field and an
-// index per stored index, at 10,000, 50,000 and 100,000 records; and the
-// peak working set of the whole run.
+// index per stored index, at 10,000, 50,000 and 100,000 records, each table
+// and count in a process of its own (so that its peak working set is its
+// own, and the memory an earlier run freed does not lay out the next one's);
+// and the peak working set of the whole run.
 //   db_vs_sqlite_bench [app [table name]]   (app: the application's tables only)
 #include "AP_Schema.h"
 #include "QX_DbCacheUse.h"
@@ -36,6 +38,7 @@
 #include <sqlite3.h>
 #include <windows.h>
 #include <psapi.h>
+#include <process.h>
 
 #include <chrono>
 #include <cstdio>
@@ -719,48 +722,64 @@ double WorkingSetMb() {
   return counters.WorkingSetSize / (1024.0 * 1024.0);
 }
 
-void RunAppTables(const QX_Path& folder, const std::string& only) {
+// One application table at one count, engine then SQLite, its lines printed.
+void RunAppTable(const QX_Path& folder, const AppTable& spec, int32_t n) {
+  const QX_Path engine_path = folder + QXU_Format("%s_%ld.krv", spec.name, static_cast<long>(n));
+  const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
+  long engine_rows = 0, lite_rows = 0;
+  std::vector<double> engine_rates, lite_rates;
+  double engine_ws = 0, engine_peak_ws = 0;
+  {
+    AppEngine engine(spec, engine_path);
+    engine_rates = RunApp(engine, spec, n, engine_rows);
+    engine_ws = WorkingSetMb();
+    engine_peak_ws = PeakWorkingSetMb();
+    AppLite lite(spec, lite_path, engine.Table());
+    lite_rates = RunApp(lite, spec, n, lite_rows);
+  }
+  Require(engine_rows == lite_rows, "the stores scanned different numbers of records");
+  for (size_t k = 0; k < engine_rates.size(); k++) {
+    const std::string what = QXU_Format("%s N=%ld %s", spec.name, static_cast<long>(n), kAppLines[k]).c_str();
+    printf("%-58s %12.0f %12.0f %8.2f\n", what.c_str(), engine_rates[k], lite_rates[k],
+           lite_rates[k] / engine_rates[k]);
+  }
+  printf("%-58s %12.1f\n", QXU_Format("%s N=%ld working set after the engine's run (MB)", spec.name,
+                                      static_cast<long>(n)).c_str(), engine_ws);
+  printf("%-58s %12.1f\n", QXU_Format("%s N=%ld peak working set of the engine's run (MB)", spec.name,
+                                      static_cast<long>(n)).c_str(), engine_peak_ws);
+  fflush(stdout);
+}
+
+const char kOneAppRun[] = "--one-app-run";
+
+// Each table and count in a child process of this program, which prints to
+// the same output.
+void RunAppTables(const std::string& only) {
+  char program[MAX_PATH];
+  Require(GetModuleFileNameA(nullptr, program, sizeof program) > 0, "GetModuleFileName");
   printf("\nThe application's tables of the company database, every index they carry; SQLite FULL beside them.\n");
   printf("%-58s %12s %12s %8s\n", "workload", "engine", "sqlite FULL", "FULL/eng");
+  fflush(stdout);
   for (const AppTable& spec : kAppTables) {
     if (!only.empty() && only != spec.name) continue;
     for (int32_t n : {10000, 50000, 100000}) {
-      const QX_Path engine_path = folder + QXU_Format("%s_%ld.krv", spec.name, static_cast<long>(n));
-      const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
-      long engine_rows = 0, lite_rows = 0;
-      std::vector<double> engine_rates, lite_rates;
-      double engine_ws = 0, engine_peak_ws = 0;
-      {
-        AppEngine engine(spec, engine_path);
-        engine_rates = RunApp(engine, spec, n, engine_rows);
-        engine_ws = WorkingSetMb();
-        // The process's peak so far: the runs go from small to large, so it
-        // is this run's own unless an earlier, smaller run went higher.
-        engine_peak_ws = PeakWorkingSetMb();
-        AppLite lite(spec, lite_path, engine.Table());
-        lite_rates = RunApp(lite, spec, n, lite_rows);
-      }
-      Require(engine_rows == lite_rows, "the stores scanned different numbers of records");
-      for (size_t k = 0; k < engine_rates.size(); k++) {
-        const std::string what = QXU_Format("%s N=%ld %s", spec.name, static_cast<long>(n), kAppLines[k]).c_str();
-        printf("%-58s %12.0f %12.0f %8.2f\n", what.c_str(), engine_rates[k], lite_rates[k],
-               lite_rates[k] / engine_rates[k]);
-      }
-      printf("%-58s %12.1f\n", QXU_Format("%s N=%ld working set after the engine's run (MB)", spec.name,
-                                          static_cast<long>(n)).c_str(), engine_ws);
-      printf("%-58s %12.1f\n", QXU_Format("%s N=%ld peak working set so far (MB)", spec.name,
-                                          static_cast<long>(n)).c_str(), engine_peak_ws);
-      fflush(stdout);
+      const std::string count = std::to_string(n);
+      const intptr_t code = _spawnl(_P_WAIT, program, program, kOneAppRun, spec.name, count.c_str(), nullptr);
+      Require(code == 0, "a run of an application table failed");
     }
   }
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   AP_SchemaInit();
-  const bool app_only = argc > 1 && std::string(argv[1]) == "app";
   const QX_Path folder = QXU_GetTempDir() + "db_vs_sqlite_bench";
+  if (argc == 4 && std::string(argv[1]) == kOneAppRun) {
+    for (const AppTable& spec : kAppTables)
+      if (spec.name == std::string(argv[2])) RunAppTable(folder, spec, atoi(argv[3]));
+    return 0;
+  }
+  const bool app_only = argc > 1 && std::string(argv[1]) == "app";
   QX_Status status;
   if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
   QXU_CreateDirectories(status, folder);
@@ -817,7 +836,7 @@ int main(int argc, char** argv) {
            static_cast<double>(results[0].prefix_rows) / results[0].sample);
     fflush(stdout);
   }
-  RunAppTables(folder, argc > 2 ? argv[2] : "");
-  printf("\nPeak working set of the whole run: %.1f MB\n", PeakWorkingSetMb());
+  RunAppTables(argc > 2 ? argv[2] : "");
+  printf("\nPeak working set of the whole run (the application tables' runs apart): %.1f MB\n", PeakWorkingSetMb());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "QX_FieldValue.h"
 #include "QX_SchemaField.h"
 
+#include <cstring>
 #include <unordered_set>
 
 void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& fields) {
@@ -37,7 +38,39 @@ QX_Ref<QX_Record> QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id) {
   return found->second.mKey;
 }
 
+namespace {
+
+// Equal to the last bit, a text in its case too: a key kept is the one the
+// file holds. Values of other makings than the plain factory's never are.
+bool SameValue(const QX_FieldValue& kept, const QX_FieldValue& given) {
+  if (kept.SchemaField() != given.SchemaField() || !kept.SchemaField() ||
+      kept.SchemaField()->CreateFn() != &QX_FieldValue::Create || kept.Type() != given.Type())
+    return false;
+  switch (kept.Type()) {
+    case QXFT_STRING:
+      return strcmp(kept.GetString().c_str(), given.GetString().c_str()) == 0;
+    case QXFT_DOUBLE:
+      return kept.GetDouble() == given.GetDouble();
+    case QXFT_BLOB:
+      return false;
+    default:
+      return kept.Compare(given) == 0;
+  }
+}
+
+}  // namespace
+
 QX_Ref<QX_Record> QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* record) {
+  // A change that leaves every key field as it was (most updates) keeps the
+  // key already there instead of copying it again.
+  QX_Ref<QX_Record> kept = Find(generation, unique_id);
+  bool same = kept.IsSet();
+  for (size_t i = 0; same && i < mFields.size(); i++) {
+    const QX_FieldValue* given = record->FieldBySchemaField(mFields[i], false);
+    const QX_FieldValue* had = kept->FieldBySchemaField(mFields[i], false);
+    same = given && had && SameValue(*had, *given);
+  }
+  if (same) return kept;
   QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
   for (const QX_SchemaField* field : mFields) {
     QX_FieldValue* to = key->FieldBySchemaField(field, true);

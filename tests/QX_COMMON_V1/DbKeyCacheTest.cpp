@@ -77,6 +77,34 @@ TEST_F(KeyCacheTest, ReplacingOrErasingAKeyGivesBackItsCharge) {
   EXPECT_EQ(mCache.Bytes(), 10 * kCharge);
 }
 
+// A put of unchanged key fields keeps the key there; any change of a key
+// field, a text's case alone included, replaces it.
+TEST_F(KeyCacheTest, APutOfTheSameKeyKeepsItAndAnyChangeReplacesIt) {
+  Put(7);
+  const QX_Record* first = mCache.Find(1, 7).Get();
+  QX_Ref<QX_Record> same = Stored(7, "name 10007");
+  same->FieldBySchemaField(&gOther, true)->SetString("another value of a field no key holds");
+  mCache.Put(1, 7, same.Get());
+  EXPECT_EQ(mCache.Find(1, 7).Get(), first);
+  EXPECT_EQ(mCache.Bytes(), kCharge);
+  struct Case {
+    int32_t number;
+    const char* name;
+  } cases[] = {{7, "NAME 10007"}, {8, "NAME 10007"}, {8, "name 10007 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCache.Put(1, 7, Stored(c.number, c.name).Get());
+    QX_Ref<QX_Record> key = mCache.Find(1, 7);
+    EXPECT_EQ(std::string(key->FieldBySchemaField(&gName)->GetString().c_str()), c.name);
+    EXPECT_EQ(key->FieldBySchemaField(&gNumber)->GetInt32(), c.number);
+  }
+  // A record without one of the key fields: the key holds it at its default.
+  QX_Ref<QX_Record> partial(QX_NEW QX_Record());
+  partial->FieldBySchemaField(&gName, true)->SetString("name 10007 ");
+  mCache.Put(1, 7, partial.Get());
+  EXPECT_EQ(mCache.Find(1, 7)->FieldBySchemaField(&gNumber)->GetInt32(), 0);
+}
+
 TEST_F(KeyCacheTest, ANewerStructureEmptiesTheCacheAndAnOlderOneKeepsNothing) {
   for (uint32_t id = 1; id <= 4; id++) Put(id);
   EXPECT_FALSE(Kept(1, 2));

@@ -119,24 +119,39 @@ bool QX_DbIndexPrefixes::PrefixOf(const QX_FieldValue* const* values, int32_t co
   return true;
 }
 
-void QX_DbIndexPrefixes::Start(uint32_t generation, int32_t count) {
-  mEntries.clear();
-  mEntries.reserve(static_cast<size_t>(count));
+void QX_DbIndexPrefixes::Start(uint32_t generation) {
+  Drop();
   mGeneration = generation;
   mBuilt = true;
   mStale.store(false);
-  mUnhelped = 0;
 }
 
-void QX_DbIndexPrefixes::Insert(int32_t position, int32_t id, bool known, uint64_t prefix) {
-  mEntries.insert(mEntries.begin() + position, MakeEntry(id, known, prefix));
+void QX_DbIndexPrefixes::Add(int32_t id, bool known, uint64_t prefix) {
+  mCount++;
+  const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
+  const uint64_t bit = uint64_t(1) << (static_cast<uint32_t>(id) & ((1u << kPageBits) - 1));
+  if (id < 0 || page >= kPageLimit) return;
+  if (!known) {
+    if (page < mPages.size() && mPages[page]) mPages[page]->mKnown &= ~bit;
+    return;
+  }
+  if (page >= mPages.size()) mPages.resize(page + 1);
+  if (!mPages[page]) mPages[page].reset(new Page);
+  mPages[page]->mKnown |= bit;
+  mPages[page]->mPrefixes[static_cast<uint32_t>(id) & ((1u << kPageBits) - 1)] = prefix;
 }
 
-void QX_DbIndexPrefixes::Remove(int32_t position) { mEntries.erase(mEntries.begin() + position); }
+void QX_DbIndexPrefixes::Remove(int32_t id) {
+  mCount--;
+  const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
+  if (id >= 0 && page < mPages.size() && mPages[page])
+    mPages[page]->mKnown &= ~(uint64_t(1) << (static_cast<uint32_t>(id) & ((1u << kPageBits) - 1)));
+}
 
 void QX_DbIndexPrefixes::Drop() {
-  mEntries.clear();
-  mEntries.shrink_to_fit();
+  mPages.clear();
+  mPages.shrink_to_fit();
+  mCount = 0;
   mBuilt = false;
   mUnhelped = 0;
 }

@@ -1,24 +1,27 @@
-// Beside an index row, in the row's order: each entry's record id and the
-// first eight bytes of its key, made into one number that orders as the key
+// Beside an index row, by record id: the first eight bytes of the key of
+// each record the row holds, made into one number that orders as the key
 // does, so that most probes of a search are decided without the record's
-// key. The key's bytes are its fields' in turn: a text folded to lower case
-// and ended by a zero, a number in one to five bytes that keep its order
-// (small ones in one, so that a short text leaves room for a line number
-// after it). A probe whose prefixes tie, or whose record id is not the one
-// this column holds at that place, compares the keys themselves.
+// key. Kept by id rather than in the row's order, so that an insert or a
+// removal shifts nothing here. The key's bytes are its fields' in turn: a
+// text folded to lower case and ended by a zero, a number in one to five
+// bytes that keep its order (small ones in one, so that a short text leaves
+// room for a line number after it). A probe whose prefixes tie compares the
+// keys themselves.
 //
 // Built on the first search that finds it does not fit the row (only once
 // the searches since then have probed about as many entries as the build
 // reads keys), kept in step with the inserts and removals of the index
 // that owns it; dropped when the file's structure was read again (another
 // process changed it, or a change rolled back), as the structure generation
-// tells. Searches and changes hold it with TryLock; a change that cannot
+// tells, and unused while its count is not the row's (another table object
+// of the file in this process changed the row). Searches and changes hold it with TryLock; a change that cannot
 // take it marks it stale, a search that cannot goes without it.
 #pragma once
 #include "QX_Mutex.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QX_FieldValue;
@@ -51,51 +54,53 @@ class QX_DbIndexPrefixes {
 
   // The rest need the lock.
   bool Fits(uint32_t generation, int32_t count) const {
-    return mBuilt && !mStale && mGeneration == generation && static_cast<int32_t>(mEntries.size()) == count;
+    return mBuilt && !mStale && mGeneration == generation && mCount == count;
   }
   // True when the searches that went without the column since it last fit
   // probed enough entries to pay for reading every key of the row.
   bool WorthBuilding(int32_t count) const { return mUnhelped >= count; }
   void Unhelped(int32_t probes) { mUnhelped += probes; }
-  // Empties the column for a build of the count entries of the row at
-  // this generation.
-  void Start(uint32_t generation, int32_t count);
-  void Append(int32_t id, bool known, uint64_t prefix) { mEntries.push_back(MakeEntry(id, known, prefix)); }
-  void Insert(int32_t position, int32_t id, bool known, uint64_t prefix);
-  void Remove(int32_t position);
+  // Empties the column for a build of the row at this generation.
+  void Start(uint32_t generation);
+  // An entry of the row, read by a build or inserted; one without a prefix
+  // is counted but never decides.
+  void Add(int32_t id, bool known, uint64_t prefix);
+  void Remove(int32_t id);
   void Drop();
   // Without the lock (a change that could not take it).
   void MarkStale() { mStale.store(true); }
 
-  // True when the prefixes decide how the key compares with the entry at
-  // position (which holds id in the row): result is then -1, 0 or 1.
-  bool Decide(int32_t position, int32_t id, const KeyPrefix& key, int& result) const {
-    if (position < 0 || position >= static_cast<int32_t>(mEntries.size())) return false;
-    const Entry& entry = mEntries[position];
-    if (entry.mIdKnown != (static_cast<uint32_t>(id) | kKnown)) return false;
-    const uint64_t entry_prefix = entry.mPrefix & key.mask;
+  // True when the prefixes decide how the key compares with the entry of
+  // the record id: result is then -1, 0 or 1.
+  bool Decide(int32_t id, const KeyPrefix& key, int& result) const {
+    const uint64_t* prefix = Find(id);
+    if (!prefix) return false;
+    const uint64_t entry_prefix = *prefix & key.mask;
     result = key.prefix < entry_prefix ? -1 : key.prefix > entry_prefix ? 1 : 0;
     return result != 0 || key.whole;
   }
 
  private:
-  // Twelve bytes an entry: the record id, its top bit set when the entry
-  // has a prefix (ids are slot numbers, far below it); an entry without
-  // one keeps no id, as only entries with one are ever matched.
-  static const uint32_t kKnown = 0x80000000u;
-#pragma pack(push, 4)
-  struct Entry {
-    uint64_t mPrefix;
-    uint32_t mIdKnown;
+  // Record ids are slot numbers of the file, near one another for the
+  // records of one table: pages of 64 ids, 520 bytes each, made for the ids
+  // the row holds. Ids past kPageLimit pages (a damaged file's) keep none.
+  static const int kPageBits = 6;
+  static const uint32_t kPageLimit = 1u << 16;
+  struct Page {
+    uint64_t mKnown = 0;
+    uint64_t mPrefixes[1 << kPageBits] = {};
   };
-#pragma pack(pop)
-  // An id that uses the top bit itself never decides.
-  static Entry MakeEntry(int32_t id, bool known, uint64_t prefix) {
-    return Entry{prefix, known && id >= 0 ? static_cast<uint32_t>(id) | kKnown : 0};
+  const uint64_t* Find(int32_t id) const {
+    const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
+    if (id < 0 || page >= mPages.size() || !mPages[page]) return nullptr;
+    const uint32_t slot = static_cast<uint32_t>(id) & ((1u << kPageBits) - 1);
+    return (mPages[page]->mKnown >> slot) & 1 ? &mPages[page]->mPrefixes[slot] : nullptr;
   }
 
   QX_Mutex<> mLock;
-  std::vector<Entry> mEntries;
+  std::vector<std::unique_ptr<Page>> mPages;
+  // Entries of the row, with a prefix or not.
+  int32_t mCount = 0;
   uint32_t mGeneration = 0;
   bool mBuilt = false;
   std::atomic<bool> mStale{false};

@@ -87,7 +87,7 @@ bool QX_DbIndexSingle::KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPre
 
 bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
   const int32_t count = RowCountOf(row);
-  mPrefixes.Start(generation, count);
+  mPrefixes.Start(generation);
   for (int32_t i = 0; i < count; i++) {
     const uint32_t id = static_cast<uint32_t>(RowEntry(row, i));
     // A row naming a record the table lacks is left to the searches to
@@ -100,7 +100,7 @@ bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
     }
     QX_DbIndexPrefixes::KeyPrefix prefix;
     const bool known = KeyPrefixOf(key.Get(), true, prefix);
-    mPrefixes.Append(static_cast<int32_t>(id), known, prefix.prefix);
+    mPrefixes.Add(static_cast<int32_t>(id), known, prefix.prefix);
   }
   return true;
 }
@@ -130,7 +130,7 @@ int QX_DbIndexSingle::CompareWithStored(QX_Status& status, QX_Record* key, int32
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
   int decided = 0;
   if (context.mPrefixes && context.mKeyKnown &&
-      context.mPrefixes->Decide(static_cast<int32_t>(context.mProbe - context.mEntries), entry, context.mKey, decided))
+      context.mPrefixes->Decide(entry, context.mKey, decided))
     return decided;
   return CompareWithStored(context.mStatus, context.mKeyRecord, entry);
 }
@@ -155,7 +155,7 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   RowInsertAt(status, row, position, unique_id);
   if (!status.Ok()) return;
   if (QX_DbIndexPrefixes* column = prefixes.ForChange(context))
-    column->Insert(position, unique_id, PrefixUse::HasEveryField(context), context.mKey.prefix);
+    column->Add(unique_id, PrefixUse::HasEveryField(context), context.mKey.prefix);
   // The distinct indexes over this one look for the record next.
   SetHint(unique_id, position);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
@@ -178,7 +178,7 @@ void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
   if (position >= 0) {
     RowRemoveAt(status, row, position);
     if (!status.Ok()) return;
-    if (QX_DbIndexPrefixes* column = prefixes.ForChange(context)) column->Remove(position);
+    if (QX_DbIndexPrefixes* column = prefixes.ForChange(context)) column->Remove(unique_id);
   }
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
   CheckStatus(status);

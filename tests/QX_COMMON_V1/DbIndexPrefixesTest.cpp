@@ -300,9 +300,9 @@ int32_t FoundSmall(QX_DbTable* table, const std::string& name) {
 
 // Two table objects of one file in one process (the create functions share
 // one; code that makes its own need not): the one's changes shift the
-// other's row without a new structure or another count, and the entries
-// whose record ids moved are compared by their keys.
-TEST(QX_DbIndexPrefixes, EntriesWhoseRecordMovedAreComparedByKey) {
+// other's row without a new structure or another count, and its searches
+// still find every record where it now lies.
+TEST(QX_DbIndexPrefixes, ARowShiftedByAnotherTableObjectIsStillSearchedRight) {
   const QX_Path path = ScratchDbPath("prefixes_two.krv");
   QX_Status status;
   QX_Ref<QX_DbDbTable> mine = OpenByName(status, path);

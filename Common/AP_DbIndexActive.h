@@ -13,6 +13,11 @@ class AP_DbIndexActive : public QX_DbIndexSingle {
   bool KeyChanged(QX_Status& status, QX_Record* old_record, QX_Record* new_record) override;
   bool Includes(QX_Record* record) const override;
 
+ protected:
+  // Ordered as its base, only holding fewer records; a kind built on it
+  // may order by rules of its own.
+  bool OrdersAsPlain() const override { return typeid(*this) == typeid(AP_DbIndexActive); }
+
  private:
   int32_t mBoolFieldId;
 };

@@ -73,7 +73,7 @@ class QX_DbIndexSingle::PrefixUse {
 
 bool QX_DbIndexSingle::Plain() {
   if (mPlain < 0)
-    mPlain = typeid(*this) == typeid(QX_DbIndexSingle) && mSchemaFieldColl.Count() > 0 &&
+    mPlain = OrdersAsPlain() && mSchemaFieldColl.Count() > 0 &&
              QX_DbIndexPrefixes::Orders(mSchemaFieldColl.GetAt(0));
   return mPlain > 0;
 }

@@ -8,6 +8,7 @@
 #include "QX_SchemaField.h"
 
 #include <atomic>
+#include <typeinfo>
 
 class QX_DbIndexSingle : public QX_DbIndex {
   QX_DECLARE_TYPE(QX_DbIndexSingle, QX_DbIndex)
@@ -40,11 +41,15 @@ class QX_DbIndexSingle : public QX_DbIndex {
   int CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id);
   // Checks that the values belong to the key fields in order.
   void CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const;
+  // True when the rows order by this kind's own key compare: this kind
+  // itself, and a kind built on it that only chooses which records it holds
+  // (one that orders by rules of its own is not).
+  virtual bool OrdersAsPlain() const { return typeid(*this) == typeid(QX_DbIndexSingle); }
 
  private:
   class PrefixUse;
-  // True for this kind itself, not one built on it (those may order by
-  // rules of their own), over a first key field whose values have prefixes.
+  // True for a kind that orders as this one, over a first key field whose
+  // values have prefixes.
   bool Plain();
   // The prefix of a stored record's key (its absent fields at their
   // default, as compares read them) or of a key placed or sought (the

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,58 @@ TEST_F(ActiveIndexTest, PrefixLookupsOverFullNamesMissNoRecord) {
       EXPECT_EQ(expected, PrefixMatches(1970, prefix)) << "name prefix '" << prefix << "'";
     }
   }
+}
+
+// The name index, once searched enough to decide its probes by prefixes,
+// finds exactly the active customers through changes of the flag and of
+// names; half the names share their first eight characters.
+TEST_F(ActiveIndexTest, NameSearchesFindExactlyTheActiveCustomersThroughChanges) {
+  struct Customer {
+    uint32_t id;
+    bool active;
+  };
+  std::map<std::string, Customer> customers;
+  auto name_of = [](int i) { return std::string(QXU_Format(i % 2 ? "Customer %04d" : "%04d Customer", i).c_str()); };
+  for (int i = 0; i < 300; i++)
+    customers[name_of(i)] = Customer{AddCustomer(100 + i, name_of(i).c_str(), i % 4 != 0), i % 4 != 0};
+  auto found = [&](const std::string& name) {
+    QX_Status status;
+    QX_FieldValue key(mTable->SchemaTable()->FindField(kName), name.c_str());
+    int32_t record_id = -1;
+    const bool hit = mTable->FindIndex(kName)->Find(status, nullptr, &record_id, &key, nullptr, nullptr);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    return hit ? record_id : -1;
+  };
+  auto check = [&]() {
+    for (const auto& customer : customers) {
+      std::string lower = customer.first;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return std::tolower(c); });
+      const int32_t expected = customer.second.active ? static_cast<int32_t>(customer.second.id) : -1;
+      EXPECT_EQ(found(customer.first), expected) << customer.first;
+      EXPECT_EQ(found(lower), expected) << lower;
+      EXPECT_EQ(found(customer.first + "!"), -1) << customer.first;
+    }
+  };
+  check();
+  check();
+  int i = 0;
+  for (auto& customer : customers) {
+    if (i % 3 == 0) {
+      customer.second.active = !customer.second.active;
+      Change(customer.second.id, kIsActive, customer.second.active);
+    }
+    i++;
+  }
+  // Renamed within and past their first eight characters.
+  for (int renamed : {2, 3, 10, 11}) {
+    const std::string from = name_of(renamed), to = renamed % 2 ? "Customer " + from : from + "a";
+    Change(customers[from].id, kName, false, to.c_str());
+    customers[to] = customers[from];
+    customers.erase(from);
+  }
+  check();
+  EXPECT_EQ(Entries(kName), static_cast<int32_t>(std::count_if(customers.begin(), customers.end(),
+                                                                 [](const auto& c) { return c.second.active; })));
 }
 
 TEST_F(ActiveIndexTest, UpdateOutsideKeysAndFlagLeavesIndexRowsAlone) {

@@ -14,8 +14,9 @@
 // that owns it; dropped when the file's structure was read again (another
 // process changed it, or a change rolled back), as the structure generation
 // tells, and unused while its count is not the row's (another table object
-// of the file in this process changed the row). Searches and changes hold it with TryLock; a change that cannot
-// take it marks it stale, a search that cannot goes without it.
+// of the file in this process changed the row). Searches and changes hold it
+// with TryLock; a change that cannot take it marks it stale, a search that
+// cannot goes without it.
 #pragma once
 #include "QX_Mutex.h"
 

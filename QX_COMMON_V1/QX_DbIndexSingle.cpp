@@ -25,18 +25,26 @@ QX_DbIndexSingle::QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t 
 }
 
 // Holds the prefix column of a plain index for one search or change of a
-// row, fitted to it (built first when that is worth it and allowed), or
-// leaves the context without one.
+// row, fitted to it (built first when that is worth it), or leaves the
+// context without one.
 class QX_DbIndexSingle::PrefixUse {
  public:
-  PrefixUse(QX_DbIndexSingle* index, QX_DbIndexSearch& context, bool may_build) : mIndex(index) {
+  // A removal neither builds the column (its record is gone from the table
+  // already) nor searches the row by key.
+  enum Use { kSearch, kRemoval };
+
+  PrefixUse(QX_DbIndexSingle* index, QX_DbIndexSearch& context, Use use) : mIndex(index) {
     if (!index->Plain() || !index->mPrefixes.TryLock()) return;
     mLocked = true;
     QX_DbIndexPrefixes& prefixes = index->mPrefixes;
     const uint32_t generation = index->mTable->StructureGeneration();
     const int32_t count = RowCountOf(context.mRow);
+    if (use == kRemoval) {
+      if (prefixes.Fits(generation, count)) context.mPrefixes = &prefixes;
+      return;
+    }
     if (!prefixes.Fits(generation, count) &&
-        !(may_build && prefixes.WorthBuilding(count) && index->BuildPrefixes(generation, context.mRow))) {
+        !(prefixes.WorthBuilding(count) && index->BuildPrefixes(generation, context.mRow))) {
       // A search without the column probes about log2(count) entries.
       int32_t probes = 1;
       for (int32_t n = count; n > 1; n >>= 1) probes++;
@@ -148,7 +156,7 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   context.mRow = row;
   context.mEntries = RowEntries(row);
   context.mRecordId = unique_id;
-  PrefixUse prefixes(this, context, true);
+  PrefixUse prefixes(this, context, PrefixUse::kSearch);
   int32_t position;
   SearchEntries(context, RowEntries(row), RowCountOf(row), position);
   if (!CheckStatus(status)) return;
@@ -169,17 +177,13 @@ void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
   uint8_t* row = mem_record->Data();
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
-  context.mKeyRecord = record;
   context.mRow = row;
-  context.mEntries = RowEntries(row);
-  // The record is gone from the table already: no build reads the row.
-  PrefixUse prefixes(this, context, false);
-  const int32_t position = RowPositionOf(row, unique_id);
-  if (position >= 0) {
-    RowRemoveAt(status, row, position);
-    if (!status.Ok()) return;
-    if (QX_DbIndexPrefixes* column = prefixes.ForChange(context)) column->Remove(unique_id);
-  }
+  PrefixUse prefixes(this, context, PrefixUse::kRemoval);
+  const int32_t before = RowCountOf(row);
+  RowRemove(status, row, unique_id);
+  if (!status.Ok()) return;
+  QX_DbIndexPrefixes* column = RowCountOf(row) < before ? prefixes.ForChange(context) : nullptr;
+  if (column) column->Remove(unique_id);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
   CheckStatus(status);
 }
@@ -211,7 +215,7 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
   context.mKeyRecord = key.Get();
   context.mRow = row;
   context.mEntries = RowEntries(row);
-  PrefixUse prefixes(this, context, true);
+  PrefixUse prefixes(this, context, PrefixUse::kSearch);
   int32_t found_at;
   const bool found = LowerBound(context, RowEntries(row), RowCountOf(row), found_at);
   if (!CheckStatus(status) || !found) return false;

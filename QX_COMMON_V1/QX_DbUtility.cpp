@@ -370,14 +370,22 @@ bool QX_DbUtility::RecordFromBytes(QX_Status& status, const QX_SchemaTable* sche
                                    const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out,
                                    const std::vector<const QX_SchemaField*>* only) {
   const uint8_t* start = pch;
+  // A whole record read into an empty one gets its values made together.
+  if (!only && !record->HasFields()) record->HoldEveryField(schema_table);
   const bool empty = !record->HasFields();
+  // A record read into before holds its values in schema order: the values
+  // are walked alongside the fields, searched for only where they differ.
+  QX_FieldValue* held = empty ? nullptr : record->FieldIter().Current();
   for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
     QX_SchemaField* schema_field = it.Current();
     bool read;
     if (only && std::find(only->begin(), only->end(), schema_field) == only->end()) {
       read = SkipField(pch, end, schema_field->Type());
     } else {
-      QX_FieldValue* value = empty ? record->FieldNew(schema_field) : record->FieldBySchemaField(schema_field, true);
+      QX_FieldValue* value = held && held->SchemaField() == schema_field ? held
+                             : empty ? record->FieldNew(schema_field)
+                                     : record->FieldBySchemaField(schema_field, true);
+      held = value ? value->mNext : nullptr;
       read = value && GetField(pch, end, schema_field->Type(), value);
     }
     if (!read) {

@@ -2,10 +2,12 @@
 
 #include "QX_Assert.h"
 #include "QX_FieldTypes.h"
+#include "QX_Mem.h"
 #include "QX_SchemaField.h"
 #include "QX_StringUtility.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 int64_t Pow10(int32_t n) {
@@ -16,20 +18,41 @@ int64_t Pow10(int32_t n) {
 }  // namespace
 
 QX_FieldValue* QX_FieldValueFloat::CreateDigits(const QX_SchemaField* schema_field) {
-  return QX_NEW QX_FieldValueFloat(schema_field, schema_field->Range(), 0);
+  return MakeNew(&CreateDigits, schema_field);
 }
 
 QX_FieldValue* QX_FieldValueFloat::CreateDigitsMin2(const QX_SchemaField* schema_field) {
-  return QX_NEW QX_FieldValueFloat(schema_field, schema_field->Range(), 2);
+  return MakeNew(&CreateDigitsMin2, schema_field);
 }
 
 QX_FieldValue* QX_FieldValueFloat::CreateMoney(const QX_SchemaField* schema_field) {
-  QX_ASSERT(schema_field->Range() == 2);
-  return QX_NEW QX_FieldValueFloat(schema_field, 2, 2);
+  return MakeNew(&CreateMoney, schema_field);
 }
 
 QX_FieldValue* QX_FieldValueFloat::CreateDigitsAll(const QX_SchemaField* schema_field) {
-  return QX_NEW QX_FieldValueFloat(schema_field, schema_field->Range(), schema_field->Range());
+  return MakeNew(&CreateDigitsAll, schema_field);
+}
+
+bool QX_FieldValueFloat::IsFactory(QX_FieldCreateFn create) {
+  return create == &CreateDigits || create == &CreateDigitsMin2 || create == &CreateMoney ||
+         create == &CreateDigitsAll;
+}
+
+QX_FieldValue* QX_FieldValueFloat::MakeAt(void* place, QX_FieldCreateFn create, const QX_SchemaField* schema_field) {
+  const int32_t range = schema_field->Range();
+  if (create == &CreateDigits) return ::new (place) QX_FieldValueFloat(schema_field, range, 0);
+  if (create == &CreateDigitsMin2) return ::new (place) QX_FieldValueFloat(schema_field, range, 2);
+  if (create == &CreateMoney) {
+    QX_ASSERT(range == 2);
+    return ::new (place) QX_FieldValueFloat(schema_field, 2, 2);
+  }
+  if (create == &CreateDigitsAll) return ::new (place) QX_FieldValueFloat(schema_field, range, range);
+  return nullptr;
+}
+
+QX_FieldValue* QX_FieldValueFloat::MakeNew(QX_FieldCreateFn create, const QX_SchemaField* schema_field) {
+  void* place = QX_ALLOC(sizeof(QX_FieldValueFloat));
+  return place ? MakeAt(place, create, schema_field) : nullptr;
 }
 
 QX_FieldValueFloat::QX_FieldValueFloat(const QX_SchemaField* schema_field, int32_t decimals,

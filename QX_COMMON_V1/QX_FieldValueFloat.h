@@ -3,6 +3,7 @@
 // the marker stands for no value.
 #pragma once
 #include "QX_FieldValue.h"
+#include "QX_SchemaField.h"
 
 class QX_FieldValueFloat : public QX_FieldValue {
   QX_DECLARE_TYPE(QX_FieldValueFloat, QX_FieldValue)
@@ -17,6 +18,12 @@ class QX_FieldValueFloat : public QX_FieldValue {
   static QX_FieldValue* CreateDigitsMin2(const QX_SchemaField* schema_field);
   static QX_FieldValue* CreateMoney(const QX_SchemaField* schema_field);
   static QX_FieldValue* CreateDigitsAll(const QX_SchemaField* schema_field);
+  // Whether the factory is one of the above.
+  static bool IsFactory(QX_FieldCreateFn create);
+  // The value one of the factories above makes, made at place (room for a
+  // QX_FieldValueFloat, destroyed in place by its owner); null for any
+  // other factory.
+  static QX_FieldValue* MakeAt(void* place, QX_FieldCreateFn create, const QX_SchemaField* schema_field);
 
   QX_FieldValueFloat(const QX_SchemaField* schema_field, int32_t decimals, int32_t shown_decimals);
 
@@ -39,6 +46,7 @@ class QX_FieldValueFloat : public QX_FieldValue {
   void FreeValue() override;
 
  private:
+  static QX_FieldValue* MakeNew(QX_FieldCreateFn create, const QX_SchemaField* schema_field);
   // The other value as fixed-point, or null (asserted) when it is not one.
   static const QX_FieldValueFloat* AsFloat(const QX_FieldValue& other);
 

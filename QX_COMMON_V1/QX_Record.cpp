@@ -2,10 +2,13 @@
 
 #include "QX_Assert.h"
 #include "QX_FieldValue.h"
+#include "QX_FieldValueFloat.h"
+#include "QX_Mem.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "QX_Table.h"
 
+#include <new>
 #include <vector>
 
 QX_SchemaTable* QX_Record::SchemaTable() const { return mTable ? mTable->SchemaTable() : nullptr; }
@@ -87,7 +90,54 @@ QX_FieldValue* QX_Record::FieldBySchemaField(const QX_SchemaField* schema_field,
   return create ? MakeField(schema_field) : nullptr;
 }
 
+namespace {
+
+// The bytes a value of the factory takes in a record's value block, 0 for a
+// factory whose values are made on their own.
+size_t BlockBytes(QX_FieldCreateFn create) {
+  if (create == &QX_FieldValue::Create) return sizeof(QX_FieldValue);
+  if (QX_FieldValueFloat::IsFactory(create)) return sizeof(QX_FieldValueFloat);
+  return 0;
+}
+
+QX_FieldValue* MakeInBlock(char* place, const QX_SchemaField* schema_field) {
+  const QX_FieldCreateFn create = schema_field->CreateFn();
+  if (create == &QX_FieldValue::Create) return ::new (place) QX_FieldValue(schema_field);
+  return QX_FieldValueFloat::MakeAt(place, create, schema_field);
+}
+
+}  // namespace
+
+void QX_Record::MakeEveryField(const QX_SchemaTable* schema_table) {
+  static_assert(sizeof(QX_FieldValue) % alignof(QX_FieldValueFloat) == 0 &&
+                    sizeof(QX_FieldValueFloat) % alignof(QX_FieldValueFloat) == 0,
+                "values in a block stay aligned");
+  size_t bytes = 0;
+  for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next())
+    bytes += BlockBytes(it.Current()->CreateFn());
+  QX_ASSERT(mValueBlock == NULL);
+  if (bytes > 0 && !mValueBlock) {
+    mValueBlock = static_cast<char*>(QX_ALLOC(bytes));
+    mValueBlockEnd = mValueBlock ? mValueBlock + bytes : nullptr;
+  }
+  char* place = mValueBlock;
+  QX_FieldValue** tail = &mFirstField;
+  for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
+    const size_t size = place ? BlockBytes(it.Current()->CreateFn()) : 0;
+    QX_FieldValue* value = size ? MakeInBlock(place, it.Current()) : NewValue(it.Current());
+    place += size;
+    if (!value) continue;
+    *tail = value;
+    tail = &value->mNext;
+  }
+  ForgetFound();
+}
+
 void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
+  if (!mFirstField) {
+    MakeEveryField(schema_table);
+    return;
+  }
   QX_FieldValue* held = mFirstField;
   QX_SchemaFieldIter it = schema_table->FieldIter();
   for (; !it.Eof() && held && held->SchemaField() == it.Current(); it.Next()) held = held->mNext;
@@ -136,7 +186,16 @@ void QX_Record::FieldAsString(const QX_SchemaField* schema_field, QX_String& out
 
 void QX_Record::DeleteFields() {
   ForgetFound();
-  QX_ListDelete(mFirstField);
+  while (QX_FieldValue* value = mFirstField) {
+    mFirstField = value->mNext;
+    value->mNext = nullptr;
+    if (InValueBlock(value))
+      value->~QX_FieldValue();
+    else
+      delete value;
+  }
+  QXU_Free(mValueBlock);
+  mValueBlock = mValueBlockEnd = nullptr;
 }
 
 void QX_Record::ClearFields() {

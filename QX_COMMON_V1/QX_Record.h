@@ -18,8 +18,9 @@ class QX_Record : public QX_Object {
   QX_DECLARE_TYPE(QX_Record, QX_Object)
 
  public:
-  QX_Record() : mTable(nullptr), mFirstField(nullptr) {}
-  explicit QX_Record(QX_Table* table) : mTable(table), mFirstField(nullptr) {}
+  QX_Record() : mTable(nullptr), mFirstField(nullptr), mValueBlock(nullptr), mValueBlockEnd(nullptr) {}
+  explicit QX_Record(QX_Table* table)
+      : mTable(table), mFirstField(nullptr), mValueBlock(nullptr), mValueBlockEnd(nullptr) {}
   ~QX_Record() override { DeleteFields(); }
   QX_Record(const QX_Record&) = delete;
   QX_Record& operator=(const QX_Record&) = delete;
@@ -43,7 +44,10 @@ class QX_Record : public QX_Object {
   // the table's order ahead of values of fields outside it (the unique id).
   // A record filled one field at a time holds its values newest first, and
   // every walk in schema order (encoding, key copies, merging in stored
-  // values) would search the whole list for each field.
+  // values) would search the whole list for each field. An empty record
+  // makes its plain and fixed-point values in one block (a record read from
+  // a table makes a value for every field, and a look-up makes a record per
+  // read).
   void HoldEveryField(const QX_SchemaTable* schema_table);
   // The display text of the record's value for the field; for a field the
   // record lacks, the text of an empty value of its type.
@@ -58,6 +62,13 @@ class QX_Record : public QX_Object {
   // A value of the schema field, not yet held (null without a factory).
   static QX_FieldValue* NewValue(const QX_SchemaField* schema_field);
   QX_FieldValue* MakeField(const QX_SchemaField* schema_field);
+  // Every field's value for an empty record, those of the library's own
+  // kinds in one block.
+  void MakeEveryField(const QX_SchemaTable* schema_table);
+  bool InValueBlock(const QX_FieldValue* value) const {
+    const char* at = reinterpret_cast<const char*>(value);
+    return at >= mValueBlock && at < mValueBlockEnd;
+  }
   // The held value that match accepts, else (with create) a new value for the
   // schema field that lookup finds in the record's schema table.
   template <class Match, class Lookup>
@@ -65,6 +76,10 @@ class QX_Record : public QX_Object {
 
   QX_Table* mTable;
   QX_FieldValue* mFirstField;
+  // The values MakeEveryField made together; each is destroyed in place and
+  // the block freed once. Values made later stand alone.
+  char* mValueBlock;
+  char* mValueBlockEnd;
   static const int kFoundSlots = 8;
   static int FoundSlot(const QX_SchemaField* schema_field) {
     return static_cast<int>((reinterpret_cast<uintptr_t>(schema_field) * 0x9E3779B97F4A7C15ull) >> 61);

@@ -3,6 +3,7 @@
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_FieldValueFloat.h"
+#include "QX_Mem.h"
 #include "QX_Record.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
@@ -353,6 +354,63 @@ TEST(QX_Record, HoldingEveryFieldPutsThemInSchemaOrderAndKeepsTheValuesHeld) {
     EXPECT_EQ(count->GetInt32(), 42);
     EXPECT_STREQ(name->GetString().c_str(), "Ann");
   }
+}
+
+// An empty record given every field makes its plain values together (a
+// record read from a table does, once per read); whatever happens to the
+// record afterwards - values set, one added, the fields deleted and made
+// again one at a time or whole - every value and block is freed exactly
+// once, and each value still behaves as a value of its own field.
+TEST(QX_Record, ValuesMadeTogetherAreFreedExactlyOnceThroughLaterChanges) {
+  FixtureTable table(kEveryTable);
+  const char* const long_text = "a text too long for any string kept inline, set into a value made in the "
+                                "block so that its characters are a block of their own";
+  const QX_MemStats before = QXU_MemGetStats();
+  auto check_every = [&](QX_Record& record) {
+    std::vector<QX_FieldValue*> seen;
+    for (QX_SchemaFieldIter it = TestTable(kEveryTable)->FieldIter(); !it.Eof(); it.Next()) {
+      QX_FieldValue* value = record.FieldBySchemaField(it.Current());
+      ASSERT_NE(value, nullptr) << it.Current()->Name().c_str();
+      EXPECT_EQ(value->SchemaField(), it.Current());
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), value), 0);
+      seen.push_back(value);
+    }
+    EXPECT_TRUE(record.FieldById(kAmount)->IsType("QX_FieldValueFloat"));
+    record.FieldById(kName)->SetString(long_text);
+    record.FieldById(kCount)->SetUInt32(7);
+    record.FieldById(kData)->GetBlob()->WriteAt(0, long_text, static_cast<int32_t>(strlen(long_text)));
+    static_cast<QX_FieldValueFloat*>(record.FieldById(kAmount))->SetParts(1, 5);
+    EXPECT_STREQ(record.FieldById(kName)->GetString().c_str(), long_text);
+    EXPECT_EQ(record.FieldById(kCount)->GetUInt32(), 7u);
+  };
+  {
+    QX_Record record(&table);
+    record.HoldEveryField(TestTable(kEveryTable));
+    check_every(record);
+    record.AddField(QX_FieldValue::Create(TestField(602)));
+    record.DeleteFields();
+    EXPECT_FALSE(record.HasFields());
+    // Made again one at a time, then whole again over values already held.
+    record.FieldById(kName, true)->SetString("one");
+    record.FieldById(kRecId, true)->SetInt32(3);
+    record.HoldEveryField(TestTable(kEveryTable));
+    check_every(record);
+    record.DeleteFields();
+    record.HoldEveryField(TestTable(kEveryTable));
+    check_every(record);
+  }
+  {
+    // Made whole, then left to the record's destructor.
+    QX_Record record(&table);
+    record.HoldEveryField(TestTable(kEveryTable));
+    check_every(record);
+  }
+  const QX_MemStats after = QXU_MemGetStats();
+  EXPECT_EQ(after.outstandingCount, before.outstandingCount);
+  EXPECT_EQ(after.outstandingBytes, before.outstandingBytes);
+  EXPECT_EQ(after.doubleFrees, before.doubleFrees);
+  EXPECT_EQ(after.corruptBlocks, before.corruptBlocks);
+  EXPECT_EQ(after.bufferOverruns, before.bufferOverruns);
 }
 
 TEST(QX_Record, FieldsAreMadeOnDemandOnce) {

@@ -128,29 +128,20 @@ void QX_DbIndexPrefixes::Start(uint32_t generation) {
 
 void QX_DbIndexPrefixes::Add(int32_t id, bool known, uint64_t prefix) {
   mCount++;
-  const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
-  const uint64_t bit = uint64_t(1) << (static_cast<uint32_t>(id) & ((1u << kPageBits) - 1));
-  if (id < 0 || page >= kPageLimit) return;
   if (!known) {
-    if (page < mPages.size() && mPages[page]) mPages[page]->mKnown &= ~bit;
-    return;
+    mPrefixes.Erase(id);
+  } else if (uint64_t* kept = mPrefixes.Put(id)) {
+    *kept = prefix;
   }
-  if (page >= mPages.size()) mPages.resize(page + 1);
-  if (!mPages[page]) mPages[page].reset(new Page);
-  mPages[page]->mKnown |= bit;
-  mPages[page]->mPrefixes[static_cast<uint32_t>(id) & ((1u << kPageBits) - 1)] = prefix;
 }
 
 void QX_DbIndexPrefixes::Remove(int32_t id) {
   mCount--;
-  const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
-  if (id >= 0 && page < mPages.size() && mPages[page])
-    mPages[page]->mKnown &= ~(uint64_t(1) << (static_cast<uint32_t>(id) & ((1u << kPageBits) - 1)));
+  mPrefixes.Erase(id);
 }
 
 void QX_DbIndexPrefixes::Drop() {
-  mPages.clear();
-  mPages.shrink_to_fit();
+  mPrefixes.Clear();
   mCount = 0;
   mBuilt = false;
   mUnhelped = 0;

@@ -18,12 +18,11 @@
 // with TryLock; a change that cannot take it marks it stale, a search that
 // cannot goes without it.
 #pragma once
+#include "QX_IdPages.h"
 #include "QX_Mutex.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class QX_FieldValue;
 class QX_SchemaField;
@@ -82,24 +81,11 @@ class QX_DbIndexPrefixes {
   }
 
  private:
-  // Record ids are slot numbers of the file, near one another for the
-  // records of one table: pages of 64 ids, 520 bytes each, made for the ids
-  // the row holds. Ids past kPageLimit pages (a damaged file's) keep none.
-  static const int kPageBits = 6;
-  static const uint32_t kPageLimit = 1u << 16;
-  struct Page {
-    uint64_t mKnown = 0;
-    uint64_t mPrefixes[1 << kPageBits] = {};
-  };
-  const uint64_t* Find(int32_t id) const {
-    const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
-    if (id < 0 || page >= mPages.size() || !mPages[page]) return nullptr;
-    const uint32_t slot = static_cast<uint32_t>(id) & ((1u << kPageBits) - 1);
-    return (mPages[page]->mKnown >> slot) & 1 ? &mPages[page]->mPrefixes[slot] : nullptr;
-  }
+  const uint64_t* Find(int32_t id) const { return mPrefixes.Find(id); }
 
   QX_Mutex<> mLock;
-  std::vector<std::unique_ptr<Page>> mPages;
+  // By record id: 520 bytes for a page of 64 ids the row holds.
+  QX_IdPages<uint64_t> mPrefixes;
   // Entries of the row, with a prefix or not.
   int32_t mCount = 0;
   uint32_t mGeneration = 0;

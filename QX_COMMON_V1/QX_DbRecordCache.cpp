@@ -13,41 +13,46 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
 }
 
 QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared) const {
-  const auto found = mSlots.find(slot_id);
-  if (found == mSlots.end() || found->second->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
-  return shared ? found->second : Clone(*found->second.Get());
+  const QX_Ref<QX_DbRecordSlot>* kept = mSlots.Find(slot_id);
+  if (!kept || (*kept)->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
+  return shared ? *kept : Clone(*kept->Get());
 }
 
 void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
   const QX_DbRecordSlot& slot = *kept.Get();
-  if (Charge(slot) > kByteLimit / 4 || mSlots.count(slot.mSlotId)) return;
+  if (Charge(slot) > kByteLimit / 4 || mSlots.Find(slot.mSlotId)) return;
   QX_Ref<QX_DbRecordSlot> copy = as_is ? kept : Clone(slot);
   if (!copy.IsSet()) return;
   while (mBytes + Charge(slot) > kByteLimit && !mOrder.empty()) {
     Forget(mOrder.front());
     mOrder.pop_front();
   }
-  mSlots[slot.mSlotId] = copy;
+  QX_Ref<QX_DbRecordSlot>* place = mSlots.Put(slot.mSlotId);
+  if (!place) return;
+  *place = copy;
   mOrder.push_back(slot.mSlotId);
+  mCount++;
   mBytes += Charge(slot);
   // Ids forgotten by changes pile up in the order; drop them now and then.
-  if (mOrder.size() > 2 * mSlots.size() + 1024) {
+  if (static_cast<int64_t>(mOrder.size()) > 2 * mCount + 1024) {
     std::deque<int32_t> live;
     for (int32_t id : mOrder)
-      if (mSlots.count(id)) live.push_back(id);
+      if (mSlots.Find(id)) live.push_back(id);
     mOrder.swap(live);
   }
 }
 
 void QX_DbRecordCache::Forget(int32_t slot_id) {
-  const auto found = mSlots.find(slot_id);
-  if (found == mSlots.end()) return;
-  mBytes -= Charge(*found->second.Get());
-  mSlots.erase(found);
+  const QX_Ref<QX_DbRecordSlot>* kept = mSlots.Find(slot_id);
+  if (!kept) return;
+  mBytes -= Charge(*kept->Get());
+  mCount--;
+  mSlots.Erase(slot_id);
 }
 
 void QX_DbRecordCache::Clear() {
-  mSlots.clear();
+  mSlots.Clear();
   mOrder.clear();
+  mCount = 0;
   mBytes = 0;
 }

@@ -7,11 +7,11 @@
 // lock guards it.
 #pragma once
 #include "QX_DbRecordSlot.h"
+#include "QX_IdPages.h"
 #include "QX_Ref.h"
 
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 
 class QX_DbRecordCache {
  public:
@@ -20,7 +20,7 @@ class QX_DbRecordCache {
   static const int64_t kByteLimit = 24 << 20;
   static const int64_t kPerRecord = 128;
 
-  QX_DbRecordCache() : mBytes(0) {}
+  QX_DbRecordCache() : mCount(0), mBytes(0) {}
   QX_DbRecordCache(const QX_DbRecordCache&) = delete;
   QX_DbRecordCache& operator=(const QX_DbRecordCache&) = delete;
 
@@ -39,9 +39,11 @@ class QX_DbRecordCache {
  private:
   static int64_t Charge(const QX_DbRecordSlot& slot) { return slot.mAllocSize + kPerRecord; }
 
-  std::unordered_map<int32_t, QX_Ref<QX_DbRecordSlot>> mSlots;
+  // Looked up at every read of a record or an index row.
+  QX_IdPages<QX_Ref<QX_DbRecordSlot>> mSlots;
   // Ids in the order they were kept, oldest first, for eviction; may still
   // name ids forgotten since.
   std::deque<int32_t> mOrder;
+  int64_t mCount;
   int64_t mBytes;
 };

@@ -1,0 +1,107 @@
+#include "QX_DbRecordCache.h"
+#include "QX_DbRecordSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <utility>
+
+namespace {
+
+// A slot of the id at the offset whose bytes name both.
+QX_Ref<QX_DbRecordSlot> MakeSlot(int32_t id, int32_t offset, int32_t alloc_size = 64) {
+  QX_Ref<QX_DbRecordSlot> slot(QX_NEW QX_DbRecordSlot(offset));
+  slot->mSlotId = id;
+  slot->mAllocSize = alloc_size;
+  EXPECT_TRUE(slot->Resize(8));
+  memcpy(slot->mData.Data(), &id, 4);
+  memcpy(slot->mData.Data() + 4, &offset, 4);
+  return slot;
+}
+
+bool Names(const QX_DbRecordSlot& slot, int32_t id, int32_t offset) {
+  int32_t got_id, got_offset;
+  memcpy(&got_id, slot.mData.Data(), 4);
+  memcpy(&got_offset, slot.mData.Data() + 4, 4);
+  return slot.mLength == 8 && got_id == id && got_offset == offset && slot.mSlotId == id;
+}
+
+}  // namespace
+
+// Keeps, finds and forgets at random, ids packed and spread over many pages,
+// against a plain map of what was kept: a kept slot is found at its offset
+// only (shared: the same object; else a copy of its own), a forgotten or
+// cleared one never, and negative ids or ids past what a sound file holds
+// are never kept.
+TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
+  QX_DbRecordCache cache;
+  std::map<int32_t, QX_Ref<QX_DbRecordSlot>> model;
+  std::mt19937 random(23);
+  const int32_t spread[] = {-7, -1, 4 << 20, 5000000, 0x7FFFFFFF};
+  auto pick_id = [&]() -> int32_t {
+    switch (random() % 4) {
+      case 0: return static_cast<int32_t>(random() % 200);
+      case 1: return static_cast<int32_t>(random() % 100000);
+      case 2: return (4 << 20) - 1 - static_cast<int32_t>(random() % 70);
+      default: return spread[random() % 5];
+    }
+  };
+  for (int step = 0; step < 20000; step++) {
+    const int32_t id = pick_id();
+    const int32_t offset = 1000 + id % 7;
+    switch (random() % 5) {
+      case 0:
+      case 1: {
+        QX_Ref<QX_DbRecordSlot> slot = MakeSlot(id, offset);
+        const bool as_is = random() % 2 == 0;
+        cache.Keep(slot, as_is);
+        const bool keepable = id >= 0 && id < (4 << 20);
+        if (keepable && !model.count(id)) model[id] = as_is ? slot : QX_Ref<QX_DbRecordSlot>();
+        break;
+      }
+      case 2:
+        cache.Forget(id);
+        model.erase(id);
+        break;
+      default: {
+        const bool shared = random() % 2 == 0;
+        QX_Ref<QX_DbRecordSlot> found = cache.Find(id, offset, shared);
+        ASSERT_EQ(found.IsSet(), model.count(id) == 1) << "id " << id << " step " << step;
+        EXPECT_FALSE(cache.Find(id, offset + 1, true).IsSet());
+        if (!found.IsSet()) break;
+        EXPECT_TRUE(Names(*found.Get(), id, offset));
+        // A slot kept as it is comes back itself when shared, never when
+        // the caller may change it.
+        if (model[id].IsSet()) {
+          EXPECT_EQ(found.Get() == model[id].Get(), shared);
+        }
+        break;
+      }
+    }
+    EXPECT_EQ(cache.Bytes(), static_cast<int64_t>(model.size()) * (64 + QX_DbRecordCache::kPerRecord));
+    if (step == 15000) {
+      cache.Clear();
+      model.clear();
+    }
+  }
+  for (const auto& kept : model) EXPECT_TRUE(cache.Find(kept.first, 1000 + kept.first % 7, true).IsSet());
+}
+
+// Past its bound the cache lets go of the slots kept longest ago, and a
+// slot of more than a quarter of the bound is never kept.
+TEST(QX_DbRecordCache, BeyondItsBoundTheOldestGoFirst) {
+  QX_DbRecordCache cache;
+  const int32_t size = 1 << 20;
+  const int64_t charge = size + QX_DbRecordCache::kPerRecord;
+  const int32_t count = 40;
+  for (int32_t id = 0; id < count; id++) cache.Keep(MakeSlot(id * 37, 9, size), true);
+  const int32_t held = static_cast<int32_t>(QX_DbRecordCache::kByteLimit / charge);
+  EXPECT_EQ(cache.Bytes(), held * charge);
+  for (int32_t id = 0; id < count; id++)
+    EXPECT_EQ(cache.Find(id * 37, 9, true).IsSet(), id >= count - held) << id;
+  cache.Keep(MakeSlot(5, 9, static_cast<int32_t>(QX_DbRecordCache::kByteLimit / 4)), true);
+  EXPECT_FALSE(cache.Find(5, 9, true).IsSet());
+  EXPECT_TRUE(cache.Find((count - 1) * 37, 9, true).IsSet());
+}

@@ -15,7 +15,8 @@ void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& field
 }
 
 void QX_DbKeyCache::Clear() {
-  mKeys.clear();
+  mKeys.Clear();
+  mCount = 0;
   mAge.clear();
   mBytes = 0;
 }
@@ -32,10 +33,10 @@ bool QX_DbKeyCache::Current(uint32_t generation) {
 QX_Ref<QX_Record> QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (!Current(generation)) return QX_Ref<QX_Record>();
-  const auto found = mKeys.find(unique_id);
-  if (found == mKeys.end()) return QX_Ref<QX_Record>();
-  found->second.mUsed = true;
-  return found->second.mKey;
+  Kept* found = mKeys.Find(static_cast<int32_t>(unique_id));
+  if (!found) return QX_Ref<QX_Record>();
+  found->mUsed = true;
+  return found->mKey;
 }
 
 namespace {
@@ -72,10 +73,15 @@ QX_Ref<QX_Record> QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX
   }
   if (same) return kept;
   QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
+  key->HoldFields(mFields);
+  QX_RecordFieldIter to = key->FieldIter();
   for (const QX_SchemaField* field : mFields) {
-    QX_FieldValue* to = key->FieldBySchemaField(field, true);
+    // The key's values are the fields' in their order, but for a field
+    // without a value factory.
+    QX_FieldValue* held = !to.Eof() && to.Current()->SchemaField() == field ? to.Current() : nullptr;
+    if (held) to.Next();
     QX_FieldValue* from = record->FieldBySchemaField(field, false);
-    if (to && from) to->Assign(*from);
+    if (held && from) held->Assign(*from);
   }
   return Keep(generation, unique_id, key);
 }
@@ -89,19 +95,21 @@ QX_Ref<QX_Record> QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, c
   }
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (!Current(generation) || charge > mByteLimit) return key;
-  const auto found = mKeys.find(unique_id);
-  if (found != mKeys.end()) EraseKept(found);
+  if (const Kept* found = mKeys.Find(static_cast<int32_t>(unique_id))) EraseKept(unique_id, *found);
   Evict(charge);
-  mKeys[unique_id] = Kept{key, static_cast<int32_t>(charge), false};
+  Kept* place = mKeys.Put(static_cast<int32_t>(unique_id));
+  if (!place) return key;
+  *place = Kept{key, static_cast<int32_t>(charge), false};
+  mCount++;
   mAge.push_back(unique_id);
   mBytes += charge;
   // Ids erased or kept again since pile up; now and then each live one is
   // left once, at its newest place.
-  if (mAge.size() > 2 * mKeys.size() + 1024) {
+  if (mAge.size() > 2 * static_cast<size_t>(mCount) + 1024) {
     std::unordered_set<uint32_t> seen;
     std::deque<uint32_t> live;
     for (auto id = mAge.rbegin(); id != mAge.rend(); ++id)
-      if (mKeys.count(*id) && seen.insert(*id).second) live.push_front(*id);
+      if (mKeys.Find(static_cast<int32_t>(*id)) && seen.insert(*id).second) live.push_front(*id);
     mAge.swap(live);
   }
   return key;
@@ -111,31 +119,31 @@ void QX_DbKeyCache::Evict(int64_t charge) {
   while (mBytes + charge > mByteLimit && !mAge.empty()) {
     const uint32_t id = mAge.front();
     mAge.pop_front();
-    const auto kept = mKeys.find(id);
-    if (kept == mKeys.end()) continue;
-    if (kept->second.mUsed) {
-      kept->second.mUsed = false;
+    Kept* kept = mKeys.Find(static_cast<int32_t>(id));
+    if (!kept) continue;
+    if (kept->mUsed) {
+      kept->mUsed = false;
       mAge.push_back(id);
     } else {
-      EraseKept(kept);
+      EraseKept(id, *kept);
     }
   }
 }
 
-void QX_DbKeyCache::EraseKept(std::unordered_map<uint32_t, Kept>::iterator kept) {
-  mBytes -= kept->second.mCharge;
-  mKeys.erase(kept);
+void QX_DbKeyCache::EraseKept(uint32_t unique_id, const Kept& kept) {
+  mBytes -= kept.mCharge;
+  mCount--;
+  mKeys.Erase(static_cast<int32_t>(unique_id));
 }
 
 void QX_DbKeyCache::Erase(uint32_t unique_id) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  const auto found = mKeys.find(unique_id);
-  if (found != mKeys.end()) EraseKept(found);
+  if (const Kept* found = mKeys.Find(static_cast<int32_t>(unique_id))) EraseKept(unique_id, *found);
 }
 
 int32_t QX_DbKeyCache::Count() {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  return static_cast<int32_t>(mKeys.size());
+  return mCount;
 }
 
 int64_t QX_DbKeyCache::Bytes() {

@@ -13,13 +13,13 @@
 // another round. The keys a binary search meets first are met by every
 // search and stay; a key that went is read again when a search needs it.
 #pragma once
+#include "QX_IdPages.h"
 #include "QX_Mutex.h"
 #include "QX_Record.h"
 #include "QX_Ref.h"
 
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 class QX_SchemaField;
@@ -68,7 +68,7 @@ class QX_DbKeyCache {
   // given one is older.
   bool Current(uint32_t generation);
   void Clear();
-  void EraseKept(std::unordered_map<uint32_t, Kept>::iterator kept);
+  void EraseKept(uint32_t unique_id, const Kept& kept);
   // Makes room for charge bytes: the oldest unused key goes.
   void Evict(int64_t charge);
 
@@ -79,7 +79,10 @@ class QX_DbKeyCache {
   int64_t mBytes = 0;
   bool mFieldsSet = false;
   std::vector<const QX_SchemaField*> mFields;
-  std::unordered_map<uint32_t, Kept> mKeys;
+  // By unique id (a slot id of the file): every probe of an index search
+  // that its prefixes do not decide looks here.
+  QX_IdPages<Kept> mKeys;
+  int32_t mCount = 0;
   // Unique ids, oldest first; may still name ids erased since.
   std::deque<uint32_t> mAge;
 };

@@ -370,8 +370,13 @@ bool QX_DbUtility::RecordFromBytes(QX_Status& status, const QX_SchemaTable* sche
                                    const uint8_t* pch, const uint8_t* end, const uint8_t** pch_out,
                                    const std::vector<const QX_SchemaField*>* only) {
   const uint8_t* start = pch;
-  // A whole record read into an empty one gets its values made together.
-  if (!only && !record->HasFields()) record->HoldEveryField(schema_table);
+  // A record read into an empty one gets its values made together.
+  if (!record->HasFields()) {
+    if (only)
+      record->HoldFields(*only);
+    else
+      record->HoldEveryField(schema_table);
+  }
   const bool empty = !record->HasFields();
   // A record read into before holds its values in schema order: the values
   // are walked alongside the fields, searched for only where they differ.

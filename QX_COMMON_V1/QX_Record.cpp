@@ -9,7 +9,6 @@
 #include "QX_Table.h"
 
 #include <new>
-#include <vector>
 
 QX_SchemaTable* QX_Record::SchemaTable() const { return mTable ? mTable->SchemaTable() : nullptr; }
 
@@ -108,13 +107,13 @@ QX_FieldValue* MakeInBlock(char* place, const QX_SchemaField* schema_field) {
 
 }  // namespace
 
-void QX_Record::MakeEveryField(const QX_SchemaTable* schema_table) {
+template <class ForEach>
+void QX_Record::MakeFields(ForEach for_each) {
   static_assert(sizeof(QX_FieldValue) % alignof(QX_FieldValueFloat) == 0 &&
                     sizeof(QX_FieldValueFloat) % alignof(QX_FieldValueFloat) == 0,
                 "values in a block stay aligned");
   size_t bytes = 0;
-  for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next())
-    bytes += BlockBytes(it.Current()->CreateFn());
+  for_each([&bytes](const QX_SchemaField* field) { bytes += BlockBytes(field->CreateFn()); });
   QX_ASSERT(mValueBlock == NULL);
   if (bytes > 0 && !mValueBlock) {
     mValueBlock = static_cast<char*>(QX_ALLOC(bytes));
@@ -122,20 +121,32 @@ void QX_Record::MakeEveryField(const QX_SchemaTable* schema_table) {
   }
   char* place = mValueBlock;
   QX_FieldValue** tail = &mFirstField;
-  for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
-    const size_t size = place ? BlockBytes(it.Current()->CreateFn()) : 0;
-    QX_FieldValue* value = size ? MakeInBlock(place, it.Current()) : NewValue(it.Current());
+  for_each([&](const QX_SchemaField* field) {
+    const size_t size = place ? BlockBytes(field->CreateFn()) : 0;
+    QX_FieldValue* value = size ? MakeInBlock(place, field) : NewValue(field);
     place += size;
-    if (!value) continue;
+    if (!value) return;
     *tail = value;
     tail = &value->mNext;
-  }
+  });
   ForgetFound();
+}
+
+void QX_Record::HoldFields(const std::vector<const QX_SchemaField*>& fields) {
+  if (!mFirstField) {
+    MakeFields([&fields](auto take) {
+      for (const QX_SchemaField* field : fields) take(field);
+    });
+    return;
+  }
+  for (const QX_SchemaField* field : fields) FieldBySchemaField(field, true);
 }
 
 void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
   if (!mFirstField) {
-    MakeEveryField(schema_table);
+    MakeFields([schema_table](auto take) {
+      for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) take(it.Current());
+    });
     return;
   }
   QX_FieldValue* held = mFirstField;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class QX_FieldValue;
 class QX_SchemaField;
@@ -49,6 +50,10 @@ class QX_Record : public QX_Object {
   // a table makes a value for every field, and a look-up makes a record per
   // read).
   void HoldEveryField(const QX_SchemaTable* schema_table);
+  // Gives the record a value for each of the fields; an empty record makes
+  // them in one block, in the order given (a key record holds the key
+  // fields of its table alone).
+  void HoldFields(const std::vector<const QX_SchemaField*>& fields);
   // The display text of the record's value for the field; for a field the
   // record lacks, the text of an empty value of its type.
   void FieldAsString(const QX_SchemaField* schema_field, QX_String& out);
@@ -62,9 +67,10 @@ class QX_Record : public QX_Object {
   // A value of the schema field, not yet held (null without a factory).
   static QX_FieldValue* NewValue(const QX_SchemaField* schema_field);
   QX_FieldValue* MakeField(const QX_SchemaField* schema_field);
-  // Every field's value for an empty record, those of the library's own
-  // kinds in one block.
-  void MakeEveryField(const QX_SchemaTable* schema_table);
+  // Values of the fields for an empty record, those of the library's own
+  // kinds in one block; for_each calls its argument with each field.
+  template <class ForEach>
+  void MakeFields(ForEach for_each);
   bool InValueBlock(const QX_FieldValue* value) const {
     const char* at = reinterpret_cast<const char*>(value);
     return at >= mValueBlock && at < mValueBlockEnd;
@@ -76,7 +82,7 @@ class QX_Record : public QX_Object {
 
   QX_Table* mTable;
   QX_FieldValue* mFirstField;
-  // The values MakeEveryField made together; each is destroyed in place and
+  // The values MakeFields made together; each is destroyed in place and
   // the block freed once. Values made later stand alone.
   char* mValueBlock;
   char* mValueBlockEnd;

@@ -356,8 +356,8 @@ TEST(QX_Record, HoldingEveryFieldPutsThemInSchemaOrderAndKeepsTheValuesHeld) {
   }
 }
 
-// An empty record given every field makes its plain values together (a
-// record read from a table does, once per read); whatever happens to the
+// An empty record given every field, or some, makes their values together
+// (a record read from a table does, once per read); whatever happens to the
 // record afterwards - values set, one added, the fields deleted and made
 // again one at a time or whole - every value and block is freed exactly
 // once, and each value still behaves as a value of its own field.
@@ -396,6 +396,23 @@ TEST(QX_Record, ValuesMadeTogetherAreFreedExactlyOnceThroughLaterChanges) {
     record.HoldEveryField(TestTable(kEveryTable));
     check_every(record);
     record.DeleteFields();
+    record.HoldEveryField(TestTable(kEveryTable));
+    check_every(record);
+  }
+  {
+    // Some fields, in an order of their own (a key record's), one of
+    // another table among them; given again, none is made twice.
+    QX_Record record(&table);
+    const std::vector<const QX_SchemaField*> fields = {TestField(kQty), TestField(kName), TestField(602),
+                                                       TestField(kRecId)};
+    for (int pass = 0; pass < 2; pass++) {
+      record.HoldFields(fields);
+      std::vector<const QX_SchemaField*> held;
+      for (QX_RecordFieldIter it = record.FieldIter(); !it.Eof(); it.Next()) held.push_back(it.Current()->SchemaField());
+      EXPECT_EQ(held, fields);
+    }
+    EXPECT_TRUE(record.FieldById(kQty)->IsType("QX_FieldValueFloat"));
+    record.FieldById(kName)->SetString(long_text);
     record.HoldEveryField(TestTable(kEveryTable));
     check_every(record);
   }

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
+
 template <class V = QX_Nothing>
 class QX_Mutex {
  public:
@@ -18,17 +21,42 @@ class QX_Mutex {
   QX_Mutex& operator=(const QX_Mutex&) = delete;
 
   V* Lock() {
-    EnterCriticalSection(&mSection);
+    if (!HeldHere()) {
+      EnterCriticalSection(&mSection);
+      mOwner.store(GetCurrentThreadId(), std::memory_order_relaxed);
+    }
+    mDepth++;
     return mValue;
   }
-  // The guarded value when the lock was free (and is now held), else null.
-  V* TryLock() { return TryEnterCriticalSection(&mSection) ? mValue : nullptr; }
-  void Unlock() { LeaveCriticalSection(&mSection); }
+  // The guarded value when the lock was free or already this thread's (and
+  // is now held), else null.
+  V* TryLock() {
+    if (!HeldHere()) {
+      if (!TryEnterCriticalSection(&mSection)) return nullptr;
+      mOwner.store(GetCurrentThreadId(), std::memory_order_relaxed);
+    }
+    mDepth++;
+    return mValue;
+  }
+  void Unlock() {
+    if (--mDepth > 0) return;
+    mOwner.store(0, std::memory_order_relaxed);
+    LeaveCriticalSection(&mSection);
+  }
   // The value without locking, for the owner while it holds the lock.
   V* Value() { return mValue; }
 
  private:
+  // Taken again by its holder, the lock only counts: the engine's calls
+  // nest (a read takes the file's lock in three or four frames), and every
+  // entry of a critical section is an interlocked instruction. Only the
+  // holder writes the owner, so a thread finds its own id there exactly
+  // while it holds the section.
+  bool HeldHere() const { return mOwner.load(std::memory_order_relaxed) == GetCurrentThreadId(); }
+
   CRITICAL_SECTION mSection;
+  std::atomic<DWORD> mOwner{0};
+  int32_t mDepth = 0;
   V* mValue;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,39 @@ TEST(QX_Mutex, TryLockFromAnotherThreadDoesNotBlock) {
   }).join();
   EXPECT_FALSE(otherGotIt);
   lock.Unlock();
+  std::thread([&] {
+    otherGotIt = lock.TryLock() != nullptr;
+    if (otherGotIt) lock.Unlock();
+  }).join();
+  EXPECT_TRUE(otherGotIt);
+}
+
+// Threads that take the lock nested, by Lock and by TryLock, still exclude
+// one another: a count changed in two steps under it loses no change, and
+// the lock is free once every holder has let go of every level.
+TEST(QX_Mutex, NestedHoldersOfManyThreadsExcludeOneAnother) {
+  QX_Mutex<int> lock;
+  const int kThreads = 4;
+  const int kRounds = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; t++) {
+    threads.emplace_back([&lock, t] {
+      for (int round = 0; round < kRounds; round++) {
+        int* count = lock.Lock();
+        int* again = (round + t) % 2 ? lock.Lock() : lock.TryLock();
+        ASSERT_EQ(again, count);
+        const int seen = *count;
+        if (round % 64 == 0) std::this_thread::yield();
+        *count = seen + 1;
+        lock.Unlock();
+        lock.Unlock();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(*lock.Lock(), kThreads * kRounds);
+  lock.Unlock();
+  bool otherGotIt = false;
   std::thread([&] {
     otherGotIt = lock.TryLock() != nullptr;
     if (otherGotIt) lock.Unlock();

@@ -29,12 +29,18 @@ uint32_t QX_DbDbTable::StructureGeneration() {
 bool QX_DbDbTable::Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot) {
   if (!status.Ok()) return false;
   db = Db();
-  if (db.IsSet()) db->RefreshIfChanged(status);
+  table_slot = nullptr;
+  if (db.IsSet()) {
+    // One hold of the file's lock for both: each first entry is an
+    // interlocked instruction, and every read and index-row load attaches.
+    QX_MutexLock<QX_Db> lock(*db.Get());
+    db->RefreshIfChanged(status);
+    table_slot = status.Ok() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
+  }
   if (!status.Ok()) {
     CheckStatus(status);
     return false;
   }
-  table_slot = db.IsSet() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
   if (table_slot) return true;
   status.SetDesc(QXU_Format("Table '%s' is not open; an earlier failure closed it.",
                             mSchemaTable ? mSchemaTable->Name().c_str() : ""));

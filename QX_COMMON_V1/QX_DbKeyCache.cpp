@@ -16,7 +16,6 @@ void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& field
 
 void QX_DbKeyCache::Clear() {
   mKeys.Clear();
-  mCount = 0;
   mAge.clear();
   mBytes = 0;
 }
@@ -100,12 +99,11 @@ QX_Ref<QX_Record> QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, c
   Kept* place = mKeys.Put(static_cast<int32_t>(unique_id));
   if (!place) return key;
   *place = Kept{key, static_cast<int32_t>(charge), false};
-  mCount++;
   mAge.push_back(unique_id);
   mBytes += charge;
   // Ids erased or kept again since pile up; now and then each live one is
   // left once, at its newest place.
-  if (mAge.size() > 2 * static_cast<size_t>(mCount) + 1024) {
+  if (mAge.size() > 2 * static_cast<size_t>(mKeys.Count()) + 1024) {
     std::unordered_set<uint32_t> seen;
     std::deque<uint32_t> live;
     for (auto id = mAge.rbegin(); id != mAge.rend(); ++id)
@@ -132,7 +130,6 @@ void QX_DbKeyCache::Evict(int64_t charge) {
 
 void QX_DbKeyCache::EraseKept(uint32_t unique_id, const Kept& kept) {
   mBytes -= kept.mCharge;
-  mCount--;
   mKeys.Erase(static_cast<int32_t>(unique_id));
 }
 
@@ -143,7 +140,7 @@ void QX_DbKeyCache::Erase(uint32_t unique_id) {
 
 int32_t QX_DbKeyCache::Count() {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  return mCount;
+  return static_cast<int32_t>(mKeys.Count());
 }
 
 int64_t QX_DbKeyCache::Bytes() {

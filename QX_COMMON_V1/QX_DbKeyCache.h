@@ -82,7 +82,6 @@ class QX_DbKeyCache {
   // By unique id (a slot id of the file): every probe of an index search
   // that its prefixes do not decide looks here.
   QX_IdPages<Kept> mKeys;
-  int32_t mCount = 0;
   // Unique ids, oldest first; may still name ids erased since.
   std::deque<uint32_t> mAge;
 };

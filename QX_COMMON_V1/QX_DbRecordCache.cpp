@@ -31,10 +31,9 @@ void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
   if (!place) return;
   *place = copy;
   mOrder.push_back(slot.mSlotId);
-  mCount++;
   mBytes += Charge(slot);
   // Ids forgotten by changes pile up in the order; drop them now and then.
-  if (static_cast<int64_t>(mOrder.size()) > 2 * mCount + 1024) {
+  if (static_cast<int64_t>(mOrder.size()) > 2 * mSlots.Count() + 1024) {
     std::deque<int32_t> live;
     for (int32_t id : mOrder)
       if (mSlots.Find(id)) live.push_back(id);
@@ -46,13 +45,11 @@ void QX_DbRecordCache::Forget(int32_t slot_id) {
   const QX_Ref<QX_DbRecordSlot>* kept = mSlots.Find(slot_id);
   if (!kept) return;
   mBytes -= Charge(*kept->Get());
-  mCount--;
   mSlots.Erase(slot_id);
 }
 
 void QX_DbRecordCache::Clear() {
   mSlots.Clear();
   mOrder.clear();
-  mCount = 0;
   mBytes = 0;
 }

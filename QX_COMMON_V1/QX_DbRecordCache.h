@@ -20,7 +20,7 @@ class QX_DbRecordCache {
   static const int64_t kByteLimit = 24 << 20;
   static const int64_t kPerRecord = 128;
 
-  QX_DbRecordCache() : mCount(0), mBytes(0) {}
+  QX_DbRecordCache() : mBytes(0) {}
   QX_DbRecordCache(const QX_DbRecordCache&) = delete;
   QX_DbRecordCache& operator=(const QX_DbRecordCache&) = delete;
 
@@ -44,6 +44,5 @@ class QX_DbRecordCache {
   // Ids in the order they were kept, oldest first, for eviction; may still
   // name ids forgotten since.
   std::deque<int32_t> mOrder;
-  int64_t mCount;
   int64_t mBytes;
 };

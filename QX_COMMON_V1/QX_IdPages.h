@@ -29,21 +29,28 @@ class QX_IdPages {
     if (id < 0 || page >= kPageLimit) return nullptr;
     if (page >= mPages.size()) mPages.resize(page + 1);
     if (!mPages[page]) mPages[page].reset(new Page);
-    mPages[page]->mHeld |= uint64_t(1) << SlotOf(id);
+    const uint64_t bit = uint64_t(1) << SlotOf(id);
+    if (!(mPages[page]->mHeld & bit)) mCount++;
+    mPages[page]->mHeld |= bit;
     return &mPages[page]->mValues[SlotOf(id)];
   }
   void Erase(int32_t id) {
     const uint32_t page = static_cast<uint32_t>(id) >> kPageBits;
     if (id < 0 || page >= mPages.size() || !mPages[page]) return;
     Page& held = *mPages[page];
-    held.mHeld &= ~(uint64_t(1) << SlotOf(id));
+    const uint64_t bit = uint64_t(1) << SlotOf(id);
+    if (held.mHeld & bit) mCount--;
+    held.mHeld &= ~bit;
     held.mValues[SlotOf(id)] = T();
     if (!held.mHeld) mPages[page].reset();
   }
   void Clear() {
     mPages.clear();
     mPages.shrink_to_fit();
+    mCount = 0;
   }
+  // Ids that have a value.
+  int64_t Count() const { return mCount; }
 
  private:
   struct Page {
@@ -53,4 +60,5 @@ class QX_IdPages {
   static uint32_t SlotOf(int32_t id) { return static_cast<uint32_t>(id) & ((1u << kPageBits) - 1); }
 
   std::vector<std::unique_ptr<Page>> mPages;
+  int64_t mCount = 0;
 };

@@ -7,23 +7,26 @@
 
 namespace {
 
+// Whether a thread other than this one can take the lock now (it lets go
+// of it at once).
+template <class V>
+bool OtherThreadGetsIt(QX_Mutex<V>& lock) {
+  bool got = false;
+  std::thread([&] {
+    got = lock.TryLock() != nullptr;
+    if (got) lock.Unlock();
+  }).join();
+  return got;
+}
+
 TEST(QX_Mutex, TryLockFromAnotherThreadDoesNotBlock) {
   QX_Mutex<> lock;
   ASSERT_NE(lock.Lock(), nullptr);
   EXPECT_NE(lock.TryLock(), nullptr);  // re-entrant for the holder
   lock.Unlock();
-  bool otherGotIt = true;
-  std::thread([&] {
-    otherGotIt = lock.TryLock() != nullptr;
-    if (otherGotIt) lock.Unlock();
-  }).join();
-  EXPECT_FALSE(otherGotIt);
+  EXPECT_FALSE(OtherThreadGetsIt(lock));
   lock.Unlock();
-  std::thread([&] {
-    otherGotIt = lock.TryLock() != nullptr;
-    if (otherGotIt) lock.Unlock();
-  }).join();
-  EXPECT_TRUE(otherGotIt);
+  EXPECT_TRUE(OtherThreadGetsIt(lock));
 }
 
 // Threads that take the lock nested, by Lock and by TryLock, still exclude
@@ -39,7 +42,7 @@ TEST(QX_Mutex, NestedHoldersOfManyThreadsExcludeOneAnother) {
       for (int round = 0; round < kRounds; round++) {
         int* count = lock.Lock();
         int* again = (round + t) % 2 ? lock.Lock() : lock.TryLock();
-        ASSERT_EQ(again, count);
+        EXPECT_EQ(again, count);
         const int seen = *count;
         if (round % 64 == 0) std::this_thread::yield();
         *count = seen + 1;
@@ -51,12 +54,7 @@ TEST(QX_Mutex, NestedHoldersOfManyThreadsExcludeOneAnother) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(*lock.Lock(), kThreads * kRounds);
   lock.Unlock();
-  bool otherGotIt = false;
-  std::thread([&] {
-    otherGotIt = lock.TryLock() != nullptr;
-    if (otherGotIt) lock.Unlock();
-  }).join();
-  EXPECT_TRUE(otherGotIt);
+  EXPECT_TRUE(OtherThreadGetsIt(lock));
 }
 
 TEST(QX_Mutex, GuardedValueLivesAndDiesWithTheLock) {

@@ -8,6 +8,7 @@
 #include "QX_Status.h"
 
 #include <cstring>
+#include <utility>
 
 QX_Ref<QX_Db> QX_DbDbTable::Db() {
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
@@ -20,35 +21,85 @@ QX_DbTableSlot* QX_DbDbTable::TableSlot() {
 }
 
 uint32_t QX_DbDbTable::StructureGeneration() {
-  // Asked at every probe of an index search: read under the guard, without
-  // taking a reference.
+  // Asked at every probe of an index search: read by the hold, or under the
+  // guard without taking a reference.
+  Attached held;
+  if (AttachedByHold(held)) return mHeldGeneration;
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
   return mDb.IsSet() ? mDb->Generation() : 0;
 }
 
-bool QX_DbDbTable::Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot) {
+bool QX_DbDbTable::AttachedByHold(Attached& attached) {
+  if (mHolder.load(std::memory_order_relaxed) != GetCurrentThreadId() || !mHeld.table_slot ||
+      mHeld.db->Generation() != mHeldGeneration)
+    return false;
+  attached.db = mHeld.db;
+  attached.table_slot = mHeld.table_slot;
+  return true;
+}
+
+bool QX_DbDbTable::Attach(QX_Status& status, Attached& attached) {
   if (!status.Ok()) return false;
-  db = Db();
-  table_slot = nullptr;
-  if (db.IsSet()) {
+  return AttachedByHold(attached) || AttachTo(status, Db(), attached);
+}
+
+bool QX_DbDbTable::AttachTo(QX_Status& status, const QX_Ref<QX_Db>& db, Attached& attached) {
+  attached.keep = db;
+  attached.db = db.Get();
+  attached.table_slot = nullptr;
+  if (attached.db) {
     // One hold of the file's lock for both: each first entry is an
     // interlocked instruction, and every read and index-row load attaches.
-    QX_MutexLock<QX_Db> lock(*db.Get());
-    db->RefreshIfChanged(status);
-    table_slot = status.Ok() ? db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
+    QX_MutexLock<QX_Db> lock(*attached.db);
+    attached.db->RefreshIfChanged(status);
+    attached.table_slot = status.Ok() ? attached.db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
   }
   if (!status.Ok()) {
     CheckStatus(status);
     return false;
   }
-  if (table_slot) return true;
+  if (attached.table_slot) return true;
   status.SetDesc(QXU_Format("Table '%s' is not open; an earlier failure closed it.",
                             mSchemaTable ? mSchemaTable->Name().c_str() : ""));
   return false;
 }
 
+bool QX_DbDbTable::HoldBegin(QX_Status& status) {
+  if (!status.Ok()) return false;
+  Attached attached;
+  if (mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId()) {
+    // Fails as any other attach once a failure closed the table.
+    if (!Attach(status, attached)) return false;
+    mHoldDepth++;
+    return true;
+  }
+  // The lock first: the slot found under it stays valid while it is held.
+  QX_Ref<QX_Db> db = Db();
+  if (db.IsSet()) db->Lock();
+  if (!AttachTo(status, db, attached)) {
+    if (db.IsSet()) db->Unlock();
+    return false;
+  }
+  mHeld = attached;
+  mHeldGeneration = attached.db->Generation();
+  mHoldDepth = 1;
+  mHolder.store(GetCurrentThreadId(), std::memory_order_relaxed);
+  return true;
+}
+
+void QX_DbDbTable::HoldEnd() {
+  QX_ASSERT(mHoldDepth > 0 && mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId());
+  if (--mHoldDepth > 0) return;
+  mHolder.store(0, std::memory_order_relaxed);
+  Attached held;
+  std::swap(held, mHeld);
+  held.db->Unlock();
+}
+
 bool QX_DbDbTable::CheckStatus(QX_Status& status) {
   if (status.Ok()) return true;
+  // The holder's later calls attach as any other's: and so fail.
+  if (mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId()) mHeld.table_slot = nullptr;
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
   mDb = nullptr;
   return false;
@@ -108,11 +159,16 @@ void QX_DbDbTable::Insert(QX_Status& status, QX_Record* record) {
 }
 
 bool QX_DbDbTable::ChangeBegin(QX_Status& status) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return false;
-  db->ChangeBegin();
-  if (mChangeDepth++ == 0) mChangeDb = db;
+  // The change holds the table: the loads and writes of its index rows
+  // attach by the hold.
+  if (!HoldBegin(status)) return false;
+  Attached at;
+  if (!Attach(status, at)) {
+    HoldEnd();
+    return false;
+  }
+  at.db->ChangeBegin();
+  if (mChangeDepth++ == 0) mChangeDb = at.db;
   return true;
 }
 
@@ -120,6 +176,7 @@ void QX_DbDbTable::ChangeEnd(QX_Status& status) {
   QX_Ref<QX_Db> db = mChangeDb;
   if (--mChangeDepth == 0) mChangeDb = nullptr;
   db->ChangeEnd(status);
+  HoldEnd();
 }
 
 void QX_DbDbTable::Update(QX_Status& status, QX_Record* record) {
@@ -137,26 +194,23 @@ void QX_DbDbTable::Delete(QX_Status& status, QX_Record* record) {
 void QX_DbDbTable::NewMemRecord(QX_Ref<QX_DbMemRecord>& mem_record) { mem_record = QX_NEW QX_DbMemRecord; }
 
 int32_t QX_DbDbTable::RecordCount(QX_Status& status) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return -1;
-  return db->RecordCount(table_slot);
+  Attached at;
+  if (!Attach(status, at)) return -1;
+  return at.db->RecordCount(at.table_slot);
 }
 
 bool QX_DbDbTable::HoldsRecord(uint32_t unique_id) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
+  Attached at;
   QX_Status status;
-  return Attach(status, db, table_slot) && db->RecordPosition(table_slot, static_cast<int32_t>(unique_id)) >= 0;
+  return Attach(status, at) && at.db->RecordPosition(at.table_slot, static_cast<int32_t>(unique_id)) >= 0;
 }
 
 void QX_DbDbTable::RecordDeleteById(QX_Status& status, uint32_t unique_id) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return;
-  QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id));
-  if (record_slot.IsSet()) db->RecordDelete(status, table_slot, record_slot.Get());
+  Attached at;
+  if (!Attach(status, at)) return;
+  QX_MutexLock<QX_Db> lock(*at.db);
+  QX_Ref<QX_DbRecordSlot> record_slot = at.db->RecordRead(status, at.table_slot, static_cast<int32_t>(unique_id));
+  if (record_slot.IsSet()) at.db->RecordDelete(status, at.table_slot, record_slot.Get());
 }
 
 void QX_DbDbTable::DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id,
@@ -167,12 +221,11 @@ void QX_DbDbTable::DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, u
 }
 
 void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return;
+  Attached at;
+  if (!Attach(status, at)) return;
   // The slot may be the cached object that another thread changes.
-  QX_MutexLock<QX_Db> lock(*db.Get());
-  QX_Ref<QX_DbRecordSlot> record_slot = db->RecordReadAt(status, table_slot, position, QX_Db::ReadUse::kDecode);
+  QX_MutexLock<QX_Db> lock(*at.db);
+  QX_Ref<QX_DbRecordSlot> record_slot = at.db->RecordReadAt(status, at.table_slot, position, QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), record_slot.IsSet() ? record_slot->mSlotId : 0, record);
 }
 
@@ -187,12 +240,11 @@ void QX_DbDbTable::RecordReadFields(QX_Status& status, uint32_t unique_id, QX_Re
 
 void QX_DbDbTable::ReadById(QX_Status& status, uint32_t unique_id, QX_Record* record,
                             const std::vector<const QX_SchemaField*>* only) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return;
-  QX_MutexLock<QX_Db> lock(*db.Get());
+  Attached at;
+  if (!Attach(status, at)) return;
+  QX_MutexLock<QX_Db> lock(*at.db);
   QX_Ref<QX_DbRecordSlot> record_slot =
-      db->RecordRead(status, table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
+      at.db->RecordRead(status, at.table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), unique_id, record, only);
 }
 
@@ -204,26 +256,24 @@ void QX_DbDbTable::MemRecordCopy(QX_Status&, uint8_t* destination, int32_t offse
 
 void QX_DbDbTable::MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemRecord* mem_record, int32_t* position) {
   QX_ASSERT(!mem_record->mDbRecord.IsSet());
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return;
-  QX_MutexLock<QX_Db> lock(*db.Get());
+  Attached at;
+  if (!Attach(status, at)) return;
+  QX_MutexLock<QX_Db> lock(*at.db);
   mem_record->mDbRecord = QX_NEW QX_DbRecordSlot(QXDB_OFFSET_NEW);
   if (!mem_record->mDbRecord->Resize(size)) {
     status.SetDesc(QXU_Format("Out of memory for a record of %ld bytes.", static_cast<long>(size)));
     return;
   }
-  db->RecordInsert(status, table_slot, mem_record->mDbRecord.Get());
-  if (status.Ok() && position) *position = db->RecordPosition(table_slot, mem_record->mDbRecord->mSlotId);
+  at.db->RecordInsert(status, at.table_slot, mem_record->mDbRecord.Get());
+  if (status.Ok() && position) *position = at.db->RecordPosition(at.table_slot, mem_record->mDbRecord->mSlotId);
 }
 
 void QX_DbDbTable::MemRecordRead(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record, bool read_only) {
   QX_ASSERT(!mem_record->mDbRecord.IsSet());
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return;
+  Attached at;
+  if (!Attach(status, at)) return;
   mem_record->mDbRecord =
-      db->RecordReadAt(status, table_slot, position, read_only ? QX_Db::ReadUse::kRead : QX_Db::ReadUse::kChange);
+      at.db->RecordReadAt(status, at.table_slot, position, read_only ? QX_Db::ReadUse::kRead : QX_Db::ReadUse::kChange);
 }
 
 void QX_DbDbTable::MemRecordResize(QX_Status& status, int32_t position, int32_t size, QX_DbMemRecord* mem_record) {
@@ -239,23 +289,21 @@ void QX_DbDbTable::MemRecordResize(QX_Status& status, int32_t position, int32_t 
 }
 
 uint32_t QX_DbDbTable::RecordUniqueId(QX_Status& status, int32_t position) {
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return static_cast<uint32_t>(-1);
-  const int32_t slot_id = db->RecordIdAt(table_slot, position);
+  Attached at;
+  if (!Attach(status, at)) return static_cast<uint32_t>(-1);
+  const int32_t slot_id = at.db->RecordIdAt(at.table_slot, position);
   if (slot_id == -1)
-    status.SetDesc(QXU_Format("Table '%s' has no record at position %ld", table_slot->mName.c_str(),
+    status.SetDesc(QXU_Format("Table '%s' has no record at position %ld", at.table_slot->mName.c_str(),
                               static_cast<long>(position)));
   return static_cast<uint32_t>(slot_id);
 }
 
 void QX_DbDbTable::MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) {
   if (!mem_record) return;
-  QX_Ref<QX_Db> db;
-  QX_DbTableSlot* table_slot;
-  if (!Attach(status, db, table_slot)) return;
+  Attached at;
+  if (!Attach(status, at)) return;
   QX_ASSERT(mem_record->mDbRecord.IsSet() &&
-            db->RecordIdAt(table_slot, position) == mem_record->mDbRecord->mSlotId);
+            at.db->RecordIdAt(at.table_slot, position) == mem_record->mDbRecord->mSlotId);
   if (!mem_record->mDbRecord.IsSet()) return;
-  db->RecordUpdate(status, table_slot, mem_record->mDbRecord.Get());
+  at.db->RecordUpdate(status, at.table_slot, mem_record->mDbRecord.Get());
 }

@@ -8,6 +8,8 @@
 #include "QX_DbTable.h"
 #include "QX_Mutex.h"
 
+#include <atomic>
+
 class QX_DbDbTable : public QX_DbTable {
   QX_DECLARE_TYPE(QX_DbDbTable, QX_DbTable)
 
@@ -38,14 +40,27 @@ class QX_DbDbTable : public QX_DbTable {
   bool ChangeBegin(QX_Status& status) override;
   uint32_t StructureGeneration() override;
   void ChangeEnd(QX_Status& status) override;
+  bool HoldBegin(QX_Status& status) override;
+  void HoldEnd() override;
 
   QX_DbTableSlot* TableSlot();
   QX_Ref<QX_Db> Db();
 
  private:
-  // The file and its table slot for one operation; false (the status
-  // failed) when the table no longer holds its file.
-  bool Attach(QX_Status& status, QX_Ref<QX_Db>& db, QX_DbTableSlot*& table_slot);
+  // The file and its table slot for one operation: a reference of its own,
+  // or the hold's when the calling thread holds the table.
+  struct Attached {
+    QX_Db* db = nullptr;
+    QX_DbTableSlot* table_slot = nullptr;
+    QX_Ref<QX_Db> keep;
+  };
+  // False (the status failed) when the table no longer holds its file.
+  bool Attach(QX_Status& status, Attached& attached);
+  bool AttachTo(QX_Status& status, const QX_Ref<QX_Db>& db, Attached& attached);
+  // The file and slot of the calling thread's hold, when it holds the table
+  // and nothing since the hold began read the file's structure again or
+  // failed.
+  bool AttachedByHold(Attached& attached);
   // Every field and the unique id, or only the fields given.
   void DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, uint32_t unique_id, QX_Record* record,
                   const std::vector<const QX_SchemaField*>* only = nullptr);
@@ -63,4 +78,10 @@ class QX_DbDbTable : public QX_DbTable {
   // The file of the running change and its nesting, set under its lock.
   QX_Ref<QX_Db> mChangeDb;
   int32_t mChangeDepth;
+  // The hold (HoldBegin): its thread, or 0; the rest is the holder's alone,
+  // written and read only under the file's lock it keeps.
+  std::atomic<uint32_t> mHolder{0};
+  Attached mHeld;
+  uint32_t mHeldGeneration = 0;
+  int32_t mHoldDepth = 0;
 };

@@ -130,6 +130,7 @@ bool QX_DbIndexInt32::Find(QX_Status& status, int32_t* position, int32_t* record
   QX_ASSERT(value_1 == NULL && value_2 == NULL);
   QX_ASSERT(value != NULL && value ->SchemaField() == mSchemaFieldColl.GetAt(0));
   if (!value) return false;
+  QX_DbTable::Hold hold(mTable, status);
   QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, true);
   if (!values.IsSet()) return false;
   QX_DbIndexSearch context(status, this);

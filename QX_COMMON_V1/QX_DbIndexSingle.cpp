@@ -207,6 +207,7 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
                             QX_FieldValue* value_1, QX_FieldValue* value_2) {
   CheckFindValues(value, value_1, value_2);
   if (!value) return false;
+  QX_DbTable::Hold hold(mTable, status);
   QX_Ref<QX_Record> key(NewKeyRecord(value, value_1, value_2));
   QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), true);
   if (!mem_record.IsSet()) return false;

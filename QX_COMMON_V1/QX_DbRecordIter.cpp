@@ -66,6 +66,7 @@ void QX_DbRecordIter::Settle(QX_Status& status, bool load) {
 }
 
 void QX_DbRecordIter::MoveFirst(QX_Status& status) {
+  QX_DbTable::Hold hold(mTable.Get(), status);
   if (mCurrentIdx == 0) {
     mState = kOn;
     Settle(status, false);
@@ -79,6 +80,7 @@ void QX_DbRecordIter::MoveFirst(QX_Status& status) {
 }
 
 void QX_DbRecordIter::MoveLast(QX_Status& status) {
+  QX_DbTable::Hold hold(mTable.Get(), status);
   const int32_t count = Count(status);
   if (!status.Ok()) return;
   if (count == 0) {
@@ -94,6 +96,7 @@ void QX_DbRecordIter::MoveLast(QX_Status& status) {
 }
 
 void QX_DbRecordIter::MoveNext(QX_Status& status) {
+  QX_DbTable::Hold hold(mTable.Get(), status);
   QX_ASSERT(!Eof());
   const int32_t count = Count(status);
   if (!status.Ok()) return;
@@ -113,6 +116,7 @@ void QX_DbRecordIter::MoveNext(QX_Status& status) {
 }
 
 void QX_DbRecordIter::MovePrev(QX_Status& status) {
+  QX_DbTable::Hold hold(mTable.Get(), status);
   QX_ASSERT(!Bof());
   const int32_t before = mCurrentIdx;
   if (mCurrentIdx <= 0)
@@ -123,6 +127,7 @@ void QX_DbRecordIter::MovePrev(QX_Status& status) {
 }
 
 void QX_DbRecordIter::Move(QX_Status& status, int32_t position) {
+  QX_DbTable::Hold hold(mTable.Get(), status);
   const int32_t count = Count(status);
   if (!status.Ok()) return;
   QX_ASSERT(position >= 0 && position < count);
@@ -134,6 +139,7 @@ void QX_DbRecordIter::Move(QX_Status& status, int32_t position) {
 }
 
 bool QX_DbRecordIter::Find(QX_Status& status, QX_FieldValue* key, QX_FieldValue* key_1, QX_FieldValue* key_2) {
+  QX_DbTable::Hold hold(mTable.Get(), status);
   int32_t position = -1, unique_id = -1;
   if (!mIndex->Find(status, &position, &unique_id, key, key_1, key_2) || !status.Ok()) return false;
   mState = kOn;

@@ -68,6 +68,25 @@ class QX_DbTable : public QX_Table {
   // ChangeEnd follows.
   virtual bool ChangeBegin(QX_Status&) { return true; }
   virtual void ChangeEnd(QX_Status&) {}
+  // Keeps the storage attached and locked by the calling thread across the
+  // calls of one step (a search, a move of a reader, a change), so that each
+  // call inside it takes what it needs without a lock or a look-up of its
+  // own; nests. False (the status failed, no HoldEnd follows) when the table
+  // has no storage. Hold does both ends.
+  virtual bool HoldBegin(QX_Status&) { return true; }
+  virtual void HoldEnd() {}
+  class Hold {
+   public:
+    Hold(QX_DbTable* table, QX_Status& status) : mTable(table->HoldBegin(status) ? table : nullptr) {}
+    ~Hold() {
+      if (mTable) mTable->HoldEnd();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    QX_DbTable* mTable;
+  };
   // Tells apart the readings of the storage's structure: it changes when the
   // structure was read again (a change rolled back, or another process
   // changed the file), and what was kept in memory from before is dropped.

@@ -347,6 +347,48 @@ TEST(QX_DbTable, ThreadsSharingOneTableKeepRecordsAndIndexRowsWhole) {
   EXPECT_EQ(lines[0], ids);
 }
 
+DWORD WINAPI CountFromThread(void* arg) {
+  QX_Status status;
+  return static_cast<DWORD>(static_cast<QX_DbDbTable*>(arg)->RecordCount(status));
+}
+
+TEST(QX_DbTable, AHoldKeepsOtherThreadsOutAndEndsAtTheFirstFailure) {
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("hold.krv"), 1);
+  for (int i = 1; i <= 3; i++) InsertSmall(table.Get(), i, "held");
+  HANDLE thread;
+  {
+    QX_DbTable::Hold hold(table.Get(), status);
+    QX_DbTable::Hold nested(table.Get(), status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    // Another thread's count waits for the hold to end.
+    thread = CreateThread(nullptr, 0, CountFromThread, table.Get(), 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(table->RecordCount(status), 4);  // the index row and three records
+
+    // A read of a record the table lacks fails and closes the table: the
+    // calls after it inside the hold fail as well.
+    MessageBoxScript boxes;
+    QX_Ref<QX_Record> missing(QX_NEW QX_Record(table.Get()));
+    table->RecordRead(status, 999, missing.Get());
+    EXPECT_FALSE(status.Ok());
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    QX_Status later;
+    EXPECT_EQ(table->RecordCount(later), -1);
+    EXPECT_NE(FoundAt(later.Description(), "earlier failure closed it"), -1) << later.Description().c_str();
+    QX_Status again;
+    QX_DbTable::Hold refused(table.Get(), again);
+    EXPECT_FALSE(again.Ok());
+  }
+  ASSERT_EQ(WaitForSingleObject(thread, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD counted = 0;
+  GetExitCodeThread(thread, &counted);
+  CloseHandle(thread);
+  // It had taken the file before the failure closed the table, and counted
+  // once the hold let it in.
+  EXPECT_EQ(static_cast<int32_t>(counted), 4);
+}
+
 TEST(QX_DbJournal, AJournalInUseIsNotTakenForAnInterruptedChange) {
   QX_Status status;
   const QX_Path path = ScratchDbPath("busy.krv");

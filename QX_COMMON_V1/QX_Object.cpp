@@ -4,7 +4,7 @@
 
 QX_Object::~QX_Object() { QX_ASSERT(mRefCount == 0); }
 
-bool QX_Object::IsType(const char* name) const { return QX_String(GetStaticType()) == name; }
+bool QX_Object::IsType(const char* name) const { return NameIs(GetStaticType(), name); }
 
 void QX_Object::Release() {
   if (mRefCount.fetch_sub(1) == 1) delete this;

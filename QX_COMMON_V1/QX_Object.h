@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 // Declares the type identity of a class derived from Base.
 #define QX_DECLARE_TYPE(Class, Base)                                          \
@@ -13,7 +14,7 @@
   static const char* GetStaticType() { return #Class; }                       \
   QX_String GetType() const override { return GetStaticType(); }             \
   bool IsType(const char* name) const override {                              \
-    return QX_String(GetStaticType()) == name || Base::IsType(name);          \
+    return NameIs(GetStaticType(), name) || Base::IsType(name);               \
   }
 
 class QX_Object {
@@ -38,5 +39,9 @@ class QX_Object {
   int32_t RefCount() const { return mRefCount.load(); }
 
  protected:
+  // Compared in place: the reads of records ask a value its kind for every
+  // fixed-point field, and a string made of the name cost an allocation.
+  static bool NameIs(const char* type, const char* name) { return name && strcmp(type, name) == 0; }
+
   std::atomic<int32_t> mRefCount;
 };

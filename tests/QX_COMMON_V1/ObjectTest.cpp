@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 int gDestroyed;
@@ -29,6 +31,12 @@ TEST(QX_Object, TypeIdentityFollowsTheClassChain) {
   Plain plain;
   EXPECT_TRUE(plain.GetType() == "QX_Object");
   EXPECT_FALSE(plain.IsType("Plain"));
+  // Names are compared in place, case and all: a record read asks its values
+  // their kind field by field, so no question may allocate.
+  const uint32_t allocations = QXU_MemGetStats().totalAllocations;
+  for (const char* name : {"Apple", "apple", "Appl", "Apples", "", static_cast<const char*>(nullptr)})
+    EXPECT_EQ(apple.IsType(name), name && std::string(name) == "Apple") << (name ? name : "null");
+  EXPECT_EQ(QXU_MemGetStats().totalAllocations, allocations);
 }
 
 TEST(QX_Ref, CountsAndDeletesExactlyOnce) {

@@ -68,19 +68,23 @@ bool QX_DbIndex::CheckStatus(QX_Status& status) { return mTable->CheckStatus(sta
 QX_Ref<QX_DbMemRecord> QX_DbIndex::LoadRow(QX_Status& status, int32_t position, bool read_only) {
   QX_Ref<QX_DbMemRecord> mem_record;
   mTable->NewMemRecord(mem_record);
-  mTable->MemRecordRead(status, position, mem_record.Get(), read_only);
-  if (!CheckStatus(status)) return QX_Ref<QX_DbMemRecord>();
-  const QX_DbRecordSlot* slot = mem_record->mDbRecord.Get();
+  return ReadRow(status, position, read_only, *mem_record.Get()) ? mem_record : QX_Ref<QX_DbMemRecord>();
+}
+
+bool QX_DbIndex::ReadRow(QX_Status& status, int32_t position, bool read_only, QX_DbMemRecord& mem_record) {
+  mTable->MemRecordRead(status, position, &mem_record, read_only);
+  if (!CheckStatus(status)) return false;
+  const QX_DbRecordSlot* slot = mem_record.mDbRecord.Get();
   // A position that holds a data record (or another index's row) must never
   // be taken for this index's row.
-  if (IsRowOf(slot, mIndexId)) return mem_record;
+  if (IsRowOf(slot, mIndexId)) return true;
   status.SetDesc(QXU_Format("*** Row %ld of index %ld in table '%s' is damaged: it is not an index row of %ld bytes "
                             "that this index wrote ***",
                             static_cast<long>(position), static_cast<long>(mIndexId),
                             mTable->SchemaTable() ? mTable->SchemaTable()->Name().c_str() : "",
                             static_cast<long>(slot->mLength)));
   CheckStatus(status);
-  return QX_Ref<QX_DbMemRecord>();
+  return false;
 }
 
 bool QX_DbIndex::IsRowOf(const QX_DbRecordSlot* slot, int32_t index_id) {
@@ -93,8 +97,8 @@ bool QX_DbIndex::IsRowOf(const QX_DbRecordSlot* slot, int32_t index_id) {
 }
 
 int32_t QX_DbIndex::Count(QX_Status& status) {
-  QX_Ref<QX_DbMemRecord> row = LoadRow(status, RecordIdx(), true);
-  return row.IsSet() ? RowWord(row->Data(), kOffsetCount) : -1;
+  QX_DbMemRecord row;
+  return ReadRow(status, RecordIdx(), true, row) ? RowWord(row.Data(), kOffsetCount) : -1;
 }
 
 void QX_DbIndex::CreateRows(QX_Status& status) {
@@ -202,16 +206,16 @@ void QX_DbIndex::RowRemoveAt(QX_Status& status, uint8_t* row, int32_t position) 
 }
 
 int32_t QX_DbIndex::RowIndexOf(QX_Status& status, int32_t value) {
-  QX_Ref<QX_DbMemRecord> row = LoadRow(status, RecordIdx(), true);
-  return row.IsSet() ? RowPositionOf(row->Data(), value) : -1;
+  QX_DbMemRecord row;
+  return ReadRow(status, RecordIdx(), true, row) ? RowPositionOf(row.Data(), value) : -1;
 }
 
 int32_t QX_DbIndex::RowGetAt(QX_Status& status, int32_t position) {
-  QX_Ref<QX_DbMemRecord> row = LoadRow(status, RecordIdx(), true);
-  if (!row.IsSet()) return -1;
-  const int32_t count = RowWord(row->Data(), kOffsetCount);
+  QX_DbMemRecord row;
+  if (!ReadRow(status, RecordIdx(), true, row)) return -1;
+  const int32_t count = RowWord(row.Data(), kOffsetCount);
   QX_ASSERT(position >= 0 && position < count);
-  return position >= 0 && position < count ? RowWord(row->Data(), EntryOffset(position)) : -1;
+  return position >= 0 && position < count ? RowWord(row.Data(), EntryOffset(position)) : -1;
 }
 
 uint8_t* QX_DbIndex::RowMakeRoom(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) {

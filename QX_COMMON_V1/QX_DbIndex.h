@@ -91,6 +91,10 @@ class QX_DbIndex : public QX_Object {
   // back); unset on failure. A row that does not carry this index's id, or
   // whose length, capacity and count do not agree, fails as damaged.
   QX_Ref<QX_DbMemRecord> LoadRow(QX_Status& status, int32_t position, bool read_only);
+  // The same into a row object of the caller's, for a look that ends before
+  // the caller returns: the reads at every step of a scan and every search
+  // then allocate nothing.
+  bool ReadRow(QX_Status& status, int32_t position, bool read_only, QX_DbMemRecord& mem_record);
   // The first of the entries that compare equal to the context's key, else
   // the position before which the key belongs (count when after the last).
   // True when an equal entry exists.

@@ -65,7 +65,7 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!values.IsSet()) return;
   // Both rows always grow together.
   uint8_t* id_row = RowMakeRoom(status, RecordIdx(), ids.Get());
-  uint8_t* value_row = id_row ? RowMakeRoom(status, RecordIdx() + 1, values.Get()) : nullptr;
+  uint8_t* value_row = id_row ? RowMakeRoom(status, ValueRowIdx(), values.Get()) : nullptr;
   if (!value_row) return;
   QX_FieldValue* field_0 = record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false);
   QX_ASSERT(field_0 != NULL);
@@ -86,7 +86,7 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   RowInsertAt(status, id_row, position, context.mRecordId);
   if (status.Ok()) RowInsertAt(status, value_row, position, context.mInt32Key);
   if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
-  if (CheckStatus(status)) mTable->MemRecordWrite(status, RecordIdx() + 1, values.Get());
+  if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
   CheckStatus(status);
 }
 
@@ -121,7 +121,7 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   SetRowCount(status, id_row, count - 1);
   if (status.Ok()) SetRowCount(status, value_row, count - 1);
   if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
-  if (CheckStatus(status)) mTable->MemRecordWrite(status, RecordIdx() + 1, values.Get());
+  if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
   CheckStatus(status);
 }
 
@@ -131,12 +131,12 @@ bool QX_DbIndexInt32::Find(QX_Status& status, int32_t* position, int32_t* record
   QX_ASSERT(value != NULL && value ->SchemaField() == mSchemaFieldColl.GetAt(0));
   if (!value) return false;
   QX_DbTable::Hold hold(mTable, status);
-  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, true);
-  if (!values.IsSet()) return false;
+  QX_DbMemRecord values;
+  if (!ReadValueRow(status, values)) return false;
   QX_DbIndexSearch context(status, this);
   context.mInt32Key = value->GetInt32();
   int32_t found_at;
-  if (!LowerBound(context, RowEntries(values->Data()), RowCountOf(values->Data()), found_at)) return false;
+  if (!LowerBound(context, RowEntries(values.Data()), RowCountOf(values.Data()), found_at)) return false;
   if (position) *position = found_at;
   if (record_id) {
     *record_id = RowGetAt(status, found_at);

@@ -24,10 +24,13 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
 
   // The value row: the first key of each entry of the id row.
   QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only) {
-    return LoadRow(status, RecordIdx() + 1, read_only);
+    return LoadRow(status, ValueRowIdx(), read_only);
   }
+  bool ReadValueRow(QX_Status& status, QX_DbMemRecord& row) { return ReadRow(status, ValueRowIdx(), true, row); }
 
  protected:
+  int32_t ValueRowIdx() { return RecordIdx() + 1; }
+
   QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter) override;
 
  private:

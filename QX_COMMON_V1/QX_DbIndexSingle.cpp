@@ -209,9 +209,9 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
   if (!value) return false;
   QX_DbTable::Hold hold(mTable, status);
   QX_Ref<QX_Record> key(NewKeyRecord(value, value_1, value_2));
-  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), true);
-  if (!mem_record.IsSet()) return false;
-  uint8_t* row = mem_record->Data();
+  QX_DbMemRecord mem_record;
+  if (!ReadRow(status, RecordIdx(), true, mem_record)) return false;
+  uint8_t* row = mem_record.Data();
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = key.Get();
   context.mRow = row;

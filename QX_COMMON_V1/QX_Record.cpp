@@ -99,10 +99,9 @@ size_t BlockBytes(QX_FieldCreateFn create) {
   return 0;
 }
 
-QX_FieldValue* MakeInBlock(char* place, const QX_SchemaField* schema_field) {
-  const QX_FieldCreateFn create = schema_field->CreateFn();
-  if (create == &QX_FieldValue::Create) return ::new (place) QX_FieldValue(schema_field);
-  return QX_FieldValueFloat::MakeAt(place, create, schema_field);
+QX_FieldValue* MakeInBlock(char* place, const QX_SchemaTable::FieldMaker& maker) {
+  if (maker.create == &QX_FieldValue::Create) return ::new (place) QX_FieldValue(maker.field);
+  return QX_FieldValueFloat::MakeAt(place, maker.create, maker.field);
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ void QX_Record::MakeFields(ForEach for_each) {
                     sizeof(QX_FieldValueFloat) % alignof(QX_FieldValueFloat) == 0,
                 "values in a block stay aligned");
   size_t bytes = 0;
-  for_each([&bytes](const QX_SchemaField* field) { bytes += BlockBytes(field->CreateFn()); });
+  for_each([&bytes](const QX_SchemaTable::FieldMaker& maker) { bytes += BlockBytes(maker.create); });
   QX_ASSERT(mValueBlock == NULL);
   if (bytes > 0 && !mValueBlock) {
     mValueBlock = static_cast<char*>(QX_ALLOC(bytes));
@@ -121,9 +120,9 @@ void QX_Record::MakeFields(ForEach for_each) {
   }
   char* place = mValueBlock;
   QX_FieldValue** tail = &mFirstField;
-  for_each([&](const QX_SchemaField* field) {
-    const size_t size = place ? BlockBytes(field->CreateFn()) : 0;
-    QX_FieldValue* value = size ? MakeInBlock(place, field) : NewValue(field);
+  for_each([&](const QX_SchemaTable::FieldMaker& maker) {
+    const size_t size = place ? BlockBytes(maker.create) : 0;
+    QX_FieldValue* value = size ? MakeInBlock(place, maker) : NewValue(maker.field);
     place += size;
     if (!value) return;
     *tail = value;
@@ -135,7 +134,7 @@ void QX_Record::MakeFields(ForEach for_each) {
 void QX_Record::HoldFields(const std::vector<const QX_SchemaField*>& fields) {
   if (!mFirstField) {
     MakeFields([&fields](auto take) {
-      for (const QX_SchemaField* field : fields) take(field);
+      for (const QX_SchemaField* field : fields) take(QX_SchemaTable::FieldMaker{field, field->CreateFn()});
     });
     return;
   }
@@ -145,7 +144,7 @@ void QX_Record::HoldFields(const std::vector<const QX_SchemaField*>& fields) {
 void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
   if (!mFirstField) {
     MakeFields([schema_table](auto take) {
-      for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) take(it.Current());
+      for (const QX_SchemaTable::FieldMaker& maker : schema_table->FieldMakers()) take(maker);
     });
     return;
   }

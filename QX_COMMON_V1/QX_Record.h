@@ -68,7 +68,8 @@ class QX_Record : public QX_Object {
   static QX_FieldValue* NewValue(const QX_SchemaField* schema_field);
   QX_FieldValue* MakeField(const QX_SchemaField* schema_field);
   // Values of the fields for an empty record, those of the library's own
-  // kinds in one block; for_each calls its argument with each field.
+  // kinds in one block; for_each calls its argument with each field and its
+  // factory (QX_SchemaTable::FieldMaker).
   template <class ForEach>
   void MakeFields(ForEach for_each);
   bool InValueBlock(const QX_FieldValue* value) const {

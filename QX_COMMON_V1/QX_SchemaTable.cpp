@@ -15,6 +15,7 @@ void QX_SchemaTable::AddField(QX_SchemaField* schema_field) {
   if (schema_field->mNext) return;
   QX_ListAppend(mFirstField, schema_field);
   schema_field->mSchemaTable = this;
+  mFieldMakers.push_back(FieldMaker{schema_field, schema_field->CreateFn()});
 }
 
 QX_SchemaField* QX_SchemaTable::FindField(int32_t id) const {

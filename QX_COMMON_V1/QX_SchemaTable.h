@@ -4,9 +4,11 @@
 #pragma once
 #include "QX_ListIter.h"
 #include "QX_Object.h"
+#include "QX_SchemaField.h"
 #include "QX_String.h"
 
 #include <cstdint>
+#include <vector>
 
 class QX_Schema;
 class QX_SchemaField;
@@ -39,6 +41,14 @@ class QX_SchemaTable : public QX_Object {
   void AddKey(QX_SchemaKey* key);
   QX_SchemaKey* FindKey(int32_t field_id) const;
   QX_SchemaFieldIter FieldIter() const { return QX_SchemaFieldIter(mFirstField); }
+  // Each field with its value factory, in record order, noted as it was
+  // added: a record given every field makes its values from this list
+  // without asking each field for its factory.
+  struct FieldMaker {
+    const QX_SchemaField* field;
+    QX_FieldCreateFn create;
+  };
+  const std::vector<FieldMaker>& FieldMakers() const { return mFieldMakers; }
   QX_SchemaKeyIter KeyIter() const { return QX_SchemaKeyIter(mFirstKey); }
 
   QX_SchemaTable* mNext;
@@ -48,4 +58,5 @@ class QX_SchemaTable : public QX_Object {
   QX_Schema* mSchema;
   QX_SchemaField* mFirstField;
   QX_SchemaKey* mFirstKey;
+  std::vector<FieldMaker> mFieldMakers;
 };

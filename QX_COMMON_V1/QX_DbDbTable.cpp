@@ -8,7 +8,6 @@
 #include "QX_Status.h"
 
 #include <cstring>
-#include <utility>
 
 QX_Ref<QX_Db> QX_DbDbTable::Db() {
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
@@ -30,11 +29,11 @@ uint32_t QX_DbDbTable::StructureGeneration() {
 }
 
 bool QX_DbDbTable::AttachedByHold(Attached& attached) {
-  if (mHolder.load(std::memory_order_relaxed) != GetCurrentThreadId() || !mHeld.table_slot ||
-      mHeld.db->Generation() != mHeldGeneration)
+  if (mHolder.load(std::memory_order_relaxed) != GetCurrentThreadId() || !mHeldSlot ||
+      mHeldDb->Generation() != mHeldGeneration)
     return false;
-  attached.db = mHeld.db;
-  attached.table_slot = mHeld.table_slot;
+  attached.db = mHeldDb.Get();
+  attached.table_slot = mHeldSlot;
   return true;
 }
 
@@ -48,9 +47,8 @@ bool QX_DbDbTable::AttachTo(QX_Status& status, const QX_Ref<QX_Db>& db, Attached
   attached.db = db.Get();
   attached.table_slot = nullptr;
   if (attached.db) {
-    // One hold of the file's lock for both: each first entry is an
-    // interlocked instruction, and every read and index-row load attaches.
-    QX_MutexLock<QX_Db> lock(*attached.db);
+    attached.db->Lock();
+    attached.locked = true;
     attached.db->RefreshIfChanged(status);
     attached.table_slot = status.Ok() ? attached.db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
   }
@@ -73,14 +71,11 @@ bool QX_DbDbTable::HoldBegin(QX_Status& status) {
     mHoldDepth++;
     return true;
   }
-  // The lock first: the slot found under it stays valid while it is held.
-  QX_Ref<QX_Db> db = Db();
-  if (db.IsSet()) db->Lock();
-  if (!AttachTo(status, db, attached)) {
-    if (db.IsSet()) db->Unlock();
-    return false;
-  }
-  mHeld = attached;
+  if (!AttachTo(status, Db(), attached)) return false;
+  // The hold keeps a level of the lock of its own; the attach's goes with it.
+  attached.db->Lock();
+  mHeldDb = attached.keep;
+  mHeldSlot = attached.table_slot;
   mHeldGeneration = attached.db->Generation();
   mHoldDepth = 1;
   mHolder.store(GetCurrentThreadId(), std::memory_order_relaxed);
@@ -91,15 +86,16 @@ void QX_DbDbTable::HoldEnd() {
   QX_ASSERT(mHoldDepth > 0 && mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId());
   if (--mHoldDepth > 0) return;
   mHolder.store(0, std::memory_order_relaxed);
-  Attached held;
-  std::swap(held, mHeld);
-  held.db->Unlock();
+  QX_Ref<QX_Db> db = mHeldDb;
+  mHeldDb = nullptr;
+  mHeldSlot = nullptr;
+  db->Unlock();
 }
 
 bool QX_DbDbTable::CheckStatus(QX_Status& status) {
   if (status.Ok()) return true;
   // The holder's later calls attach as any other's: and so fail.
-  if (mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId()) mHeld.table_slot = nullptr;
+  if (mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId()) mHeldSlot = nullptr;
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
   mDb = nullptr;
   return false;
@@ -208,7 +204,6 @@ bool QX_DbDbTable::HoldsRecord(uint32_t unique_id) {
 void QX_DbDbTable::RecordDeleteById(QX_Status& status, uint32_t unique_id) {
   Attached at;
   if (!Attach(status, at)) return;
-  QX_MutexLock<QX_Db> lock(*at.db);
   QX_Ref<QX_DbRecordSlot> record_slot = at.db->RecordRead(status, at.table_slot, static_cast<int32_t>(unique_id));
   if (record_slot.IsSet()) at.db->RecordDelete(status, at.table_slot, record_slot.Get());
 }
@@ -221,10 +216,10 @@ void QX_DbDbTable::DecodeSlot(QX_Status& status, QX_DbRecordSlot* record_slot, u
 }
 
 void QX_DbDbTable::RecordReadAt(QX_Status& status, int32_t position, QX_Record* record) {
+  // The slot may be the cached object that another thread changes: the
+  // attach keeps the lock until the record is decoded.
   Attached at;
   if (!Attach(status, at)) return;
-  // The slot may be the cached object that another thread changes.
-  QX_MutexLock<QX_Db> lock(*at.db);
   QX_Ref<QX_DbRecordSlot> record_slot = at.db->RecordReadAt(status, at.table_slot, position, QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), record_slot.IsSet() ? record_slot->mSlotId : 0, record);
 }
@@ -242,7 +237,6 @@ void QX_DbDbTable::ReadById(QX_Status& status, uint32_t unique_id, QX_Record* re
                             const std::vector<const QX_SchemaField*>* only) {
   Attached at;
   if (!Attach(status, at)) return;
-  QX_MutexLock<QX_Db> lock(*at.db);
   QX_Ref<QX_DbRecordSlot> record_slot =
       at.db->RecordRead(status, at.table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
   DecodeSlot(status, record_slot.Get(), unique_id, record, only);
@@ -258,7 +252,6 @@ void QX_DbDbTable::MemRecordInsert(QX_Status& status, int32_t size, QX_DbMemReco
   QX_ASSERT(!mem_record->mDbRecord.IsSet());
   Attached at;
   if (!Attach(status, at)) return;
-  QX_MutexLock<QX_Db> lock(*at.db);
   mem_record->mDbRecord = QX_NEW QX_DbRecordSlot(QXDB_OFFSET_NEW);
   if (!mem_record->mDbRecord->Resize(size)) {
     status.SetDesc(QXU_Format("Out of memory for a record of %ld bytes.", static_cast<long>(size)));

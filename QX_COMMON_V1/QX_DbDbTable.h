@@ -47,12 +47,24 @@ class QX_DbDbTable : public QX_DbTable {
   QX_Ref<QX_Db> Db();
 
  private:
-  // The file and its table slot for one operation: a reference of its own,
-  // or the hold's when the calling thread holds the table.
+  // The file and its table slot for one operation: a reference and a hold
+  // of the file's lock of its own until it goes, or the hold's when the
+  // calling thread holds the table. The slot belongs to the structure read
+  // under that lock: another thread that finds the file changed by another
+  // process reads the structure again, and the old slots go, only once the
+  // operation has let the lock go.
   struct Attached {
+    Attached() = default;
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+    ~Attached() {
+      if (locked) db->Unlock();
+    }
+
     QX_Db* db = nullptr;
     QX_DbTableSlot* table_slot = nullptr;
     QX_Ref<QX_Db> keep;
+    bool locked = false;
   };
   // False (the status failed) when the table no longer holds its file.
   bool Attach(QX_Status& status, Attached& attached);
@@ -81,7 +93,8 @@ class QX_DbDbTable : public QX_DbTable {
   // The hold (HoldBegin): its thread, or 0; the rest is the holder's alone,
   // written and read only under the file's lock it keeps.
   std::atomic<uint32_t> mHolder{0};
-  Attached mHeld;
+  QX_Ref<QX_Db> mHeldDb;
+  QX_DbTableSlot* mHeldSlot = nullptr;
   uint32_t mHeldGeneration = 0;
   int32_t mHoldDepth = 0;
 };

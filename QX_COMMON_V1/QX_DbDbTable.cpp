@@ -72,8 +72,8 @@ bool QX_DbDbTable::HoldBegin(QX_Status& status) {
     return true;
   }
   if (!AttachTo(status, Db(), attached)) return false;
-  // The hold keeps a level of the lock of its own; the attach's goes with it.
-  attached.db->Lock();
+  // The attach's hold of the lock becomes the hold's, let go by HoldEnd.
+  attached.locked = false;
   mHeldDb = attached.keep;
   mHeldSlot = attached.table_slot;
   mHeldGeneration = attached.db->Generation();

@@ -1,5 +1,6 @@
 #include "AP_SvrSyncPdaToUsr.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "AP_PdaUpload.h"
 #include "AP_PdaUsrConflict.h"
 #include "AP_RecordCopy.h"
+#include "AP_RegistryKey.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
 #include "AP_TfrEntry.h"
@@ -18,6 +20,7 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Log.h"
+#include "QX_Registry.h"
 #include "QX_Record.h"
 #include "QX_Recordset.h"
 #include "QX_SchemaField.h"
@@ -41,14 +44,34 @@ bool IsPendingTable(int32_t tableId) {
   return false;
 }
 
+// The applied entries' bytes after which the changes deferred so far are
+// written: what the apply holds of an upload stays near this, whatever the
+// upload's size.
+const int64_t kCommitBytes = 4 << 20;
+
+// The id of the user table's RecId index (an index's id is its field's).
+int32_t RecIdIndex(QX_Status& status, QX_SchemaTable* usrTable) {
+  const QX_SchemaField* recId = usrTable->FindFieldByName(FLD_RecId);
+  if (!recId) status.SetDesc(QXU_Format("*** Table '%s' has no RecId ***", usrTable->Name().c_str()));
+  return recId ? recId->Id() : -1;
+}
+
 // The user table ordered by RecId.
 void OpenByRecId(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& db, QX_SchemaTable* usrTable) {
-  const QX_SchemaField* recId = usrTable->FindFieldByName(FLD_RecId);
-  if (!recId) {
-    status.SetDesc(QXU_Format("*** Table '%s' has no RecId ***", usrTable->Name().c_str()));
-    return;
-  }
-  RS_RsForTable(rs, status, db, usrTable, recId->Id());
+  const int32_t index = RecIdIndex(status, usrTable);
+  if (status.Ok()) RS_RsForTable(rs, status, db, usrTable, index);
+}
+
+// The same for the check, which must leave the file as it is: null (the
+// status Ok) when the file does not hold the table, which then holds no
+// record; neither the file nor the table is made.
+void OpenExistingByRecId(QX_Ref<QX_Recordset>& rs, QX_Status& status, QX_Db* db, const QX_Path& path,
+                         const QX_Schema& usrSchema, QX_SchemaTable* usrTable) {
+  rs = nullptr;
+  int32_t hint = -1;
+  const int32_t index = RecIdIndex(status, usrTable);
+  if (status.Ok() && db && db->TableSlotFind(usrTable->Id(), hint))
+    rs = RS_OpenTableWhere(status, usrSchema, usrTable->Id(), 0, 0, index, QX_DbDbTableCreate(path, false));
 }
 
 // The record's text with the first SyncFlags value told as the device's
@@ -97,23 +120,53 @@ QX_String AP_SvrSyncPdaToUsr::SafeFileName(const QX_String& name) {
   return safe.c_str();
 }
 
+int64_t AP_SvrSyncPdaToUsr::MaxUploadBytes() {
+  QX_Status status;
+  const QX_String text = QX_Registry(AP_REGISTRY_KEY).GetString(status, kMaxUploadSetting, "");
+  const long long megabytes = status.Ok() ? atoll(text.c_str()) : 0;
+  return (megabytes > 0 && megabytes <= kMaxUploadMBCeiling ? megabytes : kMaxUploadMBDefault) << 20;
+}
+
 void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
+  mRefused = false;
   if (!status.Ok()) return;
   QXU_Log("SyncPdaToUsr() using db: '%s'", mUsrDbPath.c_str());
-  BuildHumanReadableFile(status);
-  // The check reads the same tables and indexes as the apply: inside the
-  // apply's scope they are read once. It changes nothing, so a refused
-  // upload leaves the scope with nothing to write.
-  const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
-  QX_DbCacheUse scope(true);
-  Validate(status);
+  CheckSize(status);
+  if (status.Ok()) BuildHumanReadableFile(status);
+  if (!status.Ok()) return;
+  // Held across the check and the apply, so that the file's structure is
+  // read once; a missing file is made only for an upload that is taken.
+  QX_Ref<QX_Db> keptOpen;
+  if (QXU_FileExists(mUsrDbPath)) keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
+  Validate(status, keptOpen.Get());
+  if (!status.Ok()) {
+    QXU_Log("%s", status.Description().c_str());
+    return;
+  }
+  if (!keptOpen.IsSet()) keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   if (!status.Ok()) return;
+  QX_DbCacheUse scope(true);
   DeletePendingTxns(status);
-  ApplyEntries(status, in);
+  ApplyEntries(status, in, keptOpen.Get());
   WriteDbCheckReport(status);
   scope.End(status);
+}
+
+void AP_SvrSyncPdaToUsr::CheckSize(QX_Status& status) {
+  AP_FileInputStream in(mUploadPath);
+  in.Open(status);
+  if (!status.Ok()) return;
+  const int64_t size = in.Size();
+  const int64_t limit = MaxUploadBytes();
+  if (size <= limit) return;
+  mRefused = true;
+  status.SetDesc(QXU_Format("The upload of '%s' was not applied: it holds %lld bytes, more than the %lld MB that "
+                            "the setting '%s' allows.",
+                            mUserName.c_str(), static_cast<long long>(size), static_cast<long long>(limit >> 20),
+                            kMaxUploadSetting));
+  QXU_Log("%s", status.Description().c_str());
 }
 
 bool AP_SvrSyncPdaToUsr::FindTables(QX_Status& status, int32_t tableId, QX_SchemaTable*& pdaTable,
@@ -133,7 +186,7 @@ bool AP_SvrSyncPdaToUsr::FindTables(QX_Status& status, int32_t tableId, QX_Schem
   return true;
 }
 
-void AP_SvrSyncPdaToUsr::Validate(QX_Status& status) {
+void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
@@ -143,17 +196,17 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status) {
   while (entry.Read(status, in)) {
     if (!usrTable || usrTable->Id() != entry.TableId()) {
       if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) break;
-      OpenByRecId(rs, status, mUsrDbPath, usrTable);
+      OpenExistingByRecId(rs, status, usrDb, mUsrDbPath, mUsrSchema, usrTable);
       if (!status.Ok()) break;
     }
     QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
     if (!entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) break;
     const bool isNew = (GetSyncFlags(*pdaRecord) & SF_PDA_NEW) != 0;
-    if (isNew && usrTable->Id() == AP_TableId::kUserConfig) {
-      status.SetDesc("SyncPdaToUsr() refuses a new 'UserConfig' record from a device.");
-      break;
+    if (isNew) {
+      CheckNewRecId(status, rs.Get(), usrTable, *pdaRecord);
+      continue;
     }
-    if (isNew || !FindDesktopRecord(status, *rs, pdaTable, *pdaRecord)) continue;
+    if (!FindDesktopRecord(status, rs.Get(), pdaTable, *pdaRecord)) continue;
     if (IsPendingTable(usrTable->Id()) && (GetSyncFlags(*rs->GetRecord()) & SF_PDA_TXN_DEL)) {
       status.SetDesc(
           QXU_Format("The upload changes the '%s' record RecId(%ld), which the device keeps open and "
@@ -165,9 +218,30 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status) {
   if (!status.Ok()) status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
 }
 
-bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable,
+void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable,
+                                       QX_Record& pdaRecord) {
+  const long recId = static_cast<long>(GetRecId(pdaRecord));
+  if (usrTable->Id() == AP_TableId::kUserConfig) {
+    status.SetDesc("SyncPdaToUsr() refuses a new 'UserConfig' record from a device.");
+  } else if (recId <= 0) {
+    status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld); record ids start at 1.",
+                              usrTable->Name().c_str(), recId));
+  } else if (rs && rs->FindRecId(status, recId) && !(GetSyncFlags(*rs->GetRecord()) & SF_PDA_NEW)) {
+    // Record ids are unique in a file. Only a record the device made itself
+    // (an earlier upload of it, or one kept open) may be replaced by its
+    // new copy; another record of that id means the device's ids and the
+    // desktop's have met, and its data waits until the user's data is
+    // refreshed.
+    status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
+                              "already holds for another record.",
+                              usrTable->Name().c_str(), recId));
+  }
+  mRefused = !status.Ok();
+}
+
+bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* pdaTable,
                                            QX_Record& pdaRecord) {
-  if (rs.FindRecId(status, GetRecId(pdaRecord)) || !status.Ok()) return status.Ok();
+  if (rs && (rs->FindRecId(status, GetRecId(pdaRecord)) || !status.Ok())) return status.Ok();
   const QX_String text =
       QXU_Format("'%s' record not found in desktop database.  See log for detail.", pdaTable->Name().c_str());
   QX_String record;
@@ -178,11 +252,12 @@ bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset& rs, 
   return false;
 }
 
-void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in) {
+void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in, QX_Db* usrDb) {
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
   QX_Ref<QX_Recordset> rs;
   QX_SchemaTable* pdaTable = nullptr;
   QX_SchemaTable* usrTable = nullptr;
+  int64_t deferred = 0;
   while (status.Ok() && entry.Read(status, in)) {
     if (!usrTable || usrTable->Id() != entry.TableId()) {
       if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) return;
@@ -193,6 +268,12 @@ void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in) {
     }
     QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
     if (entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) ApplyEntry(status, *rs, pdaTable, usrTable, *pdaRecord);
+    // The scope would keep every changed record until its end: a large
+    // upload goes to the file in steps instead.
+    deferred += entry.Bytes().Length();
+    if (deferred < kCommitBytes) continue;
+    if (usrDb) usrDb->CommitDeferred(status);
+    deferred = 0;
   }
 }
 
@@ -205,7 +286,7 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
     // they are replaced, not added twice.
     const bool held = rs.FindRecId(status, GetRecId(pdaRecord)) && (GetSyncFlags(*rs.GetRecord()) & SF_PDA_NEW);
     if (!held && status.Ok()) rs.AddNew(status);
-  } else if (FindDesktopRecord(status, rs, pdaTable, pdaRecord)) {
+  } else if (FindDesktopRecord(status, &rs, pdaTable, pdaRecord)) {
     desktopFlags = GetSyncFlags(*rs.GetRecord());
   }
   if (!status.Ok()) return;
@@ -248,16 +329,20 @@ void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {
   dumpPath.SetExt("txt");
   QX_File dump(dumpPath, "w+b");
   dump.Open(status);
+  if (!status.Ok()) return;
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
-  while (entry.Read(status, in)) {
+  // An entry that cannot be read ends the dump with the reason; the check
+  // that follows refuses the upload for it.
+  QX_Status entryStatus;
+  while (status.Ok() && entry.Read(entryStatus, in)) {
     QX_SchemaTable* pdaTable = mPdaSchema.FindTable(entry.TableId());
     if (!pdaTable) {
-      status.SetDesc(QXU_Format("BuildHumanReadableFile() was unable to find SchemaTable matching SchemaTableId '%d'",
-                                entry.TableId()));
-      return;
+      entryStatus.SetDesc(QXU_Format(
+          "BuildHumanReadableFile() was unable to find SchemaTable matching SchemaTableId '%d'", entry.TableId()));
+      break;
     }
     QX_Ref<QX_Record> record(QX_NEW QX_Record());
-    if (!entry.DecodeRecord(status, pdaTable, record.Get())) return;
+    if (!entry.DecodeRecord(entryStatus, pdaTable, record.Get())) break;
     if (entry.TableId() == AP_TableId::kUserConfig) {
       const QX_SchemaField* nameField = pdaTable->FindField(kPdaUserNameField);
       QX_String value;
@@ -267,6 +352,7 @@ void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {
       dump.WriteLine(status, DumpLine(pdaTable, *record).c_str());
     }
   }
+  if (!entryStatus.Ok()) dump.WriteLine(status, ("*** " + entryStatus.Description() + " ***").c_str());
 }
 
 void AP_SvrSyncPdaToUsr::DeletePendingTxns(QX_Status& status) {

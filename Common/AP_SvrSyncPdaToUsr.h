@@ -6,11 +6,16 @@
 // replaces them. Besides, a readable dump of the upload is written beside
 // it, and the device's database-check rows become a text report.
 //
-// The whole upload is checked before anything changes: every entry must
-// decode, name a table a device may send, and, unless it is new, name a
-// record the user database holds. A refused upload applies nothing and the
-// status says why. The changes are made in one cache-use scope, so that
-// they reach the database together.
+// The whole upload is checked before anything changes: it must not be larger
+// than the setting "Server_MaxUploadMB" allows, and every entry must decode,
+// name a table a device may send, and, unless it is new, name a record the
+// user database holds; a new one needs a RecId above 0 that the user
+// database holds for no record but the device's own. A refused upload
+// leaves the user database as it was, byte for byte, and the status says
+// why. The apply reads the upload entry by entry and writes its changes in
+// steps of a few MB, so that its memory does not grow with the upload; a
+// failure part-way leaves the entries before it applied, and the same upload
+// applied again replaces the new records it already added.
 #pragma once
 #include "QX_Object.h"
 #include "QX_Path.h"
@@ -21,6 +26,7 @@
 
 class AP_InputStream;
 class AP_TfrEntry;
+class QX_Db;
 class QX_Record;
 class QX_Recordset;
 class QX_SchemaTable;
@@ -32,6 +38,14 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   static const int32_t kPdaWins = 1;
   static const int32_t kQuickBooksWins = 2;
 
+  // The registry value of the largest upload taken, in MB: decimal text;
+  // missing, not a number, or out of range gives the default.
+  static constexpr const char* kMaxUploadSetting = "Server_MaxUploadMB";
+  static const int64_t kMaxUploadMBDefault = 256;
+  // Offsets in a database file are 32-bit.
+  static const int64_t kMaxUploadMBCeiling = 2048;
+  static int64_t MaxUploadBytes();
+
   // companyRecId and userRecId go into the conflict rows, which tell users
   // apart by them: callers give the user's own ids.
   AP_SvrSyncPdaToUsr(const QX_Schema& svrSchema, const QX_Schema& pdaSchema, const QX_Schema& usrSchema,
@@ -39,6 +53,11 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
                      int32_t conflictSetting, const QX_Path& adminDbPath, int32_t companyRecId, int32_t userRecId);
 
   void SyncPdaToUsr(QX_Status& status);
+  // After SyncPdaToUsr failed: true when it refused the upload for its size
+  // or for a new record's RecId, changing nothing. The device is told: its
+  // data waits on it until the cause is gone (a refresh of the user's data
+  // for a RecId).
+  bool Refused() const { return mRefused; }
 
   // The upload as text, one line per entry, beside it with extension "txt".
   void BuildHumanReadableFile(QX_Status& status);
@@ -57,14 +76,20 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   // The device and user tables of an entry; null (the status failed) for a
   // table a device may not send.
   bool FindTables(QX_Status& status, int32_t tableId, QX_SchemaTable*& pdaTable, QX_SchemaTable*& usrTable);
-  // Every entry checked; nothing changes.
-  void Validate(QX_Status& status);
-  void ApplyEntries(QX_Status& status, AP_InputStream& in);
+  // Refuses an upload larger than the setting allows, before reading it.
+  void CheckSize(QX_Status& status);
+  // Every entry checked against the user database held open (null: there
+  // is no file yet); nothing changes, not even a table is made.
+  void Validate(QX_Status& status, QX_Db* usrDb);
+  // Fails for a new record that may not be added under its RecId.
+  void CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable, QX_Record& pdaRecord);
+  void ApplyEntries(QX_Status& status, AP_InputStream& in, QX_Db* usrDb);
   void ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
                   QX_Record& pdaRecord);
   // Positions the recordset on the desktop record of the device record's
-  // RecId; fails, logging the device record, when there is none.
-  bool FindDesktopRecord(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_Record& pdaRecord);
+  // RecId; fails, logging the device record, when there is none (a null
+  // recordset: a table the file lacks).
+  bool FindDesktopRecord(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* pdaTable, QX_Record& pdaRecord);
 
   const QX_Schema& mSvrSchema;
   const QX_Schema& mPdaSchema;
@@ -76,4 +101,5 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   QX_Path mAdminDbPath;
   int32_t mCompanyRecId;
   int32_t mUserRecId;
+  bool mRefused = false;
 };

@@ -251,7 +251,10 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
     // request's own is applied.
     if (CarriesUpload(request)) {
       QXU_Log("PdaToUsr file received '%s'", UploadPath().c_str());
-      ApplyPdaToUsr(status);
+      // The stored state keeps this upload as not taken: the device, told
+      // why, sends it again, and it is refused again until the user's data
+      // is refreshed.
+      if (!ApplyPdaToUsr(status)) return AnswerFailure(status, "Upload");
     } else {
       QXU_Log("No PdaToUsr file came with this sync; nothing to apply.");
     }
@@ -265,7 +268,7 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   }
 
   // Stored as received but not prepared: the round trip below is the retry.
-  if (!RoundTrip(status)) return AnswerRoundTripFailure(status);
+  if (!RoundTrip(status)) return AnswerFailure(status, "Round trip");
 
   PrepareUsrToPda(status, stored);
   if (!status.Ok()) return TXWR_ERROR;
@@ -316,13 +319,14 @@ bool AP_TxnLogonWorkerServer::RoundTrip(QX_Status& status) {
   return status.Ok();
 }
 
-int32_t AP_TxnLogonWorkerServer::AnswerRoundTripFailure(QX_Status& status) {
-  // The stored state stays received and not prepared, so the device's next
-  // logon retries the round trip without applying its upload again.
+int32_t AP_TxnLogonWorkerServer::AnswerFailure(QX_Status& status, const char* step) {
+  // After a round trip's failure the stored state stays received and not
+  // prepared, so the device's next logon retries the round trip without
+  // applying its upload again.
   const QX_String failure = status.Description();
   status.Reset();
   AP_SocketServer::AddEvent(QXU_Format("*** '%s' - %s ***", mPdaName.c_str(), failure.c_str()));
-  QXU_Log("Round trip of '%s' failed: %s", mPdaName.c_str(), failure.c_str());
+  QXU_Log("%s of '%s' failed: %s", step, mPdaName.c_str(), failure.c_str());
   return AnswerMessage(status, failure);
 }
 
@@ -330,10 +334,11 @@ void AP_TxnLogonWorkerServer::RefreshAll(QX_Status& status) {
   AP_SvrSyncUsrToPda(UsrSchema, PdaSchema, mUsrDbPath, nullptr).SetupRefreshAll(status);
 }
 
-void AP_TxnLogonWorkerServer::ApplyPdaToUsr(QX_Status& status) {
-  AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, mPdaName, UploadPath(), mUsrDbPath, 0, PTH_MelvarAdminDbPath(),
-                     m_UsrCompanyRecId, mUsrRecId)
-      .SyncPdaToUsr(status);
+bool AP_TxnLogonWorkerServer::ApplyPdaToUsr(QX_Status& status) {
+  AP_SvrSyncPdaToUsr apply(SvrSchema, PdaSchema, UsrSchema, mPdaName, UploadPath(), mUsrDbPath, 0,
+                           PTH_MelvarAdminDbPath(), m_UsrCompanyRecId, mUsrRecId);
+  apply.SyncPdaToUsr(status);
+  return status.Ok() || !apply.Refused();
 }
 
 void AP_TxnLogonWorkerServer::PrepareUsrToPda(QX_Status& status, TfrStateServer& stored) {

@@ -41,10 +41,13 @@ class AP_TxnLogonWorkerServer : public QX_TxnWorker, public AP_TxnLogonOwner {
   // Carries the user's data through QuickBooks when the company syncs on
   // each device logon; false with the failure in the status.
   bool RoundTrip(QX_Status& status);
-  // Shows the device the round trip's failure; nothing is prepared or sent.
-  int32_t AnswerRoundTripFailure(QX_Status& status);
+  // Shows the device the failure of a step ("Round trip", "Upload") and
+  // logs it; nothing is prepared or sent.
+  int32_t AnswerFailure(QX_Status& status, const char* step);
   void RefreshAll(QX_Status& status);
-  void ApplyPdaToUsr(QX_Status& status);
+  // False, the status failed, when the upload was refused and nothing of it
+  // changed.
+  bool ApplyPdaToUsr(QX_Status& status);
   // Writes the download and, in the same database change, the stored state
   // marked as prepared.
   void PrepareUsrToPda(QX_Status& status, TfrStateServer& stored);

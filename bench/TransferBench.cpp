@@ -3,11 +3,21 @@
 // incremental one of 10 changed invoices, and to apply an upload of 10 new
 // invoices of 5 lines. Beside them, what one would do instead of a download
 // of changes: ship the whole user database compressed with zlib.
+//
+// Then the memory an upload's apply takes, for uploads of 1, 10 and 100 MB
+// of new invoices with full memos: the peak working set of a process that
+// applies it, beside that of a process that only looks up, in the database
+// the apply left, every record the upload named (the database's own working
+// set for those records). Each runs in a child of its own, since a process's
+// peak never falls. Last, an upload over the size limit, refused unread.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "AP_DbUtility.h"
@@ -16,6 +26,12 @@
 #include "AP_Schema.h"
 #include "AP_SvrSyncPdaToUsr.h"
 #include "AP_SvrSyncUsrToPda.h"
+#include "AP_FileInputStream.h"
+#include "AP_FileOutputStream.h"
+#include "AP_SyncUtility.h"
+#include "AP_TfrEntry.h"
+#include "QX_Record.h"
+#include "QX_SchemaTable.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -35,10 +51,133 @@ double Download(const QX_Path& usrDb, const QX_Path& target) {
   return seconds;
 }
 
+const int kMemoLength = 4000;
+const double kMB = 1024.0 * 1024.0;
+
+// New device invoices, each with a memo of the length, until the file holds
+// bytes.
+void WriteUpload(const QX_Path& path, int64_t bytes, int memoLength) {
+  QX_Status status;
+  AP_FileOutputStream out(path);
+  out.Open(status);
+  QX_SchemaTable* table = PdaSchema.FindTable(8100);
+  AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
+  const std::string memo(static_cast<size_t>(memoLength), 'm');
+  int64_t written = 0;
+  for (int32_t recId = 5000000; status.Ok() && written < bytes; ++recId) {
+    QX_Ref<QX_Record> invoice(QX_NEW QX_Record());
+    invoice->FieldBySchemaField(table->FindField(8101), true)->SetInt32(recId);
+    invoice->FieldBySchemaField(table->FindField(8104), true)->SetInt32(SF_PDA_NEW);
+    invoice->FieldBySchemaField(table->FindField(8119), true)->SetString(QXU_Format("D%d", recId));
+    invoice->FieldBySchemaField(table->FindField(8154), true)->SetString(memo.c_str());
+    entry.Write(status, out, 8100, 0, 0, table, invoice.Get());
+    written += entry.Bytes().Length();
+  }
+  out.Close(status);
+  Check(status, "writing a large upload");
+}
+
+int64_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<int64_t>(counters.PeakWorkingSetSize);
+}
+
+// Child: applies the upload to the user database.
+int ApplyChild(const QX_Path& usrDb, const QX_Path& upload) {
+  QX_Status status;
+  AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, "bench", upload, usrDb, 0,
+                     QX_Path(usrDb.GetDriveDir()) + "MelvarAdmin.krv", 1, 1)
+      .SyncPdaToUsr(status);
+  Check(status, "applying a large upload");
+  printf("%lld\n", static_cast<long long>(PeakWorkingSet()));
+  return 0;
+}
+
+// Child: finds and reads every record the upload names, as the apply does.
+int LookUpChild(const QX_Path& usrDb, const QX_Path& upload) {
+  QX_Status status;
+  AP_FileInputStream in(upload);
+  in.Open(status);
+  AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
+  QX_Ref<QX_Recordset> rs;
+  while (entry.Read(status, in)) {
+    QX_SchemaTable* table = UsrSchema.FindTable(entry.TableId());
+    if (!rs.IsSet()) RS_RsForTable(rs, status, usrDb, table, table->FindFieldByName("RecId")->Id());
+    QX_Ref<QX_Record> record(QX_NEW QX_Record());
+    if (!entry.DecodeRecord(status, PdaSchema.FindTable(entry.TableId()), record.Get())) break;
+    if (!rs->FindRecId(status, GetRecId(*record)) && status.Ok()) status.SetDesc("a record of the upload is missing");
+    if (status.Ok()) rs->GetRecord();
+  }
+  Check(status, "looking up the upload's records");
+  printf("%lld\n", static_cast<long long>(PeakWorkingSet()));
+  return 0;
+}
+
+// Runs this program with the arguments; the number it prints.
+int64_t RunChild(const std::string& arguments) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION child = {};
+  std::string line = std::string("\"") + self + "\" " + arguments;
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) {
+    printf("could not start %s\n", line.c_str());
+    exit(1);
+  }
+  CloseHandle(writeEnd);
+  std::string output;
+  char buffer[256];
+  DWORD got = 0;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  CloseHandle(readEnd);
+  if (code != 0) {
+    printf("%s", output.c_str());
+    exit(1);
+  }
+  return atoll(output.c_str());
+}
+
+void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, int memoLength) {
+  QX_Status status;
+  const QX_Path db = folder + QXU_Format("apply%d.krv", megabytes);
+  const QX_Path upload = folder + QXU_Format("apply%d_PdaToUsr.tfr", megabytes);
+  QXU_FileCopy(status, usrDb, db);
+  Check(status, "copying the user database");
+  WriteUpload(upload, static_cast<int64_t>(megabytes) * 1024 * 1024, memoLength);
+  const std::string files = std::string("\"") + db.c_str() + "\" \"" + upload.c_str() + "\"";
+  const double start = Seconds();
+  const int64_t applyPeak = RunChild("apply " + files);
+  const double seconds = Seconds() - start;
+  const int64_t lookUpPeak = RunChild("lookup " + files);
+  printf("upload of %lld bytes applied in %.1f s: peak working set %.1f MB; the database's own for its records "
+         "%.1f MB; apply / database = %.2f (%+.1f MB)\n",
+         static_cast<long long>(QX_File(upload, "rb").Size()), seconds, applyPeak / kMB, lookUpPeak / kMB,
+         static_cast<double>(applyPeak) / lookUpPeak, (applyPeak - lookUpPeak) / kMB);
+  QXU_FileDelete(status, db);
+  QXU_FileDelete(status, upload);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   AP_SchemaInit();
+  if (argc == 4 && strcmp(argv[1], "apply") == 0) return ApplyChild(argv[2], argv[3]);
+  if (argc == 4 && strcmp(argv[1], "lookup") == 0) return LookUpChild(argv[2], argv[3]);
   QX_Status status;
   const QX_Path folder = QXU_GetTempDir() + QXU_Format("transfer_bench_%lu", GetCurrentProcessId());
   // Process ids repeat: a folder an earlier run left is emptied first.
@@ -91,6 +230,9 @@ int main() {
   const double apply = Seconds() - start;
   Check(status, "applying the upload");
   printf("upload of 10 new invoices of 5 lines applied in %.3f s; / zlib = %.3f\n", apply, apply / zlibSeconds);
+
+  if (getenv("BIG")) { MeasureApply(folder, usrDb, 100, 4 << 20); return 0; }
+  for (int megabytes : {1, 10, 100}) MeasureApply(folder, usrDb, megabytes, kMemoLength);
   SetCurrentDirectoryA(QXU_GetTempDir().c_str());
   QXU_RemoveTree(status, folder);
   QXU_RemoveDirectory(folder);

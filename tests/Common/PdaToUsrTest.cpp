@@ -13,6 +13,7 @@
 
 #include "AP_DevSyncPdaToUsr.h"
 #include "AP_DevSyncUsrToPda.h"
+#include "AP_RegistryKey.h"
 #include "AP_SvrSyncPdaToUsr.h"
 #include "AP_SvrSyncUsrToPda.h"
 #include "AP_SyncUsrToPda.h"
@@ -25,6 +26,7 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_Registry.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "TestHooks.h"
@@ -44,6 +46,22 @@ void AddClass(const QX_Schema& schema, const QX_Path& db, int32_t recId, int32_t
 
 std::vector<std::string> Classes(const QX_Schema& schema, const QX_Path& db) {
   return TableRows(schema, db, kClass, {1301, 1309, 1304});
+}
+
+// The file's bytes; empty for a missing file.
+std::vector<char> FileBytes(const QX_Path& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const QX_Path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One upload entry: table id, body length, body.
+std::vector<uint8_t> Entry(int32_t tableId, const std::vector<uint8_t>& body) {
+  return Bytes().Word(tableId).Word(static_cast<uint32_t>(body.size())).Append(body).Data();
 }
 
 std::vector<std::string> Lines(const QX_Path& path) {
@@ -73,11 +91,13 @@ class PdaToUsrTest : public ::testing::Test {
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   }
 
-  void Apply(QX_Status& status, int32_t setting = 0, const QX_Path& usr = QX_Path(), int32_t userRecId = 5,
+  // Whether the apply refused the upload for a reason the device is told.
+  bool Apply(QX_Status& status, int32_t setting = 0, const QX_Path& usr = QX_Path(), int32_t userRecId = 5,
              const char* userName = "anne") {
-    AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, userName, mUpload, usr.IsEmpty() ? mUsr : usr, setting, mAdmin,
-                       3, userRecId)
-        .SyncPdaToUsr(status);
+    AP_SvrSyncPdaToUsr apply(SvrSchema, PdaSchema, UsrSchema, userName, mUpload, usr.IsEmpty() ? mUsr : usr, setting,
+                             mAdmin, 3, userRecId);
+    apply.SyncPdaToUsr(status);
+    return apply.Refused();
   }
 
   void ApplyOk(int32_t setting = 0) {
@@ -187,6 +207,7 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
   AddClass(UsrSchema, mUsr, 12, 0x00, "Old");
   AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 40}, {8104, 0x90}}, {}, {}});
   const std::vector<std::string> classes = Classes(UsrSchema, mUsr);
+  const std::vector<char> file = FileBytes(mUsr);
   const std::vector<uint8_t> made = DeviceClassBody(1001, 0x10, "Made");
   Bytes good;
   good.Word(kClass).Word(static_cast<uint32_t>(made.size())).Append(made);
@@ -243,6 +264,13 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
              .Data();
        }(),
        "keeps open"},
+      {"a new record under a RecId the desktop holds",
+       Bytes().Append(good.Data()).Append(Entry(kClass, DeviceClassBody(12, 0x10, "Twin"))).Data(),
+       "'Class' record from the device has RecId(12), which the desktop database already holds"},
+      {"a new record with RecId 0",
+       Bytes().Append(good.Data()).Append(Entry(kClass, DeviceClassBody(0, 0x10, "Zero"))).Data(),
+       "RecId(0); record ids start at 1"},
+      {"a table no schema has", Bytes().Append(good.Data()).Append(Entry(4242, made)).Data(), "SchemaTableId '4242'"},
   };
   for (const auto& c : cases) {
     {
@@ -254,6 +282,7 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
     EXPECT_FALSE(status.Ok()) << c.what;
     EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find(c.says))
         << c.what << ": " << status.Description().c_str();
+    EXPECT_TRUE(file == FileBytes(mUsr)) << c.what << ": the user database changed";
     EXPECT_EQ(classes, Classes(UsrSchema, mUsr)) << c.what;
     EXPECT_EQ(std::vector<std::string>{"40|144"}, TableRows(UsrSchema, mUsr, kInvoice, {8101, 8104})) << c.what;
   }
@@ -265,6 +294,122 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
   EXPECT_TRUE(TableRows(UsrSchema, mUsr, kInvoice, {8101}).empty());
   EXPECT_EQ(classes, Classes(UsrSchema, mUsr));
   EXPECT_TRUE(Lines(mFolder.File("anne_PdaToUsr.txt")).empty());
+}
+
+// Record ids are unique in a file: a new record may take a RecId only when no
+// record holds it but the device's own earlier copy, which it replaces. Any
+// other refuses the upload whole, the file untouched (no table made for the
+// device's check row either), naming table and RecId to the log and the
+// device.
+TEST_F(PdaToUsrTest, ANewRecordUnderAHeldOrImpossibleRecIdIsRefusedWithTheFileUntouched) {
+  const std::vector<uint8_t> checkRow = [] {
+    QX_Ref<QX_Record> row(QX_NEW QX_Record());
+    const QX_SchemaTable* table = PdaSchema.FindTable(kDbCheck);
+    row->FieldBySchemaField(table->FindField(601), true)->SetInt32(1);
+    row->FieldBySchemaField(table->FindField(604), true)->SetInt32(0x10);
+    row->FieldBySchemaField(table->FindField(605), true)->SetString("check line");
+    QX_Buffer body;
+    QX_DbUtility::RecordToBuffer(table, row.Get(), body);
+    return Entry(kDbCheck, std::vector<uint8_t>(body.Data(), body.Data() + body.Length()));
+  }();
+  const struct {
+    const char* what;
+    int32_t desktopFlags;  // of the desktop's Class 12
+    std::vector<uint8_t> upload;
+    const char* says;  // empty: taken, replacing the desktop's copy
+  } cases[] = {
+      {"the 41-byte upload", 0x00, Entry(kClass, DeviceClassBody(12, 0x10, "Made 12")),
+       "new 'Class' record from the device has RecId(12), which the desktop database already holds"},
+      {"a desktop change pending", 0x02, Entry(kClass, DeviceClassBody(12, 0x10, "Made 12")), "RecId(12), which"},
+      {"after a device check row", 0x00,
+       Bytes().Append(checkRow).Append(Entry(kClass, DeviceClassBody(12, 0x10, "Made 12"))).Data(), "RecId(12), which"},
+      {"RecId 0", 0x00, Entry(kClass, DeviceClassBody(0, 0x10, "Made 12")),
+       "new 'Class' record from the device has RecId(0); record ids start at 1"},
+      {"a negative RecId", 0x00, Entry(kClass, DeviceClassBody(-7, 0x10, "Made 12")),
+       "new 'Class' record from the device has RecId(-7)"},
+      {"the device's own earlier copy", 0x10, Entry(kClass, DeviceClassBody(12, 0x10, "Made 12")), ""},
+  };
+  ASSERT_EQ(41u, cases[0].upload.size());
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    // Made by its Class table first: the file has no DbCheck table.
+    const QX_Path usr = folder.File("anne.krv");
+    mUpload = folder.File("anne_PdaToUsr.tfr");
+    AddClass(UsrSchema, usr, 12, c.desktopFlags, "Desktop 12");
+    AddUser(usr, 5);
+    WriteFile(mUpload, c.upload);
+    const std::vector<char> before = FileBytes(usr);
+    LogCapture log;
+    QX_Status status;
+    const bool refused = Apply(status, 0, usr);
+    if (*c.says) {
+      EXPECT_TRUE(refused) << c.what;
+      EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find(c.says))
+          << c.what << ": " << status.Description().c_str();
+      EXPECT_TRUE(log.Contains(c.says)) << c.what;
+      EXPECT_TRUE(before == FileBytes(usr)) << c.what << ": the user database changed";
+    } else {
+      EXPECT_TRUE(status.Ok()) << c.what << ": " << status.Description().c_str();
+      EXPECT_EQ(std::vector<std::string>{"12|Made 12|16"}, Classes(UsrSchema, usr)) << c.what;
+    }
+  }
+}
+
+// The largest upload taken is a setting in MB; an upload beyond it is
+// refused from its size alone, before a byte of it is read (these are
+// sparse files of zeros, whose first entry would fail otherwise).
+class PdaUploadLimitInRegistry : public PdaToUsrTest {
+ protected:
+  void SetUp() override {
+    PdaToUsrTest::SetUp();
+    QX_Status status;
+    mOld = QX_Registry(AP_REGISTRY_KEY).GetString(status, AP_SvrSyncPdaToUsr::kMaxUploadSetting, "");
+  }
+  void TearDown() override { Set(mOld.IsEmpty() ? nullptr : mOld.c_str()); }
+  // Null removes the value.
+  static void Set(const char* value) {
+    QX_Status status;
+    if (value)
+      QX_Registry(AP_REGISTRY_KEY).SetString(status, AP_SvrSyncPdaToUsr::kMaxUploadSetting, value);
+    else
+      QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, AP_SvrSyncPdaToUsr::kMaxUploadSetting);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  QX_String mOld;
+};
+
+TEST_F(PdaUploadLimitInRegistry, AnUploadOverTheLimitIsRefusedUnread) {
+  const int64_t MB = 1 << 20;
+  const struct {
+    const char* setting;  // null: none
+    int64_t size;
+    const char* says;  // the refusal, or the first entry's failure
+  } cases[] = {
+      {"1", MB + 1, "holds 1048577 bytes, more than the 1 MB that the setting 'Server_MaxUploadMB' allows"},
+      {"1", MB, "SchemaTableId '0'"},
+      {nullptr, 256 * MB + 1, "more than the 256 MB"},
+      {"lots", 256 * MB + 1, "more than the 256 MB"},
+      {"0", 256 * MB, "SchemaTableId '0'"},
+      {"9000", 256 * MB + 1, "more than the 256 MB"},
+  };
+  const std::vector<char> before = FileBytes(mUsr);
+  for (const auto& c : cases) {
+    Set(c.setting);
+    QX_Status ignored;
+    QXU_FileDelete(ignored, mUpload);
+    {
+      std::ofstream file(mUpload.c_str(), std::ios::binary);
+      file.seekp(c.size - 1);
+      file.put(0);
+    }
+    const std::string label = std::string(c.setting ? c.setting : "none") + " " + std::to_string(c.size);
+    QX_Status status;
+    const bool refused = Apply(status);
+    EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find(c.says))
+        << label << ": " << status.Description().c_str();
+    EXPECT_EQ(std::string(c.says).find("more than") != std::string::npos, refused) << label;
+    EXPECT_TRUE(before == FileBytes(mUsr)) << label << ": the user database changed";
+  }
 }
 
 TEST(PdaToUsrNames, UnsafeCharactersOfAUserNameBecomeUnderscores) {

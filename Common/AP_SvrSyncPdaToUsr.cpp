@@ -44,11 +44,6 @@ bool IsPendingTable(int32_t tableId) {
   return false;
 }
 
-// The applied entries' bytes after which the changes deferred so far are
-// written: what the apply holds of an upload stays near this, whatever the
-// upload's size.
-const int64_t kCommitBytes = 4 << 20;
-
 // The id of the user table's RecId index (an index's id is its field's).
 int32_t RecIdIndex(QX_Status& status, QX_SchemaTable* usrTable) {
   const QX_SchemaField* recId = usrTable->FindFieldByName(FLD_RecId);
@@ -149,7 +144,7 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   if (!status.Ok()) return;
   QX_DbCacheUse scope(true);
   DeletePendingTxns(status);
-  ApplyEntries(status, in, keptOpen.Get());
+  ApplyEntries(status, in);
   WriteDbCheckReport(status);
   scope.End(status);
 }
@@ -252,12 +247,11 @@ bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset* rs, 
   return false;
 }
 
-void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in, QX_Db* usrDb) {
+void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in) {
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
   QX_Ref<QX_Recordset> rs;
   QX_SchemaTable* pdaTable = nullptr;
   QX_SchemaTable* usrTable = nullptr;
-  int64_t deferred = 0;
   while (status.Ok() && entry.Read(status, in)) {
     if (!usrTable || usrTable->Id() != entry.TableId()) {
       if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) return;
@@ -268,12 +262,6 @@ void AP_SvrSyncPdaToUsr::ApplyEntries(QX_Status& status, AP_InputStream& in, QX_
     }
     QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
     if (entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) ApplyEntry(status, *rs, pdaTable, usrTable, *pdaRecord);
-    // The scope would keep every changed record until its end: a large
-    // upload goes to the file in steps instead.
-    deferred += entry.Bytes().Length();
-    if (deferred < kCommitBytes) continue;
-    if (usrDb) usrDb->CommitDeferred(status);
-    deferred = 0;
   }
 }
 

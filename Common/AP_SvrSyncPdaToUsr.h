@@ -12,10 +12,8 @@
 // user database holds; a new one needs a RecId above 0 that the user
 // database holds for no record but the device's own. A refused upload
 // leaves the user database as it was, byte for byte, and the status says
-// why. The apply reads the upload entry by entry and writes its changes in
-// steps of a few MB, so that its memory does not grow with the upload; a
-// failure part-way leaves the entries before it applied, and the same upload
-// applied again replaces the new records it already added.
+// why. The changes are made in one cache-use scope, so that they reach the
+// database together.
 #pragma once
 #include "QX_Object.h"
 #include "QX_Path.h"
@@ -83,7 +81,7 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   void Validate(QX_Status& status, QX_Db* usrDb);
   // Fails for a new record that may not be added under its RecId.
   void CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable, QX_Record& pdaRecord);
-  void ApplyEntries(QX_Status& status, AP_InputStream& in, QX_Db* usrDb);
+  void ApplyEntries(QX_Status& status, AP_InputStream& in);
   void ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
                   QX_Record& pdaRecord);
   // Positions the recordset on the desktop record of the device record's

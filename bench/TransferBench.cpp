@@ -84,20 +84,31 @@ int64_t PeakWorkingSet() {
   return static_cast<int64_t>(counters.PeakWorkingSetSize);
 }
 
-// Child: applies the upload to the user database.
-int ApplyChild(const QX_Path& usrDb, const QX_Path& upload) {
+void Apply(const QX_Path& usrDb, const QX_Path& upload) {
   QX_Status status;
   AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, "bench", upload, usrDb, 0,
                      QX_Path(usrDb.GetDriveDir()) + "MelvarAdmin.krv", 1, 1)
       .SyncPdaToUsr(status);
-  Check(status, "applying a large upload");
+  Check(status, "applying an upload");
+}
+
+// Child: applies the upload to the user database.
+int ApplyChild(const QX_Path& usrDb, const QX_Path& upload) {
+  Apply(usrDb, upload);
   printf("%lld\n", static_cast<long long>(PeakWorkingSet()));
   return 0;
 }
 
-// Child: finds and reads every record the upload names, as the apply does.
+// Child: what the database itself takes for the upload's records, in the
+// database the apply left: an empty upload applied (what every apply does
+// besides its entries), then every record the upload names found and read,
+// as the apply finds and writes them.
 int LookUpChild(const QX_Path& usrDb, const QX_Path& upload) {
   QX_Status status;
+  const QX_Path empty = upload + ".empty";
+  QX_File(empty, "w+b").Open(status);
+  Check(status, "making an empty upload");
+  Apply(usrDb, empty);
   AP_FileInputStream in(upload);
   in.Open(status);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
@@ -164,12 +175,48 @@ void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, in
   const int64_t applyPeak = RunChild("apply " + files);
   const double seconds = Seconds() - start;
   const int64_t lookUpPeak = RunChild("lookup " + files);
-  printf("upload of %lld bytes applied in %.1f s: peak working set %.1f MB; the database's own for its records "
-         "%.1f MB; apply / database = %.2f (%+.1f MB)\n",
-         static_cast<long long>(QX_File(upload, "rb").Size()), seconds, applyPeak / kMB, lookUpPeak / kMB,
-         static_cast<double>(applyPeak) / lookUpPeak, (applyPeak - lookUpPeak) / kMB);
+  printf("upload of %lld bytes (memos of %d bytes) applied in %.1f s: peak working set %.1f MB; the database's own "
+         "for its records %.1f MB; apply / database = %.2f (%+.1f MB)\n",
+         static_cast<long long>(QX_File(upload, "rb").Size()), memoLength, seconds, applyPeak / kMB,
+         lookUpPeak / kMB, static_cast<double>(applyPeak) / lookUpPeak, (applyPeak - lookUpPeak) / kMB);
   QXU_FileDelete(status, db);
   QXU_FileDelete(status, upload);
+}
+
+// An upload one byte over the limit (a sparse file) is refused from its
+// size, beside reading it once, which applying it would at least take.
+void MeasureRefusal(const QX_Path& upload, const QX_Path& usrDb) {
+  const int64_t size = AP_SvrSyncPdaToUsr::MaxUploadBytes() + 1;
+  HANDLE file = CreateFileA(upload.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  const bool made = file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
+                    SetEndOfFile(file);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!made) {
+    printf("could not make an upload of %lld bytes\n", static_cast<long long>(size));
+    exit(1);
+  }
+  QX_Status status;
+  double start = Seconds();
+  AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, "bench", upload, usrDb, 0,
+                     QX_Path(usrDb.GetDriveDir()) + "MelvarAdmin.krv", 1, 1)
+      .SyncPdaToUsr(status);
+  const double refusal = Seconds() - start;
+  if (status.Ok()) {
+    printf("an upload over the limit was taken\n");
+    exit(1);
+  }
+  start = Seconds();
+  QX_Status reading;
+  AP_FileInputStream in(upload);
+  in.Open(reading);
+  std::vector<char> buffer(1 << 20);
+  while (reading.Ok() && in.Read(reading, buffer.data(), static_cast<int32_t>(buffer.size())) > 0) {
+  }
+  const double read = Seconds() - start;
+  printf("upload of %lld bytes refused in %.4f s; reading it once takes %.3f s; refusal / read = %.4f: %s\n",
+         static_cast<long long>(size), refusal, read, refusal / read, status.Description().c_str());
 }
 
 }  // namespace
@@ -231,8 +278,10 @@ int main(int argc, char** argv) {
   Check(status, "applying the upload");
   printf("upload of 10 new invoices of 5 lines applied in %.3f s; / zlib = %.3f\n", apply, apply / zlibSeconds);
 
-  if (getenv("BIG")) { MeasureApply(folder, usrDb, 100, 4 << 20); return 0; }
   for (int megabytes : {1, 10, 100}) MeasureApply(folder, usrDb, megabytes, kMemoLength);
+  // Few entries of the largest kind: what the apply holds of one entry.
+  MeasureApply(folder, usrDb, 100, 4 << 20);
+  MeasureRefusal(upload, usrDb);
   SetCurrentDirectoryA(QXU_GetTempDir().c_str());
   QXU_RemoveTree(status, folder);
   QXU_RemoveDirectory(folder);

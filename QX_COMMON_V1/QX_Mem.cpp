@@ -45,8 +45,12 @@ struct Stats : QX_MemStats {
 };
 
 // Freed blocks wait here before they go back to the heap, so that a second
-// release of a recent block still finds its "freed" stamp.
+// release of a recent block still finds its "freed" stamp: the last
+// kQuarantine of them, holding no more than kQuarantineBytes of data besides
+// the newest. Without the bound on bytes, a run that frees large blocks (the
+// records of a device upload with long texts) held a thousand of them.
 const int kQuarantine = 1024;
+const int64_t kQuarantineBytes = 4 << 20;
 
 Stats gStats;
 // A spin lock: held for a few instructions per block, and Wine's slim
@@ -69,8 +73,11 @@ void ZeroData(uint8_t* data, size_t size) {
 }
 bool IsPooled(size_t size) { return RawSize(size) <= QX_MemPool::kLargest; }
 
+// A ring, oldest first.
 BlockFields* gQuarantine[kQuarantine];
-int gQuarantineNext;
+int gQuarantineOldest;
+int gQuarantineCount;
+int64_t gQuarantineBytes;
 
 class Guarded {
  public:
@@ -179,7 +186,8 @@ void QXU_MemFree(void* data) {
   BlockFields* b = HeaderOf(data);
   const char* error = nullptr;
   char line[512];
-  BlockFields* evicted = nullptr;
+  BlockFields* evicted[kQuarantine];
+  int evictedCount = 0;
   {
     Guarded lock;
     if (b->magic == kMagicFreed) {
@@ -192,13 +200,23 @@ void QXU_MemFree(void* data) {
       gStats.outstandingCount--;
       gStats.outstandingBytes -= b->size;
       b->magic = kMagicFreed;
-      evicted = gQuarantine[gQuarantineNext];
-      gQuarantine[gQuarantineNext] = b;
-      gQuarantineNext = (gQuarantineNext + 1) % kQuarantine;
-      if (evicted && IsPooled(evicted->size)) {
-        gPool.Give(evicted, RawSize(evicted->size));
-        evicted = nullptr;
-      }
+      // The oldest goes back to the pool, or to the heap once the lock is
+      // let go.
+      auto releaseOldest = [&evicted, &evictedCount] {
+        BlockFields* oldest = gQuarantine[gQuarantineOldest];
+        gQuarantineOldest = (gQuarantineOldest + 1) % kQuarantine;
+        gQuarantineCount--;
+        gQuarantineBytes -= oldest->size;
+        if (IsPooled(oldest->size))
+          gPool.Give(oldest, RawSize(oldest->size));
+        else
+          evicted[evictedCount++] = oldest;
+      };
+      if (gQuarantineCount == kQuarantine) releaseOldest();
+      gQuarantine[(gQuarantineOldest + gQuarantineCount) % kQuarantine] = b;
+      gQuarantineCount++;
+      gQuarantineBytes += b->size;
+      while (gQuarantineCount > 1 && gQuarantineBytes > kQuarantineBytes) releaseOldest();
     } else if (b->magic == kMagicLive) {
       error = "Memory Error: Buffer overrun below:";
       gStats.bufferOverruns++;
@@ -208,7 +226,8 @@ void QXU_MemFree(void* data) {
     }
     if (error) DescribeBlock(line, sizeof line, *b, static_cast<uint8_t*>(data));
   }
-  if (evicted) HeapFree(GetProcessHeap(), 0, evicted);
+  // Outside the lock: the heap takes a lock of its own.
+  for (int i = 0; i < evictedCount; ++i) HeapFree(GetProcessHeap(), 0, evicted[i]);
   if (error) ReportFreeError(error, line);
 }
 

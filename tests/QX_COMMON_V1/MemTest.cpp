@@ -1,3 +1,4 @@
+#include "ProcessMemory.h"
 #include "QX_Mem.h"
 #include "TestHooks.h"
 
@@ -138,6 +139,27 @@ TEST(QX_Mem, ABlockReleasedLongAgoIsStillKnownWhenReleasedTwice) {
   EXPECT_EQ(after.doubleFrees, before.doubleFrees + 1);
   EXPECT_EQ(after.corruptBlocks, before.corruptBlocks);
   EXPECT_EQ(after.outstandingCount, before.outstandingCount);
+}
+
+// Freed blocks wait to catch a second release, but not large ones by the
+// thousand: freeing 64 MB in blocks of 1 MB keeps a few MB, and the newest
+// block, however large, is still known when released twice.
+TEST(QX_Mem, LargeFreedBlocksDoNotPileUpWhileTheyWait) {
+  const int64_t before = ProcessMemory::Now().privateBytes;
+  for (int i = 0; i < 64; ++i) {
+    // Written, as a block in use is: untouched pages may never be taken.
+    void* block = QXU_MemAlloc(1 << 20, __FILE__, __LINE__);
+    memset(block, 0x5A, 1 << 20);
+    QXU_MemFree(block);
+  }
+  EXPECT_LT(ProcessMemory::Now().privateBytes - before, 16 << 20);
+
+  const QX_MemStats stats = QXU_MemGetStats();
+  LogCapture log;
+  void* large = QXU_MemAlloc(8 << 20, __FILE__, __LINE__);
+  QXU_MemFree(large);
+  QXU_MemFree(large);
+  EXPECT_EQ(QXU_MemGetStats().doubleFrees, stats.doubleFrees + 1);
 }
 
 TEST(QX_Mem, ReportListsLiveBlocksNewestFirstAfterUnlinking) {

@@ -4,6 +4,7 @@
 #include "AP_SocketServer.h"
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
+#include "FreePort.h"
 #include "QX_File.h"
 #include "QX_Mem.h"
 #include "QX_ModuleInfo.h"
@@ -65,7 +66,7 @@ void AP_SocketServerFixture::SetUp() {
   QX_Status status;
   mSavedPort = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", kMissing).c_str();
   mHadPort = mSavedPort != kMissing;
-  port = FreeLoopbackPort();
+  port = FreeTcpPort();
   ASSERT_NE(port, 0);
   QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", std::to_string(port).c_str());
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();

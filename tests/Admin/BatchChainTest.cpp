@@ -398,6 +398,8 @@ TEST_F(BatchCase, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
       },
       "", nullptr);
   EXPECT_EQ("Server is busy.  Try again.", run.Message()) << run.status;
+  EXPECT_EQ("busy", run.status);
+  EXPECT_EQ(5, run.exitCode) << "a sync refused as busy is no success";
 }
 
 // A request for a company a device sync holds waits; another company's

@@ -37,3 +37,8 @@ bool DeviceEnd::Ping(int timeout_ms) {
   std::string answer;
   return Exchange("KRV_PING_REQ|", answer, timeout_ms) && answer == "KRV_PING_RESP||";
 }
+
+bool DeviceEnd::SendRaw(const std::string& bytes) {
+  if (status.Ok()) mPort->Write(status, bytes.data(), static_cast<int32_t>(bytes.size()));
+  return status.Ok();
+}

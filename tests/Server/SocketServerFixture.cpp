@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <process.h>
@@ -101,6 +102,16 @@ bool AP_SocketServerFixture::WaitForCount(int32_t count, int timeout_ms) {
     Sleep(20);
   }
   return true;
+}
+
+bool AP_SocketServerFixture::WaitForEvent(const std::string& text, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const std::vector<std::string> seen = events.Events();
+    if (std::find(seen.begin(), seen.end(), text) != seen.end()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(20);
+  }
 }
 
 std::string AP_SocketServerFixture::Commanded(const char* command, const std::string& payload) {

@@ -34,7 +34,7 @@ void AP_TxnServer::SetTickSource(TickSource ticks) { gTicks = ticks ? ticks : QX
 
 AP_TxnServer::AP_TxnServer()
     : mStopRunning(true), mFinished(false), mThread(*this), mCreated(QXU_TimeNow()), mCreatedTick(gTicks.load()()),
-      mCompletedTick(mCreatedTick), mInTransaction(false), mLastReply(TXWR_NOT_HANDLED) {}
+      mHandledTick(mCreatedTick), mInTransaction(false), mLastReply(TXWR_NOT_HANDLED) {}
 
 AP_TxnServer::~AP_TxnServer() {
   while (!Stop(1000)) QXU_Log("Waiting for the connection of user '%s' to end.", UserName().c_str());
@@ -131,7 +131,7 @@ void AP_TxnServer::NoteAnswerProgress() {
 bool AP_TxnServer::IsStale() {
   if (mFinished) return true;
   if (SecondsSince(mCreatedTick) > static_cast<uint64_t>(kMaxAgeSeconds)) return true;
-  return !mInTransaction && SecondsSince(mCompletedTick) > static_cast<uint64_t>(kIdleSeconds);
+  return !mInTransaction && SecondsSince(mHandledTick) > static_cast<uint64_t>(kIdleSeconds);
 }
 
 QX_String AP_TxnServer::UserName() {
@@ -148,7 +148,7 @@ int32_t AP_TxnServer::DispatchTxn(QX_Status& status, QX_Txn* txn, bool own) {
   mInTransaction = true;
   int32_t reply = QX_TxnServer::DispatchTxn(status, txn, own);
   mLastReply = reply;
-  mCompletedTick = gTicks.load()();
+  mHandledTick = gTicks.load()();
   NoteAnswerProgress();
   return reply;
 }

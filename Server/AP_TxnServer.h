@@ -99,7 +99,7 @@ class AP_TxnServer : public QX_TxnServer {
   uint64_t mCreatedTick;
   // When the last transaction was handled (at first: the connection made),
   // and whether one is being handled or answered now, which is never idle.
-  std::atomic<uint64_t> mCompletedTick;
+  std::atomic<uint64_t> mHandledTick;
   std::atomic<bool> mInTransaction;
   std::atomic<int32_t> mLastReply;
   QX_String mPeerAddress;

@@ -395,6 +395,9 @@ TEST_F(LogonSync, AnUnknownLogonThatTricklesIsClosedWhenIdleAndADeviceThenSyncs)
   trickling = false;
   trickle.join();
   EXPECT_TRUE(closed) << "the server closed the trickling connection";
+  const std::vector<std::string> log = events.Events();
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "------ 'stranger' - sync end ------") == log.end())
+      << "a name unknown to the desktop never names a connection";
   // The device sends the upload that was refused again.
   DeviceRun run = RunDevice(device, Args("anne", "--busy-retries 0"));
   EXPECT_EQ(run.exitCode, 0) << run.status;

@@ -117,7 +117,7 @@ TEST_F(AP_SocketServerHostileTest, AfterEachKindOfAbuseTheServerStillAnswersAGoo
   EXPECT_TRUE(PingAnswered(port)) << "after 65 silent peers";
 
   // A peer that trickles a block's bytes, never completing it, is dropped
-  // once it has gone five minutes without a logon.
+  // once it has gone five minutes without a completed transaction.
   SOCKET trickler = ConnectToLoopback(port);
   ASSERT_TRUE(Send(trickler, WireBlock(SPP_BLOCK_DATA_INIT, 100000)));
   std::vector<uint8_t> data_block = WireBlock(SPP_BLOCK_DATA, 50000, TextLikeBytes(50000, 3));

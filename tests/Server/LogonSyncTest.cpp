@@ -11,6 +11,7 @@
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
 #include "AP_TxnLogonReq.h"
+#include "AP_TxnLogonWorkerServer.h"
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
 #include "AdminDbValue.h"
@@ -27,6 +28,7 @@
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "QX_StringArray.h"
+#include "QX_TxnFileSet.h"
 #include "SocketServerFixture.h"
 #include "SppPair.h"
 #include "TfrStateServer.h"
@@ -48,6 +50,8 @@
 namespace {
 
 const char kFlag[] = "MELVAR_LOGON_PRIVATE";
+// Set for the copy of this program that serves until it is killed.
+const char kServeFlag[] = "MELVAR_SERVE_UNTIL_KILLED";
 const int32_t kCompany = 1;
 const char kBusy[] = "Server is busy.  Try again.";
 
@@ -423,34 +427,77 @@ TEST_F(LogonSync, ALogonWithoutAnUploadAppliesNoneThoughAnEarlierOneLiesAtThePat
   EXPECT_TRUE(TableRows(UsrSchema, mAnne, kLine, {8301}).empty());
 }
 
-// A program killed while storing a device's files leaves their temporary
-// files beside the user database and in the program folder; the next start
-// of the server removes them, and only those of a process that has ended.
+namespace {
+
+// Reads a logon and so stores its files, then works on past any wait of the
+// test: the program that is killed while it stores a device's files.
+class StoreAndHang : public AP_TxnLogonWorkerServer {
+ public:
+  int32_t HandleTxn(QX_Status& status, QX_Txn* txn, bool own) override {
+    AP_TxnLogonReq request(this);
+    request.FileSet().SetOwnerPlacesFiles(true);
+    request.SerializeIn(status, *txn);
+    if (own) delete txn;
+    for (int i = 0; i < 1200; ++i) Sleep(100);
+    status.SetDesc("not killed");
+    return TXWR_ERROR;
+  }
+};
+
+void StoreAndHangChain(AP_TxnServer& server) { server.AddWorker(QX_NEW StoreAndHang()); }
+
+}  // namespace
+
+// The program of the next case: the server on the registry's port, in this
+// program folder, until the case kills it.
+TEST(LogonSyncKilledProgram, ServesUntilKilled) {
+  if (!InPrivateProgram(kServeFlag)) GTEST_SKIP() << "started by the killed-program case only";
+  EnsureAppSchemas();
+  AP_TxnServer::SetWorkerChain(StoreAndHangChain);
+  QX_Status status;
+  AP_SocketServer::ServerStart(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (int i = 0; i < 1200; ++i) Sleep(100);
+}
+
+// A program killed while it stores a device's files leaves their part files
+// beside the user database; the next start of the server removes them, and
+// the device's next sync is whole.
 TEST_F(LogonSync, PartFilesOfAKilledProgramGoAtTheNextStartAndTheNextSyncCompletes) {
   const QX_Path device = Device("anne");
   FirstSync(device);
-  const std::string dead = "~4000000001_", live = "~" + std::to_string(GetCurrentProcessId()) + "_";
-  const std::vector<std::pair<QX_Path, std::string>> leftovers = {
-      {mCase, "anne_PdaToUsr" + dead + "7.part"},
-      {mCase, "anne_Melvar" + dead + "8.part"},
-      {mProgram, "DummyTemp" + dead + "9.part"},
-  };
-  for (const auto& file : leftovers) WriteBytes((file.first + file.second.c_str()).c_str(), "half a file");
-  const std::string receiving = (mCase + ("anne_PdaToUsr" + live + "1.part").c_str()).c_str();
-  WriteBytes(receiving, "a file this program is receiving");
-
   QX_Status status;
   ASSERT_TRUE(AP_SocketServer::ServerStop(status, false));
-  Start();
-  for (const auto& file : leftovers)
-    EXPECT_FALSE(FileExists((file.first + file.second.c_str()).c_str())) << file.second;
-  EXPECT_TRUE(FileExists(receiving)) << "a running process's file stays";
-  remove(receiving.c_str());
 
-  DeviceRun run = RunDevice(device, Args("anne", "--invoices 1 --lines 1"));
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=LogonSyncKilledProgram.*";
+  SetEnvironmentVariableA(kServeFlag, "1");
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program = {};
+  const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                      &program);
+  SetEnvironmentVariableA(kServeFlag, nullptr);
+  ASSERT_TRUE(started);
+  DeviceRun cut;
+  std::thread sync([&] { cut = RunDevice(device, Args("anne", "--invoices 1 --lines 1"), 180000); });
+  const DWORD start = GetTickCount();
+  while (FilesLike(mCase, QX_TxnFileSet::TempFilePattern()).size() < 2 && GetTickCount() - start < 120000) Sleep(50);
+  TerminateProcess(program.hProcess, 9);
+  WaitForSingleObject(program.hProcess, 30000);
+  CloseHandle(program.hProcess);
+  CloseHandle(program.hThread);
+  sync.join();
+  EXPECT_NE(cut.exitCode, 0) << "the sync was cut off";
+  ASSERT_EQ(FilesLike(mCase, QX_TxnFileSet::TempFilePattern()).size(), 2u) << "the upload's and the log's part files";
+
+  Start();
+  EXPECT_EQ(FilesLike(mCase, "*.part"), std::vector<std::string>());
+  DeviceRun run = RunDevice(device, Args("anne"));
   ASSERT_EQ(run.exitCode, 0) << run.status;
   EXPECT_EQ(run.Files(), "UsrToPda.tfr");
-  EXPECT_EQ(Invoices(mAnne).size(), 1u);
+  EXPECT_EQ(Invoices(mAnne).size(), 1u) << "the upload sent again was applied";
   EXPECT_EQ(StrayFiles(), std::vector<std::string>());
 }
 

@@ -1,6 +1,7 @@
 // Prints how fast the push to QuickBooks sends device-made invoices of 5
 // lines each (1,000 unless the first argument says otherwise) to the
-// QuickBooks stand-in, and how many qbXML requests (COM ProcessRequest
+// QuickBooks stand-in holding a company of 10,000 customers, 5,000 items and
+// 20,000 invoices, and how many qbXML requests (COM ProcessRequest
 // calls) each invoice costs. Beside it, the same invoices sent the way a
 // one-off import would: all in one message set, one ProcessRequest call,
 // with nothing stored back; measured in the same run on a copy of the same
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
   AP_SchemaInit();
 
   QS_StoreGenerator::Options options;
-  options.invoices = options.estimates = options.creditMemos = options.purchaseOrders = 0;
+  options.customers = 10000;
+  options.items = 5000;
+  options.invoices = 20000;
+  options.estimates = options.creditMemos = options.purchaseOrders = 0;
   std::vector<std::string> customers, items;
   {
     QS_CompanyStore store(company);

@@ -157,6 +157,8 @@ bool IsRequiredReference(int32_t tableId, QX_XmlSchemaField* field) {
 }
 
 bool IsSent(int32_t syncFlags, int32_t xmlFlags, bool empty) {
+  // The push's mark says nothing about which fields go.
+  syncFlags &= ~SF_PUSH_SENT;
   if (syncFlags == kNewFlags) return (xmlFlags & 0x01) || ((xmlFlags & 0x20) && !empty);
   if (syncFlags == kModFlags) return (xmlFlags & 0x02) || ((xmlFlags & 0x40) && !empty);
   if (syncFlags == kDelFlags) return (xmlFlags & 0x04) != 0;

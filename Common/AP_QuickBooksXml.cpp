@@ -134,26 +134,30 @@ void AP_QuickBooksXml::CompanyQuery(QX_Status& status, const QX_Path& companyFil
   LoadDocument(status, response);
 }
 
-void AP_QuickBooksXml::QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
-                                         const QX_String& listId, QX_Record& record) {
-  record.DeleteFields();
-  const QX_String prolog = session.IsVersionSupported(status);
-  if (!status.Ok()) return;
-  // Built as a document so that the ListID reaches QuickBooks escaped.
-  const QX_String message = schemaTable->MessageName(QX_XML_QUERY_RQ);
+QX_String AP_QuickBooksXml::QueryRequest(const QX_String& prolog, QXXML::Node* query) {
+  // Built as a document so that the texts reach QuickBooks escaped.
   QXXML::Node* root = new QXXML::Node("QBXML");
   QXXML::Node* messages = new QXXML::Node("QBXMLMsgsRq");
   messages->Attribute("onError") = "stopOnError";
-  QXXML::Node* query = new QXXML::Node(message.c_str());
-  query->Attribute("requestID") = "1";
-  query->AppendChild(new QXXML::Node("ListID", listId.c_str()));
   messages->AppendChild(query);
   root->AppendChild(messages);
   QXXML::Document document;
   document.SetRoot(root);
   QX_Buffer text;
   document.WriteText(text, false);
-  const QX_String request = prolog + QX_String(reinterpret_cast<const char*>(text.Data()), text.Length());
+  return prolog + QX_String(reinterpret_cast<const char*>(text.Data()), text.Length());
+}
+
+void AP_QuickBooksXml::QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
+                                         const QX_String& listId, QX_Record& record) {
+  record.DeleteFields();
+  const QX_String prolog = session.IsVersionSupported(status);
+  if (!status.Ok()) return;
+  const QX_String message = schemaTable->MessageName(QX_XML_QUERY_RQ);
+  QXXML::Node* query = new QXXML::Node(message.c_str());
+  query->Attribute("requestID") = "1";
+  query->AppendChild(new QXXML::Node("ListID", listId.c_str()));
+  const QX_String request = QueryRequest(prolog, query);
 
   const QX_String response = session.ProcessRequest(status, request);
   if (!status.Ok()) return;

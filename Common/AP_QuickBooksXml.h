@@ -39,6 +39,9 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   // Fetches one list object by ListID into record (whose fields are
   // replaced by the table's fields, each defaulted, then set from the
   // answer); the answer is traced to "QB_QuerySingleObject.xml".
+  // The request text of one query element (which it takes over) in a
+  // message set that stops on an error, after the prolog.
+  static QX_String QueryRequest(const QX_String& prolog, QXXML::Node* query);
   void QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
                          const QX_String& listId, QX_Record& record);
 

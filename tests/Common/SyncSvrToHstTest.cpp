@@ -5,6 +5,7 @@
 #include "AP_AccessQbXml.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
+#include "AP_SyncStep.h"
 #include "AP_SyncSvrToHst.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
@@ -66,10 +67,11 @@ class SyncSvrToHstPush : public ::testing::Test {
   }
 
   // The company row as field name -> display text.
-  Texts Row(int32_t tableId, int32_t recId) {
+  Texts Row(int32_t tableId, int32_t recId) { return RowIn(mSvrDb, tableId, recId); }
+  Texts RowIn(const QX_Path& svrDb, int32_t tableId, int32_t recId) {
     Texts named;
     QX_SchemaTable* table = SvrSchema.FindTable(tableId);
-    for (const auto& field : AppRowWhere(mSvrDb, SvrSchema, tableId, tableId + 1, std::to_string(recId)))
+    for (const auto& field : AppRowWhere(svrDb, SvrSchema, tableId, tableId + 1, std::to_string(recId)))
       named[table->FindField(field.first)->Name().c_str()] = field.second;
     return named;
   }
@@ -103,8 +105,29 @@ class SyncSvrToHstPush : public ::testing::Test {
     return records.empty() ? std::string() : Inner(records[0], "ListID");
   }
 
+  // Keeps the company file and database as they are now; Restart puts both
+  // back, the database under a new name, which it returns.
+  void Snapshot() {
+    std::string text, error;
+    ASSERT_TRUE(QS_File::Read(mCompany.Path(), text, error) && QS_File::WriteAtomic(CleanCompany(), text, error))
+        << error;
+    mCleanDb = CrashImage(mSvrDb, ".clean");
+  }
+  QX_Path Restart(const std::string& name) {
+    std::string text, error;
+    QS_File::Read(CleanCompany(), text, error);
+    QS_File::WriteAtomic(mCompany.Path(), text, error);
+    DeleteFileA((mCompany.Path() + ".journal").c_str());
+    mCompany.Control("");
+    const QX_Path svrDb(QX_String(mSvrDb.c_str()) + name.c_str());
+    CopyFileA(mCleanDb.c_str(), svrDb.c_str(), FALSE);
+    return svrDb;
+  }
+  std::string CleanCompany() const { return mCompany.Path() + ".clean"; }
+  size_t RequestsLogged() const { return CountOf(mCompany.ReadFile(".log"), "--- request"); }
+
   ScratchFolder mFolder;
-  QX_Path mSvrDb, mAdminDb;
+  QX_Path mSvrDb, mAdminDb, mCleanDb;
   QS_TestCompany mCompany;
 };
 
@@ -280,32 +303,17 @@ TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
              {"UserName", "alice"}});
   Add(8700, {{"RecId", "31"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "30"}, {"ItemType", "1"},
              {"ItemRef_ListId", item}, {"Quantity", "3"}});
-  const std::string company = mCompany.Path() + ".clean";
-  {
-    std::string text, error;
-    ASSERT_TRUE(QS_File::Read(mCompany.Path(), text, error) && QS_File::WriteAtomic(company, text, error)) << error;
-  }
-  const QX_Path clean = CrashImage(mSvrDb, ".clean");
-  auto restart = [&](const char* name) {
-    std::string text, error;
-    QS_File::Read(company, text, error);
-    QS_File::WriteAtomic(mCompany.Path(), text, error);
-    mCompany.Control("");
-    const QX_Path svrDb(QX_String(mSvrDb.c_str()) + name);
-    CopyFileA(clean.c_str(), svrDb.c_str(), FALSE);
-    return svrDb;
-  };
-
+  Snapshot();
   // How many requests a whole push makes.
-  const QX_Path whole = restart(".whole");
-  const size_t logged = CountOf(mCompany.ReadFile(".log"), "--- request");
+  const QX_Path whole = Restart(".whole");
+  const size_t logged = RequestsLogged();
   ASSERT_TRUE(PushTo(whole).Ok()) << LogTail();
-  const size_t requests = CountOf(mCompany.ReadFile(".log"), "--- request") - logged;
+  const size_t requests = RequestsLogged() - logged;
   ASSERT_GT(requests, 10u);
 
   for (size_t k = 0; k < requests; ++k) {
     SCOPED_TRACE(k);
-    const QX_Path svrDb = restart((".run" + std::to_string(k)).c_str());
+    const QX_Path svrDb = Restart(".run" + std::to_string(k));
     // The k-th request fails after the ones before went through; the batch
     // runs in a scope that defers writes, and the process dies then.
     mCompany.Control("pass: ProcessRequest " + std::to_string(k) + "\nfault: ProcessRequest 0x80040408 1\n");
@@ -325,6 +333,156 @@ TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
     EXPECT_EQ(1u, Stored("PurchaseOrderRet", "RefNumber", "ONCE-PO").size());
     for (const auto& row : AppRows(crashed, SvrSchema, 8100)) EXPECT_EQ("0", row.at(8104));
   }
+}
+
+// The push of a child process that is killed for real; the paths come in
+// the environment.
+const char kKillChildFlag[] = "AP_PUSH_KILL_CHILD";
+TEST(SyncSvrToHstKillChild, Pushes) {
+  if (!InPrivateProgram(kKillChildFlag)) GTEST_SKIP() << "runs in the killed child only";
+  EnsureAppSchemas();
+  QX_Status status;
+  AP_SyncSvrToHst push;
+  push.SyncSvrToHst(status, QX_Path(getenv("AP_PUSH_ADMIN_DB")), QX_Path(getenv("AP_PUSH_SVR_DB")),
+                    QX_Path(getenv("AP_PUSH_COMPANY")), PTH_ProgramFolder(), 0, 1, SvrSchema);
+  FAIL() << "the push was to be killed; it ended: " << status.Description().c_str();
+}
+
+TEST_F(SyncSvrToHstPush, APushKilledAfterAnyCommittedRequestLeavesEveryRecordOnceAfterTheNext) {
+  const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
+  const std::string income = Inner(Stored("AccountRet", "AccountType", "Income")[0], "ListID");
+  const std::string expense = Inner(Stored("AccountRet", "AccountType", "CostOfGoodsSold")[0], "ListID");
+  const std::string asset = Inner(Stored("AccountRet", "AccountType", "OtherCurrentAsset")[0], "ListID");
+  Add(6900, {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Kill Vendor"}});
+  Add(2900, {{"RecId", "11"}, {"SyncFlags", "16"}, {"Name", "Kill Part"}, {"IncomeAccountRef_ListId", income},
+             {"COGSAccount_ListId", expense}, {"AssetAccountRef_ListId", asset}});
+  Add(3500, {{"RecId", "12"}, {"SyncFlags", "16"}, {"Name", "Kill Supply"}, {"Price", "4"},
+             {"AccountRef_ListId", income}});
+  Add(4900, {{"RecId", "13"}, {"SyncFlags", "16"}, {"Name", "Kill Labour"}, {"Price", "9"},
+             {"AccountRef_ListId", income}});
+  Add(1900, {{"RecId", "14"}, {"SyncFlags", "16"}, {"Name", "Kill Co"}});
+  // Each document has a line of a new item and names the new customer or
+  // vendor; the data-extension values go with them.
+  const struct {
+    int32_t tableId, lineTableId, recId, itemRecId;
+    const char *party, *number;
+    bool signature;
+  } documents[] = {
+      {8100, 8300, 20, 11, "CustomerRef_RecId", "K-IN", true},  {7300, 7500, 30, 12, "CustomerRef_RecId", "K-CM", false},
+      {7700, 7900, 40, 13, "CustomerRef_RecId", "K-ES", true},  {8500, 8700, 50, 11, "VendorRef_RecId", "K-PO", false},
+  };
+  for (const auto& d : documents) {
+    Texts header = {{"RecId", std::to_string(d.recId)}, {"SyncFlags", "16"}, {d.party, d.party[0] == 'V' ? "10" : "14"},
+                    {"RefNumber", d.number}, {"UserName", "kim"}};
+    if (d.signature) header["Signature"] = "sig " + std::string(d.number);
+    Add(d.tableId, header);
+    Add(d.lineTableId, {{"RecId", std::to_string(d.recId + 1)}, {"SyncFlags", "16"},
+                        {"HeaderRef_RecId", std::to_string(d.recId)}, {"LineNo", "1"}, {"ItemType", "1"},
+                        {"ItemRef_RecId", std::to_string(d.itemRecId)}, {"Quantity", "2"}, {"Rate", "3"}});
+    Add(d.lineTableId, {{"RecId", std::to_string(d.recId + 2)}, {"SyncFlags", "16"},
+                        {"HeaderRef_RecId", std::to_string(d.recId)}, {"LineNo", "2"}, {"ItemType", "1"},
+                        {"ItemRef_ListId", item}, {"Quantity", "1"}});
+  }
+  Add(8900, {{"RecId", "60"}, {"SyncFlags", "16"}, {"CustomerRef_RecId", "14"}, {"RefNumber", "K-RP"},
+             {"TotalAmount", "5"}, {"IsAutoApply", "1"}, {"UserName", "kim"}});
+  Snapshot();
+
+  // How many requests a whole push makes.
+  const QX_Path whole = Restart(".whole");
+  size_t logged = RequestsLogged();
+  ASSERT_TRUE(PushTo(whole).Ok()) << LogTail();
+  const size_t requests = RequestsLogged() - logged;
+  ASSERT_GT(requests, 20u);
+
+  const struct {
+    const char *retName, *child, *text;
+    int32_t tableId, recId;
+    size_t values;  // data-extension values it carries
+  } records[] = {
+      {"VendorRet", "Name", "Kill Vendor", 6900, 10, 0},          {"ItemInventoryRet", "Name", "Kill Part", 2900, 11, 0},
+      {"ItemNonInventoryRet", "Name", "Kill Supply", 3500, 12, 0}, {"ItemServiceRet", "Name", "Kill Labour", 4900, 13, 0},
+      {"CustomerRet", "Name", "Kill Co", 1900, 14, 0},             {"InvoiceRet", "RefNumber", "K-IN", 8100, 20, 2},
+      {"CreditMemoRet", "RefNumber", "K-CM", 7300, 30, 1},         {"EstimateRet", "RefNumber", "K-ES", 7700, 40, 2},
+      {"PurchaseOrderRet", "RefNumber", "K-PO", 8500, 50, 1},      {"ReceivePaymentRet", "RefNumber", "K-RP", 8900, 60, 1},
+  };
+  SetEnvironmentVariableA("AP_PUSH_ADMIN_DB", mAdminDb.c_str());
+  SetEnvironmentVariableA("AP_PUSH_COMPANY", mCompany.Path().c_str());
+  for (size_t k = 1; k <= requests; ++k) {
+    SCOPED_TRACE("killed after request " + std::to_string(k));
+    const QX_Path svrDb = Restart(".kill" + std::to_string(k));
+    mCompany.Control("pass: ProcessRequest " + std::to_string(k - 1) + "\nfault: ProcessRequest exit 1\n");
+    SetEnvironmentVariableA("AP_PUSH_SVR_DB", svrDb.c_str());
+    logged = RequestsLogged();
+    ASSERT_EQ(0x51ul, RunInChildProcess("SyncSvrToHstKillChild.*", kKillChildFlag)) << LogTail();
+    ASSERT_EQ(k, RequestsLogged() - logged) << LogTail();
+    mCompany.Control("");
+
+    ASSERT_TRUE(PushTo(svrDb).Ok()) << LogTail();
+    for (const auto& r : records) {
+      SCOPED_TRACE(r.text);
+      const std::vector<std::string> stored = Stored(r.retName, r.child, r.text);
+      ASSERT_EQ(1u, stored.size());
+      EXPECT_EQ(r.values, CountOf(stored[0], "<DataExtRet>")) << stored[0];
+      const Texts row = RowIn(svrDb, r.tableId, r.recId);
+      const char* key = r.values || r.tableId == 8900 ? "TxnID" : "ListID";
+      EXPECT_EQ(Inner(stored[0], key), row.at(key));
+      EXPECT_EQ("0", row.at("SyncFlags"));
+    }
+  }
+  SetEnvironmentVariableA("AP_PUSH_SVR_DB", nullptr);
+}
+
+TEST_F(SyncSvrToHstPush, ARefusedRecordKeepsItsFlagsAndTheRestGoOn) {
+  const std::vector<std::string> customers = Stored("CustomerRet");
+  const std::string missing = Inner(customers[3], "ListID");
+  for (int32_t i = 0; i < 10; ++i) {
+    const std::string recId = std::to_string(100 + 10 * i);
+    Add(8100, {{"RecId", recId}, {"SyncFlags", "16"}, {"RefNumber", "R-" + std::to_string(i)},
+               {"CustomerRef_ListId", i == 4 ? missing : Inner(customers[0], "ListID")}});
+    Add(8300, {{"RecId", std::to_string(101 + 10 * i)}, {"SyncFlags", "16"}, {"HeaderRef_RecId", recId},
+               {"ItemType", "12"}, {"Desc", "Note"}, {"Amount", "2"}});
+  }
+  // QuickBooks lacks the customer of R-4 for now.
+  auto renameCustomer = [&](const std::string& from, const std::string& to) {
+    QS_CompanyStore store(mCompany.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    for (QS_XmlDoc::NodeId record : store.Records("CustomerRet")) {
+      QS_XmlDoc::NodeId id = store.Doc().Child(record, "ListID");
+      if (store.Doc().Text(id) == from) store.Doc().SetText(id, to);
+    }
+    store.MarkModified();
+    ASSERT_TRUE(store.Save(error)) << error;
+  };
+  renameCustomer(missing, "GONE-1");
+
+  LogCapture log;
+  AP_SyncStep step;
+  step.kind = AP_SyncStep::kSvrToHst;
+  step.adminDbPath = mAdminDb;
+  step.svrDbPath = mSvrDb;
+  step.qbFilePath = QX_Path(mCompany.Path().c_str());
+  step.companyRecId = 1;
+  QX_Status status;
+  step.Run(status, SvrSchema, UsrSchema, nullptr);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str() << "\n" << LogTail();
+  EXPECT_EQ(1, step.refused);
+  for (int32_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(i == 4 ? 0u : 1u, Stored("InvoiceRet", "RefNumber", ("R-" + std::to_string(i)).c_str()).size());
+    EXPECT_EQ(i == 4 ? "16" : "0", Row(8100, 100 + 10 * i)["SyncFlags"]);
+  }
+  EXPECT_TRUE(log.Contains("Svr->Hst <Invoice> RecId(140) refused by QuickBooks with statusCode(3140): There is an "
+                           "invalid reference to QuickBooks Customer"));
+
+  // Once QuickBooks has the customer, the next push sends the invoice.
+  renameCustomer("GONE-1", missing);
+  QX_Status again;
+  step.Run(again, SvrSchema, UsrSchema, nullptr);
+  ASSERT_TRUE(again.Ok()) << again.Description().c_str() << "\n" << LogTail();
+  EXPECT_EQ(0, step.refused);
+  EXPECT_EQ(1u, Stored("InvoiceRet", "RefNumber", "R-4").size());
+  EXPECT_EQ("0", Row(8100, 140)["SyncFlags"]);
 }
 
 TEST(SyncSvrToHstNames, ARefusedNameIsCountedOn) {

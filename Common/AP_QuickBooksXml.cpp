@@ -1,6 +1,7 @@
 #include "AP_QuickBooksXml.h"
 
 #include "AP_AccessQbXml.h"
+#include "AP_CanadianElements.h"
 #include "AP_DataExtOwners.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
@@ -258,6 +259,12 @@ void AP_QuickBooksXml::LoadQueryResponse(QX_Status& status) {
   LoadResponse(status, document.Root());
 }
 
+QX_XmlSchemaField* AP_QuickBooksXml::FindField(QX_XmlSchemaTable* table, const char* name, const char* tag,
+                                                const char* inner) {
+  return !tag ? table->FindFieldByName(name) : !inner ? table->FindFieldByTag(name, tag)
+                                                      : table->FindFieldByTag3(name, tag, inner);
+}
+
 QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char* name, const char* tag,
                                             const char* inner) {
   // The table's address and the names, apart by a byte no name holds.
@@ -269,9 +276,12 @@ QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char*
   }
   auto known = mFields.find(mFieldKey);
   if (known != mFields.end()) return known->second;
-  QX_XmlSchemaField* field = !tag     ? table->FindFieldByName(name)
-                             : !inner ? table->FindFieldByTag(name, tag)
-                                      : table->FindFieldByTag3(name, tag, inner);
+  QX_XmlSchemaField* field = FindField(table, name, tag, inner);
+  // A Canadian answer's province and tax codes fill the fields the push
+  // writes them from.
+  const char* usName = AP_CanadianElements::UsName(name);
+  const char* usTag = AP_CanadianElements::UsName(tag);
+  if (!field && (usName || usTag)) field = FindField(table, usName ? usName : name, usTag ? usTag : tag, inner);
   mFields.emplace(mFieldKey, field);
   return field;
 }

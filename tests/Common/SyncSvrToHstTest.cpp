@@ -5,6 +5,7 @@
 #include "AP_AccessQbXml.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
+#include "AP_SyncHstToSvr.h"
 #include "AP_SyncStep.h"
 #include "AP_SyncSvrToHst.h"
 #include "AppDbFixture.h"
@@ -69,9 +70,12 @@ class SyncSvrToHstPush : public ::testing::Test {
   // The company row as field name -> display text.
   Texts Row(int32_t tableId, int32_t recId) { return RowIn(mSvrDb, tableId, recId); }
   Texts RowIn(const QX_Path& svrDb, int32_t tableId, int32_t recId) {
+    return RowWhere(svrDb, tableId, tableId + 1, std::to_string(recId));
+  }
+  static Texts RowWhere(const QX_Path& svrDb, int32_t tableId, int32_t fieldId, const std::string& value) {
     Texts named;
     QX_SchemaTable* table = SvrSchema.FindTable(tableId);
-    for (const auto& field : AppRowWhere(svrDb, SvrSchema, tableId, tableId + 1, std::to_string(recId)))
+    for (const auto& field : AppRowWhere(svrDb, SvrSchema, tableId, fieldId, value))
       named[table->FindField(field.first)->Name().c_str()] = field.second;
     return named;
   }
@@ -79,7 +83,11 @@ class SyncSvrToHstPush : public ::testing::Test {
   // The stand-in's records of a kind whose child has the text (every record
   // with a null child), each written as XML.
   std::vector<std::string> Stored(const char* retName, const char* child = nullptr, const char* text = "") {
-    QS_CompanyStore store(mCompany.Path());
+    return StoredIn(mCompany, retName, child, text);
+  }
+  static std::vector<std::string> StoredIn(const QS_TestCompany& company, const char* retName,
+                                           const char* child = nullptr, const char* text = "") {
+    QS_CompanyStore store(company.Path());
     std::string error;
     EXPECT_TRUE(store.Load(error)) << error;
     std::vector<std::string> found;
@@ -332,6 +340,61 @@ TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
     EXPECT_EQ(1u, Stored("InvoiceRet", "RefNumber", "ONCE-IN").size());
     EXPECT_EQ(1u, Stored("PurchaseOrderRet", "RefNumber", "ONCE-PO").size());
     for (const auto& row : AppRows(crashed, SvrSchema, 8100)) EXPECT_EQ("0", row.at(8104));
+  }
+}
+
+TEST_F(SyncSvrToHstPush, ACanadianCompanyTakesTheDeviceRecordsAndThePullReadsThemBackAlike) {
+  for (const char* versions : {"CA2.0", "CA2.0 CA3.0"}) {
+    SCOPED_TRACE(versions);
+    QS_TestCompany canadian(QS_TestCompany::SmallOptions(true));
+    canadian.Control(std::string("versions: ") + versions + "\n");
+    const std::string taxCode = Inner(StoredIn(canadian, "TaxCodeRet")[0], "ListID");
+    const std::string item = Inner(StoredIn(canadian, "ItemInventoryRet")[0], "ListID");
+    ScratchFolder folder;
+    const QX_Path svrDb = folder.File("Company.krv"), adminDb = folder.File("Admin.krv");
+    // The US-only references hold values the Canadian grammar would refuse.
+    AddAppRecord(svrDb, SvrSchema, 1900,
+                 {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Maple Co"}, {"BillAddress_City", "Ottawa"},
+                  {"BillAddress_State", "ON"}, {"SalesTaxCodeRef_ListId", taxCode},
+                  {"ItemSalesTaxRef_ListId", "80000001-1100000001"}});
+    AddAppRecord(svrDb, SvrSchema, 8100,
+                 {{"RecId", "20"}, {"SyncFlags", "16"}, {"CustomerRef_RecId", "10"}, {"RefNumber", "CA-1"},
+                  {"BillAddress_State", "ON"}, {"CustomerSalesTaxCodeRef_ListId", taxCode},
+                  {"ItemSalesTaxRef_ListId", "80000001-1100000001"}, {"Signature", "sig"}, {"UserName", "marie"}});
+    AddAppRecord(svrDb, SvrSchema, 8300,
+                 {{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"LineNo", "1"}, {"ItemType", "1"},
+                  {"ItemRef_ListId", item}, {"Quantity", "2"}, {"Rate", "7"}, {"SalesTaxCodeRef_ListId", taxCode}});
+    QX_Status status;
+    AP_SyncSvrToHst push;
+    push.SyncSvrToHst(status, adminDb, svrDb, QX_Path(canadian.Path().c_str()), PTH_ProgramFolder(), 0, 1, SvrSchema);
+    const std::string log = canadian.ReadFile(".log");
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str() << "\n" << log.substr(log.size() - std::min<size_t>(log.size(), 1500));
+    EXPECT_EQ(0, push.Refused());
+    EXPECT_EQ(std::string::npos, log.find("0x80040400")) << log;
+
+    // Pulled back into an empty company database: what the device made.
+    AddAppRecord(adminDb, SvrSchema, 700, {{701, 1, nullptr}, {713, 1, nullptr}});
+    // A user of the company who keeps every invoice.
+    AddAppRecord(adminDb, SvrSchema, 300, {{301, 100, nullptr}, {305, 0, "marie"}, {307, 1, nullptr},
+                                           {348, 0, nullptr}, {371, 0, nullptr}, {380, 100, nullptr},
+                                           {446, 0, nullptr}});
+    const QX_Path pulled = folder.File("Pulled.krv");
+    AP_SyncHstToSvr().SyncHstToSvr(status, adminDb, QX_Path(canadian.Path().c_str()), pulled, PTH_ProgramFolder(), 3,
+                                   1, SvrSchema, nullptr, QX_String());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const Texts customer = RowWhere(pulled, 1900, 1909, "Maple Co");
+    ASSERT_FALSE(customer.empty());
+    EXPECT_EQ(RowIn(svrDb, 1900, 10).at("ListID"), customer.at("ListID"));
+    for (const char* field : {"BillAddress_City", "BillAddress_State"})
+      EXPECT_EQ(RowIn(svrDb, 1900, 10).at(field), customer.at(field)) << field;
+    const Texts invoice = RowWhere(pulled, 8100, 8119, "CA-1");
+    ASSERT_FALSE(invoice.empty());
+    for (const char* field : {"TxnID", "CustomerRef_ListId", "BillAddress_State", "Signature", "UserName"})
+      EXPECT_EQ(RowIn(svrDb, 8100, 20).at(field), invoice.at(field)) << field;
+    const Texts line = RowWhere(pulled, 8300, 8310, invoice.at("TxnID"));
+    ASSERT_FALSE(line.empty());
+    for (const char* field : {"ItemRef_ListId", "Quantity", "Rate"})
+      EXPECT_EQ(RowIn(svrDb, 8300, 21).at(field), line.at(field)) << field;
   }
 }
 

@@ -398,6 +398,70 @@ TEST_F(SyncSvrToHstPush, ACanadianCompanyTakesTheDeviceRecordsAndThePullReadsThe
   }
 }
 
+TEST_F(SyncSvrToHstPush, RowsThatCannotGoAreKeptBackOrStopThePushWithTheirOwnText) {
+  const std::string customer = Inner(Stored("CustomerRet")[0], "ListID");
+  const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
+  const struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, Texts>> rows;
+    const char* failure;  // the push's text, or null when it goes through
+    const char* logged;   // a line of the log
+    int32_t tableId, recId, flagsAfter;
+  } cases[] = {
+      {"a document without its customer",
+       {{8100, {{"RecId", "20"}, {"SyncFlags", "16"}, {"RefNumber", "NOBODY"}}}},
+       nullptr, "Svr->Hst <Invoice> RecId(20) names no customer and is kept back.", 8100, 20, 16},
+      {"a line whose item is missing on one side",
+       {{8100, {{"RecId", "20"}, {"SyncFlags", "16"}, {"CustomerRef_ListId", customer}, {"RefNumber", "HELD"}}},
+        {8300, {{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"ItemType", "1"},
+                {"ItemRef_RecId", "5"}, {"ItemRef_ListId", "\xFF"}, {"Quantity", "1"}}}},
+       nullptr,
+       "Svr->Hst <Invoice> RecId(20) is kept for a later push: line RecId(21): ItemRef_ListId names a record "
+       "missing on the device or the desktop",
+       8100, 20, 16},
+      {"both flags",
+       {{1900, {{"RecId", "30"}, {"SyncFlags", "48"}, {"Name", "Twice Co"}}}},
+       "*** Svr->Hst for <Customer> encountered RecId(30) with both SF_PDA_NEW and SF_PDA_MOD flags set.  Please "
+       "advise Melvar Support of the circumstances of this error ***",
+       nullptr, 1900, 30, 48},
+      {"a changed document",
+       {{8100, {{"RecId", "40"}, {"SyncFlags", "32"}, {"CustomerRef_ListId", customer}, {"RefNumber", "MOD"}}}},
+       "*** Svr->Hst for <Invoice> encountered RecId(40) with SF_PDA_MOD flag set.  Please advise Melvar Support "
+       "of the circumstances of this error ***",
+       nullptr, 8100, 40, 32},
+  };
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QX_Path svrDb = mFolder.File(("Case" + std::to_string(++n) + ".krv").c_str());
+    for (const auto& row : c.rows) AddAppRecord(svrDb, SvrSchema, row.first, row.second);
+    LogCapture log;
+    const QX_Status status = PushTo(svrDb);
+    if (c.failure) {
+      EXPECT_STREQ(c.failure, status.Description().c_str());
+    } else {
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_EQ(std::to_string(c.flagsAfter), RowIn(svrDb, c.tableId, c.recId).at("SyncFlags"));
+  }
+
+  // A card payment goes with the card in its memo, the card gone from the
+  // row.
+  AddAppRecord(mSvrDb, SvrSchema, 8900,
+               std::vector<FieldSet>{{8901, 60, nullptr}, {8904, 16, nullptr}, {8910, 0, customer.c_str()},
+                                     {8913, 0, "CARD-1"}, {8914, 0, "12.50"}, {8917, 0, "4111 1111 1111 1111"},
+                                     {8918, 1110844800, nullptr}, {8919, 0, "Thanks"}, {8920, 0, "1"}});
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  const std::vector<std::string> payments = Stored("ReceivePaymentRet", "RefNumber", "CARD-1");
+  ASSERT_EQ(1u, payments.size());
+  EXPECT_EQ("Card No. 4111111111111111 Exp. Date 03/05 Thanks", Inner(payments[0], "Memo"));
+  Texts payment = Row(8900, 60);
+  EXPECT_EQ("", payment["CreditCardNumber"]);
+  EXPECT_EQ("0", payment["SyncFlags"]);
+  EXPECT_EQ(std::string::npos, mCompany.ReadFile(".log").find("4111 1111"));
+}
+
 // The push of a child process that is killed for real; the paths come in
 // the environment.
 const char kKillChildFlag[] = "AP_PUSH_KILL_CHILD";

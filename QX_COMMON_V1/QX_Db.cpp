@@ -531,6 +531,14 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   if (mJournal.Unsaved(offset, length, from, count)) JournalDirtyRecords(status);
   while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) JournalRegion(status, from, count, true);
   if (!status.Ok()) return;
+  // What this write overwrites is on disk in the journal, or it is not
+  // written at all.
+  QX_ASSERT(mJournal.GetState() == QX_DbJournal::State::kDurable);
+  if (mJournal.GetState() != QX_DbJournal::State::kDurable) {
+    status.SetDesc(QXU_Format("*** The journal of database '%s' is not on disk; nothing was written ***",
+                              GetPath().c_str()));
+    return;
+  }
   if (!QX_DbJournal::NotifyWrite(path, offset, data, length)) {
     status.SetDesc(QXU_Format("Write of %ld bytes at offset %ld failed in file '%s'", static_cast<long>(length),
                               static_cast<long>(offset), GetPath().c_str()));

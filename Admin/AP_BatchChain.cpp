@@ -54,6 +54,7 @@ AP_BatchChain::AP_BatchChain()
       mCompanyRecId(0),
       mUserRecId(0),
       mStepUserRecId(0),
+      mRefused(0),
       mIconId(IDI_TRAY_BUSY_FIRST) {}
 
 AP_BatchChain::~AP_BatchChain() { Shutdown(); }
@@ -129,6 +130,7 @@ void AP_BatchChain::StartChain(const Waiting& request) {
   mCompanyRecId = request.companyRecId;
   mUserRecId = request.userRecId;
   mStepUserRecId = 0;
+  mRefused = 0;
   mCompanyName = QX_String();
   mProgress.SetContinue(true);
   if (mMode != kUpdate) app->CheckCompanyServerDb(mCompanyRecId);
@@ -298,6 +300,10 @@ void AP_BatchChain::OnStepComplete() {
         EndChain();
         return;
       }
+      mRefused += mWorker.Refused();
+      if (mWorker.Refused() > 0)
+        QXU_Log("*** SvrToHst for '%s': %d records refused by QuickBooks", records.companyName.c_str(),
+                static_cast<int>(mWorker.Refused()));
       break;
   }
   Continue(mStep);
@@ -318,7 +324,7 @@ void AP_BatchChain::Continue(int32_t ended) {
         return;
       }
       QXU_Log("No users for '%s', nothing else to do", mCompanyName.c_str());
-      mProgress.Progress("Batch Update Complete (no users)", 100, 100);
+      Complete("Batch Update Complete (no users)");
       EndChain();
       return;
     }
@@ -334,7 +340,7 @@ void AP_BatchChain::Continue(int32_t ended) {
           return;
         }
       }
-      mProgress.Progress(mMode == kTimedBatch ? "Batch Update Complete" : "Roundtrip Update Complete", 100, 100);
+      Complete(mMode == kTimedBatch ? "Batch Update Complete" : "Roundtrip Update Complete");
       EndChain();
       return;
     }
@@ -351,13 +357,22 @@ void AP_BatchChain::Continue(int32_t ended) {
     }
     case AP_SyncStep::kSvrToHst:
       if (mMode == kUpdate) {
-        mProgress.Progress("Update Complete", 100, 100);
+        Complete("Update Complete");
         EndChain();
         return;
       }
       StartStep(AP_SyncStep::kHstToSvr, mUserRecId);
       return;
   }
+}
+
+void AP_BatchChain::Complete(const char* text) {
+  const QX_String shown =
+      mRefused > 0 ? QXU_Format("%s; %d records refused by QuickBooks (see MelvarAdmin.log)", text,
+                                static_cast<int>(mRefused))
+                   : QX_String(text);
+  if (mRefused > 0) QXU_Log("*** %s", shown.c_str());
+  mProgress.Progress(shown.c_str(), 100, 100);
 }
 
 void AP_BatchChain::FailChain(const QX_String& text) {

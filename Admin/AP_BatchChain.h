@@ -72,6 +72,9 @@ class AP_BatchChain {
   // renews the company's schedule entry.
   void BatchComplete();
   void FailChain(const QX_String& text);
+  // The text that ends a chain that went well; it says so when QuickBooks
+  // refused records.
+  void Complete(const char* text);
   bool ReadCompany(QX_Status& status, int32_t companyRecId, Records& records);
   bool ReadUser(QX_Status& status, int32_t userRecId, Records& records);
   void SetTrayIcon(uint16_t iconId);
@@ -89,6 +92,8 @@ class AP_BatchChain {
   int32_t mUserRecId;
   // The user whose step 2 or 5 runs in a timed batch.
   int32_t mStepUserRecId;
+  // Records QuickBooks refused in this chain's pushes.
+  int32_t mRefused;
   uint16_t mIconId;
   QX_String mCompanyName;
   // A failed pull's text, shown once the chain has ended.

@@ -25,6 +25,8 @@ class AP_BatchWorker : public QX_ThreadRunnable {
   // made (the system's error number in error).
   bool StartStep(const AP_SyncStep& step, DWORD& error);
   bool IsRunning() { return GetState() != QXTHREAD_STOPPED; }
+  // After a push: the records QuickBooks refused.
+  int32_t Refused() const { return mStep.refused; }
 
  protected:
   int32_t Run() override;

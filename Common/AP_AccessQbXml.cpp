@@ -376,13 +376,13 @@ QX_String AP_AccessQbXml::MaskCardNumbers(const QX_String& text) {
 void WriteQbXmlFile(QX_Status& status, const QX_String& original, const QX_Path& path) {
   const QX_String text = AP_AccessQbXml::MaskCardNumbers(original);
   // The prolog: the XML declaration up to the end of the DOCTYPE of a 1.x
-  // request or of the processing instruction of a 2.0 one.
+  // request or of the qbxml processing instruction of a later one.
   int32_t start = 0, end = -1, found = 0;
   if (text.Find("<?xml ", 0, &start)) {
     if (text.Find("EN'>", start, &found))
       end = found + 4;
-    else if (text.Find("2.0\"?>", start, &found))
-      end = found + 6;
+    else if (text.Find("<?qbxml ", start, &found) && text.Find("?>", found, &found))
+      end = found + 2;
   }
   const QX_String prolog = end >= 0 ? text.Mid(start, end - start) : QX_String();
   const QX_String body = end >= 0 ? text.Mid(end) : text;

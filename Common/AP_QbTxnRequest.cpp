@@ -1,6 +1,7 @@
 #include "AP_QbTxnRequest.h"
 
 #include "AP_AccessQbXml.h"
+#include "AP_CanadianElements.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
@@ -157,6 +158,8 @@ bool IsRequiredReference(int32_t tableId, QX_XmlSchemaField* field) {
 }
 
 bool IsSent(int32_t syncFlags, int32_t xmlFlags, bool empty) {
+  // The push's mark says nothing about which fields go.
+  syncFlags &= ~SF_PUSH_SENT;
   if (syncFlags == kNewFlags) return (xmlFlags & 0x01) || ((xmlFlags & 0x20) && !empty);
   if (syncFlags == kModFlags) return (xmlFlags & 0x02) || ((xmlFlags & 0x40) && !empty);
   if (syncFlags == kDelFlags) return (xmlFlags & 0x04) != 0;
@@ -188,7 +191,7 @@ class NodeKeeper {
 }  // namespace
 
 void AP_QbTxnRequest::BuildElement(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
-                                   QX_XmlSchemaTable* table, QX_Record* record) {
+                                   QX_XmlSchemaTable* table, QX_Record* record, bool canadian) {
   const int32_t tableId = table->Id();
   NodeKeeper nodes;
   QXXML::Node* aggregateNode = nullptr;
@@ -252,9 +255,14 @@ void AP_QbTxnRequest::BuildElement(QX_Status& status, const QX_Path& dbPath, QXX
     }
     if (IsUnchosenMember(table, record, field)) continue;
 
-    const QX_String aggregate = field->Aggregate();
+    QX_String aggregate = field->Aggregate();
     const QX_String outer = field->OuterAggregate();
-    const QX_String tag = field->Tag().IsEmpty() ? name : field->Tag();
+    QX_String tag = field->Tag().IsEmpty() ? name : field->Tag();
+    if (canadian) {
+      if (AP_CanadianElements::LeftOut(tableId, aggregate, tag)) continue;
+      aggregate = AP_CanadianElements::Canadian(aggregate);
+      tag = AP_CanadianElements::Canadian(tag);
+    }
     if (aggregate.IsEmpty()) {
       element->AppendChild(new QXXML::Node(tag.c_str(), text.c_str()));
       continue;
@@ -291,14 +299,15 @@ void AP_QbTxnRequest::BuildElement(QX_Status& status, const QX_Path& dbPath, QXX
   }
 
   if (hasLines && lineTable) {
-    AddLines(status, dbPath, element, static_cast<QX_XmlSchemaTable*>(table->Schema()->FindTable(*lineTable)), recId);
+    AddLines(status, dbPath, element, static_cast<QX_XmlSchemaTable*>(table->Schema()->FindTable(*lineTable)), recId,
+             canadian);
     if (!status.Ok()) return;
   }
   if (includesVat >= 0) element->AppendChild(new QXXML::Node("AmountIncludesVAT", includesVat ? "true" : "false"));
 }
 
 void AP_QbTxnRequest::AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
-                               QX_XmlSchemaTable* lineTable, int32_t headerRecId) {
+                               QX_XmlSchemaTable* lineTable, int32_t headerRecId, bool canadian) {
   QX_XmlSchemaField* headerRef = lineTable->FindFieldByName(FLD_HeaderRef_RecId);
   QX_Ref<QX_Recordset> lines;
   RS_RsForTableFilterWhereExact(lines, status, dbPath, lineTable, headerRef->Id(), headerRecId, -1);
@@ -326,7 +335,7 @@ void AP_QbTxnRequest::AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::
     if (!status.Ok()) return;
     QXXML::Node* line = new QXXML::Node(lineElement.c_str());
     element->AppendChild(line);
-    BuildElement(status, dbPath, line, lineTable, lines->GetRecord());
+    BuildElement(status, dbPath, line, lineTable, lines->GetRecord(), canadian);
   }
 }
 
@@ -347,7 +356,9 @@ void AP_QbTxnRequest::Send(QX_Status& status, AP_AccessQbXml& session, const QX_
   messages->AppendChild(message);
   QXXML::Node* element = new QXXML::Node(elementName.c_str());
   message->AppendChild(element);
-  BuildElement(status, dbPath, element, table, record);
+  const bool canadian = session.HasQbXmlVersion(status, nullptr, 2);
+  if (!status.Ok()) return;
+  BuildElement(status, dbPath, element, table, record, canadian);
   if (!status.Ok()) return;
 
   QX_Buffer text;

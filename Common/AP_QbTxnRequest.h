@@ -36,9 +36,9 @@ class AP_QbTxnRequest : public QX_Object {
 
   // The record's fields as children of element, in the table's field order,
   // selected by the record's SyncFlags; a header's lines follow from the
-  // database at dbPath.
+  // database at dbPath. For the Canadian edition the elements are its own.
   static void BuildElement(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
-                           QX_XmlSchemaTable* schemaTable, QX_Record* record);
+                           QX_XmlSchemaTable* schemaTable, QX_Record* record, bool canadian = false);
 
   int32_t mTableId;
   int32_t mKind;       // QX_XML_ADD_RQ or QX_XML_MOD_RQ
@@ -58,5 +58,5 @@ class AP_QbTxnRequest : public QX_Object {
   QX_String mResponse;
 
   static void AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
-                       QX_XmlSchemaTable* lineTable, int32_t headerRecId);
+                       QX_XmlSchemaTable* lineTable, int32_t headerRecId, bool canadian);
 };

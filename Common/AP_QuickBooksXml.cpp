@@ -1,6 +1,7 @@
 #include "AP_QuickBooksXml.h"
 
 #include "AP_AccessQbXml.h"
+#include "AP_CanadianElements.h"
 #include "AP_DataExtOwners.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
@@ -134,26 +135,30 @@ void AP_QuickBooksXml::CompanyQuery(QX_Status& status, const QX_Path& companyFil
   LoadDocument(status, response);
 }
 
-void AP_QuickBooksXml::QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
-                                         const QX_String& listId, QX_Record& record) {
-  record.DeleteFields();
-  const QX_String prolog = session.IsVersionSupported(status);
-  if (!status.Ok()) return;
-  // Built as a document so that the ListID reaches QuickBooks escaped.
-  const QX_String message = schemaTable->MessageName(QX_XML_QUERY_RQ);
+QX_String AP_QuickBooksXml::QueryRequest(const QX_String& prolog, QXXML::Node* query) {
+  // Built as a document so that the texts reach QuickBooks escaped.
   QXXML::Node* root = new QXXML::Node("QBXML");
   QXXML::Node* messages = new QXXML::Node("QBXMLMsgsRq");
   messages->Attribute("onError") = "stopOnError";
-  QXXML::Node* query = new QXXML::Node(message.c_str());
-  query->Attribute("requestID") = "1";
-  query->AppendChild(new QXXML::Node("ListID", listId.c_str()));
   messages->AppendChild(query);
   root->AppendChild(messages);
   QXXML::Document document;
   document.SetRoot(root);
   QX_Buffer text;
   document.WriteText(text, false);
-  const QX_String request = prolog + QX_String(reinterpret_cast<const char*>(text.Data()), text.Length());
+  return prolog + QX_String(reinterpret_cast<const char*>(text.Data()), text.Length());
+}
+
+void AP_QuickBooksXml::QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
+                                         const QX_String& listId, QX_Record& record) {
+  record.DeleteFields();
+  const QX_String prolog = session.IsVersionSupported(status);
+  if (!status.Ok()) return;
+  const QX_String message = schemaTable->MessageName(QX_XML_QUERY_RQ);
+  QXXML::Node* query = new QXXML::Node(message.c_str());
+  query->Attribute("requestID") = "1";
+  query->AppendChild(new QXXML::Node("ListID", listId.c_str()));
+  const QX_String request = QueryRequest(prolog, query);
 
   const QX_String response = session.ProcessRequest(status, request);
   if (!status.Ok()) return;
@@ -254,6 +259,12 @@ void AP_QuickBooksXml::LoadQueryResponse(QX_Status& status) {
   LoadResponse(status, document.Root());
 }
 
+QX_XmlSchemaField* AP_QuickBooksXml::FindField(QX_XmlSchemaTable* table, const char* name, const char* tag,
+                                                const char* inner) {
+  return !tag ? table->FindFieldByName(name) : !inner ? table->FindFieldByTag(name, tag)
+                                                      : table->FindFieldByTag3(name, tag, inner);
+}
+
 QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char* name, const char* tag,
                                             const char* inner) {
   // The table's address and the names, apart by a byte no name holds.
@@ -265,9 +276,12 @@ QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char*
   }
   auto known = mFields.find(mFieldKey);
   if (known != mFields.end()) return known->second;
-  QX_XmlSchemaField* field = !tag     ? table->FindFieldByName(name)
-                             : !inner ? table->FindFieldByTag(name, tag)
-                                      : table->FindFieldByTag3(name, tag, inner);
+  QX_XmlSchemaField* field = FindField(table, name, tag, inner);
+  // A Canadian answer's province and tax codes fill the fields the push
+  // writes them from.
+  const char* usName = AP_CanadianElements::UsName(name);
+  const char* usTag = AP_CanadianElements::UsName(tag);
+  if (!field && (usName || usTag)) field = FindField(table, usName ? usName : name, usTag ? usTag : tag, inner);
   mFields.emplace(mFieldKey, field);
   return field;
 }

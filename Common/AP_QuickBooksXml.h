@@ -39,6 +39,9 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   // Fetches one list object by ListID into record (whose fields are
   // replaced by the table's fields, each defaulted, then set from the
   // answer); the answer is traced to "QB_QuerySingleObject.xml".
+  // The request text of one query element (which it takes over) in a
+  // message set that stops on an error, after the prolog.
+  static QX_String QueryRequest(const QX_String& prolog, QXXML::Node* query);
   void QuerySingleObject(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* schemaTable,
                          const QX_String& listId, QX_Record& record);
 
@@ -80,7 +83,9 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   AP_QbTableCache* Entry(QX_XmlSchemaTable* table);
   // The table's field by name, or by aggregate and element (and the element
   // inside that), as the schema table's searches find it, each answer kept:
-  // those searches compare every field's names, once per element read.
+  // those searches compare every field's names, once per element read. A
+  // Canadian element the schema lacks finds its US counterpart's field.
+  static QX_XmlSchemaField* FindField(QX_XmlSchemaTable* table, const char* name, const char* tag, const char* inner);
   QX_XmlSchemaField* Field(QX_XmlSchemaTable* table, const char* name, const char* tag = nullptr,
                            const char* inner = nullptr);
   // The table whose response message the element name is, if any.

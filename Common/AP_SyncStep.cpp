@@ -25,10 +25,13 @@ void AP_SyncStep::Run(QX_Status& status, const QX_XmlSchema& svrSchema, const QX
       AP_SyncUsrToSvr(usrSchema, svrSchema)
           .SyncUsrToSvr(status, adminDbPath, usrDbPath, svrDbPath, syncResolution, userRecId);
       return;
-    case kSvrToHst:
-      AP_SyncSvrToHst().SyncSvrToHst(status, adminDbPath, svrDbPath, qbFilePath, programFolder, syncResolution,
-                                     companyRecId, svrSchema);
+    case kSvrToHst: {
+      AP_SyncSvrToHst push;
+      push.SyncSvrToHst(status, adminDbPath, svrDbPath, qbFilePath, programFolder, syncResolution, companyRecId,
+                        svrSchema);
+      refused = push.Refused();
       return;
+    }
   }
   status.SetDesc(QXU_Format("There is no merge step %d.", kind));
 }

@@ -5,6 +5,7 @@
 #include "AP_DataExtOwners.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
+#include "AP_QbPushedLookup.h"
 #include "AP_QbTxnRequest.h"
 #include "AP_QuickBooksXml.h"
 #include "AP_RegistryKey.h"
@@ -198,6 +199,7 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
   mSyncResolution = syncResolution;
   mCompanyRecId = companyRecId;
   mSchema = &schema;
+  mRefused = 0;
   if (!status.Progress("Sending changes to QuickBooks.", 1, 100)) return FailAborted(status);
 
   AP_AccessQbXml session("Zell Technologies", "MelvarAdmin", 2, qbFilePath);
@@ -212,7 +214,8 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
     if (status.Ok()) PushTable(status, session, table);
     if (!status.Ok()) return;
   }
-  QXU_Log("Svr->Hst completed.");
+  if (mRefused > 0) QXU_Log("*** Svr->Hst completed; QuickBooks refused %d records.", mRefused);
+  else QXU_Log("Svr->Hst completed.");
 }
 
 bool AP_SyncSvrToHst::DataExtWanted(QX_Status& status, AP_AccessQbXml& session) {
@@ -346,7 +349,8 @@ void AP_SyncSvrToHst::PushTable(QX_Status& status, AP_AccessQbXml& session, QX_X
   // row within an index.
   std::vector<int32_t> recIds;
   for (rs->MoveFirst(status); status.Ok() && OnRecord(*rs); rs->MoveNext(status)) {
-    if (GetSyncFlags(*rs->GetRecord()) & (SF_PDA_NEW | SF_PDA_MOD)) recIds.push_back(GetRecId(*rs->GetRecord()));
+    if (GetSyncFlags(*rs->GetRecord()) & (SF_PDA_NEW | SF_PDA_MOD | SF_PUSH_SENT))
+      recIds.push_back(GetRecId(*rs->GetRecord()));
   }
   if (!status.Ok()) return;
 
@@ -422,11 +426,21 @@ void AP_SyncSvrToHst::PushTable(QX_Status& status, AP_AccessQbXml& session, QX_X
 void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table,
                                  QX_Recordset& rs, bool isNew) {
   const QX_String tableName = table->Name();
+  if ((GetSyncFlags(*rs.GetRecord()) & SF_PUSH_SENT) && (AdoptSent(status, session, table, rs, isNew) || !status.Ok()))
+    return;
   int32_t renames = 0, resends = 0;
   for (;;) {
     QX_Record& record = *rs.GetRecord();
     const int32_t recId = GetRecId(record);
     QXU_Log("Svr->Hst <%s> building Xml for RecId(%d).", tableName.c_str(), recId);
+    if (isNew) {
+      // Should the answer be lost, the mark makes the next push ask
+      // QuickBooks first; a new name is stored with it, to be asked by.
+      SetSyncFlags(record, SF_PUSH_SENT, 0);
+      rs.Update(status);
+      CommitCompanyDb(status);
+      if (!status.Ok()) return;
+    }
     AP_QbTxnRequest request;
     request.mTableId = table->Id();
     request.mKind = isNew ? QX_XML_ADD_RQ : QX_XML_MOD_RQ;
@@ -441,7 +455,7 @@ void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_
 
     switch (request.mStatusCode) {
       case 0:
-        StoreAccepted(status, session, table, rs, isNew, request.mKey);
+        StoreAccepted(status, session, table, rs, isNew, request.mKey, {});
         request.TraceResponse();
         if (status.Ok())
           QXU_Log("Svr->Hst <%s> completed for record RecId(%d) ListID/TxnID(%s), EditSequence(%s).", tableName.c_str(),
@@ -477,37 +491,82 @@ void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_
         isNew = false;
         continue;
       default:
+        // One record QuickBooks will not take keeps its flags for a later
+        // push; the rest go on, and what refers to it waits.
         request.TraceResponse();
-        QXU_Log("Svr->Hst <%s> RecId(%d) refused by QuickBooks with statusCode(%d): %s", tableName.c_str(), recId,
+        QXU_Log("*** Svr->Hst <%s> RecId(%d) refused by QuickBooks with statusCode(%d): %s", tableName.c_str(), recId,
                 request.mStatusCode, request.mStatusMessage.c_str());
-        status.SetDesc(request.mStatusMessage.IsEmpty()
-                           ? QXU_Format("QuickBooks refused <%s> RecId(%d) with statusCode(%d).", tableName.c_str(), recId,
-                                        request.mStatusCode)
-                           : request.mStatusMessage);
+        ++mRefused;
+        SetSyncFlags(record, 0, SF_PUSH_SENT);
+        rs.Update(status);
+        CommitCompanyDb(status);
         return;
     }
   }
 }
 
 void AP_SyncSvrToHst::StoreAccepted(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table,
-                                    QX_Recordset& rs, bool isNew, const QX_String& key) {
+                                    QX_Recordset& rs, bool isNew, const QX_String& key,
+                                    const std::vector<QX_String>& valuesHeld) {
   QX_Record& record = *rs.GetRecord();
   const int32_t recId = GetRecId(record);
   const AP_SyncSvrHstHelper helper;
+  // A document keeps the mark until its data-extension values are in.
+  const bool valuesToSend = HasDataExtValues(table->Id()) && DataExtWanted(status, session);
+  if (!status.Ok()) return;
   if (isNew) helper.SetKey(table, &record, key);
-  helper.SetSyncFlags(table, &record, 0);
+  helper.SetSyncFlags(table, &record, valuesToSend ? SF_PUSH_SENT : 0);
   rs.Update(status);
+  if (status.Ok() && isNew) AssignHeaderRefsToDependents(status, table, recId, key);
   // QuickBooks holds the record now: the company database must not forget
   // it, or the next push adds it again.
   CommitCompanyDb(status);
-  if (!status.Ok() || !isNew) return;
-  AssignHeaderRefsToDependents(status, table, recId, key);
-  CommitCompanyDb(status);
+  if (!status.Ok() || !valuesToSend) return;
   for (const auto& value : kDataExtValues) {
-    if (value.tableId != table->Id()) continue;
+    if (value.tableId != table->Id() ||
+        std::find(valuesHeld.begin(), valuesHeld.end(), QX_String(value.name)) != valuesHeld.end())
+      continue;
     AddDataExtValue(status, session, value.tableId, value.name, value.owner, key, TextOf(record, value.fieldId));
     if (!status.Ok()) return;
   }
+  // Made durable with the next row's change: lost, the row only costs the
+  // next push a question to QuickBooks.
+  helper.SetSyncFlags(table, &record, 0);
+  rs.Update(status);
+}
+
+bool AP_SyncSvrToHst::AdoptSent(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table,
+                                QX_Recordset& rs, bool isNew) {
+  QX_Record& record = *rs.GetRecord();
+  const QX_String tableName = table->Name();
+  const bool withValues = HasDataExtValues(table->Id()) && DataExtWanted(status, session);
+  if (!status.Ok()) return false;
+  AP_QbPushedLookup lookup;
+  const bool found = lookup.Find(status, session, mSvrDbPath, table, record, withValues);
+  if (!status.Ok()) return false;
+  if (!found && isNew) return false;
+  if (!found) {
+    // Added, and gone from QuickBooks since: nothing is left to send.
+    QXU_Log("*** Svr->Hst <%s> RecId(%d) is no longer in QuickBooks; its data-extension values are not sent.",
+            tableName.c_str(), GetRecId(record));
+    SetSyncFlags(record, 0, ~0);
+    rs.Update(status);
+    CommitCompanyDb(status);
+    return true;
+  }
+  QXU_Log("Svr->Hst <%s> RecId(%d) is in QuickBooks already as ListID/TxnID(%s); it is not added again.",
+          tableName.c_str(), GetRecId(record), lookup.mKey.c_str());
+  if (table->FindFieldByName(FLD_EditSequence))
+    record.FieldFind(FLD_EditSequence, true)->SetString(lookup.mEditSequence);
+  StoreAccepted(status, session, table, rs, isNew, lookup.mKey, lookup.mDataExtNames);
+  return true;
+}
+
+bool AP_SyncSvrToHst::HasDataExtValues(int32_t tableId) {
+  for (const auto& value : kDataExtValues) {
+    if (value.tableId == tableId) return true;
+  }
+  return false;
 }
 
 void AP_SyncSvrToHst::AssignHeaderRefsToDependents(QX_Status& status, QX_XmlSchemaTable* table, int32_t recId,

@@ -7,12 +7,15 @@
 // suffix; a record changed in QuickBooks since it was read (an outdated
 // EditSequence) is settled by the company's conflict rule.
 //
-// Nothing is ever added twice: the moment QuickBooks accepts a record, its
-// new key and cleared SyncFlags are written to the company database and made
-// durable, before anything else is asked of QuickBooks. A row whose
-// references QuickBooks cannot know yet waits; what is left waiting keeps
-// its flags for the next push. One object per push, on the caller's thread;
-// it takes no lock.
+// Nothing is ever added twice: before an add goes out its row is marked and
+// the mark made durable; the moment QuickBooks accepts the record, its new
+// key and cleared SyncFlags are written and made durable before anything
+// else is asked of QuickBooks. A marked row met later (the program died in
+// between) is first looked for in QuickBooks and taken over when there. A
+// record QuickBooks refuses keeps its flags and is counted; the push goes on
+// with the others. A row whose references QuickBooks cannot know yet waits;
+// what is left waiting keeps its flags for the next push. One object per
+// push, on the caller's thread; it takes no lock.
 #pragma once
 #include "QX_Object.h"
 #include "QX_Path.h"
@@ -22,6 +25,7 @@
 #include "QX_XmlSchema.h"
 
 #include <cstdint>
+#include <vector>
 
 class AP_AccessQbXml;
 class QX_Record;
@@ -37,7 +41,7 @@ class AP_SyncSvrToHst : public QX_Object {
   static const int32_t kPdaWins = 1;
   static const int32_t kQuickBooksWins = 2;
 
-  AP_SyncSvrToHst() : mSchema(nullptr), mSyncResolution(0), mCompanyRecId(0) {}
+  AP_SyncSvrToHst() : mSchema(nullptr), mSyncResolution(0), mCompanyRecId(0), mRefused(0) {}
   AP_SyncSvrToHst(const AP_SyncSvrToHst&) = delete;
   AP_SyncSvrToHst& operator=(const AP_SyncSvrToHst&) = delete;
 
@@ -53,6 +57,10 @@ class AP_SyncSvrToHst : public QX_Object {
   // or a numeric suffix "_nn" counted on ("_09" -> "_10", "_99" -> "_100").
   static QX_String NextName(const QX_String& name);
 
+  // The records QuickBooks refused in the last push: each keeps its flags,
+  // logged with QuickBooks' own text, and what refers to it waits.
+  int32_t Refused() const { return mRefused; }
+
  private:
   enum class Settled { kDone, kResend };
 
@@ -61,10 +69,16 @@ class AP_SyncSvrToHst : public QX_Object {
   void PushTable(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table);
   void PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table, QX_Recordset& rs,
                   bool isNew);
-  // After QuickBooks accepted the current row: its key and flags, durable,
-  // then what depends on them.
+  // After QuickBooks accepted the current row: its key, flags and what
+  // depends on them, durable, then the data-extension values QuickBooks does
+  // not hold yet.
   void StoreAccepted(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table, QX_Recordset& rs,
-                     bool isNew, const QX_String& key);
+                     bool isNew, const QX_String& key, const std::vector<QX_String>& valuesHeld);
+  // The current row carries the mark: when QuickBooks has its record, the
+  // row takes it over as if just accepted. False when it is to be sent.
+  bool AdoptSent(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table, QX_Recordset& rs,
+                 bool isNew);
+  static bool HasDataExtValues(int32_t tableId);
   void AssignHeaderRefsToDependents(QX_Status& status, QX_XmlSchemaTable* table, int32_t recId,
                                     const QX_String& newId);
   void UpdateDependents(QX_Status& status, int32_t recId, const QX_String& newId, bool clear, int32_t tableId,
@@ -97,4 +111,5 @@ class AP_SyncSvrToHst : public QX_Object {
   const QX_XmlSchema* mSchema;
   int32_t mSyncResolution;
   int32_t mCompanyRecId;
+  int32_t mRefused;
 };

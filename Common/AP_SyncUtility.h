@@ -18,8 +18,8 @@ class QX_SchemaTable;
 class QX_Status;
 
 // SyncFlags bits: new or changed on the desktop for the device, deleted in
-// QuickBooks, new, changed or deleted on the device, and a device
-// transaction to be removed before the next upload is applied.
+// QuickBooks, new, changed or deleted on the device, a device transaction
+// to be removed before the next upload is applied, and the push's mark.
 const int32_t SF_USR_NEW = 0x01;
 const int32_t SF_USR_MOD = 0x02;
 const int32_t SF_HST_DEL = 0x04;
@@ -27,6 +27,11 @@ const int32_t SF_PDA_NEW = 0x10;
 const int32_t SF_PDA_MOD = 0x20;
 const int32_t SF_PDA_DEL = 0x40;
 const int32_t SF_PDA_TXN_DEL = 0x80;
+// Only on company records, only during the push: the record's add went to
+// QuickBooks (or its data-extension values are still to go) and the answer
+// may not have been stored. The push asks QuickBooks before sending it again
+// (docs/push-mark.md).
+const int32_t SF_PUSH_SENT = 0x100;
 
 // How a company table's records are matched with QuickBooks' objects.
 enum AP_SyncKeyKind {

@@ -6,7 +6,6 @@
 #include "QX_DbTableSlot.h"
 #include "QX_DbUtility.h"
 #include "QX_Log.h"
-#include "QX_MessageBox.h"
 #include "QX_Status.h"
 
 #include <algorithm>
@@ -211,7 +210,7 @@ void QX_Db::ReadStructure(QX_Status& status) {
   // region the free list offers would be written over by the next slot
   // placed there.
   int32_t covered, table_id;
-  if (status.Ok() && mWriteRefusal.IsEmpty() && header->FreeRegionOverSlot(covered, table_id)) {
+  if (status.Ok() && mWriteRefusal.IsEmpty() && FreeRegionOverSlot(covered, table_id)) {
     QX_Status damaged;
     FailDamaged(damaged, covered,
                 "its free list offers space that a slot of the file holds, so the file is not changed");
@@ -295,11 +294,13 @@ void QX_Db::RefreshIfChanged(QX_Status& status) {
   ReadStructure(status);
 }
 
-void QX_Db::CheckHeaderWords(QX_Status& status) const {
+void QX_Db::CheckHeaderWords(QX_Status& status) {
   const QX_DbHeaderSlot* header = mDbHeader.Get();
-  // The furthest end and the greatest id of everything the file lists; a
-  // record's size is not known before it is read, but it takes one grain.
+  // The furthest end and the greatest id of everything the file lists. Of
+  // the records, which are not read yet, the one placed furthest ends
+  // furthest (records do not overlap): its frame gives its size.
   int64_t last_end = kHeaderRegion;
+  int32_t last_record = -1;
   int64_t free_end = 0;
   int32_t top_id = header->mSlotId;
   int32_t low_id = header->mSlotId;
@@ -309,9 +310,10 @@ void QX_Db::CheckHeaderWords(QX_Status& status) const {
     top_id = std::max(top_id, slot->mSlotId);
     low_id = std::min(low_id, slot->mSlotId);
   };
-  auto entries_seen = [&](const QX_DbSlotOffsetColl* list) {
+  auto entries_seen = [&](const QX_DbSlotOffsetColl* list, bool records) {
     for (int32_t i = 0; i < list->Count(); i++) {
       last_end = std::max(last_end, static_cast<int64_t>(list->GetAt(i).mValue) + QX_DbSlot::kGrain);
+      if (records) last_record = std::max(last_record, list->GetAt(i).mValue);
       top_id = std::max(top_id, list->GetAt(i).mKey);
       low_id = std::min(low_id, list->GetAt(i).mKey);
     }
@@ -322,9 +324,10 @@ void QX_Db::CheckHeaderWords(QX_Status& status) const {
     const QX_DbTableSlot* table_slot = header->mTableSlots.GetAt(i);
     slot_seen(table_slot);
     slot_seen(table_slot->mRecordList.Get());
-    entries_seen(table_slot->mRecordList.Get());
+    entries_seen(table_slot->mRecordList.Get(), true);
   }
-  entries_seen(header->mTableList.Get());
+  entries_seen(header->mTableList.Get(), false);
+  if (last_record >= 0) last_end = std::max(last_end, static_cast<int64_t>(last_record) + FrameAllocation(last_record));
   const QX_DbSlotFreelist* free_list = header->mFreeList.Get();
   for (int32_t i = 0; i < free_list->Count(); i++)
     free_end = std::max(free_end, static_cast<int64_t>(free_list->GetAt(i).mValue) + free_list->GetAt(i).mKey);
@@ -344,6 +347,28 @@ void QX_Db::CheckHeaderWords(QX_Status& status) const {
     fault = QXU_Format("its end offset %ld lies beyond the end of the file (%lld bytes)",
                        static_cast<long>(header->mEndOffset), static_cast<long long>(mFileLength));
   if (!fault.IsEmpty()) FailDamaged(status, 0, fault.c_str());
+}
+
+int32_t QX_Db::FrameAllocation(int32_t offset) {
+  uint8_t bytes[QX_DbSlot::kFrameSize];
+  int32_t read = 0, marker = 0;
+  QX_Status status;
+  if (offset < 0 || !FileRead(status, offset, bytes, QX_DbSlot::kFrameSize, read) || read < QX_DbSlot::kFrameSize)
+    return QX_DbSlot::kGrain;
+  const uint8_t* pch = bytes;
+  QX_DbUtility::GetInt32(pch, bytes + QX_DbSlot::kFrameSize, marker);
+  QX_DbSlot frame(offset);
+  pch = bytes;
+  frame.SerializeIn(pch, bytes + QX_DbSlot::kFrameSize);
+  if (static_cast<uint32_t>(marker) != QX_DbSlot::kStartMarker || !CheckFrame(frame, offset).IsEmpty())
+    return QX_DbSlot::kGrain;
+  return frame.mAllocSize;
+}
+
+bool QX_Db::FreeRegionOverSlot(int32_t& offset, int32_t& table_id) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  return mDbHeader.IsSet() &&
+         mDbHeader->FreeRegionOverSlot(offset, table_id, [this](int32_t at) { return FrameAllocation(at); });
 }
 
 void QX_Db::ReadStructureAll(QX_Status& status) {
@@ -506,6 +531,14 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   if (mJournal.Unsaved(offset, length, from, count)) JournalDirtyRecords(status);
   while (status.Ok() && mJournal.Unsaved(offset, length, from, count)) JournalRegion(status, from, count, true);
   if (!status.Ok()) return;
+  // What this write overwrites is on disk in the journal, or it is not
+  // written at all.
+  QX_ASSERT(mJournal.GetState() == QX_DbJournal::State::kDurable);
+  if (mJournal.GetState() != QX_DbJournal::State::kDurable) {
+    status.SetDesc(QXU_Format("*** The journal of database '%s' is not on disk; nothing was written ***",
+                              GetPath().c_str()));
+    return;
+  }
   if (!QX_DbJournal::NotifyWrite(path, offset, data, length)) {
     status.SetDesc(QXU_Format("Write of %ld bytes at offset %ld failed in file '%s'", static_cast<long>(length),
                               static_cast<long>(offset), GetPath().c_str()));
@@ -817,9 +850,12 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* tab
         "Table '%s'\nSlot %d\nnot found!\n\nThis is a *fatal* error\nplease advise tech support\nwith the "
         "circumstances of\nthis error.",
         table_slot->mName.c_str(), slot_id);
+    // Logged and failed only: the file's lock is held here, and a box on a
+    // device's or a batch's thread would keep every user of the file
+    // waiting on a window no one may see. A caller on the user-interface
+    // thread shows its own message.
     QXU_Log("%s", text.c_str());
     status.SetDesc(text);
-    QXU_ShowMessage(text.c_str(), "Fatal Error", QXMB_OK);
     return QX_Ref<QX_DbRecordSlot>();
   }
   return RecordReadAt(status, table_slot, position, use);

@@ -106,6 +106,10 @@ class QX_Db : public QX_Object {
   void RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   bool IsInFreeList(int32_t offset);
+  // A free region over the header, a listed slot, a record or another free
+  // region (QX_DbHeaderSlot::FreeRegionOverSlot), records taken at the size
+  // their frames on disk give.
+  bool FreeRegionOverSlot(int32_t& offset, int32_t& table_id);
   // Free-list entries looked at by searches for a region to reuse, since
   // the file was opened: what a long change's placements cost.
   uint64_t FreeRegionProbes() const { return mFreeRegionProbes; }
@@ -159,7 +163,10 @@ class QX_Db : public QX_Object {
   // grows and slot ids are never reused, so an end offset before a listed
   // slot's end or past the file, or a next slot id not above every listed
   // id, is damage that the next insert would write over.
-  void CheckHeaderWords(QX_Status& status) const;
+  void CheckHeaderWords(QX_Status& status);
+  // The allocated size the frame of the slot at the offset gives; one grain
+  // when the frame cannot be read or is unsound (the check reports it).
+  int32_t FrameAllocation(int32_t offset);
   // What RefreshIfChanged compares: taken after reading the structure and
   // after each change this process made.
   void TakeStamp();

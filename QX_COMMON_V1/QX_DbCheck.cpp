@@ -174,7 +174,7 @@ void QX_DbCheck::CheckOffsetColl(QX_Status& status, QX_DbDbTable* table) {
 void QX_DbCheck::CheckFreeList(QX_Db* db) {
   mFreeListDb = db;
   int32_t offset, table_id, hint = -1;
-  if (!db->DbHeader() || !db->DbHeader()->FreeRegionOverSlot(offset, table_id)) return;
+  if (!db->FreeRegionOverSlot(offset, table_id)) return;
   const QX_DbTableSlot* table_slot = table_id ? db->TableSlotFind(table_id, hint) : nullptr;
   if (table_slot)
     ReportError("<%s> Free list entry at FileOffset(%ld) overlaps a slot of the table in use.",

@@ -45,7 +45,8 @@ bool QX_DbHeaderSlot::SerializeOut(uint8_t*& pch, const uint8_t* end) const {
          QX_DbUtility::PutInt32(pch, end, mTableList->mOffset) && QX_DbUtility::PutInt32(pch, end, mFreeList->mOffset);
 }
 
-bool QX_DbHeaderSlot::FreeRegionOverSlot(int32_t& offset, int32_t& table_id) const {
+bool QX_DbHeaderSlot::FreeRegionOverSlot(int32_t& offset, int32_t& table_id,
+                                         const std::function<int32_t(int32_t offset)>& record_size) const {
   table_id = 0;
   // Regions as [start, end), by start. One without room is never taken.
   std::vector<std::pair<int64_t, int64_t>> regions;
@@ -73,19 +74,31 @@ bool QX_DbHeaderSlot::FreeRegionOverSlot(int32_t& offset, int32_t& table_id) con
     const int32_t size = slot->mAllocSize > kGrain ? slot->mAllocSize : kGrain;
     return slot->mOffset != QXDB_OFFSET_NEW && overlaps(slot->mOffset, static_cast<int64_t>(slot->mOffset) + size);
   };
-  auto records_overlap = [&](const QX_DbSlotOffsetColl* list) {
-    for (int32_t i = 0; i < list->Count(); i++)
-      if (overlaps(list->GetAt(i).mValue, static_cast<int64_t>(list->GetAt(i).mValue) + kGrain)) return true;
-    return false;
-  };
   if (slot_overlaps(this) || slot_overlaps(mTableList.Get()) || slot_overlaps(mFreeList.Get())) return true;
+  // Records as (offset, table id), by offset.
+  std::vector<std::pair<int64_t, int32_t>> records;
   for (int32_t i = 0; i < mTableSlots.Count(); i++) {
     const QX_DbTableSlot* table_slot = mTableSlots.GetAt(i);
-    if (slot_overlaps(table_slot) || slot_overlaps(table_slot->mRecordList.Get()) ||
-        records_overlap(table_slot->mRecordList.Get())) {
+    if (slot_overlaps(table_slot) || slot_overlaps(table_slot->mRecordList.Get())) {
       table_id = table_slot->mTableId;
       return true;
     }
+    const QX_DbSlotOffsetColl* list = table_slot->mRecordList.Get();
+    for (int32_t r = 0; r < list->Count(); r++) records.emplace_back(list->GetAt(r).mValue, table_slot->mTableId);
+  }
+  std::sort(records.begin(), records.end());
+  // Records do not overlap one another, so of those that start before a
+  // region's end only the last can reach into it: from inside it, or with
+  // its tail from before it.
+  for (const std::pair<int64_t, int64_t>& region : regions) {
+    auto after = std::lower_bound(records.begin(), records.end(), std::make_pair(region.second, INT32_MIN));
+    if (after == records.begin()) continue;
+    const std::pair<int64_t, int32_t>& record = *(after - 1);
+    const int32_t size = std::max(kGrain, record_size(static_cast<int32_t>(record.first)));
+    if (record.first + size <= region.first) continue;
+    offset = static_cast<int32_t>(region.first);
+    table_id = record.second;
+    return true;
   }
   return false;
 }

@@ -11,6 +11,8 @@
 #include "QX_Ref.h"
 #include "QX_String.h"
 
+#include <functional>
+
 #define QXDB_VERSION "5.0.011.0"
 // The first version of files whose table slots lack their version string.
 #define QXDB_VERSION_OLD_FORMAT "4.0.1010.0"
@@ -35,11 +37,15 @@ class QX_DbHeaderSlot : public QX_DbSlot {
   // their record list offset.
   bool IsOldFormat() const { return mVersion1 == QXDB_VERSION_OLD_FORMAT; }
   // True when a region of the free list overlaps the header, a slot that
-  // the structure names, a record of a record list (taken as one grain, the
-  // least a slot holds) or another free region: the next slot placed there
-  // would write over what is still in use. offset is that region's;
-  // table_id the id of the table whose slot it overlaps, else 0.
-  bool FreeRegionOverSlot(int32_t& offset, int32_t& table_id) const;
+  // the structure names, a record of a record list or another free region:
+  // the next slot placed there would write over what is still in use.
+  // record_size gives the allocated size of the record slot at an offset as
+  // its frame on disk says (the structure does not know it); it is asked
+  // once a region, for the last record that starts before the region ends.
+  // offset is that region's; table_id the id of the table whose slot it
+  // overlaps, else 0.
+  bool FreeRegionOverSlot(int32_t& offset, int32_t& table_id,
+                          const std::function<int32_t(int32_t offset)>& record_size) const;
 
   QX_String mVersion1;
   QX_String mVersion2;

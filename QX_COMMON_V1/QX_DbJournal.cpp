@@ -1,5 +1,6 @@
 #include "QX_DbJournal.h"
 
+#include "QX_Assert.h"
 #include "QX_Buffer.h"
 #include "QX_DbUtility.h"
 #include "QX_File.h"
@@ -170,6 +171,7 @@ void QX_DbJournal::NotifyFlush(const QX_Path& path) {
 void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_length, const uint8_t* header,
                          int32_t header_length) {
   if (!status.Ok()) return;
+  QX_ASSERT(mState == State::kNone);
   mPath = PathFor(db_path);
   mOldLength = old_length;
   mSaved.clear();
@@ -182,6 +184,7 @@ void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_
     return;
   }
   mHandle = handle;
+  mState = State::kUnflushed;
   QX_Buffer preamble(kPreambleFixed + header_length + 4);
   uint8_t* pch = preamble.Data();
   const uint8_t* end = pch + preamble.Size();
@@ -198,6 +201,7 @@ void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_
     return;
   }
   NotifyFlush(mPath);
+  mState = State::kDurable;
   mWritten = preamble.Size();
 }
 
@@ -273,28 +277,31 @@ void QX_DbJournal::EncodeRecord(std::vector<uint8_t>& records, int32_t kind, int
 }
 
 void QX_DbJournal::WriteRecords(QX_Status& status, const std::vector<uint8_t>& records, bool flush) {
+  QX_ASSERT(mState != State::kNone);
   const int32_t size = static_cast<int32_t>(records.size());
   if (!NotifyWrite(mPath, mWritten, records.data(), size) || !WriteAt(mHandle, mWritten, records.data(), size)) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
   mWritten += size;
-  mUnflushed = true;
+  mState = State::kUnflushed;
   if (flush) Sync(status);
 }
 
 void QX_DbJournal::Sync(QX_Status& status) {
-  if (!status.Ok() || !mHandle || !mUnflushed) return;
+  if (!status.Ok() || mState != State::kUnflushed) return;
   if (!FlushFileBuffers(mHandle)) {
     Fail(status, "Writing the journal", mPath);
     return;
   }
   NotifyFlush(mPath);
-  mUnflushed = false;
+  mState = State::kDurable;
 }
 
 void QX_DbJournal::Finish(QX_Status& status) {
-  if (!mHandle) return;
+  if (mState == State::kNone) return;
+  // Whatever the change saved was on disk before the file was written.
+  QX_ASSERT(mState == State::kDurable || !status.Ok());
   Close();
   if (!status.Ok()) return;
   if (!DeleteFileA(QXU_NativePath(mPath).c_str())) Fail(status, "Removing the journal", mPath);
@@ -303,7 +310,7 @@ void QX_DbJournal::Finish(QX_Status& status) {
 void QX_DbJournal::Close() {
   if (mHandle) CloseHandle(mHandle);
   mHandle = nullptr;
-  mUnflushed = false;
+  mState = State::kNone;
   mSaved.clear();
 }
 

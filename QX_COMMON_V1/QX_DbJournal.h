@@ -15,15 +15,24 @@ class QX_Status;
 
 class QX_DbJournal {
  public:
-  QX_DbJournal() : mHandle(nullptr), mOldLength(0), mWritten(0), mUnflushed(false) {}
+  // Where the journal of the running change stands. Every step checks it:
+  // a step out of turn is a fault of the engine.
+  enum class State {
+    kNone,       // no change under way; no journal open
+    kUnflushed,  // open, with saved bytes not on disk yet: the file must not be written
+    kDurable,    // open, everything saved is on disk: the file may be written where saved
+  };
+
+  QX_DbJournal() : mState(State::kNone), mHandle(nullptr), mOldLength(0), mWritten(0) {}
   ~QX_DbJournal() { Close(); }
   QX_DbJournal(const QX_DbJournal&) = delete;
   QX_DbJournal& operator=(const QX_DbJournal&) = delete;
 
   static QX_Path PathFor(const QX_Path& db_path);
 
+  State GetState() const { return mState; }
   // True from Begin until Finish or Close.
-  bool IsActive() const { return mHandle != nullptr; }
+  bool IsActive() const { return mState != State::kNone; }
   // The database file's length when the change began.
   int64_t OldLength() const { return mOldLength; }
 
@@ -85,11 +94,11 @@ class QX_DbJournal {
   void WriteRecords(QX_Status& status, const std::vector<uint8_t>& records, bool flush);
   void NoteSaved(int64_t offset, int32_t count);
 
+  State mState;
   void* mHandle;
   QX_Path mPath;
   int64_t mOldLength;
   int64_t mWritten;
-  bool mUnflushed;
   // The saved regions, ascending by offset and not overlapping.
   std::vector<Region> mSaved;
 };

@@ -1,22 +1,31 @@
 #include "AP_SocketServer.h"
 
+#include "AP_DbUtility.h"
+#include "AP_Path.h"
 #include "AP_RegistryKey.h"
+#include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "AP_TxnServer.h"
 #include "QX_DateTime.h"
+#include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Mem.h"
 #include "QX_MessageBox.h"
 #include "QX_ModuleInfo.h"
 #include "QX_PortTCPIP_WIN32.h"
+#include "QX_Recordset.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
 #include "QX_StringArray.h"
 #include "QX_StringUtility.h"
+#include "QX_TxnFileSet.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 std::atomic<AP_SocketServer*> AP_SocketServer::sm_pSocketServer{nullptr};
 
@@ -24,6 +33,7 @@ namespace {
 
 const uint32_t kStopWaitMs = 1000;
 const DWORD kLogonGraceMs = 5000;
+const int32_t kUserFilePathField = 306;
 
 std::atomic<QX_DateTime (*)()> gEventClock{QXU_TimeNow};
 
@@ -52,6 +62,41 @@ bool ChunkFileProcess(const QX_String& name, unsigned long& pid) {
   return name == QXU_Format("FilePktBuf_%lu_%lu_%02u.tmp", pid, serial, chunk);
 }
 
+typedef bool (*FileProcess)(const QX_String& name, unsigned long& pid);
+
+// Files of the pattern in the folder whose writing process has ended.
+void RemoveOrphans(const QX_Path& folder, const char* pattern, FileProcess process_of) {
+  QX_StringArray names;
+  QXU_FindFiles(names, folder, pattern);
+  for (int32_t i = 0; i < names.Count(); ++i) {
+    unsigned long pid = 0;
+    if (!process_of(names.GetAt(i), pid) || ProcessIsRunning(pid)) continue;
+    QX_Status status;
+    QXU_FileDelete(status, folder + names.GetAt(i));
+    QXU_Log("Removed '%s', left by a transfer that was cut off.", (folder + names.GetAt(i)).c_str());
+  }
+}
+
+// The folders that hold user databases, where devices' files are received;
+// none while there is no administration database.
+std::set<std::string> UserDbFolders() {
+  std::set<std::string> folders;
+  const QX_Path admin = PTH_MelvarAdminDbPath();
+  QX_SchemaTable* users = SvrSchema.FindTable(AP_TableId::kUserConfig);
+  if (!users || !QXU_FileExists(admin)) return folders;
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, admin, users, -1);
+  if (status.Ok() && rs->Count(status) > 0) {
+    for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
+      const QX_Path path(rs->GetFieldById(kUserFilePathField)->GetString());
+      if (!path.IsEmpty()) folders.insert(path.GetDriveDir().c_str());
+    }
+  }
+  if (!status.Ok()) QXU_Log("The user databases' folders could not be read: %s", status.Description().c_str());
+  return folders;
+}
+
 }  // namespace
 
 AP_SocketServer::~AP_SocketServer() {
@@ -73,7 +118,7 @@ void AP_SocketServer::ServerStart(QX_Status& status) {
                               text.c_str()));
     return;
   }
-  RemoveOrphanedChunkFiles();
+  RemoveOrphanedFiles();
   AP_SocketServer* server = QX_NEW AP_SocketServer();
   sm_pSocketServer = server;
   server->mServers.Lock();
@@ -84,18 +129,16 @@ void AP_SocketServer::ServerStart(QX_Status& status) {
   delete server;
 }
 
-void AP_SocketServer::RemoveOrphanedChunkFiles() {
+void AP_SocketServer::RemoveOrphanedFiles() {
   QX_Path folder;
   QXU_GetAppDirectory(folder, nullptr);
-  QX_StringArray names;
-  QXU_FindFiles(names, folder, "FilePktBuf_*.tmp");
-  for (int32_t i = 0; i < names.Count(); ++i) {
-    unsigned long pid = 0;
-    if (!ChunkFileProcess(names.GetAt(i), pid) || ProcessIsRunning(pid)) continue;
-    QX_Status status;
-    QXU_FileDelete(status, folder + names.GetAt(i));
-    QXU_Log("Removed '%s', left by a transfer that was cut off.", names.GetAt(i).c_str());
-  }
+  RemoveOrphans(folder, "FilePktBuf_*.tmp", ChunkFileProcess);
+  // Files of unknown devices are received in the program folder, a user's
+  // beside the user database.
+  std::set<std::string> folders = UserDbFolders();
+  folders.insert(folder.c_str());
+  for (const std::string& received : folders)
+    RemoveOrphans(QX_Path(received.c_str()), QX_TxnFileSet::TempFilePattern(), QX_TxnFileSet::TempFileProcess);
 }
 
 bool AP_SocketServer::ServerStop(QX_Status& status, bool warn) {

@@ -57,8 +57,9 @@ class AP_SocketServer : public QX_TcpListener {
   // Attached users, one a line; with the list lock held.
   QX_String AttachedUsers(bool& someone_unknown);
   bool AskToLetUsersFinish();
-  // Chunk files that a program killed in mid-transfer left behind.
-  static void RemoveOrphanedChunkFiles();
+  // Chunk files and received files' temporary files that a program killed
+  // in mid-transfer left behind.
+  static void RemoveOrphanedFiles();
 
   QX_Mutex<QX_PtrArrayT<AP_TxnServer>> mServers;
 

@@ -140,7 +140,6 @@ int32_t AP_TxnLogonWorkerServer::Sync(QX_Status& status, AP_TxnLogonReq& request
   AP_TxnServer& connection = Connection();
   const TfrStateClient& device = request.mTfrStateClient;
   mPdaName = request.mPdaName;
-  connection.SetUserName(mPdaName);
   // The protocol carries no credential: the address is what tells devices
   // apart in the log.
   QXU_Log("Logon of '%s' from %s.", mPdaName.c_str(), connection.PeerAddress().c_str());
@@ -153,6 +152,9 @@ int32_t AP_TxnLogonWorkerServer::Sync(QX_Status& status, AP_TxnLogonReq& request
   connection.HoldUntilAnswered(guard);
 
   if (!LookupUser(status)) return status.Ok() ? TXWR_SENT_REQUEST : TXWR_ERROR;
+  // Only a known user names the connection: a name is what the
+  // administrator is shown when stopping the server.
+  connection.SetUserName(mPdaName);
   // A timed batch may be working on the same company; the round trip of
   // this sync runs under this claim.
   std::shared_ptr<AP_BusyCompanyClaim> claim = std::make_shared<AP_BusyCompanyClaim>(m_UsrCompanyRecId);

@@ -34,7 +34,7 @@ void AP_TxnServer::SetTickSource(TickSource ticks) { gTicks = ticks ? ticks : QX
 
 AP_TxnServer::AP_TxnServer()
     : mStopRunning(true), mFinished(false), mThread(*this), mCreated(QXU_TimeNow()), mCreatedTick(gTicks.load()()),
-      mLastReply(TXWR_NOT_HANDLED) {}
+      mHandledTick(mCreatedTick), mInTransaction(false), mLastReply(TXWR_NOT_HANDLED) {}
 
 AP_TxnServer::~AP_TxnServer() {
   while (!Stop(1000)) QXU_Log("Waiting for the connection of user '%s' to end.", UserName().c_str());
@@ -85,6 +85,7 @@ int32_t AP_TxnServer::RunThread() {
       break;
     }
     if (!mHeldUntilAnswered.empty() && mReaderWriter->IsWriteComplete()) ReleaseHeld();
+    NoteAnswerProgress();
     if (reply == TXWR_CHAIN_COMPLETED) {
       QXU_Log("Sync completed normally - TXWR_CHAIN_COMPLETED.");
       break;
@@ -121,13 +122,16 @@ bool AP_TxnServer::Stop(uint32_t milliseconds) {
   return true;
 }
 
-uint64_t AP_TxnServer::AgeSeconds() const { return (gTicks.load()() - mCreatedTick) / 1000u; }
+uint64_t AP_TxnServer::SecondsSince(uint64_t tick) const { return (gTicks.load()() - tick) / 1000u; }
+
+void AP_TxnServer::NoteAnswerProgress() {
+  if (mInTransaction && mReaderWriter->IsWriteComplete()) mInTransaction = false;
+}
 
 bool AP_TxnServer::IsStale() {
   if (mFinished) return true;
-  uint64_t age = AgeSeconds();
-  return (age > static_cast<uint64_t>(kNoUserSeconds) && UserName().IsEmpty()) ||
-         age > static_cast<uint64_t>(kMaxAgeSeconds);
+  if (SecondsSince(mCreatedTick) > static_cast<uint64_t>(kMaxAgeSeconds)) return true;
+  return !mInTransaction && SecondsSince(mHandledTick) > static_cast<uint64_t>(kIdleSeconds);
 }
 
 QX_String AP_TxnServer::UserName() {
@@ -141,7 +145,10 @@ void AP_TxnServer::SetUserName(const QX_String& name) {
 }
 
 int32_t AP_TxnServer::DispatchTxn(QX_Status& status, QX_Txn* txn, bool own) {
+  mInTransaction = true;
   int32_t reply = QX_TxnServer::DispatchTxn(status, txn, own);
   mLastReply = reply;
+  mHandledTick = gTicks.load()();
+  NoteAnswerProgress();
   return reply;
 }

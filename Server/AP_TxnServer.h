@@ -32,9 +32,10 @@ class AP_TxnServer : public QX_TxnServer {
   static const int32_t kMaxDevicePacket = 64 * 1024 * 1024;
   // A received packet kept in chunk files must leave this much free.
   static const uint64_t kDiskReserve = uint64_t(1) << 30;
-  // Without a logon within this time a connection is stale, whatever
-  // bytes trickle in; any connection is stale at kMaxAgeSeconds.
-  static const int32_t kNoUserSeconds = 300;
+  // A connection whose last transaction was handled this long ago, and whose
+  // answer has gone out, is stale, logged on or not and whatever bytes
+  // trickle in; any connection is stale at kMaxAgeSeconds.
+  static const int32_t kIdleSeconds = 300;
   static const int32_t kMaxAgeSeconds = 14400;
 
   // null puts back the default chain.
@@ -83,7 +84,10 @@ class AP_TxnServer : public QX_TxnServer {
   int32_t LastReply() const { return mLastReply; }
 
  private:
-  uint64_t AgeSeconds() const;
+  uint64_t SecondsSince(uint64_t tick) const;
+  // From the connection thread: a transaction is over once its answer has
+  // been written out in full.
+  void NoteAnswerProgress();
   void ReleaseStack();
 
   AP_TxnServerStatus mStatus;
@@ -93,6 +97,10 @@ class AP_TxnServer : public QX_TxnServer {
   QX_Mutex<QX_String> mUserName;
   QX_DateTime mCreated;
   uint64_t mCreatedTick;
+  // When the last transaction was handled (at first: the connection made),
+  // and whether one is being handled or answered now, which is never idle.
+  std::atomic<uint64_t> mHandledTick;
+  std::atomic<bool> mInTransaction;
   std::atomic<int32_t> mLastReply;
   QX_String mPeerAddress;
   std::vector<std::shared_ptr<void>> mHeldUntilAnswered;

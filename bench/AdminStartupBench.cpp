@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   ProgramRegistry registry;
   registry.RemoveAll();
   registry.Set("Server_AutoStart", "1");
+  registry.ServeOnFreePort();
 
   char self[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, self, MAX_PATH);

@@ -10,6 +10,7 @@
 #include "AP_TxnLogonResp.h"
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
+#include "FreePort.h"
 #include "LoopbackListener.h"
 #include "QX_File.h"
 #include "QX_Mem.h"
@@ -158,7 +159,7 @@ int main() {
   QX_Status status;
   QX_Registry registry(AP_REGISTRY_KEY);
   QX_String saved = registry.GetString(status, "Server_HostPort", "");
-  int32_t port = FreeLoopbackPort();
+  int32_t port = FreeTcpPort();
   registry.SetString(status, "Server_HostPort", std::to_string(port).c_str());
   WriteBytes("BenchDownload.tfr", PseudoRandomText(kFiveMB, 2));
   WriteBytes("BenchUpload.tfr", PseudoRandomText(kFiveMB, 1));

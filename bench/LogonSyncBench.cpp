@@ -29,6 +29,7 @@
 #include "AP_SyncRoundTrip.h"
 #include "BenchUserDb.h"
 #include "DeviceEnd.h"
+#include "FreePort.h"
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
 #include "QX_Db.h"
@@ -351,7 +352,7 @@ int main(int argc, char** argv) {
   // The round trip finds the administration database through "AdminDb".
   const std::string savedAdmin = QX_Registry(AP_REGISTRY_KEY).GetString(status, "AdminDb", kAbsent).c_str();
   QX_Registry(AP_REGISTRY_KEY).SetString(status, "AdminDb", admin.c_str());
-  const int32_t port = FreeLoopbackPort();
+  const int32_t port = FreeTcpPort();
   QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", std::to_string(port).c_str());
   TimedLog* log = new TimedLog();
   QXU_SetLogTarget(status, log);

@@ -1,11 +1,14 @@
 // Prints how fast the push to QuickBooks sends device-made invoices of 5
 // lines each (1,000 unless the first argument says otherwise) to the
-// QuickBooks stand-in, and how many qbXML requests (COM ProcessRequest
+// QuickBooks stand-in holding a company of 10,000 customers, 5,000 items and
+// 20,000 invoices, and how many qbXML requests (COM ProcessRequest
 // calls) each invoice costs. Beside it, the same invoices sent the way a
 // one-off import would: all in one message set, one ProcessRequest call,
 // with nothing stored back; measured in the same run on a copy of the same
 // company.
-//   sync_svr_to_hst_bench [invoices [folder]]
+// Given the push time of an earlier build (seconds, same invoices, same
+// machine), it prints the ratio to it as well.
+//   sync_svr_to_hst_bench [invoices [folder [earlier seconds]]]
 // Needs the stand-in registered in the Wine prefix (scripts/wine-env:
 // wine_register_stand_ins).
 #include "AP_AccessQbXml.h"
@@ -90,7 +93,10 @@ int main(int argc, char** argv) {
   AP_SchemaInit();
 
   QS_StoreGenerator::Options options;
-  options.invoices = options.estimates = options.creditMemos = options.purchaseOrders = 0;
+  options.customers = 10000;
+  options.items = 5000;
+  options.invoices = 20000;
+  options.estimates = options.creditMemos = options.purchaseOrders = 0;
   std::vector<std::string> customers, items;
   {
     QS_CompanyStore store(company);
@@ -158,6 +164,8 @@ int main(int argc, char** argv) {
 
   std::printf("push of %d invoices of %d lines: %.2f s, %.1f invoices/s\n", invoices, kLinesPerInvoice, pushSeconds,
               invoices / pushSeconds);
+  if (argc > 3 && std::atof(argv[3]) > 0)
+    std::printf("%.2f times the earlier build's push (%.2f s)\n", pushSeconds / std::atof(argv[3]), std::atof(argv[3]));
   std::printf("ProcessRequest calls: %zu in all, %zu of them data-extension definitions; %.2f per invoice\n", requests,
               definitions, static_cast<double>(requests - definitions) / invoices);
   std::printf("one message set of the same invoices: %.2f s, %.1f invoices/s (%.0f times the push's rate)\n",

@@ -9,7 +9,9 @@ namespace {
 const int32_t kAcceptPollMs = 500;
 const DWORD kStopPollMs = 200;
 // Out of sockets or buffers: connections in use end and free them.
-const DWORD kResourcePauseMs = 100;
+const DWORD kRetryPauseMs = 100;
+
+std::atomic<QX_TcpListener::AcceptCall> gAccept{accept};
 
 // Failures of accept that belong to the one connection being taken, never
 // to the listening socket.
@@ -30,8 +32,6 @@ bool IsConnectionError(int error) {
   }
 }
 
-bool IsResourceShortage(int error) { return error == WSAEMFILE || error == WSAENOBUFS; }
-
 void FailWithError(QX_Status& status, const char* format) {
   int error = WSAGetLastError();
   status.SetCode(error);
@@ -39,6 +39,8 @@ void FailWithError(QX_Status& status, const char* format) {
 }
 
 }  // namespace
+
+void QX_TcpListener::SetAcceptCall(AcceptCall call) { gAccept = call ? call : accept; }
 
 QX_TcpListener::QX_TcpListener() : mSocket(INVALID_SOCKET), mPort(0), mStopFlag(true), mThread(nullptr), mThreadId(0) {}
 
@@ -113,6 +115,7 @@ DWORD WINAPI QX_TcpListener::AcceptThread(LPVOID listener) {
 
 void QX_TcpListener::AcceptLoop() {
   QX_Status status;
+  bool in_burst = false;
   while (!mStopFlag) {
     // Waiting on the socket rather than sleeping takes a connection at once
     // and still looks at the stop flag twice a second.
@@ -121,26 +124,22 @@ void QX_TcpListener::AcceptLoop() {
     FD_SET(mSocket, &readable);
     timeval timeout = {0, kAcceptPollMs * 1000};
     if (select(0, &readable, nullptr, nullptr, &timeout) == SOCKET_ERROR && WSAGetLastError() != WSAEINTR) {
-      int error = WSAGetLastError();
-      status.SetCode(error);
-      status.SetDesc(QXU_Format("Unable to wait for client connections.  Err = %ld", static_cast<long>(error)));
-      break;
+      if (!PauseAfterFailure(status, WSAGetLastError(), "wait for client connections", in_burst)) break;
+      continue;
     }
     if (mStopFlag) break;
     sockaddr_in peer = {};
     int peer_length = sizeof(peer);
-    SOCKET accepted = accept(mSocket, reinterpret_cast<sockaddr*>(&peer), &peer_length);
+    SOCKET accepted = gAccept.load()(mSocket, reinterpret_cast<sockaddr*>(&peer), &peer_length);
     if (accepted == INVALID_SOCKET) {
       int error = WSAGetLastError();
       if (IsConnectionError(error)) continue;
-      if (IsResourceShortage(error)) {
-        QXU_Log("Unable to accept client connection for lack of sockets.  Err = %ld", static_cast<long>(error));
-        Sleep(kResourcePauseMs);
-        continue;
-      }
-      status.SetCode(error);
-      status.SetDesc(QXU_Format("Unable to accept client connection.  Err = %ld", static_cast<long>(error)));
-      break;
+      if (!PauseAfterFailure(status, error, "accept client connection", in_burst)) break;
+      continue;
+    }
+    if (in_burst) {
+      QXU_Log("Accepting client connections again.");
+      in_burst = false;
     }
     OnConnectionRequested(accepted, inet_ntoa(peer.sin_addr), ntohs(peer.sin_port));
     QX_PortTCPIP_WIN32::CloseSocket(accepted);
@@ -155,4 +154,26 @@ void QX_TcpListener::AcceptLoop() {
   // Once the handle is cleared the owner may destroy this object.
   HANDLE thread = mThread.exchange(nullptr);
   CloseHandle(thread);
+}
+
+bool QX_TcpListener::IsListening() const {
+  // Asked of the socket itself: the error of a failed accept (Wine answers
+  // a lack of descriptors with WSAEINVAL) does not tell whose it is.
+  BOOL listening = FALSE;
+  int length = sizeof(listening);
+  return getsockopt(mSocket, SOL_SOCKET, SO_ACCEPTCONN, reinterpret_cast<char*>(&listening), &length) == 0 &&
+         listening;
+}
+
+bool QX_TcpListener::PauseAfterFailure(QX_Status& status, int error, const char* doing, bool& in_burst) {
+  if (!IsListening()) {
+    status.SetCode(error);
+    status.SetDesc(QXU_Format("Unable to %s.  Err = %ld", doing, static_cast<long>(error)));
+    return false;
+  }
+  // A lack of sockets can last: one line for the whole of it.
+  if (!in_burst) QXU_Log("Unable to %s.  Err = %ld; trying again.", doing, static_cast<long>(error));
+  in_burst = true;
+  Sleep(kRetryPauseMs);
+  return true;
 }

@@ -1,8 +1,9 @@
 // A listening TCP socket with its own accept thread, which hands every
 // accepted connection to OnConnectionRequested. A peer that connects and
-// resets, or a short lack of sockets, costs that one connection only: the
-// thread ends only when the listening socket itself fails, and then says so
-// through OnListenFailed.
+// resets, or a lack of sockets however long, costs connections only: after
+// any failed accept the thread looks at the listening socket itself, and
+// while that is sound it waits a moment and tries again. It ends only when
+// the listening socket has failed, and then says so through OnListenFailed.
 #pragma once
 #include <winsock2.h>
 
@@ -13,6 +14,11 @@ class QX_Status;
 
 class QX_TcpListener {
  public:
+  // The accept call of every listener's thread, there to be replaced by
+  // tests; null puts back the system's accept.
+  typedef SOCKET(WSAAPI* AcceptCall)(SOCKET socket, sockaddr* address, int* length);
+  static void SetAcceptCall(AcceptCall call);
+
   QX_TcpListener();
   // Stops the accept thread; a subclass stops it in its own destructor,
   // before its part of the object is gone.
@@ -37,6 +43,11 @@ class QX_TcpListener {
  private:
   static DWORD WINAPI AcceptThread(LPVOID listener);
   void AcceptLoop();
+  // True while the listening socket is open and listening.
+  bool IsListening() const;
+  // After a failed select or accept with the error: false when the listening
+  // socket has failed (status then says why); otherwise it waits to try again.
+  bool PauseAfterFailure(QX_Status& status, int error, const char* doing, bool& in_burst);
 
   SOCKET mSocket;
   uint16_t mPort;

@@ -8,20 +8,26 @@
 #include "QX_TxnReader.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <process.h>
+#include <string>
 #include <vector>
 
 namespace {
 
 const char kFileSetVersion[] = "2";
 
+// Appended to the local file's name: the receiving process and a serial.
+const char kTempNameTail[] = "~%lu_%lu";
+const char kReceivingExt[] = "part";
+
 // Two sets receiving the same local file at once (two connections of one
 // user) must not write into one temporary file.
-QX_Path TempPathFor(const QX_Path& local_path, const char* ext = "part") {
+QX_Path TempPathFor(const QX_Path& local_path, const char* ext = kReceivingExt) {
   static std::atomic<uint32_t> next_serial{1};
   QX_Path path = local_path;
-  path.AppendToName(QXU_Format("~%lu_%lu", static_cast<unsigned long>(_getpid()),
+  path.AppendToName(QXU_Format(kTempNameTail, static_cast<unsigned long>(_getpid()),
                                static_cast<unsigned long>(next_serial.fetch_add(1))).c_str());
   path.SetExt(ext);
   return path;
@@ -33,6 +39,17 @@ QX_Path TempPathFor(const QX_Path& local_path, const char* ext = "part") {
 std::mutex gPlacing;
 
 }  // namespace
+
+bool QX_TxnFileSet::TempFileProcess(const QX_String& file_name, unsigned long& pid) {
+  const std::string name = file_name.c_str();
+  const size_t tilde = name.rfind('~');
+  if (tilde == std::string::npos) return false;
+  unsigned long serial = 0;
+  if (sscanf(name.c_str() + tilde, "~%lu_%lu", &pid, &serial) != 2) return false;
+  // Read back exactly as written: no sign, blank or leading zero slips by.
+  const std::string tail = std::string(QXU_Format(kTempNameTail, pid, serial).c_str()) + "." + kReceivingExt;
+  return name.compare(tilde, std::string::npos, tail) == 0;
+}
 
 QX_TxnFileSet::QX_TxnFileSet(QX_Txn& owner)
     : mExtendedHeader(true), mOwner(owner), mFiles(true), mNoContents(false), mOwnerPlaces(false) {}

@@ -46,6 +46,13 @@ class QX_TxnFileSet {
   // Sets of all connections are placed one at a time.
   void PlaceReceivedFiles(QX_Status& status);
 
+  // Temporary files of received files are named after the local file with
+  // "~<process>_<serial>" and the extension "part"; a process killed while
+  // receiving leaves them behind.
+  static const char* TempFilePattern() { return "*~*_*.part"; }
+  // The receiving process of a file name of that form; false for any other.
+  static bool TempFileProcess(const QX_String& file_name, unsigned long& pid);
+
   void SetNoContents(bool no_contents) { mNoContents = no_contents; }
   bool NoContents() const { return mNoContents; }
 

@@ -27,7 +27,6 @@ namespace {
 
 const int32_t kBlockSize = 50000;
 const char kBusy[] = "Server is busy.  Try again.";
-const char kDropped[] = "dropped";
 
 double Seconds() { return static_cast<double>(QXU_TickCount()) / 1000.0; }
 
@@ -41,14 +40,18 @@ class FaultyPort : public AP_TcpClientPort {
         mCorruptWrite(corruptWrite) {}
 
   // From now on received bytes are the answer's.
-  void CountAnswer() { mCounting = true; }
+  void CountAnswer() {
+    if (!mCounting) mRequestWrites = mWrites;
+    mCounting = true;
+  }
+  int32_t RequestWrites() const { return mRequestWrites; }
 
   int32_t Read(QX_Status& status, void* buffer, int32_t capacity) override {
     const int32_t n = AP_TcpClientPort::Read(status, buffer, capacity);
     if (n <= 0 || !mCounting || mDropAfterBytes < 0) return n;
     mReceived += n;
     if (mReceived > mDropAfterBytes) {
-      status.SetDesc(kDropped);
+      status.SetDesc(DS_DeviceClient::DroppedStatus());
       return 0;
     }
     return n;
@@ -65,6 +68,7 @@ class FaultyPort : public AP_TcpClientPort {
   int64_t mDropAfterBytes;
   int32_t mCorruptWrite;
   int32_t mWrites = 0;
+  int32_t mRequestWrites = 0;
   int64_t mReceived = 0;
   bool mCounting = false;
 };
@@ -105,6 +109,7 @@ class Link {
   }
 
   bool RequestSent() { return mRw && mRw->IsWriteComplete(); }
+  int32_t RequestWrites() const { return mPort ? mPort->RequestWrites() : 0; }
 
   // One turn of the block protocol; true once the answer is whole.
   bool Pump(QX_Status& status) {
@@ -161,13 +166,16 @@ void DS_DeviceClient::Run(QX_Status& status) {
   if (mOptions.silentSeconds > 0) return Silent(status);
   if (mOptions.refresh) mState.m_CompanyRecId = 0;
   if (mOptions.newInvoices > 0) AddInvoices(status);
-  if (status.Ok() && (mState.m_PrevSyncCompletedOk || !QXU_FileExists(Here(UploadFile())))) PrepareUpload(status);
+  if (status.Ok() && !mOptions.noUpload && (mState.m_PrevSyncCompletedOk || !QXU_FileExists(Here(UploadFile()))))
+    PrepareUpload(status);
   if (!status.Ok()) return;
   Answer answer;
   if (mOptions.twice)
     LogOnTwice(status, answer);
   else
     LogOn(status, answer);
+  // Still busy once the retries are spent: this sync did not happen.
+  if (status.Ok() && answer.message == kBusy) status.SetDesc(BusyStatus());
   if (status.Ok()) TakeAnswer(status, answer);
 }
 
@@ -291,6 +299,7 @@ void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
     const double start = Seconds();
     link.Send(status, NewRequest(status, mOptions, sent));
     Wait(status, link, GetTickCount(), WaitMs());
+    if (attempt == 0) mRequestWrites = link.RequestWrites();
     if (!status.Ok()) return;
     link.Read(status, answer);
     if (!status.Ok()) return;

@@ -48,6 +48,8 @@ class DS_DeviceClient {
     int32_t busyRetries = 10;
     // Forget the company: ask the desktop for every record again.
     bool refresh = false;
+    // Log on with no upload, as a device with nothing new to send.
+    bool noUpload = false;
     // How long an answer may take: the desktop merges before it answers.
     int32_t answerWaitSeconds = 900;
   };
@@ -62,15 +64,20 @@ class DS_DeviceClient {
 
   explicit DS_DeviceClient(const Options& options) : mOptions(options) {}
 
-  // One sync; the status tells how it ended ("dropped" for the drop switch).
+  // One sync; the status tells how it ended: DroppedStatus() for the drop
+  // switch, BusyStatus() when the server answered busy to the last try.
   void Run(QX_Status& status);
 
   const std::vector<Answer>& Answers() const { return mAnswers; }
   const TfrStateClient& State() const { return mState; }
+  // Blocks written for the first logon request until it was sent whole.
+  int32_t RequestWrites() const { return mRequestWrites; }
   // Seconds per phase: "upload", "logon" (request sent to answer read),
   // "apply".
   const std::vector<std::pair<std::string, double>>& Phases() const { return mPhases; }
 
+  static const char* DroppedStatus() { return "dropped"; }
+  static const char* BusyStatus() { return "busy"; }
   static const char* StateFile() { return "DeviceState.txt"; }
   static const char* UploadFile() { return "PdaToUsr.tfr"; }
   static const char* DownloadFile() { return "UsrToPda.tfr"; }
@@ -92,5 +99,6 @@ class DS_DeviceClient {
   TfrStateClient mState;
   int32_t mNextRecId = 900000000;
   std::vector<Answer> mAnswers;
+  int32_t mRequestWrites = 0;
   std::vector<std::pair<std::string, double>> mPhases;
 };

@@ -3,12 +3,14 @@
 //   status <"ok" or the failure>
 //   answer <message>|<1 or 0: new user database>|<desktop state>|<files>
 //   phase <name> <seconds>
+//   writes <blocks written for the first logon request until it was sent>
 //   state <the device's transfer state>
-// Exit code 0 on success, 4 when the drop switch hung up, 2 otherwise.
+// Exit code 0 on success, 4 when the drop switch hung up, 5 when the server
+// was still busy after the retries ("status busy"), 2 otherwise.
 //   device_client --port P --name NAME [--type T] [--version V]
 //                 [--invoices N --lines L] [--drop-after-blocks N]
 //                 [--corrupt-write N] [--silent SECONDS] [--twice]
-//                 [--busy-retries N] [--refresh] [--wait SECONDS]
+//                 [--busy-retries N] [--refresh] [--no-upload] [--wait SECONDS]
 #include "AP_Schema.h"
 #include "DS_DeviceClient.h"
 #include "QX_Assert.h"
@@ -35,6 +37,10 @@ bool Parse(int argc, char** argv, DS_DeviceClient::Options& options) {
     }
     if (!strcmp(arg, "--refresh")) {
       options.refresh = true;
+      continue;
+    }
+    if (!strcmp(arg, "--no-upload")) {
+      options.noUpload = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -78,7 +84,9 @@ int main(int argc, char** argv) {
     out << "\n";
   }
   for (const auto& phase : client.Phases()) out << "phase " << phase.first << " " << phase.second << "\n";
+  out << "writes " << client.RequestWrites() << "\n";
   out << "state " << client.State().ToString().c_str() << "\n";
   if (status.Ok()) return 0;
-  return status.Description() == "dropped" ? 4 : 2;
+  if (status.Description() == DS_DeviceClient::DroppedStatus()) return 4;
+  return status.Description() == DS_DeviceClient::BusyStatus() ? 5 : 2;
 }

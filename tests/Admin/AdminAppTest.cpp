@@ -62,7 +62,10 @@ class AdminAppCaseInRegistry : public GuiTest {
 
   // Runs the program's start-up in this process with the steps as its
   // message loop; answers the exit code.
+  // A start that serves does so on a free port, unless the case set one.
   int Start(const std::function<int(TestAdminApp&)>& steps, const char* commandLine = "") {
+    if (mRegistry->Get("Server_AutoStart") != "0" && mRegistry->Get("Server_HostPort") == "<absent>")
+      mPort = mRegistry->ServeOnFreePort();
     return RunTestAdminApp(steps, commandLine, &mLoopRan);
   }
 
@@ -72,6 +75,7 @@ class AdminAppCaseInRegistry : public GuiTest {
 
   std::unique_ptr<ProgramRegistry> mRegistry;
   bool mLoopRan = false;
+  int32_t mPort = 0;
 
  private:
   std::unique_ptr<RecordedTray> mTray;
@@ -105,7 +109,7 @@ TEST_F(AdminAppCaseInRegistry, FirstStartShowsSixTabsRegistersAndServes) {
   GetModuleFileNameA(nullptr, module, MAX_PATH);
   EXPECT_EQ(module, mRegistry->Get("AdminExe"));
   EXPECT_EQ("ppp_peer", mRegistry->Get("Server_HostLocalAddr"));
-  EXPECT_EQ("8327", mRegistry->Get("Server_HostPort"));
+  EXPECT_EQ(std::to_string(mPort), mRegistry->Get("Server_HostPort"));
   EXPECT_EQ("1", mRegistry->Get("Server_AutoStart"));
   EXPECT_EQ("Maximized", mRegistry->Get("AdminWindowState"));
   EXPECT_FALSE(AP_SocketServer::IsRunning());
@@ -291,7 +295,7 @@ TEST_F(AdminAppCaseInRegistry, PortInUseLeavesServerStopped) {
   SOCKET blocker = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
-  address.sin_port = htons(8327);
+  address.sin_port = htons(static_cast<u_short>(mRegistry->ServeOnFreePort()));
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   ASSERT_EQ(0, bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address));
   ASSERT_EQ(0, listen(blocker, 1));

@@ -43,6 +43,7 @@ class AdminProgramInRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
     mRegistry.RemoveAll();
+    mPort = mRegistry.ServeOnFreePort();
     mFolder = ProgramProcess::MakeProgramFolder(MELVAR_ADMIN_EXE, "MelvarAdminRun");
   }
   void TearDown() override {
@@ -53,6 +54,7 @@ class AdminProgramInRegistry : public ::testing::Test {
 
   ProgramRegistry mRegistry;
   std::string mFolder;
+  int32_t mPort = 0;
 };
 
 TEST_F(AdminProgramInRegistry, StartsInAnEmptyFolderAndServes) {
@@ -66,9 +68,9 @@ TEST_F(AdminProgramInRegistry, StartsInAnEmptyFolderAndServes) {
   EXPECT_EQ(mFolder + "MelvarAdmin.krv", mRegistry.Get("AdminDb"));
   EXPECT_EQ(mFolder + "MelvarAdmin.exe", mRegistry.Get("AdminExe"));
   EXPECT_EQ("ppp_peer", mRegistry.Get("Server_HostLocalAddr"));
-  EXPECT_EQ("8327", mRegistry.Get("Server_HostPort"));
+  EXPECT_EQ(std::to_string(mPort), mRegistry.Get("Server_HostPort"));
   EXPECT_EQ("1", mRegistry.Get("Server_AutoStart"));
-  EXPECT_TRUE(PortAccepts(8327));
+  EXPECT_TRUE(PortAccepts(mPort));
   const std::string log = ReadFile(mFolder + "MelvarAdmin.log");
   EXPECT_NE(std::string::npos, log.find("Application start 'MelvarAdmin' v5.0.017.0"));
   EXPECT_NE(std::string::npos, log.find("Country version is: USA"));

@@ -105,6 +105,7 @@ class BatchCase : public GuiTest {
     mTray.reset(new RecordedTray());
     mSavedStage = AP_BatchWorker::sRunStep;
     AP_BatchWorker::sRunStep = &FakeStage;
+    mRegistry->Set("Server_AutoStart", "0");
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);  // the schemas and the database
     QX_Status status;
     const QX_Path folder = PTH_ProgramFolder();
@@ -377,7 +378,7 @@ TEST_F(BatchCase, RequestsDuringABatchWaitTheirTurnOnce) {
 // to try again.
 TEST_F(BatchCase, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
   mRegistry->Set("Server_AutoStart", "1");
-  mRegistry->Set("Server_HostPort", "18427");
+  const int32_t port = mRegistry->ServeOnFreePort();
   ScratchFolder folder;
   DeviceRun run;
   RunTestAdminApp(
@@ -390,13 +391,15 @@ TEST_F(BatchCase, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
               return gRunning > 0;
             },
             10000));
-        run = RunDevice(folder.File("device"), "--port 18427 --wait 60 --name Anne", 120000);
+        run = RunDevice(folder.File("device"), "--port " + std::to_string(port) + " --wait 60 --name Anne", 120000);
         gHold = false;
         EXPECT_TRUE(RunChains(app));
         return 0;
       },
       "", nullptr);
   EXPECT_EQ("Server is busy.  Try again.", run.Message()) << run.status;
+  EXPECT_EQ("busy", run.status);
+  EXPECT_EQ(5, run.exitCode) << "a sync refused as busy is no success";
 }
 
 // A request for a company a device sync holds waits; another company's

@@ -60,6 +60,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   (void)built;
   ProgramRegistry registry;
   registry.RemoveAll();
+  registry.ServeOnFreePort();
   const std::string folder = ProgramProcess::MakeProgramFolder(MELVAR_ADMIN_EXE, "MelvarDemo");
   const std::string company = folder + "Demo Company.QBW";
   ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\""));

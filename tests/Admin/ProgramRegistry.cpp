@@ -1,6 +1,7 @@
 #include "ProgramRegistry.h"
 
 #include "AP_RegistryKey.h"
+#include "FreePort.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
 
@@ -42,6 +43,13 @@ void ProgramRegistry::Remove(const char* name) {
   QX_Status status;
   QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, name);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+int32_t ProgramRegistry::ServeOnFreePort() {
+  const int32_t port = FreeTcpPort();
+  EXPECT_NE(0, port);
+  Set("Server_HostPort", std::to_string(port).c_str());
+  return port;
 }
 
 std::string ProgramRegistry::Get(const char* name) {

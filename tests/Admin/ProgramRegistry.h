@@ -3,6 +3,7 @@
 // back (or removed again) at destruction. In between the test sets, removes
 // and reads them by name.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -17,6 +18,9 @@ class ProgramRegistry {
   void RemoveAll();
   void Set(const char* name, const char* value);
   void Remove(const char* name);
+  // "Server_HostPort" set to a port nothing listens on, which it answers:
+  // a test's server never takes the port of the demo or of another run.
+  int32_t ServeOnFreePort();
   // "<absent>" when the value is not there.
   std::string Get(const char* name);
 

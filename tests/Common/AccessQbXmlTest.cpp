@@ -274,6 +274,9 @@ TEST(AP_AccessQbXml, TheTraceFileIsIndentedKeepsItsPrologAndMasksCardNumbers) {
   } cases[] = {
       {"<?xml version=\"1.0\"?><!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.1//EN'>"},
       {"<?xml version=\"1.0\"?><?qbxml version=\"CA2.0\"?>"},
+      {"<?xml version=\"1.0\"?><?qbxml version=\"2.0\"?>"},
+      {"<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?>"},
+      {"<?xml version=\"1.0\"?><?qbxml version=\"CA3.0\"?>"},
   };
   for (const auto& c : cases) {
     QX_Status status;

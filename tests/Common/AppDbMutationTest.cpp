@@ -176,9 +176,9 @@ TEST_P(AP_DbMutation, DamagedFilesNeverCrashAssertOrShowABoxAndSoundOnesStayUsab
   subject.tryChange = [&](const QX_Path& path) { TryChangeEveryTable(path, schema); };
   const int count = MutationCount(kFilesPerShard);
   const MutationTally tally = RunMutations(subject, 1 + shard * count, count);
-  printf("%s shard %d: %d files, %d opened, %d checked sound, %d fatal-error boxes while reading; %.1f MB held, peak "
+  printf("%s shard %d: %d files, %d opened, %d checked sound; %.1f MB held, peak "
          "working set %.1f MB higher\n",
-         kind.name, shard, tally.files, tally.opened, tally.sound, tally.fatalBoxes, tally.heldMb, tally.peakRiseMb);
+         kind.name, shard, tally.files, tally.opened, tally.sound, tally.heldMb, tally.peakRiseMb);
   EXPECT_GT(tally.opened, 0);
   EXPECT_GT(tally.sound, 0);
 }

@@ -19,6 +19,7 @@
 #include "ReportCheck.h"
 #include "ScratchFolder.h"
 #include "TestHooks.h"
+#include "WriteSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -312,12 +313,22 @@ TEST(AP_SyncHstToSvrPull, LaterPullsWriteOnlyWhatQuickBooksChanged) {
   setup.Pull(status, company.Path());
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 
-  // Nothing changed: not one byte of the company database is written.
-  const std::string bytes = FileBytes(setup.svr);
+  // Nothing changed: not one write reaches the company database or its
+  // journal (rewriting records with the bytes they held would leave the
+  // file's bytes as they were, but not its cost or its risk).
   const DbRows first = AllRows(setup);
-  setup.Pull(status, company.Path());
+  const std::string svr = QXU_NativePath(setup.svr).c_str();
+  std::vector<std::string> writes;
+  {
+    WriteSeam seam([&](const char* path, int64_t offset, const void*, int32_t length) {
+      if (_stricmp(path, svr.c_str()) == 0 || _stricmp(path, (svr + ".jnl").c_str()) == 0)
+        writes.push_back(std::string(path) + " at " + std::to_string(offset) + ", " + std::to_string(length));
+      return true;
+    });
+    setup.Pull(status, company.Path());
+  }
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  EXPECT_TRUE(bytes == FileBytes(setup.svr)) << "a pull without changes wrote to the company database";
+  EXPECT_EQ(writes, std::vector<std::string>()) << "a pull without changes wrote to the company database";
 
   // Five edits in QuickBooks, two of them balances that keep the
   // EditSequence, one clearing a field, and a job deleted.

@@ -5,6 +5,8 @@
 #include "AP_AccessQbXml.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
+#include "AP_SyncHstToSvr.h"
+#include "AP_SyncStep.h"
 #include "AP_SyncSvrToHst.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
@@ -66,10 +68,14 @@ class SyncSvrToHstPush : public ::testing::Test {
   }
 
   // The company row as field name -> display text.
-  Texts Row(int32_t tableId, int32_t recId) {
+  Texts Row(int32_t tableId, int32_t recId) { return RowIn(mSvrDb, tableId, recId); }
+  Texts RowIn(const QX_Path& svrDb, int32_t tableId, int32_t recId) {
+    return RowWhere(svrDb, tableId, tableId + 1, std::to_string(recId));
+  }
+  static Texts RowWhere(const QX_Path& svrDb, int32_t tableId, int32_t fieldId, const std::string& value) {
     Texts named;
     QX_SchemaTable* table = SvrSchema.FindTable(tableId);
-    for (const auto& field : AppRowWhere(mSvrDb, SvrSchema, tableId, tableId + 1, std::to_string(recId)))
+    for (const auto& field : AppRowWhere(svrDb, SvrSchema, tableId, fieldId, value))
       named[table->FindField(field.first)->Name().c_str()] = field.second;
     return named;
   }
@@ -77,7 +83,11 @@ class SyncSvrToHstPush : public ::testing::Test {
   // The stand-in's records of a kind whose child has the text (every record
   // with a null child), each written as XML.
   std::vector<std::string> Stored(const char* retName, const char* child = nullptr, const char* text = "") {
-    QS_CompanyStore store(mCompany.Path());
+    return StoredIn(mCompany, retName, child, text);
+  }
+  static std::vector<std::string> StoredIn(const QS_TestCompany& company, const char* retName,
+                                           const char* child = nullptr, const char* text = "") {
+    QS_CompanyStore store(company.Path());
     std::string error;
     EXPECT_TRUE(store.Load(error)) << error;
     std::vector<std::string> found;
@@ -103,8 +113,29 @@ class SyncSvrToHstPush : public ::testing::Test {
     return records.empty() ? std::string() : Inner(records[0], "ListID");
   }
 
+  // Keeps the company file and database as they are now; Restart puts both
+  // back, the database under a new name, which it returns.
+  void Snapshot() {
+    std::string text, error;
+    ASSERT_TRUE(QS_File::Read(mCompany.Path(), text, error) && QS_File::WriteAtomic(CleanCompany(), text, error))
+        << error;
+    mCleanDb = CrashImage(mSvrDb, ".clean");
+  }
+  QX_Path Restart(const std::string& name) {
+    std::string text, error;
+    QS_File::Read(CleanCompany(), text, error);
+    QS_File::WriteAtomic(mCompany.Path(), text, error);
+    DeleteFileA((mCompany.Path() + ".journal").c_str());
+    mCompany.Control("");
+    const QX_Path svrDb(QX_String(mSvrDb.c_str()) + name.c_str());
+    CopyFileA(mCleanDb.c_str(), svrDb.c_str(), FALSE);
+    return svrDb;
+  }
+  std::string CleanCompany() const { return mCompany.Path() + ".clean"; }
+  size_t RequestsLogged() const { return CountOf(mCompany.ReadFile(".log"), "--- request"); }
+
   ScratchFolder mFolder;
-  QX_Path mSvrDb, mAdminDb;
+  QX_Path mSvrDb, mAdminDb, mCleanDb;
   QS_TestCompany mCompany;
 };
 
@@ -280,32 +311,17 @@ TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
              {"UserName", "alice"}});
   Add(8700, {{"RecId", "31"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "30"}, {"ItemType", "1"},
              {"ItemRef_ListId", item}, {"Quantity", "3"}});
-  const std::string company = mCompany.Path() + ".clean";
-  {
-    std::string text, error;
-    ASSERT_TRUE(QS_File::Read(mCompany.Path(), text, error) && QS_File::WriteAtomic(company, text, error)) << error;
-  }
-  const QX_Path clean = CrashImage(mSvrDb, ".clean");
-  auto restart = [&](const char* name) {
-    std::string text, error;
-    QS_File::Read(company, text, error);
-    QS_File::WriteAtomic(mCompany.Path(), text, error);
-    mCompany.Control("");
-    const QX_Path svrDb(QX_String(mSvrDb.c_str()) + name);
-    CopyFileA(clean.c_str(), svrDb.c_str(), FALSE);
-    return svrDb;
-  };
-
+  Snapshot();
   // How many requests a whole push makes.
-  const QX_Path whole = restart(".whole");
-  const size_t logged = CountOf(mCompany.ReadFile(".log"), "--- request");
+  const QX_Path whole = Restart(".whole");
+  const size_t logged = RequestsLogged();
   ASSERT_TRUE(PushTo(whole).Ok()) << LogTail();
-  const size_t requests = CountOf(mCompany.ReadFile(".log"), "--- request") - logged;
+  const size_t requests = RequestsLogged() - logged;
   ASSERT_GT(requests, 10u);
 
   for (size_t k = 0; k < requests; ++k) {
     SCOPED_TRACE(k);
-    const QX_Path svrDb = restart((".run" + std::to_string(k)).c_str());
+    const QX_Path svrDb = Restart(".run" + std::to_string(k));
     // The k-th request fails after the ones before went through; the batch
     // runs in a scope that defers writes, and the process dies then.
     mCompany.Control("pass: ProcessRequest " + std::to_string(k) + "\nfault: ProcessRequest 0x80040408 1\n");
@@ -325,6 +341,275 @@ TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
     EXPECT_EQ(1u, Stored("PurchaseOrderRet", "RefNumber", "ONCE-PO").size());
     for (const auto& row : AppRows(crashed, SvrSchema, 8100)) EXPECT_EQ("0", row.at(8104));
   }
+}
+
+TEST_F(SyncSvrToHstPush, ACanadianCompanyTakesTheDeviceRecordsAndThePullReadsThemBackAlike) {
+  for (const char* versions : {"CA2.0", "CA2.0 CA3.0"}) {
+    SCOPED_TRACE(versions);
+    QS_TestCompany canadian(QS_TestCompany::SmallOptions(true));
+    canadian.Control(std::string("versions: ") + versions + "\n");
+    const std::string taxCode = Inner(StoredIn(canadian, "TaxCodeRet")[0], "ListID");
+    const std::string item = Inner(StoredIn(canadian, "ItemInventoryRet")[0], "ListID");
+    ScratchFolder folder;
+    const QX_Path svrDb = folder.File("Company.krv"), adminDb = folder.File("Admin.krv");
+    // The US-only references hold values the Canadian grammar would refuse.
+    AddAppRecord(svrDb, SvrSchema, 1900,
+                 {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Maple Co"}, {"BillAddress_City", "Ottawa"},
+                  {"BillAddress_State", "ON"}, {"SalesTaxCodeRef_ListId", taxCode},
+                  {"ItemSalesTaxRef_ListId", "80000001-1100000001"}});
+    AddAppRecord(svrDb, SvrSchema, 8100,
+                 {{"RecId", "20"}, {"SyncFlags", "16"}, {"CustomerRef_RecId", "10"}, {"RefNumber", "CA-1"},
+                  {"BillAddress_State", "ON"}, {"CustomerSalesTaxCodeRef_ListId", taxCode},
+                  {"ItemSalesTaxRef_ListId", "80000001-1100000001"}, {"Signature", "sig"}, {"UserName", "marie"}});
+    AddAppRecord(svrDb, SvrSchema, 8300,
+                 {{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"LineNo", "1"}, {"ItemType", "1"},
+                  {"ItemRef_ListId", item}, {"Quantity", "2"}, {"Rate", "7"}, {"SalesTaxCodeRef_ListId", taxCode}});
+    QX_Status status;
+    AP_SyncSvrToHst push;
+    push.SyncSvrToHst(status, adminDb, svrDb, QX_Path(canadian.Path().c_str()), PTH_ProgramFolder(), 0, 1, SvrSchema);
+    const std::string log = canadian.ReadFile(".log");
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str() << "\n" << log.substr(log.size() - std::min<size_t>(log.size(), 1500));
+    EXPECT_EQ(0, push.Refused());
+    EXPECT_EQ(std::string::npos, log.find("0x80040400")) << log;
+
+    // Pulled back into an empty company database: what the device made.
+    AddAppRecord(adminDb, SvrSchema, 700, {{701, 1, nullptr}, {713, 1, nullptr}});
+    // A user of the company who keeps every invoice.
+    AddAppRecord(adminDb, SvrSchema, 300, {{301, 100, nullptr}, {305, 0, "marie"}, {307, 1, nullptr},
+                                           {348, 0, nullptr}, {371, 0, nullptr}, {380, 100, nullptr},
+                                           {446, 0, nullptr}});
+    const QX_Path pulled = folder.File("Pulled.krv");
+    AP_SyncHstToSvr().SyncHstToSvr(status, adminDb, QX_Path(canadian.Path().c_str()), pulled, PTH_ProgramFolder(), 3,
+                                   1, SvrSchema, nullptr, QX_String());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const Texts customer = RowWhere(pulled, 1900, 1909, "Maple Co");
+    ASSERT_FALSE(customer.empty());
+    EXPECT_EQ(RowIn(svrDb, 1900, 10).at("ListID"), customer.at("ListID"));
+    for (const char* field : {"BillAddress_City", "BillAddress_State"})
+      EXPECT_EQ(RowIn(svrDb, 1900, 10).at(field), customer.at(field)) << field;
+    const Texts invoice = RowWhere(pulled, 8100, 8119, "CA-1");
+    ASSERT_FALSE(invoice.empty());
+    for (const char* field : {"TxnID", "CustomerRef_ListId", "BillAddress_State", "Signature", "UserName"})
+      EXPECT_EQ(RowIn(svrDb, 8100, 20).at(field), invoice.at(field)) << field;
+    const Texts line = RowWhere(pulled, 8300, 8310, invoice.at("TxnID"));
+    ASSERT_FALSE(line.empty());
+    for (const char* field : {"ItemRef_ListId", "Quantity", "Rate"})
+      EXPECT_EQ(RowIn(svrDb, 8300, 21).at(field), line.at(field)) << field;
+  }
+}
+
+TEST_F(SyncSvrToHstPush, RowsThatCannotGoAreKeptBackOrStopThePushWithTheirOwnText) {
+  const std::string customer = Inner(Stored("CustomerRet")[0], "ListID");
+  const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
+  const struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, Texts>> rows;
+    const char* failure;  // the push's text, or null when it goes through
+    const char* logged;   // a line of the log
+    int32_t tableId, recId, flagsAfter;
+  } cases[] = {
+      {"a document without its customer",
+       {{8100, {{"RecId", "20"}, {"SyncFlags", "16"}, {"RefNumber", "NOBODY"}}}},
+       nullptr, "Svr->Hst <Invoice> RecId(20) names no customer and is kept back.", 8100, 20, 16},
+      {"a line whose item is missing on one side",
+       {{8100, {{"RecId", "20"}, {"SyncFlags", "16"}, {"CustomerRef_ListId", customer}, {"RefNumber", "HELD"}}},
+        {8300, {{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"ItemType", "1"},
+                {"ItemRef_RecId", "5"}, {"ItemRef_ListId", "\xFF"}, {"Quantity", "1"}}}},
+       nullptr,
+       "Svr->Hst <Invoice> RecId(20) is kept for a later push: line RecId(21): ItemRef_ListId names a record "
+       "missing on the device or the desktop",
+       8100, 20, 16},
+      {"both flags",
+       {{1900, {{"RecId", "30"}, {"SyncFlags", "48"}, {"Name", "Twice Co"}}}},
+       "*** Svr->Hst for <Customer> encountered RecId(30) with both SF_PDA_NEW and SF_PDA_MOD flags set.  Please "
+       "advise Melvar Support of the circumstances of this error ***",
+       nullptr, 1900, 30, 48},
+      {"a changed document",
+       {{8100, {{"RecId", "40"}, {"SyncFlags", "32"}, {"CustomerRef_ListId", customer}, {"RefNumber", "MOD"}}}},
+       "*** Svr->Hst for <Invoice> encountered RecId(40) with SF_PDA_MOD flag set.  Please advise Melvar Support "
+       "of the circumstances of this error ***",
+       nullptr, 8100, 40, 32},
+  };
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QX_Path svrDb = mFolder.File(("Case" + std::to_string(++n) + ".krv").c_str());
+    for (const auto& row : c.rows) AddAppRecord(svrDb, SvrSchema, row.first, row.second);
+    LogCapture log;
+    const QX_Status status = PushTo(svrDb);
+    if (c.failure) {
+      EXPECT_STREQ(c.failure, status.Description().c_str());
+    } else {
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_EQ(std::to_string(c.flagsAfter), RowIn(svrDb, c.tableId, c.recId).at("SyncFlags"));
+  }
+
+  // A card payment goes with the card in its memo, the card gone from the
+  // row.
+  AddAppRecord(mSvrDb, SvrSchema, 8900,
+               std::vector<FieldSet>{{8901, 60, nullptr}, {8904, 16, nullptr}, {8910, 0, customer.c_str()},
+                                     {8913, 0, "CARD-1"}, {8914, 0, "12.50"}, {8917, 0, "4111 1111 1111 1111"},
+                                     {8918, 1110844800, nullptr}, {8919, 0, "Thanks"}, {8920, 0, "1"}});
+  ASSERT_TRUE(Push().Ok()) << LogTail();
+  const std::vector<std::string> payments = Stored("ReceivePaymentRet", "RefNumber", "CARD-1");
+  ASSERT_EQ(1u, payments.size());
+  EXPECT_EQ("Card No. 4111111111111111 Exp. Date 03/05 Thanks", Inner(payments[0], "Memo"));
+  Texts payment = Row(8900, 60);
+  EXPECT_EQ("", payment["CreditCardNumber"]);
+  EXPECT_EQ("0", payment["SyncFlags"]);
+  EXPECT_EQ(std::string::npos, mCompany.ReadFile(".log").find("4111 1111"));
+}
+
+// The push of a child process that is killed for real; the paths come in
+// the environment.
+const char kKillChildFlag[] = "AP_PUSH_KILL_CHILD";
+TEST(SyncSvrToHstKillChild, Pushes) {
+  if (!InPrivateProgram(kKillChildFlag)) GTEST_SKIP() << "runs in the killed child only";
+  EnsureAppSchemas();
+  QX_Status status;
+  AP_SyncSvrToHst push;
+  push.SyncSvrToHst(status, QX_Path(getenv("AP_PUSH_ADMIN_DB")), QX_Path(getenv("AP_PUSH_SVR_DB")),
+                    QX_Path(getenv("AP_PUSH_COMPANY")), PTH_ProgramFolder(), 0, 1, SvrSchema);
+  FAIL() << "the push was to be killed; it ended: " << status.Description().c_str();
+}
+
+TEST_F(SyncSvrToHstPush, APushKilledAfterAnyCommittedRequestLeavesEveryRecordOnceAfterTheNext) {
+  const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
+  const std::string income = Inner(Stored("AccountRet", "AccountType", "Income")[0], "ListID");
+  const std::string expense = Inner(Stored("AccountRet", "AccountType", "CostOfGoodsSold")[0], "ListID");
+  const std::string asset = Inner(Stored("AccountRet", "AccountType", "OtherCurrentAsset")[0], "ListID");
+  Add(6900, {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Kill Vendor"}});
+  Add(2900, {{"RecId", "11"}, {"SyncFlags", "16"}, {"Name", "Kill Part"}, {"IncomeAccountRef_ListId", income},
+             {"COGSAccount_ListId", expense}, {"AssetAccountRef_ListId", asset}});
+  Add(3500, {{"RecId", "12"}, {"SyncFlags", "16"}, {"Name", "Kill Supply"}, {"Price", "4"},
+             {"AccountRef_ListId", income}});
+  Add(4900, {{"RecId", "13"}, {"SyncFlags", "16"}, {"Name", "Kill Labour"}, {"Price", "9"},
+             {"AccountRef_ListId", income}});
+  Add(1900, {{"RecId", "14"}, {"SyncFlags", "16"}, {"Name", "Kill Co"}});
+  // Each document has a line of a new item and names the new customer or
+  // vendor; the data-extension values go with them.
+  const struct {
+    int32_t tableId, lineTableId, recId, itemRecId;
+    const char *party, *number;
+    bool signature;
+  } documents[] = {
+      {8100, 8300, 20, 11, "CustomerRef_RecId", "K-IN", true},  {7300, 7500, 30, 12, "CustomerRef_RecId", "K-CM", false},
+      {7700, 7900, 40, 13, "CustomerRef_RecId", "K-ES", true},  {8500, 8700, 50, 11, "VendorRef_RecId", "K-PO", false},
+  };
+  for (const auto& d : documents) {
+    Texts header = {{"RecId", std::to_string(d.recId)}, {"SyncFlags", "16"}, {d.party, d.party[0] == 'V' ? "10" : "14"},
+                    {"RefNumber", d.number}, {"UserName", "kim"}};
+    if (d.signature) header["Signature"] = "sig " + std::string(d.number);
+    Add(d.tableId, header);
+    Add(d.lineTableId, {{"RecId", std::to_string(d.recId + 1)}, {"SyncFlags", "16"},
+                        {"HeaderRef_RecId", std::to_string(d.recId)}, {"LineNo", "1"}, {"ItemType", "1"},
+                        {"ItemRef_RecId", std::to_string(d.itemRecId)}, {"Quantity", "2"}, {"Rate", "3"}});
+    Add(d.lineTableId, {{"RecId", std::to_string(d.recId + 2)}, {"SyncFlags", "16"},
+                        {"HeaderRef_RecId", std::to_string(d.recId)}, {"LineNo", "2"}, {"ItemType", "1"},
+                        {"ItemRef_ListId", item}, {"Quantity", "1"}});
+  }
+  Add(8900, {{"RecId", "60"}, {"SyncFlags", "16"}, {"CustomerRef_RecId", "14"}, {"RefNumber", "K-RP"},
+             {"TotalAmount", "5"}, {"IsAutoApply", "1"}, {"UserName", "kim"}});
+  Snapshot();
+
+  // How many requests a whole push makes.
+  const QX_Path whole = Restart(".whole");
+  size_t logged = RequestsLogged();
+  ASSERT_TRUE(PushTo(whole).Ok()) << LogTail();
+  const size_t requests = RequestsLogged() - logged;
+  ASSERT_GT(requests, 20u);
+
+  const struct {
+    const char *retName, *child, *text;
+    int32_t tableId, recId;
+    size_t values;  // data-extension values it carries
+  } records[] = {
+      {"VendorRet", "Name", "Kill Vendor", 6900, 10, 0},          {"ItemInventoryRet", "Name", "Kill Part", 2900, 11, 0},
+      {"ItemNonInventoryRet", "Name", "Kill Supply", 3500, 12, 0}, {"ItemServiceRet", "Name", "Kill Labour", 4900, 13, 0},
+      {"CustomerRet", "Name", "Kill Co", 1900, 14, 0},             {"InvoiceRet", "RefNumber", "K-IN", 8100, 20, 2},
+      {"CreditMemoRet", "RefNumber", "K-CM", 7300, 30, 1},         {"EstimateRet", "RefNumber", "K-ES", 7700, 40, 2},
+      {"PurchaseOrderRet", "RefNumber", "K-PO", 8500, 50, 1},      {"ReceivePaymentRet", "RefNumber", "K-RP", 8900, 60, 1},
+  };
+  SetEnvironmentVariableA("AP_PUSH_ADMIN_DB", mAdminDb.c_str());
+  SetEnvironmentVariableA("AP_PUSH_COMPANY", mCompany.Path().c_str());
+  for (size_t k = 1; k <= requests; ++k) {
+    SCOPED_TRACE("killed after request " + std::to_string(k));
+    const QX_Path svrDb = Restart(".kill" + std::to_string(k));
+    mCompany.Control("pass: ProcessRequest " + std::to_string(k - 1) + "\nfault: ProcessRequest exit 1\n");
+    SetEnvironmentVariableA("AP_PUSH_SVR_DB", svrDb.c_str());
+    logged = RequestsLogged();
+    ASSERT_EQ(0x51ul, RunInChildProcess("SyncSvrToHstKillChild.*", kKillChildFlag)) << LogTail();
+    ASSERT_EQ(k, RequestsLogged() - logged) << LogTail();
+    mCompany.Control("");
+
+    ASSERT_TRUE(PushTo(svrDb).Ok()) << LogTail();
+    for (const auto& r : records) {
+      SCOPED_TRACE(r.text);
+      const std::vector<std::string> stored = Stored(r.retName, r.child, r.text);
+      ASSERT_EQ(1u, stored.size());
+      EXPECT_EQ(r.values, CountOf(stored[0], "<DataExtRet>")) << stored[0];
+      const Texts row = RowIn(svrDb, r.tableId, r.recId);
+      const char* key = r.values || r.tableId == 8900 ? "TxnID" : "ListID";
+      EXPECT_EQ(Inner(stored[0], key), row.at(key));
+      EXPECT_EQ("0", row.at("SyncFlags"));
+    }
+  }
+  SetEnvironmentVariableA("AP_PUSH_SVR_DB", nullptr);
+}
+
+TEST_F(SyncSvrToHstPush, ARefusedRecordKeepsItsFlagsAndTheRestGoOn) {
+  const std::vector<std::string> customers = Stored("CustomerRet");
+  const std::string missing = Inner(customers[3], "ListID");
+  for (int32_t i = 0; i < 10; ++i) {
+    const std::string recId = std::to_string(100 + 10 * i);
+    Add(8100, {{"RecId", recId}, {"SyncFlags", "16"}, {"RefNumber", "R-" + std::to_string(i)},
+               {"CustomerRef_ListId", i == 4 ? missing : Inner(customers[0], "ListID")}});
+    Add(8300, {{"RecId", std::to_string(101 + 10 * i)}, {"SyncFlags", "16"}, {"HeaderRef_RecId", recId},
+               {"ItemType", "12"}, {"Desc", "Note"}, {"Amount", "2"}});
+  }
+  // QuickBooks lacks the customer of R-4 for now.
+  auto renameCustomer = [&](const std::string& from, const std::string& to) {
+    QS_CompanyStore store(mCompany.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    for (QS_XmlDoc::NodeId record : store.Records("CustomerRet")) {
+      QS_XmlDoc::NodeId id = store.Doc().Child(record, "ListID");
+      if (store.Doc().Text(id) == from) store.Doc().SetText(id, to);
+    }
+    store.MarkModified();
+    ASSERT_TRUE(store.Save(error)) << error;
+  };
+  renameCustomer(missing, "GONE-1");
+
+  LogCapture log;
+  AP_SyncStep step;
+  step.kind = AP_SyncStep::kSvrToHst;
+  step.adminDbPath = mAdminDb;
+  step.svrDbPath = mSvrDb;
+  step.qbFilePath = QX_Path(mCompany.Path().c_str());
+  step.companyRecId = 1;
+  QX_Status status;
+  step.Run(status, SvrSchema, UsrSchema, nullptr);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str() << "\n" << LogTail();
+  EXPECT_EQ(1, step.refused);
+  for (int32_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(i == 4 ? 0u : 1u, Stored("InvoiceRet", "RefNumber", ("R-" + std::to_string(i)).c_str()).size());
+    EXPECT_EQ(i == 4 ? "16" : "0", Row(8100, 100 + 10 * i)["SyncFlags"]);
+  }
+  EXPECT_TRUE(log.Contains("Svr->Hst <Invoice> RecId(140) refused by QuickBooks with statusCode(3140): There is an "
+                           "invalid reference to QuickBooks Customer"));
+
+  // Once QuickBooks has the customer, the next push sends the invoice.
+  renameCustomer("GONE-1", missing);
+  QX_Status again;
+  step.Run(again, SvrSchema, UsrSchema, nullptr);
+  ASSERT_TRUE(again.Ok()) << again.Description().c_str() << "\n" << LogTail();
+  EXPECT_EQ(0, step.refused);
+  EXPECT_EQ(1u, Stored("InvoiceRet", "RefNumber", "R-4").size());
+  EXPECT_EQ("0", Row(8100, 140)["SyncFlags"]);
 }
 
 TEST(SyncSvrToHstNames, ARefusedNameIsCountedOn) {

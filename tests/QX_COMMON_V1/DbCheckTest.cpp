@@ -329,6 +329,28 @@ void Swap(const QX_Path& path, int32_t a, int32_t b, int32_t length) {
   WriteFileBytes(path, bytes);
 }
 
+// The plain table's record at the position gets a name long enough to move
+// it to a larger region; the path's file then ends with that record when
+// its free list already had room for the region left behind.
+void GrowRecord(const QX_Path& path, int32_t position) {
+  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+  QX_Status status;
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  table->RecordReadAt(status, position, record.Get());
+  record->FieldById(602, true)->SetString("a name of thirty characters...");
+  table->Update(status, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+void DeleteRecord(const QX_Path& path, int32_t position) {
+  QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+  QX_Status status;
+  QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+  table->RecordReadAt(status, position, record.Get());
+  table->Delete(status, record.Get());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
 }  // namespace
 
 namespace {
@@ -427,6 +449,25 @@ TEST(QX_DbDamage, EveryDamageIsRefusedOrReportedAndNeverWrittenOver) {
       {"free list entry over a live record",
        [](const QX_Path& path) { CoverRecordWithFreeEntry(Open(path, kPlain), 3, 2); }, "",
        "its free list offers space that a slot of the file holds"},
+      {"header end offset inside the last record's tail",
+       [](const QX_Path& path) {
+         DeleteRecord(path, 3);  // the free list is made before the record moves
+         GrowRecord(path, 2);
+         QX_Ref<QX_DbDbTable> table = Open(path, kPlain);
+         const int32_t last = RecordOffset(table.Get(), 2), size = RecordAllocation(table.Get(), 2);
+         table = nullptr;
+         // The record moved to the end of the file and is larger than a grain.
+         ASSERT_EQ(static_cast<size_t>(last + size), FileBytes(path).size());
+         ASSERT_GT(size, 20);
+         PatchFile(path, kHeaderEndOffset, Int32Bytes(last + 20));
+       },
+       damaged, ""},
+      {"free list entry over a live record's tail",
+       [](const QX_Path& path) {
+         GrowRecord(path, 1);
+         CoverRecordWithFreeEntry(Open(path, kPlain), 3, 1, 20);
+       },
+       "", "its free list offers space that a slot of the file holds"},
       {"free list entry over the plain table's record list",
        [](const QX_Path& path) {
          int32_t free_list = 0;

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -287,14 +288,83 @@ struct DiskImage {
   std::vector<unsigned char> bytes;
 };
 
+// A journal's bytes as its last flush left them on disk, read as the
+// journal's layout gives them: whether its start is there, the file's length
+// when the change began, the spans of the file it holds (the old header
+// among them) and the headers the change recorded before writing them.
+class JournalOnDisk {
+ public:
+  explicit JournalOnDisk(const std::vector<unsigned char>& bytes) : mBytes(bytes) {
+    int32_t old_length, header_length;
+    if (mBytes.size() < 8 || memcmp(mBytes.data(), "QXDBJNL1", 8) != 0) return;
+    mAt = 8;
+    if (!Word(old_length) || !Word(header_length) || header_length < 0 || !Skip(header_length + 4)) return;
+    mBegun = true;
+    mOldLength = old_length;
+    mHeld.emplace_back(0, header_length);
+    for (int32_t kind, offset, length; Word(kind) && Word(offset) && Word(length) && length >= 0;) {
+      const size_t data = mAt;
+      if (!Skip(length + 4)) break;
+      if (kind == 1) mHeld.emplace_back(offset, static_cast<int64_t>(offset) + length);
+      if (kind == 2) mHeaders.emplace_back(mBytes.begin() + data, mBytes.begin() + data + length);
+    }
+    std::sort(mHeld.begin(), mHeld.end());
+  }
+
+  bool Begun() const { return mBegun; }
+  int64_t OldLength() const { return mOldLength; }
+  // Whether the spans held cover [from, to).
+  bool Holds(int64_t from, int64_t to) const {
+    for (const auto& span : mHeld)
+      if (span.first <= from && span.second > from) from = span.second;
+    return from >= to;
+  }
+  // Whether a recorded header is the start of these bytes.
+  bool HoldsHeader(const unsigned char* data, int32_t length) const {
+    for (const std::vector<unsigned char>& header : mHeaders)
+      if (header.size() <= static_cast<size_t>(length) && std::equal(header.begin(), header.end(), data)) return true;
+    return false;
+  }
+
+ private:
+  bool Word(int32_t& value) {
+    if (mAt + 4 > mBytes.size()) return false;
+    memcpy(&value, mBytes.data() + mAt, 4);
+    mAt += 4;
+    return true;
+  }
+  bool Skip(int32_t count) {
+    if (mAt + count > mBytes.size()) return false;
+    mAt += count;
+    return true;
+  }
+
+  const std::vector<unsigned char>& mBytes;
+  size_t mAt = 0;
+  bool mBegun = false;
+  int64_t mOldLength = 0;
+  std::vector<std::pair<int64_t, int64_t>> mHeld;
+  std::vector<std::vector<unsigned char>> mHeaders;
+};
+
 // Follows what reached the disk of each file (its bytes at its last flush,
 // and its last write since) and, before every write, keeps the images of the
 // database file and its journal that a power loss at that moment leaves.
+// It also holds every write of the database file to the journal's rule, so
+// that a flush missing anywhere is seen whether or not a cut happens to
+// land where it matters: the journal's start is on disk before the file is
+// written, and so is its copy of every byte a write overwrites of the file
+// as the change found it, and of every header written.
 class PowerLossSeam : public QX_DbFileSeam {
  public:
-  PowerLossSeam(const QX_Path& path, bool torn) : mPath(path), mTorn(torn) {}
+  PowerLossSeam(const QX_Path& path, bool torn)
+      : mPath(path),
+        mDbKey(QXU_NativePath(path).c_str()),
+        mJournalKey(QXU_NativePath(QX_DbJournal::PathFor(path)).c_str()),
+        mTorn(torn) {}
 
   bool OnWrite(const char* path, int64_t offset, const void* data, int32_t length) override {
+    if (mDbKey == path) HoldToTheJournal(offset, static_cast<const unsigned char*>(data), length);
     FileLog& log = mFiles[path];
     // A journal's first write is to a journal just created empty.
     if (!log.known || (offset == 0 && QX_Path(path).GetExt() == ".jnl")) {
@@ -318,8 +388,26 @@ class PowerLossSeam : public QX_DbFileSeam {
 
   // Per write (the first at 0): the database file and its journal.
   std::vector<std::pair<DiskImage, DiskImage>> mCuts;
+  // The writes of the database file that broke the journal's rule.
+  std::vector<std::string> mUnguarded;
 
  private:
+  void HoldToTheJournal(int64_t offset, const unsigned char* data, int32_t length) {
+    const auto found = mFiles.find(mJournalKey);
+    const std::vector<unsigned char> nothing;
+    const JournalOnDisk journal(found == mFiles.end() ? nothing : found->second.durable);
+    const char* fault = nullptr;
+    if (!journal.Begun())
+      fault = "before the journal's start was on disk";
+    else if (!journal.Holds(offset, std::min<int64_t>(offset + length, journal.OldLength())))
+      fault = "over bytes whose copy in the journal was not on disk";
+    else if (offset == 0 && !journal.HoldsHeader(data, length))
+      fault = "a header the journal had not recorded on disk";
+    if (fault)
+      mUnguarded.push_back("write " + std::to_string(sWrites + 1) + " of " + std::to_string(length) +
+                           " bytes at offset " + std::to_string(offset) + ": " + fault);
+  }
+
   struct FileLog {
     bool known = false;
     std::vector<unsigned char> durable;
@@ -349,6 +437,7 @@ class PowerLossSeam : public QX_DbFileSeam {
   }
 
   QX_Path mPath;
+  std::string mDbKey, mJournalKey;
   bool mTorn;
   std::map<std::string, FileLog> mFiles;
 };
@@ -367,6 +456,8 @@ TEST_P(QX_DbPowerLoss, EveryCutLeavesTheStateBeforeOrAfterAChange) {
   RunReference(workload, reference_path, &seam, reference);
   ASSERT_GT(reference.Total(), 50);
   ASSERT_EQ(seam.mCuts.size(), static_cast<size_t>(reference.Total()));
+  EXPECT_TRUE(seam.mUnguarded.empty()) << seam.mUnguarded.size() << " writes unguarded, the first "
+                                       << seam.mUnguarded.front();
   for (int k = 1; k <= reference.Total(); k++) {
     SCOPED_TRACE(k);
     const QX_Path path = ScratchDbPath("cut.krv");

@@ -102,9 +102,9 @@ TEST(QX_DbMutation, DamagedFilesNeverCrashAssertOrShowABoxAndCleanOnesStayUsable
   };
   const MutationTally tally = RunMutations(subject, 1, MutationCount(600));
   // The damage reached both sides: files that open and files found clean.
-  printf("%d files: %d opened, %d checked clean, %d fatal-error boxes while walking; %.1f MB held, peak working set "
+  printf("%d files: %d opened, %d checked clean; %.1f MB held, peak working set "
          "%.1f MB higher\n",
-         tally.files, tally.opened, tally.sound, tally.fatalBoxes, tally.heldMb, tally.peakRiseMb);
+         tally.files, tally.opened, tally.sound, tally.heldMb, tally.peakRiseMb);
   EXPECT_GT(tally.opened, 0);
   EXPECT_GT(tally.sound, 0);
 }

@@ -1,11 +1,16 @@
+#include "DbDamage.h"
 #include "DbFixture.h"
+#include "IndexFixture.h"
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbTableHeader.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
+#include "QX_Filter.h"
+#include "QX_MessageBox.h"
 #include "QX_Record.h"
+#include "QX_Recordset.h"
 #include "QX_Status.h"
 #include "RecordFixture.h"
 #include "TestHooks.h"
@@ -372,7 +377,7 @@ TEST(QX_DbTable, AHoldKeepsOtherThreadsOutAndEndsAtTheFirstFailure) {
     QX_Ref<QX_Record> missing(QX_NEW QX_Record(table.Get()));
     table->RecordRead(status, 999, missing.Get());
     EXPECT_FALSE(status.Ok());
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
     QX_Status later;
     EXPECT_EQ(table->RecordCount(later), -1);
     EXPECT_NE(FoundAt(later.Description(), "earlier failure closed it"), -1) << later.Description().c_str();
@@ -387,6 +392,78 @@ TEST(QX_DbTable, AHoldKeepsOtherThreadsOutAndEndsAtTheFirstFailure) {
   // It had taken the file before the failure closed the table, and counted
   // once the hold let it in.
   EXPECT_EQ(static_cast<int32_t>(counted), 4);
+}
+
+struct IndexWalk {
+  QX_Path path;
+  QX_Status status;
+};
+
+// The customers in name order, as a device's or a batch's thread reads them.
+DWORD WINAPI WalkByName(void* arg) {
+  IndexWalk* walk = static_cast<IndexWalk*>(arg);
+  QX_Recordset rs(QX_NEW QX_Filter(CustomerTable(), kCustName));
+  QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(walk->path, false));
+  if (rs.Open(walk->status, params.Get()))
+    for (rs.MoveFirst(walk->status); walk->status.Ok() && !rs.Eof(); rs.MoveNext(walk->status)) {
+    }
+  return 0;
+}
+
+// The titles of the thread's windows and of every top-level window of this
+// process.
+std::vector<std::string> WindowTitles(DWORD thread_id) {
+  std::vector<std::string> titles;
+  auto add = [](HWND window, LPARAM found) -> BOOL {
+    char title[256] = "";
+    GetWindowTextA(window, title, sizeof title);
+    reinterpret_cast<std::vector<std::string>*>(found)->push_back(title);
+    return TRUE;
+  };
+  EnumThreadWindows(thread_id, add, reinterpret_cast<LPARAM>(&titles));
+  auto add_own = [](HWND window, LPARAM found) -> BOOL {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    char title[256] = "";
+    GetWindowTextA(window, title, sizeof title);
+    reinterpret_cast<std::vector<std::string>*>(found)->push_back(title);
+    return TRUE;
+  };
+  EnumWindows(add_own, reinterpret_cast<LPARAM>(&titles));
+  return titles;
+}
+
+TEST(QX_DbTable, AnIndexNamingAMissingRecordFailsAWorkerThreadsWalkWithoutAWindow) {
+  IndexWalk walk;
+  walk.path = ScratchDbPath("lost.krv");
+  {
+    QX_Status status;
+    QX_Ref<QX_DbTable> table = OpenCustomers(status, walk.path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    for (const char* name : {"Abel", "Baker", "Cole"}) InsertCustomer(table.Get(), 1, name);
+    // The name index's middle entry names slot 999, which no record has.
+    EditIndexRow(static_cast<QX_DbDbTable*>(table.Get()), table->IndexColl().FindById(kCustName)->RecordIdx(),
+                 [](int32_t* words) { words[3 + 1] = 999; });
+  }
+  LogCapture log;
+  // No test handler answers boxes now: a box would be a real window.
+  const QX_MessageBoxHandler handler = QX_SetMessageBoxHandler(nullptr);
+  DWORD thread_id = 0;
+  HANDLE thread = CreateThread(nullptr, 0, WalkByName, &walk, 0, &thread_id);
+  // The walk either ends or waits on a box; a box is found on its thread.
+  if (WaitForSingleObject(thread, 30000) == WAIT_TIMEOUT) {
+    ADD_FAILURE() << "the walk is still running; windows: " << ::testing::PrintToString(WindowTitles(thread_id));
+    EnumThreadWindows(
+        thread_id, [](HWND window, LPARAM) { return PostMessageA(window, WM_CLOSE, 0, 0); }, 0);
+    WaitForSingleObject(thread, INFINITE);
+  }
+  CloseHandle(thread);
+  QX_SetMessageBoxHandler(handler);
+  EXPECT_EQ(WindowTitles(GetCurrentThreadId()), std::vector<std::string>());
+  EXPECT_FALSE(walk.status.Ok());
+  EXPECT_NE(FoundAt(walk.status.Description(), "Slot 999\nnot found!"), -1) << walk.status.Description().c_str();
+  EXPECT_TRUE(log.Contains("Slot 999\nnot found!"));
 }
 
 TEST(QX_DbJournal, AJournalInUseIsNotTakenForAnInterruptedChange) {

@@ -21,6 +21,8 @@ class DeviceEnd {
   bool Exchange(const std::string& request, std::string& answer, int timeout_ms = 60000);
   // True when the server answers a ping as it should.
   bool Ping(int timeout_ms = 15000);
+  // Bytes straight onto the connection, past the block protocol.
+  bool SendRaw(const std::string& bytes);
 
   QX_Status status;
 
@@ -28,6 +30,3 @@ class DeviceEnd {
   QX_PortTCPIP_WIN32* mPort;
   QX_TxnReaderWriter* mRw;
 };
-
-// A port on 127.0.0.1 that nothing listens on at the moment.
-int32_t FreeLoopbackPort();

@@ -27,6 +27,7 @@ DeviceRun ReadReport(const QX_Path& folder, int exitCode) {
     if (key == "status") run.status = value;
     if (key == "answer") run.answers.push_back(value);
     if (key == "state") run.state = value;
+    if (key == "writes") run.requestWrites = atoi(value.c_str());
     if (key == "phase") {
       const size_t second = value.find(' ');
       run.phases.push_back({value.substr(0, second), atof(value.substr(second + 1).c_str())});

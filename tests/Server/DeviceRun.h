@@ -12,6 +12,7 @@ struct DeviceRun {
   std::vector<std::string> answers;  // message|usrDbNew|desktop state|files
   std::string state;                 // the device's transfer state afterwards
   std::vector<std::pair<std::string, double>> phases;
+  int requestWrites = 0;  // blocks written for the first logon request
 
   // The last answer's message and files.
   std::string Message() const;

@@ -10,7 +10,10 @@
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
+#include "AP_TxnLogonReq.h"
+#include "AP_TxnLogonWorkerServer.h"
 #include "AP_TxnServer.h"
+#include "DeviceEnd.h"
 #include "AdminDbValue.h"
 #include "AP_SyncRoundTrip.h"
 #include "AppSchemas.h"
@@ -18,12 +21,16 @@
 #include "PrivateProgram.h"
 #include "QS_CompanyStore.h"
 #include "QS_TestCompany.h"
+#include "QX_SppBlock.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Recordset.h"
+#include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "QX_StringArray.h"
+#include "QX_TxnFileSet.h"
 #include "SocketServerFixture.h"
+#include "SppPair.h"
 #include "TfrStateServer.h"
 #include "TxnFixtures.h"
 #include "UserDbRecords.h"
@@ -34,6 +41,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +50,8 @@
 namespace {
 
 const char kFlag[] = "MELVAR_LOGON_PRIVATE";
+// Set for the copy of this program that serves until it is killed.
+const char kServeFlag[] = "MELVAR_SERVE_UNTIL_KILLED";
 const int32_t kCompany = 1;
 const char kBusy[] = "Server is busy.  Try again.";
 
@@ -67,6 +77,18 @@ std::vector<std::string> DeviceRows(const QX_Path& device, int32_t tableId, cons
   std::vector<std::string> rows = TableRows(PdaSchema, "Melvar.krv", tableId, fields);
   SetCurrentDirectoryA(previous);
   return rows;
+}
+
+// The fields of a device table that the user table keeps as the device sent
+// them: all that both have but SyncFlags, which the desktop sets itself.
+std::vector<int32_t> DeviceFieldsKept(int32_t tableId) {
+  std::vector<int32_t> fields;
+  QX_SchemaTable* user = UsrSchema.FindTable(tableId);
+  for (QX_SchemaFieldIter it = PdaSchema.FindTable(tableId)->FieldIter(); !it.Eof(); it.Next()) {
+    const int32_t id = it.Current()->Id();
+    if (id != tableId + 4 && user->FindField(id)) fields.push_back(id);
+  }
+  return fields;
 }
 
 class LogonSync : public AP_SocketServerFixture {
@@ -281,6 +303,9 @@ struct RefusalRow {
   bool guardHeld;
   // Every answer the device got, as message|files, sorted.
   std::vector<std::string> answers;
+  // How the device ended: its status and exit code.
+  const char* outcome;
+  int exitCode;
 };
 
 }  // namespace
@@ -291,19 +316,22 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
       "application version.  If problem persists then use MelvarAdmin->User->InstallToPda utility to put correct "
       "pda version on device.|";
   const RefusalRow rows[] = {
-      {"unknown device", "stranger", "", false, false, false, {"PdaId(stranger) is unknown to MelvarAdmin.|"}},
-      {"removed user", "gone", "", false, false, false, {"PdaId(gone) is unknown to MelvarAdmin.|"}},
+      {"unknown device", "stranger", "", false, false, false, {"PdaId(stranger) is unknown to MelvarAdmin.|"}, "ok", 0},
+      {"removed user", "gone", "", false, false, false, {"PdaId(gone) is unknown to MelvarAdmin.|"}, "ok", 0},
       {"user without company", "loner", "", false, false, false,
-       {"PdaId(loner) is not attached to a QuickBooks company in MelvarAdmin.|"}},
-      {"old PocketPC", "anne", "--version 5.0.016.0", false, false, false, {"|MelvarUpgrade.exe"}},
-      {"old Palm", "anne", "--type Palm --version 5.0.016.0", false, false, false, {palm}},
-      {"unknown device type", "anne", "--type Slate --version 5.0.016.0", false, false, false, {}},
+       {"PdaId(loner) is not attached to a QuickBooks company in MelvarAdmin.|"}, "ok", 0},
+      {"old PocketPC", "anne", "--version 5.0.016.0", false, false, false, {"|MelvarUpgrade.exe"}, "ok", 0},
+      {"old Palm", "anne", "--type Palm --version 5.0.016.0", false, false, false, {palm}, "ok", 0},
+      {"unknown device type", "anne", "--type Slate --version 5.0.016.0", false, false, false, {},
+       "Other side disconnected.", 2},
       {"logged on twice at once", "anne", "--twice --busy-retries 0", false, false, false,
-       {"Server is busy.  Try again.|", "|UsrToPda.tfr"}},
-      {"another connection open", "anne", "--busy-retries 0", true, false, false, {"Server is busy.  Try again.|"}},
-      {"company busy with a batch", "anne", "--busy-retries 0", false, true, false, {"Server is busy.  Try again.|"}},
+       {"Server is busy.  Try again.|", "|UsrToPda.tfr"}, "ok", 0},
+      {"another connection open", "anne", "--busy-retries 0", true, false, false, {"Server is busy.  Try again.|"},
+       "busy", 5},
+      {"company busy with a batch", "anne", "--busy-retries 0", false, true, false, {"Server is busy.  Try again.|"},
+       "busy", 5},
       {"databases held by the administrator", "anne", "--busy-retries 0", false, false, true,
-       {"Server is busy.  Try again.|"}},
+       {"Server is busy.  Try again.|"}, "busy", 5},
   };
   int serial = 0;
   for (const RefusalRow& row : rows) {
@@ -326,27 +354,183 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
       answers.push_back(answer.substr(0, answer.find('|')) + "|" + answer.substr(answer.rfind('|') + 1));
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, row.answers);
+    EXPECT_EQ(run.status, row.outcome);
+    EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_EQ(StrayFiles(), std::vector<std::string>()) << "a refused request's files are removed";
   }
   EXPECT_EQ(ReadBytes((Device("anne4") + "MelvarUpgrade.exe").c_str()), "MZ the device program");
   EXPECT_EQ(DeviceRows(Device("anne7"), kCustomer, {1901}).size(), 3u) << "the admitted logon's download was applied";
 }
 
-// A damaged block is asked for again, or the exchange is reset and the
-// device logs on again: either way each upload is applied once.
-TEST_F(LogonSync, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
+// A peer that logs on under a name the desktop does not know and then keeps
+// its connection alive with a byte now and then holds no one else out past
+// the idle rule.
+TEST_F(LogonSync, AnUnknownLogonThatTricklesIsClosedWhenIdleAndADeviceThenSyncs) {
   const QX_Path device = Device("anne");
   FirstSync(device);
-  for (int write : {1, 2, 3}) {
-    SCOPED_TRACE(write);
-    DeviceRun run = RunDevice(device, Args("anne", "--wait 20 --invoices 1 --lines 2 --corrupt-write " + std::to_string(write)));
+  DeviceEnd peer(port);
+  AP_TxnLogonReq logon(nullptr);
+  logon.mPdaName = "stranger";
+  logon.mPdaType = "PocketPC";
+  std::string answer;
+  ASSERT_TRUE(peer.Exchange(SerializeAll(logon, 100000), answer)) << peer.status.Description().c_str();
+  ASSERT_NE(answer.find("PdaId(stranger) is unknown to MelvarAdmin."), std::string::npos) << answer;
+
+  // A packet is begun and never finished: a byte every 200 ms.
+  const std::vector<uint8_t> init = WireBlock(SPP_BLOCK_DATA_INIT, 100000);
+  std::vector<uint8_t> bytes = WireBlock(SPP_BLOCK_DATA, 50000, std::vector<uint8_t>(50000, 'x'));
+  bytes.insert(bytes.begin(), init.begin(), init.end());
+  std::atomic<bool> trickling{true}, closed{false};
+  std::thread trickle([&] {
+    for (size_t i = 0; trickling && i < bytes.size(); ++i) {
+      if (!peer.SendRaw(std::string(1, static_cast<char>(bytes[i])))) {
+        closed = true;
+        break;
+      }
+      Sleep(200);
+    }
+  });
+  DeviceRun refused = RunDevice(device, Args("anne", "--busy-retries 0 --invoices 1 --lines 1"));
+  EXPECT_EQ(refused.status, "busy") << "the peer's connection is open";
+
+  AdvanceSeconds(AP_TxnServer::kIdleSeconds + 1);
+  const DWORD start = GetTickCount();
+  while (!closed && GetTickCount() - start < 20000) Sleep(50);
+  trickling = false;
+  trickle.join();
+  EXPECT_TRUE(closed) << "the server closed the trickling connection";
+  const std::vector<std::string> log = events.Events();
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "------ 'stranger' - sync end ------") == log.end())
+      << "a name unknown to the desktop never names a connection";
+  // The device sends the upload that was refused again.
+  DeviceRun run = RunDevice(device, Args("anne", "--busy-retries 0"));
+  EXPECT_EQ(run.exitCode, 0) << run.status;
+  EXPECT_EQ(run.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(Invoices(mAnne).size(), 1u);
+}
+
+// An upload stays at its path after its sync, applied or, as here, discarded
+// because the device asked for all of its data again; a later logon that
+// carries none must not take that one.
+TEST_F(LogonSync, ALogonWithoutAnUploadAppliesNoneThoughAnEarlierOneLiesAtThePath) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  DeviceRun refresh = RunDevice(device, Args("anne", "--invoices 2 --lines 2 --refresh"));
+  ASSERT_EQ(refresh.exitCode, 0) << refresh.status;
+  ASSERT_TRUE(FileExists((mCase + "anne_PdaToUsr.tfr").c_str()));
+  ASSERT_TRUE(Invoices(mAnne).empty()) << "a refresh discards the upload";
+
+  DeviceRun bare = RunDevice(device, Args("anne", "--no-upload"));
+  ASSERT_EQ(bare.exitCode, 0) << bare.status;
+  EXPECT_EQ(bare.Files(), "UsrToPda.tfr");
+  EXPECT_TRUE(Invoices(mAnne).empty());
+  EXPECT_TRUE(TableRows(UsrSchema, mAnne, kLine, {8301}).empty());
+}
+
+namespace {
+
+// Reads a logon and so stores its files, then works on past any wait of the
+// test: the program that is killed while it stores a device's files.
+class StoreAndHang : public AP_TxnLogonWorkerServer {
+ public:
+  int32_t HandleTxn(QX_Status& status, QX_Txn* txn, bool own) override {
+    AP_TxnLogonReq request(this);
+    request.FileSet().SetOwnerPlacesFiles(true);
+    request.SerializeIn(status, *txn);
+    if (own) delete txn;
+    for (int i = 0; i < 1200; ++i) Sleep(100);
+    status.SetDesc("not killed");
+    return TXWR_ERROR;
+  }
+};
+
+void StoreAndHangChain(AP_TxnServer& server) { server.AddWorker(QX_NEW StoreAndHang()); }
+
+}  // namespace
+
+// The program of the next case: the server on the registry's port, in this
+// program folder, until the case kills it.
+TEST(LogonSyncKilledProgram, ServesUntilKilled) {
+  if (!InPrivateProgram(kServeFlag)) GTEST_SKIP() << "started by the killed-program case only";
+  EnsureAppSchemas();
+  AP_TxnServer::SetWorkerChain(StoreAndHangChain);
+  QX_Status status;
+  AP_SocketServer::ServerStart(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (int i = 0; i < 1200; ++i) Sleep(100);
+}
+
+// A program killed while it stores a device's files leaves their part files
+// beside the user database; the next start of the server removes them, and
+// the device's next sync is whole.
+TEST_F(LogonSync, PartFilesOfAKilledProgramGoAtTheNextStartAndTheNextSyncCompletes) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  QX_Status status;
+  ASSERT_TRUE(AP_SocketServer::ServerStop(status, false));
+
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=LogonSyncKilledProgram.*";
+  SetEnvironmentVariableA(kServeFlag, "1");
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program = {};
+  const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                      &program);
+  SetEnvironmentVariableA(kServeFlag, nullptr);
+  ASSERT_TRUE(started);
+  DeviceRun cut;
+  std::thread sync([&] { cut = RunDevice(device, Args("anne", "--invoices 1 --lines 1"), 180000); });
+  const DWORD start = GetTickCount();
+  while (FilesLike(mCase, QX_TxnFileSet::TempFilePattern()).size() < 2 && GetTickCount() - start < 120000) Sleep(50);
+  TerminateProcess(program.hProcess, 9);
+  WaitForSingleObject(program.hProcess, 30000);
+  CloseHandle(program.hProcess);
+  CloseHandle(program.hThread);
+  sync.join();
+  EXPECT_NE(cut.exitCode, 0) << "the sync was cut off";
+  ASSERT_EQ(FilesLike(mCase, QX_TxnFileSet::TempFilePattern()).size(), 2u) << "the upload's and the log's part files";
+
+  Start();
+  EXPECT_EQ(FilesLike(mCase, "*.part"), std::vector<std::string>());
+  DeviceRun run = RunDevice(device, Args("anne"));
+  ASSERT_EQ(run.exitCode, 0) << run.status;
+  EXPECT_EQ(run.Files(), "UsrToPda.tfr");
+  EXPECT_EQ(Invoices(mAnne).size(), 1u) << "the upload sent again was applied";
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>());
+}
+
+// A damaged block is asked for again, or the exchange is reset and the
+// device logs on again: whichever block of the upload is damaged, the user
+// database ends up with exactly the records the device made, once each.
+TEST_F(LogonSync, BlocksCorruptedAnywhereInTheUploadNeverChangeOrRepeatWhatIsApplied) {
+  const QX_Path device = Device("anne");
+  FirstSync(device);
+  const std::string upload = "--invoices 10 --lines 120";
+  DeviceRun clean = RunDevice(device, Args("anne", upload));
+  ASSERT_EQ(clean.exitCode, 0) << clean.status;
+  // The data-start block, three data blocks or more, the data-end block.
+  ASSERT_GE(clean.requestWrites, 5) << "the upload spans several blocks";
+  for (int write = 1; write <= clean.requestWrites; ++write) {
+    SCOPED_TRACE("block " + std::to_string(write) + " of " + std::to_string(clean.requestWrites));
+    DeviceRun run =
+        RunDevice(device, Args("anne", "--wait 20 " + upload + " --corrupt-write " + std::to_string(write)));
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.status;
     if (run.exitCode == 0) continue;
     DeviceRun again = RunDevice(device, Args("anne"));
     EXPECT_EQ(again.exitCode, 0) << again.status;
   }
-  EXPECT_EQ(Invoices(mAnne), std::vector<std::string>({"900000000|16", "900000003|16", "900000006|16"}));
-  EXPECT_EQ(TableRows(UsrSchema, mAnne, kLine, {8309}).size(), 6u);
+  for (int32_t table : {kInvoice, kLine}) {
+    SCOPED_TRACE(table);
+    const std::vector<int32_t> fields = DeviceFieldsKept(table);
+    std::vector<std::string> made = DeviceRows(device, table, fields);
+    std::vector<std::string> applied = TableRows(UsrSchema, mAnne, table, fields);
+    std::sort(made.begin(), made.end());
+    std::sort(applied.begin(), applied.end());
+    EXPECT_EQ(made.size(), (clean.requestWrites + 1u) * (table == kInvoice ? 10u : 1200u));
+    EXPECT_TRUE(applied == made) << "the user database holds other values than the device sent";
+  }
 }
 
 // A company that syncs with QuickBooks on each device logon, kept in the

@@ -4,6 +4,7 @@
 #include "AP_SocketServer.h"
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
+#include "FreePort.h"
 #include "QX_File.h"
 #include "QX_Mem.h"
 #include "QX_ModuleInfo.h"
@@ -15,6 +16,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <process.h>
@@ -65,7 +67,7 @@ void AP_SocketServerFixture::SetUp() {
   QX_Status status;
   mSavedPort = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", kMissing).c_str();
   mHadPort = mSavedPort != kMissing;
-  port = FreeLoopbackPort();
+  port = FreeTcpPort();
   ASSERT_NE(port, 0);
   QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", std::to_string(port).c_str());
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -100,6 +102,16 @@ bool AP_SocketServerFixture::WaitForCount(int32_t count, int timeout_ms) {
     Sleep(20);
   }
   return true;
+}
+
+bool AP_SocketServerFixture::WaitForEvent(const std::string& text, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const std::vector<std::string> seen = events.Events();
+    if (std::find(seen.begin(), seen.end(), text) != seen.end()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(20);
+  }
 }
 
 std::string AP_SocketServerFixture::Commanded(const char* command, const std::string& payload) {

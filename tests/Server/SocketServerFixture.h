@@ -21,6 +21,8 @@ class AP_SocketServerFixture : public ::testing::Test {
   static void AdvanceSeconds(uint64_t seconds) { sTicks += seconds * 1000; }
   // Waits up to timeout_ms for the server's connection count.
   static bool WaitForCount(int32_t count, int timeout_ms = 5000);
+  // Waits up to timeout_ms for the event text in the history.
+  bool WaitForEvent(const std::string& text, int timeout_ms = 5000);
   static std::string Commanded(const char* command, const std::string& payload = "");
 
   int32_t port = 0;

@@ -7,6 +7,7 @@
 #include "SampleData.h"
 #include "SocketServerFixture.h"
 #include "SppPair.h"
+#include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,37 @@ bool Contains(const std::vector<std::string>& events, const std::string& fragmen
                      [&](const std::string& event) { return event.find(fragment) != std::string::npos; });
 }
 
+// The listener's accept, failing as a machine out of descriptors makes it
+// fail: so many times with the error, then as the system's.
+std::atomic<int> gFailuresLeft{0};
+std::atomic<int> gAcceptError{0};
+
+SOCKET WSAAPI ShortOfDescriptors(SOCKET listening, sockaddr* address, int* length) {
+  if (gFailuresLeft.fetch_sub(1) <= 0) return accept(listening, address, length);
+  WSASetLastError(gAcceptError);
+  return INVALID_SOCKET;
+}
+
+// The listening socket itself is gone.
+SOCKET WSAAPI ListeningSocketFails(SOCKET listening, sockaddr*, int*) {
+  closesocket(listening);
+  WSASetLastError(WSAENOTSOCK);
+  return INVALID_SOCKET;
+}
+
+// Puts the system's accept back however the test ends.
+struct AcceptSeam {
+  explicit AcceptSeam(QX_TcpListener::AcceptCall call) { QX_TcpListener::SetAcceptCall(call); }
+  ~AcceptSeam() { QX_TcpListener::SetAcceptCall(nullptr); }
+};
+
+int CountLines(const LogCapture& log, const std::string& fragment) {
+  const std::vector<std::string> lines = log.Lines();
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(fragment) != std::string::npos;
+  }));
+}
+
 }  // namespace
 
 using AP_SocketServerHostileTest = AP_SocketServerFixture;
@@ -85,7 +117,7 @@ TEST_F(AP_SocketServerHostileTest, AfterEachKindOfAbuseTheServerStillAnswersAGoo
   EXPECT_TRUE(PingAnswered(port)) << "after 65 silent peers";
 
   // A peer that trickles a block's bytes, never completing it, is dropped
-  // once it has gone five minutes without a logon.
+  // once it has gone five minutes without a completed transaction.
   SOCKET trickler = ConnectToLoopback(port);
   ASSERT_TRUE(Send(trickler, WireBlock(SPP_BLOCK_DATA_INIT, 100000)));
   std::vector<uint8_t> data_block = WireBlock(SPP_BLOCK_DATA, 50000, TextLikeBytes(50000, 3));
@@ -97,7 +129,7 @@ TEST_F(AP_SocketServerHostileTest, AfterEachKindOfAbuseTheServerStillAnswersAGoo
     }
   });
   Sleep(1500);
-  AdvanceSeconds(AP_TxnServer::kNoUserSeconds + 1);
+  AdvanceSeconds(AP_TxnServer::kIdleSeconds + 1);
   EXPECT_TRUE(DrainUntilClosed(trickler, 5000)) << "the trickler";
   trickling = false;
   trickle.join();
@@ -137,4 +169,44 @@ TEST_F(AP_SocketServerHostileTest, AfterEachKindOfAbuseTheServerStillAnswersAGoo
     }
   }
   EXPECT_TRUE(AP_SocketServer::IsRunning());
+}
+
+// However long accept fails, the listener serves again once it can; only a
+// failed listening socket ends it, and says so.
+TEST_F(AP_SocketServerHostileTest, FailedAcceptsAreWaitedOutAndOnlyAFailedListeningSocketEndsTheListener) {
+  Start();
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"no descriptors, as Wine answers it", WSAEINVAL},
+      {"no descriptors", WSAEMFILE},
+      {"no buffers", WSAENOBUFS},
+      {"network down", WSAENETDOWN},
+  };
+  {
+    AcceptSeam seam(ShortOfDescriptors);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      LogCapture log;
+      gAcceptError = c.error;
+      gFailuresLeft = 20;
+      EXPECT_TRUE(PingAnswered(port));
+      EXPECT_LT(gFailuresLeft, 0) << "every failure was met";
+      EXPECT_TRUE(AP_SocketServer::IsRunning());
+      EXPECT_EQ(CountLines(log, "Unable to accept client connection.  Err = " + std::to_string(c.error)), 1)
+          << "one line for the whole burst";
+      EXPECT_EQ(CountLines(log, "Accepting client connections again."), 1);
+    }
+  }
+  AP_SocketServer::ClearEvents();
+  AcceptSeam seam(ListeningSocketFails);
+  SOCKET peer = ConnectToLoopback(port);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (AP_SocketServer::IsRunning() && Clock::now() < deadline) Sleep(20);
+  EXPECT_FALSE(AP_SocketServer::IsRunning());
+  const std::string stopped =
+      "*** The server stopped listening: Unable to accept client connection.  Err = " + std::to_string(WSAENOTSOCK);
+  EXPECT_TRUE(Contains(events.Events(), stopped + " ***"));
+  QX_PortTCPIP_WIN32::CloseSocket(peer);
 }

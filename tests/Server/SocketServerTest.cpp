@@ -104,32 +104,42 @@ TEST_F(AP_SocketServerTest, TwoClientsExchangeFiveMegabytesAtOnceThroughChunkFil
   EXPECT_EQ(CountChunkFiles(), 0);
 }
 
-TEST_F(AP_SocketServerTest, ASilentConnectionGoesAfterFiveMinutesAndALoggedOnOneAfterFourHours) {
+// The idle rule counts from the last completed transaction, whether the
+// connection is silent or has named its user; nothing outlives four hours.
+TEST_F(AP_SocketServerTest, AConnectionIdleForFiveMinutesGoesNamedOrNotAndAnyAfterFourHours) {
   Start();
   SOCKET silent = ConnectToLoopback(port);
   ASSERT_NE(silent, INVALID_SOCKET);
-  DeviceEnd anna(port);
+  DeviceEnd anna(port), bea(port);
   std::string answer;
   ASSERT_TRUE(anna.Exchange(Commanded("name:Anna"), answer)) << anna.status.Description().c_str();
-  ASSERT_TRUE(WaitForCount(2));
+  ASSERT_TRUE(bea.Exchange(Commanded("name:Bea"), answer)) << bea.status.Description().c_str();
+  ASSERT_TRUE(WaitForCount(3));
 
-  AdvanceSeconds(300);
+  AdvanceSeconds(200);
+  ASSERT_TRUE(anna.Exchange(Commanded("still here"), answer));
+  AdvanceSeconds(100);
   EXPECT_FALSE(ClosedByServer(silent, 2500)) << "300 seconds are not yet too long";
   AdvanceSeconds(1);
   EXPECT_TRUE(ClosedByServer(silent, 5000));
+  EXPECT_TRUE(WaitForEvent("------ 'Bea' - sync end ------")) << "a named user idle as long goes too";
+  EXPECT_TRUE(anna.Exchange(Commanded("still here"), answer)) << "a user active 101 seconds ago stays";
   {
-    DeviceEnd ping(port);  // a new connection prunes the ended one
+    DeviceEnd ping(port);  // a new connection prunes the ended ones
     EXPECT_TRUE(ping.Ping());
   }
-  EXPECT_TRUE(anna.Exchange(Commanded("still here"), answer)) << "a named user stays";
   EXPECT_EQ(AP_SocketServer::TxnServerCount(), 2);
 
-  AdvanceSeconds(14400 - 301);
+  // Active every 250 seconds, anna stays up to the age bound.
+  uint64_t age = 301;
+  for (; age + 250 <= 14400; age += 250) {
+    AdvanceSeconds(250);
+    ASSERT_TRUE(anna.Exchange(Commanded("still here"), answer)) << "at " << age + 250 << " seconds";
+  }
+  AdvanceSeconds(14400 - age);
   EXPECT_TRUE(anna.Exchange(Commanded("still here"), answer)) << "14400 seconds are not yet too long";
   AdvanceSeconds(1);
-  auto start = Clock::now();
-  while (anna.status.Ok() && SecondsSince(start) < 5) anna.Exchange(Commanded("still here"), answer, 500);
-  EXPECT_FALSE(anna.status.Ok()) << "the server ended the connection";
+  EXPECT_TRUE(WaitForEvent("------ 'Anna' - sync end ------")) << "the server ended the connection";
   {
     DeviceEnd ping(port);
     EXPECT_TRUE(ping.Ping());
@@ -203,10 +213,11 @@ TEST_F(AP_SocketServerTest, StoppingWithAttachedUsersAsksFirstUnlessToldNotTo) {
   }
 }
 
-TEST_F(AP_SocketServerTest, ChunkFilesOfAKilledProgramAreRemovedAtStartAndNothingElse) {
+TEST_F(AP_SocketServerTest, ChunkAndPartFilesOfAKilledProgramAreRemovedAtStartAndNothingElse) {
   QX_Path folder;
   QXU_GetAppDirectory(folder, nullptr);
   const std::string mine = "FilePktBuf_" + std::to_string(_getpid()) + "_9_01.tmp";
+  const std::string my_part = "DummyTemp~" + std::to_string(_getpid()) + "_4.part";
   struct File {
     std::string name;
     bool removed;
@@ -218,6 +229,14 @@ TEST_F(AP_SocketServerTest, ChunkFilesOfAKilledProgramAreRemovedAtStartAndNothin
       {"FilePktBuf_4000000001_x_01.tmp", false},
       {"FilePktBuf.tmp", false},
       {"OtherPktBuf_4000000001_3_01.tmp", false},
+      {"DummyTemp~4000000001_3.part", true},
+      {"a~b_PdaToUsr~4000000001_12.part", true},
+      {my_part, false},  // a running process's
+      {"DummyTemp~4000000001_3.part.keep", false},
+      {"DummyTemp~4000000001_x.part", false},
+      {"DummyTemp~4000000001_03.part", false},
+      {"DummyTemp~4000000001_3.old", false},
+      {"DummyTemp.tfr", false},
   };
   for (const File& file : files) WriteBytes((folder + file.name.c_str()).c_str(), "chunk");
   Start();

@@ -1,5 +1,6 @@
 #include "DbDamage.h"
 
+#include "QX_Db.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbMemRecord.h"
 #include "QX_DbSlotFreelist.h"
@@ -62,9 +63,19 @@ void EditIndexRow(QX_DbDbTable* table, int32_t position, const std::function<voi
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 }
 
-void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_position, int32_t live_position) {
+int32_t RecordAllocation(QX_DbDbTable* table, int32_t position) {
+  QX_Status status;
+  QX_Ref<QX_DbRecordSlot> slot = table->Db()->RecordReadAt(status, table->TableSlot(), position);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return slot.IsSet() ? slot->mAllocSize : 0;
+}
+
+void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_position, int32_t live_position,
+                              int32_t into) {
   const QX_Path path = table->Db()->GetPath();
-  const int32_t live = RecordOffset(table.Get(), live_position);
+  const int32_t live = RecordOffset(table.Get(), live_position) + into;
+  if (into > 0)
+    ASSERT_GE(RecordAllocation(table.Get(), live_position), into + RecordAllocation(table.Get(), deleted_position));
   QX_Status status;
   table->RecordDeleteById(status, table->TableSlot()->mRecordList->GetAt(deleted_position).mKey);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();

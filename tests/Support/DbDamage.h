@@ -24,5 +24,10 @@ int32_t RecordOffset(QX_DbDbTable* table, int32_t position);
 void EditIndexRow(QX_DbDbTable* table, int32_t position, const std::function<void(int32_t* words)>& edit);
 // Deletes the record at deleted_position, lets the table go (the caller
 // holds no other reference to it) and points the free-list entry the delete
-// made at the record that was at live_position.
-void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_position, int32_t live_position);
+// made at the record that was at live_position, into bytes past its start
+// (the freed region then lies inside that record, which must be large
+// enough to hold it).
+void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_position, int32_t live_position,
+                              int32_t into = 0);
+// The allocated size of the table's record at a position of its record list.
+int32_t RecordAllocation(QX_DbDbTable* table, int32_t position);

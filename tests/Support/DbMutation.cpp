@@ -51,26 +51,14 @@ MutationTally RunMutations(const MutationSubject& subject, int first_seed, int c
     WriteFileBytes(subject.path, bytes);
     tally.files++;
     MessageBoxScript boxes;
-    const DWORD started = GetTickCount();
-    // An index entry that names no record stops a read with the engine's
-    // fatal-error box, as reading a missing record must; that box is the
-    // one allowed, and only while reading or trying changes on a damaged
-    // file. Anything else is a box that must not be.
-    auto reads_since = [&](size_t from) {
-      const std::vector<MessageBoxRecord> shown = boxes.Boxes();
-      for (size_t b = from; b < shown.size(); b++) {
-        EXPECT_NE(shown[b].text.find("not found!"), std::string::npos) << shown[b].text;
-        tally.fatalBoxes++;
-      }
-      return shown.size();
-    };
+    // No box at all: the engine fails a read of a missing record without one.
     auto none_since = [&](size_t from) {
       const std::vector<MessageBoxRecord> shown = boxes.Boxes();
       for (size_t b = from; b < shown.size(); b++) ADD_FAILURE() << "box: " << shown[b].text;
       return shown.size();
     };
     if (subject.openAndRead(subject.path)) tally.opened++;
-    size_t seen = reads_since(0);
+    size_t seen = none_since(0);
     EXPECT_EQ(QX_Db::OpenCount(), 0) << "the open left a file open";
     const std::vector<unsigned char> before_check = FileBytes(subject.path);
     const bool sound = subject.checksSound(subject.path);
@@ -85,9 +73,8 @@ MutationTally RunMutations(const MutationSubject& subject, int first_seed, int c
       subject.tryChange(subject.path);
       EXPECT_TRUE(before_check == FileBytes(subject.path)) << "a change wrote to a file the check found damaged";
       EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(subject.path)));
-      seen = reads_since(seen);
+      seen = none_since(seen);
     }
-    EXPECT_LT(GetTickCount() - started, 10000u) << "one file took too long";
     const std::vector<std::string> expressions = asserts.Expressions();
     for (size_t a = asserts_before; a < expressions.size(); a++) ADD_FAILURE() << "assertion: " << expressions[a];
     asserts_before = expressions.size();

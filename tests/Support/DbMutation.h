@@ -1,11 +1,10 @@
 // Seeded random damage to a sound database file, and the run that puts each
 // damaged copy through a caller's open, check and changes: bit flips, runs
 // of random bytes, truncations and words set to huge, negative or small
-// values. Nothing may assert, show a box (other than the fatal-error box of
-// a read of a missing record, and only while reading), run long, hold more
-// memory as the run goes on or change the file while it is checked; a file
-// the check calls sound must take ordinary changes and check sound again,
-// and one it finds damaged must take none.
+// values. Nothing may assert, show a box, hold more memory as the run goes
+// on or change the file while it is checked; a file the check calls sound
+// must take ordinary changes and check sound again, and one it finds
+// damaged must take none.
 #pragma once
 #include "QX_Path.h"
 
@@ -41,7 +40,6 @@ struct MutationTally {
   int files = 0;
   int opened = 0;
   int sound = 0;  // found sound by the check
-  int fatalBoxes = 0;
   double heldMb = 0;      // private bytes held at the end beyond the start
   double peakRiseMb = 0;  // how far the run raised the peak working set
 };

@@ -10,3 +10,7 @@ bool InPrivateProgram(const char* flag);
 // with the environment variable flag set; answers the copy's exit code (0
 // when every case passed). The folder is removed afterwards.
 unsigned long RunInPrivateProgram(const char* filter, const char* flag);
+// Runs the cases that match the filter in a child process of this very
+// program, started with flag set (a case that is to die for real runs
+// there); answers the child's exit code.
+unsigned long RunInChildProcess(const char* filter, const char* flag);

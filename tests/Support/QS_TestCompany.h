@@ -28,13 +28,13 @@ class QS_TestCompany {
     mFolder = companies + "\\" + name + "-" + std::to_string(++serial);
     CreateDirectoryA(mFolder.c_str(), nullptr);
     mPath = mFolder + "\\Company.QBW";
-    RemoveFiles({"", ".control", ".log", ".tmp"});
+    RemoveFiles({"", ".control", ".log", ".tmp", ".journal"});
     QS_CompanyStore store(mPath);
     QS_StoreGenerator::Generate(options, store);
     std::string error;
     store.Save(error);
   }
-  ~QS_TestCompany() { RemoveFiles({"", ".control", ".tmp"}); }
+  ~QS_TestCompany() { RemoveFiles({"", ".control", ".tmp", ".journal"}); }
 
   static QS_StoreGenerator::Options SmallOptions(bool canadian = false) {
     QS_StoreGenerator::Options options;

@@ -81,6 +81,9 @@ TEST_F(ReferenceAnswersTest, AnswersAndRefusalsFollowTheReferenceOfTheDeclaredVe
       {"3.0", "<ItemServiceModRq><ItemServiceMod>{Ser-00011}<SalesOrPurchaseMod><Price>9.00</Price>"
               "</SalesOrPurchaseMod></ItemServiceMod></ItemServiceModRq>",
        "3180", nullptr, "<SalesOrPurchase>"},
+      // An empty block still chooses its alternative.
+      {"3.0", "<ItemServiceModRq><ItemServiceMod>{Ser-00011}<SalesOrPurchaseMod/></ItemServiceMod></ItemServiceModRq>",
+       "3180", nullptr, "<SalesOrPurchase>"},
       {"3.0", "<ItemServiceModRq><ItemServiceMod>{Ser-00002}<SalesOrPurchaseMod><PricePercent>5</PricePercent>"
               "</SalesOrPurchaseMod></ItemServiceMod></ItemServiceModRq>",
        "0", "<PricePercent>5</PricePercent>", "<Price>"},

@@ -3,6 +3,8 @@
 #include "QS_File.h"
 #include "QS_FileLock.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,9 @@
 
 namespace {
 const char kRootName[] = "QuickBooksCompany";
+// Ends every complete journal entry; record texts are escaped, so it cannot
+// occur inside one.
+const char kEntryEnd[] = "</Commit>\n";
 }
 
 QS_CompanyStore::QS_CompanyStore(const std::string& path) : mPath(path), mModified(false) {
@@ -33,12 +38,92 @@ bool QS_CompanyStore::Load(std::string& error) {
   }
   mDoc = std::move(doc);
   mIndex.clear();
+  mRecords.clear();
+  mPlaces.clear();
   for (QS_XmlDoc::NodeId record = mDoc.FirstChild(mDoc.Root()); record != QS_XmlDoc::kNone;
        record = mDoc.Next(record)) {
-    mIndex[mDoc.Name(record)].push_back(record);
+    Index(record);
   }
   mModified = false;
   mCountersRead = false;
+  bool found = false;
+  if (!Replay(found, error) || (found && !Save(error))) return false;
+  mCommittedRecords = static_cast<uint32_t>(mRecords.size());
+  mDoc.TrackChanges();
+  return true;
+}
+
+void QS_CompanyStore::Index(QS_XmlDoc::NodeId record) {
+  mIndex[mDoc.Name(record)].push_back(record);
+  mPlaces[record] = static_cast<uint32_t>(mRecords.size());
+  mRecords.push_back(record);
+}
+
+bool QS_CompanyStore::Replay(bool& found, std::string& error) {
+  std::string text;
+  {
+    QS_FileLock lock(mPath);
+    if (!QS_File::Exists(JournalPath())) return true;
+    if (!QS_File::Read(JournalPath(), text, error)) return false;
+  }
+  found = true;
+  const size_t end = text.rfind(kEntryEnd);
+  if (end == std::string::npos) return true;
+  text.resize(end + sizeof kEntryEnd - 1);
+  QS_XmlDoc journal;
+  if (!journal.Parse("<Journal>" + text + "</Journal>", error)) {
+    error = "journal '" + JournalPath() + "': " + error;
+    return false;
+  }
+  for (QS_XmlDoc::NodeId entry = journal.FirstChild(journal.Root()); entry != QS_XmlDoc::kNone;
+       entry = journal.Next(entry)) {
+    for (QS_XmlDoc::NodeId change = journal.FirstChild(entry); change != QS_XmlDoc::kNone;
+         change = journal.Next(change)) {
+      const auto* attributes = journal.Attributes(change);
+      const QS_XmlDoc::NodeId written = journal.FirstChild(change);
+      if (!attributes || attributes->empty() || attributes->front().first != "at" || written == QS_XmlDoc::kNone) {
+        error = "journal '" + JournalPath() + "': an entry without its record";
+        return false;
+      }
+      const unsigned long place = std::strtoul(attributes->front().second.c_str(), nullptr, 10);
+      const QS_XmlDoc::NodeId copy = mDoc.Copy(journal, written, QS_XmlDoc::kNone);
+      if (place == mRecords.size()) {
+        mDoc.Append(mDoc.Root(), copy);
+        Index(copy);
+      } else if (place < mRecords.size() && mDoc.Name(mRecords[place]) == mDoc.Name(copy)) {
+        // The record keeps its node, which the index holds.
+        mDoc.SetChildren(mRecords[place], mDoc.Children(copy));
+      } else {
+        error = "journal '" + JournalPath() + "': record " + std::to_string(place) + " does not match the file";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool QS_CompanyStore::Commit(std::string& error) {
+  std::vector<uint32_t> places;
+  for (QS_XmlDoc::NodeId node : mDoc.TakeChanged()) {
+    // Up to the record that holds the node; new records follow below.
+    while (node != QS_XmlDoc::kNone && mDoc.Parent(node) != mDoc.Root()) node = mDoc.Parent(node);
+    auto place = node == QS_XmlDoc::kNone ? mPlaces.end() : mPlaces.find(node);
+    if (place != mPlaces.end() && place->second < mCommittedRecords) places.push_back(place->second);
+  }
+  for (uint32_t place = mCommittedRecords; place < mRecords.size(); ++place) places.push_back(place);
+  if (places.empty()) return true;
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  std::string entry = "<Commit>\n";
+  for (uint32_t place : places) {
+    entry += "<Record at=\"" + std::to_string(place) + "\">";
+    mDoc.Write(mRecords[place], entry);
+    entry += "</Record>\n";
+  }
+  entry += kEntryEnd;
+  QS_FileLock lock(mPath);
+  if (!QS_File::Append(JournalPath(), entry, error, true)) return false;
+  mCommittedRecords = static_cast<uint32_t>(mRecords.size());
   return true;
 }
 
@@ -52,6 +137,14 @@ bool QS_CompanyStore::Save(std::string& error) {
   text += "</" + std::string(kRootName) + ">\n";
   QS_FileLock lock(mPath);
   if (!QS_File::WriteAtomic(mPath, text, error)) return false;
+  // Killed before this, the journal is replayed over the new file: each
+  // entry sets whole records by their place, so that changes nothing.
+  if (QS_File::Exists(JournalPath()) && !DeleteFileA(JournalPath().c_str())) {
+    error = "removing '" + JournalPath() + "' failed (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  mDoc.TakeChanged();
+  mCommittedRecords = static_cast<uint32_t>(mRecords.size());
   mModified = false;
   return true;
 }
@@ -64,14 +157,14 @@ const std::vector<QS_XmlDoc::NodeId>& QS_CompanyStore::Records(const std::string
 
 QS_XmlDoc::NodeId QS_CompanyStore::AddRecord(const std::string& retName) {
   QS_XmlDoc::NodeId record = mDoc.Add(mDoc.Root(), retName);
-  mIndex[retName].push_back(record);
+  Index(record);
   mModified = true;
   return record;
 }
 
 void QS_CompanyStore::AttachRecord(QS_XmlDoc::NodeId record) {
   mDoc.Append(mDoc.Root(), record);
-  mIndex[mDoc.Name(record)].push_back(record);
+  Index(record);
   mModified = true;
 }
 

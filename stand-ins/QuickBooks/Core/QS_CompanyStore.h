@@ -1,13 +1,20 @@
 // One company file of the stand-in: an XML document whose root holds the
 // company's list and transaction records as qbXML "...Ret" elements, in the
-// order QuickBooks would return them. The control file and the request log
-// lie beside it (docs/quickbooks-stand-in.md).
+// order QuickBooks would return them. The control file, the request log and
+// the journal lie beside it (docs/quickbooks-stand-in.md).
+//
+// QuickBooks commits each request in its own process, so a client that dies
+// loses nothing it was answered. The stand-in runs inside its client: it
+// appends each request's changed records to the journal before answering
+// and writes the whole file only when the session ends; a load replays what
+// a dead client left in the journal and folds it into the file.
 #pragma once
 #include "QS_XmlDoc.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QS_CompanyStore {
@@ -17,10 +24,15 @@ class QS_CompanyStore {
   const std::string& Path() const { return mPath; }
   std::string ControlPath() const { return mPath + ".control"; }
   std::string LogPath() const { return mPath + ".log"; }
+  std::string JournalPath() const { return mPath + ".journal"; }
 
-  // Both take the company's cross-process lock for the file access.
+  // All three take the company's cross-process lock for the file access.
   bool Load(std::string& error);
+  // Writes the whole file; the journal, folded in, goes.
   bool Save(std::string& error);
+  // Makes the changes since the last Load, Save or Commit durable in the
+  // journal; nothing to do when there are none.
+  bool Commit(std::string& error);
   bool IsModified() const { return mModified; }
 
   const QS_XmlDoc& Doc() const { return mDoc; }
@@ -51,6 +63,10 @@ class QS_CompanyStore {
   std::string mPath;
   QS_XmlDoc mDoc;
   std::map<std::string, std::vector<QS_XmlDoc::NodeId>> mIndex;
+  // Records in file order; a journal entry names a record by its place.
+  std::vector<QS_XmlDoc::NodeId> mRecords;
+  std::unordered_map<QS_XmlDoc::NodeId, uint32_t> mPlaces;
+  uint32_t mCommittedRecords = 0;  // records the file and journal hold
   bool mModified;
   // Highest id serial, EditSequence and transaction number in use; read
   // from the records on first use.
@@ -59,4 +75,9 @@ class QS_CompanyStore {
   uint32_t mEditSequence = 0;
   uint32_t mTxnNumber = 0;
   void ReadCounters();
+  void Index(QS_XmlDoc::NodeId record);
+  // Applies the journal's complete entries; a torn last entry belongs to a
+  // request that was never answered and is dropped. Sets found when there
+  // was a journal, which the file must then take in.
+  bool Replay(bool& found, std::string& error);
 };

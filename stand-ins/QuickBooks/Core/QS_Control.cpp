@@ -56,7 +56,8 @@ bool QS_Control::Parse(const std::string& text, std::string& error) {
       if (words >> fault.call >> code >> fault.count && fault.count >= 0) {
         fault.nullResult = code == "null";
         fault.answer = code == "answer" && fault.call == "ProcessRequest";
-        const bool scripted = fault.nullResult || fault.answer;
+        fault.exit = code == "exit" && fault.call == "ProcessRequest";
+        const bool scripted = fault.nullResult || fault.answer || fault.exit;
         fault.hresult = scripted ? 0 : static_cast<uint32_t>(std::strtoul(code.c_str(), &end, 16));
         std::getline(words, fault.message);
         fault.message = Trim(fault.message);
@@ -88,7 +89,7 @@ std::string QS_Control::Format() const {
   for (const Fault& fault : faults) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(fault.hresult));
-    text += "fault: " + fault.call + " " + (fault.nullResult ? "null" : fault.answer ? "answer" : code) + " " +
+    text += "fault: " + fault.call + " " + (fault.nullResult ? "null" : fault.answer ? "answer" : fault.exit ? "exit" : code) + " " +
             std::to_string(fault.count);
     if (!fault.message.empty()) text += " " + fault.message;
     text += "\n";

@@ -15,6 +15,7 @@ class QS_Control {
     uint32_t hresult = 0;   // the HRESULT to return
     bool nullResult = false;  // S_OK with a null out value instead
     bool answer = false;      // S_OK with the text of the file named by message
+    bool exit = false;        // processed and committed, then the process ends unanswered
     int count = 0;          // attempts still to fail
     std::string message;    // the IErrorInfo text; empty: the usual text
   };

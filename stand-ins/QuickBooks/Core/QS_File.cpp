@@ -76,14 +76,14 @@ bool QS_File::WriteAtomic(const std::string& path, const std::string& content, s
   return ok;
 }
 
-bool QS_File::Append(const std::string& path, const std::string& content, std::string& error) {
+bool QS_File::Append(const std::string& path, const std::string& content, std::string& error, bool flush) {
   HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = SystemError("opening", path);
     return false;
   }
-  bool ok = WriteAll(file, content);
+  bool ok = WriteAll(file, content) && (!flush || FlushFileBuffers(file));
   if (!ok) error = SystemError("appending to", path);
   CloseHandle(file);
   return ok;

@@ -9,5 +9,7 @@ class QS_File {
   // Writes a temporary file beside the target and renames it over the
   // target, so readers see either the old or the new content, never a part.
   static bool WriteAtomic(const std::string& path, const std::string& content, std::string& error);
-  static bool Append(const std::string& path, const std::string& content, std::string& error);
+  // flush: the content is on the disk, not only in the system's cache, when
+  // the call returns.
+  static bool Append(const std::string& path, const std::string& content, std::string& error, bool flush = false);
 };

@@ -9,7 +9,8 @@ namespace {
 // Query filters the stand-in answers.
 const char kListQuery[] = "(ListID+ | FullName+ | MaxReturned? ActiveStatus?)";
 const char kDataExtListQuery[] = "(ListID+ | FullName+ | MaxReturned? ActiveStatus?) OwnerID[2.0]*";
-const char kTransactionQuery[] = "(TxnID+ | MaxReturned? TxnDateRangeFilter?) IncludeLineItems? OwnerID[2.0]*";
+const char kTransactionQuery[] =
+    "(TxnID+ | MaxReturned? TxnDateRangeFilter? EntityFilter? RefNumberFilter?) IncludeLineItems? OwnerID[2.0]*";
 
 struct Query {
   const char* list;  // "Account": AccountQueryRq answers AccountRet
@@ -35,7 +36,7 @@ const char* const kItemRecords[] = {"ItemServiceRet",    "ItemNonInventoryRet", 
                                     "ItemInventoryRet",  "ItemInventoryAssemblyRet", "ItemSubtotalRet",
                                     "ItemDiscountRet",   "ItemPaymentRet",           "ItemSalesTaxRet",
                                     "ItemSalesTaxGroupRet", "ItemGroupRet"};
-const char* const kTransactions[] = {"Invoice", "Estimate", "CreditMemo", "PurchaseOrder"};
+const char* const kTransactions[] = {"Invoice", "Estimate", "CreditMemo", "PurchaseOrder", "ReceivePayment"};
 
 // Add and modify requests in the qbXML reference's element order, with the
 // dialects of the elements that not every dialect has. Elements of the
@@ -239,12 +240,14 @@ QS_RequestGrammar::QS_RequestGrammar() {
   mElements["QBXMLMsgsRq"].attributes["onError"] = {"stopOnError", "continueOnError", "rollbackOnError"};
   mElements["QBXMLMsgsRq"].requiredAttributes = {"onError"};
   AddElement("TxnDateRangeFilter", "FromTxnDate? ToTxnDate?");
+  AddElement("EntityFilter", "(ListID+ | FullName+)");
+  AddElement("RefNumberFilter", "MatchCriterion RefNumber");
 
   mLeaves.insert({{"ListID", Leaf::kId},         {"TxnID", Leaf::kId},
              {"FullName", Leaf::kText},     {"MaxReturned", Leaf::kInteger},
              {"ActiveStatus", Leaf::kActiveStatus}, {"FromTxnDate", Leaf::kDate},
              {"ToTxnDate", Leaf::kDate},    {"IncludeLineItems", Leaf::kBool},
-             {"OwnerID", Leaf::kOwnerId}});
+             {"OwnerID", Leaf::kOwnerId}, {"MatchCriterion", Leaf::kMatchCriterion}});
 }
 
 void QS_RequestGrammar::AddRequest(const std::string& name, Kind kind, const std::vector<std::string>& retNames,
@@ -424,6 +427,8 @@ bool QS_RequestGrammar::CheckLeaf(Leaf leaf, const std::string& text) {
       return text == "true" || text == "false";
     case Leaf::kActiveStatus:
       return text == "ActiveOnly" || text == "InactiveOnly" || text == "All";
+    case Leaf::kMatchCriterion:
+      return text == "StartsWith" || text == "Contains" || text == "EndsWith";
     case Leaf::kOwnerId:
       return text == "0" || IsGuid(text);
   }

@@ -40,7 +40,7 @@ class QS_RequestGrammar {
   };
   using Sequence = std::vector<Particle>;
   enum class Leaf { kId, kText, kString, kInteger, kAmount, kNumber, kDate, kBool, kActiveStatus, kOwnerId, kJobStatus,
-                    kDataExtType, kObjectType, kTxnType };
+                    kDataExtType, kObjectType, kTxnType, kMatchCriterion };
   struct Element {
     Sequence content;
     std::map<std::string, std::vector<std::string>> attributes;  // name -> allowed values (empty: any)

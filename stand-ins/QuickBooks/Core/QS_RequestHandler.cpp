@@ -169,11 +169,41 @@ QS_RequestHandler::Answer QS_RequestHandler::SelectTransactions(const QS_XmlDoc&
     from = request.ChildText(range, "FromTxnDate");
     to = request.ChildText(range, "ToTxnDate");
   }
+  // The customer or vendor: a transaction names one in its first reference.
+  QS_XmlDoc::NodeId entity = request.Child(query, "EntityFilter");
+  std::vector<std::string> entityIds, entityNames;
+  if (entity != QS_XmlDoc::kNone) {
+    entityIds = ChildTexts(request, entity, "ListID");
+    entityNames = ChildTexts(request, entity, "FullName");
+  }
+  auto entityMatches = [&](QS_XmlDoc::NodeId record) {
+    if (entity == QS_XmlDoc::kNone) return true;
+    QS_XmlDoc::NodeId ref = store.Child(record, retName == "PurchaseOrderRet" ? "VendorRef" : "CustomerRef");
+    if (ref == QS_XmlDoc::kNone) return false;
+    const std::string id = store.ChildText(ref, "ListID"), name = store.ChildText(ref, "FullName");
+    return std::find(entityIds.begin(), entityIds.end(), id) != entityIds.end() ||
+           std::any_of(entityNames.begin(), entityNames.end(), [&](const std::string& n) { return SameNoCase(n, name); });
+  };
+  QS_XmlDoc::NodeId numberFilter = request.Child(query, "RefNumberFilter");
+  std::string criterion, part;
+  if (numberFilter != QS_XmlDoc::kNone) {
+    criterion = request.ChildText(numberFilter, "MatchCriterion");
+    part = request.ChildText(numberFilter, "RefNumber");
+  }
+  auto numberMatches = [&](QS_XmlDoc::NodeId record) {
+    if (numberFilter == QS_XmlDoc::kNone) return true;
+    const std::string number = store.ChildText(record, "RefNumber");
+    const size_t at = number.find(part);
+    if (criterion == "StartsWith") return at == 0;
+    if (criterion == "EndsWith") return number.size() >= part.size() && number.compare(number.size() - part.size(), part.size(), part) == 0;
+    return at != std::string::npos;
+  };
   size_t limit = MaxReturned(request, query);
   for (QS_XmlDoc::NodeId record : records) {
     if (answer.records.size() >= limit) break;
     std::string date = store.ChildText(record, "TxnDate");
-    if ((from.empty() || date >= from) && (to.empty() || date <= to)) answer.records.push_back(record);
+    if ((from.empty() || date >= from) && (to.empty() || date <= to) && entityMatches(record) && numberMatches(record))
+      answer.records.push_back(record);
   }
   return answer;
 }

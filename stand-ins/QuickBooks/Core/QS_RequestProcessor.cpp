@@ -12,6 +12,9 @@ std::atomic<long> QS_RequestProcessor::sLiveObjects(0);
 namespace {
 
 const HRESULT kParseError = static_cast<HRESULT>(0x80040400);
+const HRESULT kInternalError = static_cast<HRESULT>(0x8004041C);
+// The exit code of a process a scripted exit ends.
+const UINT kExitCode = 0x51;
 
 // The texts QuickBooks gives with the HRESULTs the stand-in produces itself
 // or is most often scripted to give.
@@ -150,13 +153,18 @@ void QS_RequestProcessor::Log(const std::string& text) const {
   if (!company.empty()) QS_CompanyStore::AppendLog(company, text, error);
 }
 
-HRESULT QS_RequestProcessor::ScriptedResult(const std::string& company, const char* call, std::string* answer) {
+HRESULT QS_RequestProcessor::ScriptedResult(const std::string& company, const char* call, std::string* answer,
+                                            bool* exit) {
   if (company.empty()) return S_OK;
   QS_Control::Fault fault;
   std::string error;
   if (!QS_Control::TakeFault(company, call, &fault, error)) return Fail(E_FAIL, "QuickBooks stand-in: " + error);
   if (fault.count == 0) return S_OK;
   if (fault.nullResult) return S_FALSE;
+  if (fault.exit && exit) {
+    *exit = true;
+    return S_OK;
+  }
   if (fault.answer && answer) {
     // A name without a folder lies beside the company file.
     std::string path = fault.message;
@@ -286,7 +294,8 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
   *response = nullptr;
   std::string text = Narrow(request, CP_UTF8);
   std::string answer;
-  HRESULT scripted = ScriptedResult(ControlledCompany(), "ProcessRequest", &answer);
+  bool exit = false;
+  HRESULT scripted = ScriptedResult(ControlledCompany(), "ProcessRequest", &answer, &exit);
   if (scripted != S_OK) {
     Log("--- request\n" + text + "\n--- response " + (FAILED(scripted) ? HexCode(scripted) : "null") + "\n");
     return FAILED(scripted) ? scripted : S_OK;
@@ -306,7 +315,18 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
     Log("--- request\n" + text + "\n--- response " + HexCode(kParseError) + " " + error + "\n");
     return Fail(kParseError, KnownText(kParseError));
   }
+  // Durable before QuickBooks answers, as QuickBooks commits each request.
+  if (!mStore->Commit(error)) {
+    Log("--- request\n" + text + "\n--- response " + HexCode(kInternalError) + " " + error + "\n");
+    return Fail(kInternalError, KnownText(kInternalError));
+  }
   Log("--- request\n" + text + "\n--- response\n" + answer);
+  if (exit) {
+    // The client dies the moment QuickBooks has committed: nothing in this
+    // process runs any more, as after a kill.
+    Log("--- ProcessRequest exit (scripted)\n");
+    TerminateProcess(GetCurrentProcess(), kExitCode);
+  }
   *response = Wide(answer, CP_UTF8);
   SetErrorInfo(0, nullptr);
   return *response ? S_OK : E_OUTOFMEMORY;

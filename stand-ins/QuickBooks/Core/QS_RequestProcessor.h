@@ -45,8 +45,10 @@ class QS_RequestProcessor : public QS_IRequestProcessor {
   std::string ControlledCompany() const;
   // A scripted failure of the call when one is due (its HRESULT, or S_FALSE
   // for "null result with S_OK"); S_OK when the call proceeds, with a
-  // scripted answer of ProcessRequest in answer when one is due.
-  HRESULT ScriptedResult(const std::string& company, const char* call, std::string* answer = nullptr);
+  // scripted answer of ProcessRequest in answer, or exit set when the
+  // process is to end once the request is committed.
+  HRESULT ScriptedResult(const std::string& company, const char* call, std::string* answer = nullptr,
+                         bool* exit = nullptr);
   HRESULT CheckTicket(BSTR ticket);
   // The start of a call within a session: the scripted result, else the
   // ticket check.

@@ -147,7 +147,10 @@ QS_UpdateHandler::NodeId QS_UpdateHandler::MakeRef(const std::string& name, Node
 
 QS_UpdateHandler::NodeId QS_UpdateHandler::CopyResolved(NodeId node, const std::string& ownerRetName) {
   std::string name = mRequest.Name(node);
-  if (mRequest.FirstChild(node) == QS_XmlDoc::kNone) return MakeLeaf(name, mRequest.Text(node));
+  // An empty block is still the block: "<SalesOrPurchaseMod/>" chooses that
+  // alternative and must then hold what it requires.
+  const bool block = EndsWith(name, "Mod") || !QS_RecordLayout::Order(name).empty();
+  if (mRequest.FirstChild(node) == QS_XmlDoc::kNone && !block) return MakeLeaf(name, mRequest.Text(node));
   if (EndsWith(name, "Ref")) {
     NodeId target;
     return Resolve(node, ownerRetName, target) ? MakeRef(name, target) : QS_XmlDoc::kNone;

@@ -55,6 +55,7 @@ uint32_t QS_XmlDoc::Intern(std::string_view name) {
 }
 
 void QS_XmlDoc::SetText(NodeId node, const char* text, size_t length) {
+  NoteChanged(node);
   mNodes[node].textOffset = static_cast<uint32_t>(mTextPool.size());
   mNodes[node].textLength = static_cast<uint32_t>(length);
   mTextPool.append(text, length);
@@ -68,7 +69,7 @@ QS_XmlDoc::NodeId QS_XmlDoc::Add(NodeId parent, const std::string& name, const s
 
 QS_XmlDoc::NodeId QS_XmlDoc::AddDetached(const std::string& name, const std::string& text) {
   NodeId id = static_cast<NodeId>(mNodes.size());
-  mNodes.push_back(Node{Intern(name), kNone, kNone, kNone, 0, 0, kNone});
+  mNodes.push_back(Node{Intern(name), kNone, kNone, kNone, kNone, 0, 0, kNone});
   SetText(id, text.data(), text.size());
   return id;
 }
@@ -82,6 +83,8 @@ QS_XmlDoc::NodeId QS_XmlDoc::Copy(const QS_XmlDoc& source, NodeId node, NodeId p
 }
 
 void QS_XmlDoc::Append(NodeId parent, NodeId child) {
+  NoteChanged(parent);
+  mNodes[child].parent = parent;
   mNodes[child].next = kNone;
   if (mNodes[parent].lastChild == kNone) {
     mNodes[parent].firstChild = child;
@@ -92,13 +95,15 @@ void QS_XmlDoc::Append(NodeId parent, NodeId child) {
 }
 
 void QS_XmlDoc::SetChildren(NodeId parent, const std::vector<NodeId>& children) {
+  NoteChanged(parent);
+  for (NodeId child = mNodes[parent].firstChild; child != kNone; child = mNodes[child].next) mNodes[child].parent = kNone;
   mNodes[parent].firstChild = mNodes[parent].lastChild = kNone;
   for (NodeId child : children) Append(parent, child);
 }
 
 QS_XmlDoc::NodeId QS_XmlDoc::AddNode(NodeId parent, uint32_t name) {
   NodeId id = static_cast<NodeId>(mNodes.size());
-  mNodes.push_back(Node{name, kNone, kNone, kNone, 0, 0, kNone});
+  mNodes.push_back(Node{name, kNone, kNone, kNone, kNone, 0, 0, kNone});
   if (parent == kNone) {
     mRoot = id;
   } else {
@@ -108,6 +113,7 @@ QS_XmlDoc::NodeId QS_XmlDoc::AddNode(NodeId parent, uint32_t name) {
 }
 
 void QS_XmlDoc::SetAttribute(NodeId node, const std::string& name, const std::string& value) {
+  NoteChanged(node);
   if (mNodes[node].attributes == kNone) {
     mNodes[node].attributes = static_cast<uint32_t>(mAttributes.size());
     mAttributes.emplace_back();

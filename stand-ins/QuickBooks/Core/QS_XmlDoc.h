@@ -57,11 +57,19 @@ class QS_XmlDoc {
   static std::string Escape(const std::string& text, bool attribute);
 
   size_t NodeCount() const { return mNodes.size(); }
+  // The element that holds the node; kNone for the root and a detached node.
+  NodeId Parent(NodeId node) const { return mNodes[node].parent; }
+
+  // From now on every node whose text, attributes or children change is
+  // noted, until TakeChanged hands the notes over (in no particular order,
+  // possibly repeated). Parsing clears it.
+  void TrackChanges() { mTracking = true; }
+  std::vector<NodeId> TakeChanged() { return std::move(mChanged); }
 
  private:
   struct Node {
     uint32_t name;
-    NodeId firstChild, lastChild, next;
+    NodeId parent, firstChild, lastChild, next;
     uint32_t textOffset, textLength;
     uint32_t attributes;  // index into mAttributes, or kNone
   };
@@ -70,6 +78,9 @@ class QS_XmlDoc {
   uint32_t Intern(std::string_view name);
   NodeId AddNode(NodeId parent, uint32_t name);
   void SetText(NodeId node, const char* text, size_t length);
+  void NoteChanged(NodeId node) {
+    if (mTracking) mChanged.push_back(node);
+  }
 
   std::vector<Node> mNodes;
   std::string mTextPool;
@@ -78,4 +89,6 @@ class QS_XmlDoc {
   std::vector<std::vector<std::pair<std::string, std::string>>> mAttributes;
   std::vector<std::pair<std::string, std::string>> mInstructions;
   NodeId mRoot;
+  bool mTracking = false;
+  std::vector<NodeId> mChanged;
 };

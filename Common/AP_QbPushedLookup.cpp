@@ -1,0 +1,176 @@
+#include "AP_QbPushedLookup.h"
+
+#include "AP_AccessQbXml.h"
+#include "AP_DataExtOwners.h"
+#include "AP_DbUtility.h"
+#include "AP_FieldNames.h"
+#include "AP_Path.h"
+#include "AP_QuickBooksXml.h"
+#include "AP_SyncSvrHstHelper.h"
+#include "AP_SyncUtility.h"
+#include "QXXML_Document.h"
+#include "QXXML_Node.h"
+#include "QX_Buffer.h"
+#include "QX_DateTime.h"
+#include "QX_FieldTypes.h"
+#include "QX_FieldValue.h"
+#include "QX_Log.h"
+#include "QX_Record.h"
+#include "QX_Recordset.h"
+#include "QX_StringUtility.h"
+#include "QX_XmlSchema.h"
+
+#include <cstring>
+
+namespace {
+
+// The customer or vendor a transaction belongs to, as QuickBooks' entity.
+const struct {
+  int32_t tableId, entityListIdField;
+} kEntities[] = {{7300, 7312}, {7700, 7711}, {8100, 8111}, {8500, 8512}, {8900, 8910}};
+
+// QuickBooks keeps at most five levels below a top-level list record.
+const int32_t kMaxLevels = 6;
+
+QX_String TextOf(QX_Record& record, QX_XmlSchemaTable* table, const char* name) {
+  QX_XmlSchemaField* field = table->FindFieldByName(name);
+  QX_FieldValue* value = field ? record.FieldBySchemaField(field) : nullptr;
+  return value ? value->GetString() : QX_String();
+}
+
+QXXML::Node* Leaf(const char* name, const QX_String& text) { return new QXXML::Node(name, text.c_str()); }
+
+QXXML::Node* ChildNamed(QXXML::Node* parent, const char* name) {
+  for (QXXML::Node* child = parent ? parent->FirstChild() : nullptr; child; child = child->NextSibling()) {
+    if (strcmp(child->Name().c_str(), name) == 0) return child;
+  }
+  return nullptr;
+}
+
+QX_String ChildText(QXXML::Node* parent, const char* name) {
+  QXXML::Node* child = ChildNamed(parent, name);
+  return child ? child->Text() : QX_String();
+}
+
+}  // namespace
+
+QX_String AP_QbPushedLookup::FullName(QX_Status& status, const QX_Path& svrDbPath, QX_XmlSchemaTable* table,
+                                      QX_Record& record) {
+  QX_String name = TextOf(record, table, FLD_Name);
+  QX_XmlSchemaField* parentField = table->FindFieldByName(FLD_ParentRef_RecId);
+  int32_t parent = parentField && record.FieldBySchemaField(parentField)
+                       ? record.FieldBySchemaField(parentField)->GetInt32()
+                       : 0;
+  for (int32_t level = 0; parent != 0 && level < kMaxLevels && status.Ok(); ++level) {
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, svrDbPath, table, parent);
+    if (!status.Ok() || rs->Bof() || rs->Eof() || GetRecId(*rs->GetRecord()) != parent) break;
+    QX_Record& row = *rs->GetRecord();
+    name = TextOf(row, table, FLD_Name) + ":" + name;
+    parent = row.FieldBySchemaField(parentField) ? row.FieldBySchemaField(parentField)->GetInt32() : 0;
+  }
+  return name;
+}
+
+bool AP_QbPushedLookup::Find(QX_Status& status, AP_AccessQbXml& session, const QX_Path& svrDbPath,
+                             QX_XmlSchemaTable* table, QX_Record& record, bool withDataExt) {
+  mKey = mEditSequence = QX_String();
+  mDataExtNames.clear();
+  const bool isList = IsListIdTable(table);
+  const char* keyElement = isList ? "ListID" : "TxnID";
+  const QX_String key = AP_SyncSvrHstHelper().GetKey(table, &record);
+  const QX_String refNumber = isList ? QX_String() : TextOf(record, table, FLD_RefNumber);
+
+  // The schema names no query for every pushed table (received payments):
+  // each object's query is named after its add.
+  const QX_String add = table->MessageName(QX_XML_ADD_RQ);
+  const QX_String object = add.Left(add.Length() - 5);
+  const QX_String message = object + "QueryRq";
+  QXXML::Node* query = new QXXML::Node(message.c_str());
+  query->Attribute("requestID") = QXU_Format("%d", GetRecId(record));
+  if (!key.IsEmpty()) {
+    query->AppendChild(Leaf(keyElement, key));
+  } else if (isList) {
+    query->AppendChild(Leaf("FullName", FullName(status, svrDbPath, table, record)));
+    if (!status.Ok()) {
+      delete query;
+      return false;
+    }
+  } else {
+    query->AppendChild(Leaf("MaxReturned", "9999"));
+    QX_XmlSchemaField* dateField = table->FindFieldByName(FLD_TxnDate);
+    QX_FieldValue* date = dateField ? record.FieldBySchemaField(dateField) : nullptr;
+    if (date && date->GetInt32() != 0) {
+      const QX_String day = QX_DateTime(date->GetInt32()).Format("%Y-%m-%d");
+      QXXML::Node* range = new QXXML::Node("TxnDateRangeFilter");
+      range->AppendChild(Leaf("FromTxnDate", day));
+      range->AppendChild(Leaf("ToTxnDate", day));
+      query->AppendChild(range);
+    }
+    for (const auto& entity : kEntities) {
+      const QX_FieldValue* listId = entity.tableId == table->Id() ? record.FieldById(entity.entityListIdField) : nullptr;
+      if (!listId || listId->GetString().IsEmpty()) continue;
+      QXXML::Node* filter = new QXXML::Node("EntityFilter");
+      filter->AppendChild(Leaf("ListID", listId->GetString()));
+      query->AppendChild(filter);
+    }
+    if (!refNumber.IsEmpty()) {
+      // The filter matches by part; the exact number is picked below.
+      QXXML::Node* filter = new QXXML::Node("RefNumberFilter");
+      filter->AppendChild(Leaf("MatchCriterion", "StartsWith"));
+      filter->AppendChild(Leaf("RefNumber", refNumber));
+      query->AppendChild(filter);
+    }
+  }
+  if (withDataExt) {
+    query->AppendChild(Leaf("OwnerID", AP_DATAEXT_OWNER_SIGNATURE));
+    query->AppendChild(Leaf("OwnerID", AP_DATAEXT_OWNER_USERNAME));
+  }
+  const QX_String prolog = session.IsVersionSupported(status);
+  if (!status.Ok()) {
+    delete query;
+    return false;
+  }
+  const QX_String request = AP_QuickBooksXml::QueryRequest(prolog, query);
+  QXU_Log("Svr->Hst <%s> RecId(%d) was sent before; asking QuickBooks whether it has it.", table->Name().c_str(),
+          GetRecId(record));
+  const QX_String response = session.ProcessRequest(status, request);
+  if (!status.Ok()) return false;
+  QX_Status traced;
+  WriteQbXmlFile(traced, response, PTH_ProgramFolder() + "QB_TxnResp.xml");
+
+  QXXML::Document answer;
+  QXU_ThreadStatus().Reset();
+  answer.Parse(response.c_str(), response.Length());
+  if (QXU_TakeThreadStatus(status)) return false;
+  QXXML::Node* rs = answer.Root() ? answer.Root()->FindByAttribute("statusCode") : nullptr;
+  // A name or id asked for that QuickBooks lacks is a warning, 500.
+  QX_String code;
+  if (rs) rs->GetAttribute(code, "statusCode", "");
+  if (code == "500") return false;
+  AP_AccessQbXml::CheckResponseStatus(status, answer.Root());
+  if (!status.Ok()) return false;
+  const QX_String element = object + "Ret";
+  // A record the company database holds already under its key is another
+  // row's: a device may give two documents one number.
+  for (QXXML::Node* found = rs ? rs->FirstChild() : nullptr; found; found = found->NextSibling()) {
+    if (strcmp(found->Name().c_str(), element.c_str()) != 0) continue;
+    const QX_String foundKey = ChildText(found, keyElement);
+    if (!isList && key.IsEmpty()) {
+      if (ChildText(found, "RefNumber") != refNumber) continue;
+      QX_Ref<QX_Recordset> holders;
+      RS_RsForTableFilterWhereExact(holders, status, svrDbPath, table, GetSyncKeyField(table)->Id(), foundKey, -1);
+      if (!status.Ok()) return false;
+      holders->MoveFirst(status);
+      if (!status.Ok()) return false;
+      if (!holders->Bof() && !holders->Eof()) continue;
+    }
+    mKey = foundKey;
+    mEditSequence = ChildText(found, "EditSequence");
+    for (QXXML::Node* child = found->FirstChild(); child; child = child->NextSibling()) {
+      if (strcmp(child->Name().c_str(), "DataExtRet") == 0) mDataExtNames.push_back(ChildText(child, "DataExtName"));
+    }
+    // The newest of several that fit is the one sent last.
+  }
+  return !mKey.IsEmpty();
+}

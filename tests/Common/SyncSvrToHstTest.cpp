@@ -34,14 +34,10 @@ typedef std::map<std::string, std::string> Texts;
 
 // Each case writes trace files into the program folder and the program's
 // registry key.
-TEST(SyncSvrToHstInRegistry, PushCases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("SyncSvrToHstPush.*", "AP_PUSH_PRIVATE")) << "see the cases' report above";
-}
 
-class SyncSvrToHstPush : public ::testing::Test {
+class SyncSvrToHstPushInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram("AP_PUSH_PRIVATE")) GTEST_SKIP() << "runs in the private copy only";
     EnsureAppSchemas();
     QX_Status status;
     QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "DataExtEnabled");
@@ -108,7 +104,7 @@ class SyncSvrToHstPush : public ::testing::Test {
   QS_TestCompany mCompany;
 };
 
-TEST_F(SyncSvrToHstPush, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataExtensions) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataExtensions) {
   const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
   const std::string income = Inner(Stored("AccountRet", "AccountType", "Income")[0], "ListID");
   const std::string expense = Inner(Stored("AccountRet", "AccountType", "CostOfGoodsSold")[0], "ListID");
@@ -180,7 +176,7 @@ TEST_F(SyncSvrToHstPush, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataEx
   EXPECT_EQ(Row(3500, 41)["ListID"], Inner(nonInventory, "ListID"));
 }
 
-TEST_F(SyncSvrToHstPush, AnOutdatedChangeIsSettledByTheConflictRule) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, AnOutdatedChangeIsSettledByTheConflictRule) {
   const struct {
     int32_t resolution;
     const char* sentName;  // the CompanyName QuickBooks ends with: the change's or its own
@@ -218,7 +214,7 @@ TEST_F(SyncSvrToHstPush, AnOutdatedChangeIsSettledByTheConflictRule) {
   EXPECT_EQ("1", conflicts[0].at(506));
 }
 
-TEST_F(SyncSvrToHstPush, ANameInUseIsSentAgainWithASuffix) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, ANameInUseIsSentAgainWithASuffix) {
   const std::string taken = Inner(Stored("CustomerRet")[0], "Name");
   Add(1900, {{"RecId", "60"}, {"SyncFlags", "16"}, {"Name", taken}});
   Add(1900, {{"RecId", "61"}, {"SyncFlags", "16"}, {"Name", taken + "_01"}});
@@ -229,7 +225,7 @@ TEST_F(SyncSvrToHstPush, ANameInUseIsSentAgainWithASuffix) {
   EXPECT_EQ(Row(1900, 61)["ListID"], StoredId("CustomerRet", "Name", (taken + "_02").c_str()));
 }
 
-TEST_F(SyncSvrToHstPush, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
   auto requests = [&](const char* message) { return CountOf(mCompany.ReadFile(".log"), std::string("<") + message); };
   ASSERT_TRUE(Push().Ok()) << LogTail();
   EXPECT_EQ(2u, requests("DataExtDefAddRq"));
@@ -266,7 +262,7 @@ TEST_F(SyncSvrToHstPush, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
   }
 }
 
-TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
   const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
   Add(1900, {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Once Co"}});
   Add(6900, {{"RecId", "11"}, {"SyncFlags", "16"}, {"Name", "Once Vendor"}});

@@ -41,7 +41,6 @@
 
 namespace {
 
-const char kFlag[] = "MELVAR_LOGON_PRIVATE";
 const int32_t kCompany = 1;
 const char kBusy[] = "Server is busy.  Try again.";
 
@@ -69,10 +68,9 @@ std::vector<std::string> DeviceRows(const QX_Path& device, int32_t tableId, cons
   return rows;
 }
 
-class LogonSync : public AP_SocketServerFixture {
+class LogonSyncInPrivateProgram : public AP_SocketServerFixture {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in a private program folder";
     AP_SocketServerFixture::SetUp();
     AP_TxnServer::SetWorkerChain(nullptr);
     EnsureAppSchemas();
@@ -105,10 +103,7 @@ class LogonSync : public AP_SocketServerFixture {
     Start();
   }
 
-  // Outside the private program nothing was set up, and the registry value
-  // belongs to the cases running inside it.
   void TearDown() override {
-    if (!InPrivateProgram(kFlag)) return;
     AP_SocketServerFixture::TearDown();
     mAdminDb.reset();
   }
@@ -162,11 +157,8 @@ class LogonSync : public AP_SocketServerFixture {
 
 }  // namespace
 
-TEST(LogonSyncInRegistry, CasesRunInAPrivateProgramFolder) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("LogonSync.*", kFlag)) << "see the cases' report above";
-}
 
-TEST_F(LogonSync, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDesktopChanges) {
+TEST_F(LogonSyncInPrivateProgram, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDesktopChanges) {
   const QX_Path device = Device("anne");
   DeviceRun first = RunDevice(device, Args("anne"));
   ASSERT_EQ(first.exitCode, 0) << first.status;
@@ -202,7 +194,7 @@ TEST_F(LogonSync, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDeskto
             std::vector<std::string>({"anne_Melvar.log", "anne_PdaToUsr.tfr", "anne_PdaToUsr.txt", "anne_UsrToPda.tfr"}));
 }
 
-TEST_F(LogonSync, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge) {
+TEST_F(LogonSyncInPrivateProgram, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   DeviceRun dropped = RunDevice(device, Args("anne", "--invoices 1 --lines 2 --drop-after-blocks 0"));
@@ -227,7 +219,7 @@ TEST_F(LogonSync, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge
   EXPECT_EQ(DeviceRows(device, kInvoice, {8101}), std::vector<std::string>({"900000000"}));
 }
 
-TEST_F(LogonSync, AnUploadWhoseApplyFailedIsTakenAgainOnceTheCauseIsGone) {
+TEST_F(LogonSyncInPrivateProgram, AnUploadWhoseApplyFailedIsTakenAgainOnceTheCauseIsGone) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   // The device changes a customer that the desktop has meanwhile lost: the
@@ -285,7 +277,7 @@ struct RefusalRow {
 
 }  // namespace
 
-TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
+TEST_F(LogonSyncInPrivateProgram, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
   const std::string palm =
       "TfrState detects a version change.  Starting application on device will update TfrState to current pda "
       "application version.  If problem persists then use MelvarAdmin->User->InstallToPda utility to put correct "
@@ -334,7 +326,7 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
 
 // A damaged block is asked for again, or the exchange is reset and the
 // device logs on again: either way each upload is applied once.
-TEST_F(LogonSync, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
+TEST_F(LogonSyncInPrivateProgram, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   for (int write : {1, 2, 3}) {
@@ -351,7 +343,7 @@ TEST_F(LogonSync, BlocksCorruptedOnTheWayNeverApplyAnUploadTwice) {
 
 // A company that syncs with QuickBooks on each device logon, kept in the
 // QuickBooks stand-in.
-TEST_F(LogonSync, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
+TEST_F(LogonSyncInPrivateProgram, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
   const int32_t company = 2;
   QS_TestCompany quickBooks;
   const QX_Path admin = PTH_MelvarAdminDbPath();

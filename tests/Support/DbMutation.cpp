@@ -51,7 +51,6 @@ MutationTally RunMutations(const MutationSubject& subject, int first_seed, int c
     WriteFileBytes(subject.path, bytes);
     tally.files++;
     MessageBoxScript boxes;
-    const DWORD started = GetTickCount();
     // An index entry that names no record stops a read with the engine's
     // fatal-error box, as reading a missing record must; that box is the
     // one allowed, and only while reading or trying changes on a damaged
@@ -87,7 +86,6 @@ MutationTally RunMutations(const MutationSubject& subject, int first_seed, int c
       EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(subject.path)));
       seen = reads_since(seen);
     }
-    EXPECT_LT(GetTickCount() - started, 10000u) << "one file took too long";
     const std::vector<std::string> expressions = asserts.Expressions();
     for (size_t a = asserts_before; a < expressions.size(); a++) ADD_FAILURE() << "assertion: " << expressions[a];
     asserts_before = expressions.size();

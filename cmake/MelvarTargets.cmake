@@ -17,7 +17,10 @@ endfunction()
 # run at the same time: test suites whose names end in "InRegistry" or
 # "InPrivateProgram" (each of whose cases is its own entry, run in a private
 # copy of the program, see tests/Support/PrivateProgram.h), and the cases a
-# folder names in MELVAR_REGISTRY_TESTS (a gtest filter) first.
+# folder names in MELVAR_REGISTRY_TESTS (a gtest filter) first. Cases that
+# run only inside another entry (a child process another case starts, or an
+# entry a folder adds itself) are named in MELVAR_CASES_RUN_APART and get no
+# entry of their own, where they would only skip.
 function(melvar_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
@@ -27,7 +30,12 @@ function(melvar_tests name dir)
   if(MELVAR_REGISTRY_TESTS)
     string(APPEND registry ":${MELVAR_REGISTRY_TESTS}")
   endif()
-  foreach(filter "-${registry}" "${registry}")
+  set(others "-${registry}")
+  if(MELVAR_CASES_RUN_APART)
+    string(APPEND others ":${MELVAR_CASES_RUN_APART}")
+    string(APPEND registry "-${MELVAR_CASES_RUN_APART}")
+  endif()
+  foreach(filter "${others}" "${registry}")
     if(filter STREQUAL registry)
       set(lock RESOURCE_LOCK MelvarRegistry)
     else()

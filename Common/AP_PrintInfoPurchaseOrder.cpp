@@ -17,4 +17,5 @@ const AP_PrintInfoFields kFields = {
 AP_PrintInfoPurchaseOrder::AP_PrintInfoPurchaseOrder(int32_t recId, const QX_Schema* schema, const QX_Path& dbPath)
     : AP_PrintInfoDocument(kFields, recId, schema, dbPath) {}
 
-QX_String AP_PrintInfoPurchaseOrder::Tax(QX_Status&) { return "0"; }
+// No tax on a purchase order: printed as the other amounts are, two decimals.
+QX_String AP_PrintInfoPurchaseOrder::Tax(QX_Status&) { return "0.00"; }

@@ -1,6 +1,6 @@
 // A purchase order: the party is the vendor, the bill-to block is the vendor
 // address stored on the order, `PO` is the order's transaction number, the
-// memo is the vendor message as stored and the tax is always "0"; no
+// memo is the vendor message as stored and the tax is always "0.00"; no
 // subtotal, sales rep or taxable lines.
 #pragma once
 #include "AP_PrintInfoDocument.h"

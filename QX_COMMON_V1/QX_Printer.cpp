@@ -214,6 +214,9 @@ void QX_Printer::DrawTextInRect(QX_Status& status, const QX_String& text, const 
 void QX_Printer::PrintPrintTable(QX_Status& status, QX_PrintTable& table) {
   OpenDumpFile(status);
   if (!status.Ok()) return;
+  // Texts are drawn without a background box, which would paint over the
+  // rules of the cells beside them.
+  SetBkMode(mDc, TRANSPARENT);
   QX_PRINT_DUMP(status, "Started PrintPrintTable");
   int32_t y = 0;
   const int32_t count = table.rows.Count();

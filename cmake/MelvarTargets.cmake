@@ -9,21 +9,33 @@ function(melvar_library name dir)
 endfunction()
 
 # Test programs are listed by ctest under the test run's own Wine prefix
-# (PRE_TEST), never at build time. A folder whose tests need the display to
+# (PRE_TEST), never at build time, and started by scripts/wine-launch, which
+# starts again only a program Wine failed to start. A folder whose tests need the display to
 # itself (focus, the foreground window) sets MELVAR_TEST_PROPERTIES to
 # "RUN_SERIAL TRUE" first. Cases that write the program's registry key hold
 # the resource lock "MelvarRegistry", so no two of them, in any test program,
-# run at the same time: test suites whose names end in "InRegistry", and the
-# cases a folder names in MELVAR_REGISTRY_TESTS (a gtest filter) first.
+# run at the same time: test suites whose names end in "InRegistry" or
+# "InPrivateProgram" (each of whose cases is its own entry, run in a private
+# copy of the program, see tests/Support/PrivateProgram.h), and the cases a
+# folder names in MELVAR_REGISTRY_TESTS (a gtest filter) first. Cases that
+# run only inside another entry (a child process another case starts, or an
+# entry a folder adds itself) are named in MELVAR_CASES_RUN_APART and get no
+# entry of their own, where they would only skip.
 function(melvar_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE melvar_test_main ${ARGN})
-  set(registry "*InRegistry.*")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-launch)
+  set(registry "*InRegistry.*:*InPrivateProgram.*")
   if(MELVAR_REGISTRY_TESTS)
     string(APPEND registry ":${MELVAR_REGISTRY_TESTS}")
   endif()
-  foreach(filter "-${registry}" "${registry}")
+  set(others "-${registry}")
+  if(MELVAR_CASES_RUN_APART)
+    string(APPEND others ":${MELVAR_CASES_RUN_APART}")
+    string(APPEND registry "-${MELVAR_CASES_RUN_APART}")
+  endif()
+  foreach(filter "${others}" "${registry}")
     if(filter STREQUAL registry)
       set(lock RESOURCE_LOCK MelvarRegistry)
     else()

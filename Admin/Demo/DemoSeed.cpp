@@ -5,6 +5,7 @@
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
+#include "AP_SvrToUsrTables.h"
 #include "AP_SyncHstToSvr.h"
 #include "AP_SyncSvrToUsr.h"
 #include "AP_UserDefaults.h"
@@ -76,6 +77,19 @@ int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_St
   return status.Ok() ? recId : -1;
 }
 
+void DemoAllowAllDocuments(QX_Status& status, const QX_Path& programFolder, int32_t userRecId) {
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> user;
+  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  if (!status.Ok()) return;
+  // The permissions of invoices, estimates, credit memos and purchase orders.
+  for (int32_t field : {383, 374, 352, 449}) {
+    QX_FieldValue& permission = *user->GetFieldById(field);
+    permission.SetInt32(permission.GetInt32() | AP_DOC_ALL_DOCUMENTS_BIT);
+  }
+  user->Update(status);
+}
+
 void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> company;
@@ -99,4 +113,19 @@ void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t user
   AP_SyncSvrToUsr(SvrSchema, UsrSchema)
       .SyncSvrToUsr(status, adminPath, QX_Path(company->GetFieldById(705)->GetString()),
                     QX_Path(user->GetFieldById(306)->GetString()), company->GetFieldById(710)->GetInt32(), userRecId);
+}
+
+void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_t secondsPastHour) {
+  const int32_t kHourly = 1;
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> rs;
+  if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(700), 701);
+  if (!status.Ok()) return;
+  const int32_t count = rs->Count(status);
+  rs->MoveFirst(status);
+  for (int32_t i = 0; i < count && status.Ok(); ++i, rs->MoveNext(status)) {
+    if (rs->GetFieldById(711)->GetInt32() != kHourly) continue;
+    rs->GetFieldById(712)->SetInt32(secondsPastHour);
+    rs->Update(status);
+  }
 }

@@ -17,6 +17,10 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
 // database lies beside the company's. Answers its record id.
 int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_String& name, int32_t pdaType,
                     int32_t companyRecId);
+// Lets the user's device receive all of the company's invoices, estimates,
+// credit memos and purchase orders of its history periods, not only those
+// numbered with the user's prefix (the User page's "all documents").
+void DemoAllowAllDocuments(QX_Status& status, const QX_Path& programFolder, int32_t userRecId);
 // Fills the company's database from its QuickBooks company file, which must
 // be the one open in QuickBooks (the pull).
 void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId);
@@ -24,3 +28,6 @@ void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t co
 // The merge reads the administration database beside the running program,
 // so programFolder must be the running program's folder.
 void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t userRecId);
+// Moves the hourly updates of the folder's companies to secondsPastHour past
+// each hour; the program schedules them when it starts.
+void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_t secondsPastHour);

@@ -1,20 +1,30 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
-// filled from the company's. The company file must be the one open in
-// QuickBooks. The tool seeds the folder it runs from, as the program's own
+// filled from the company's, all of the company's documents included. The
+// company file must be the one open in QuickBooks. The tool seeds the folder it runs from, as the program's own
 // merges read the administration database beside the running program: copy
-// it into the program folder first. Usage: MelvarDemoSeed <company file>.
+// it into the program folder first. With --update-in, the demo company's
+// hourly update moves to that many minutes from now (and the same minute of
+// every hour after), for the program to schedule when it next starts.
+// Usage: MelvarDemoSeed <company file> [--update-in MINUTES].
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "DemoSeed.h"
 #include "QX_File.h"
 
+#include "QX_DateTime.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: MelvarDemoSeed <company file>\n");
+  char* end = nullptr;
+  const long updateIn = argc == 4 ? std::strtol(argv[3], &end, 10) : 0;
+  if (!(argc == 2 || (argc == 4 && !std::strcmp(argv[2], "--update-in") && *end == '\0' && updateIn >= 0 &&
+                      updateIn < 60))) {
+    fprintf(stderr, "usage: MelvarDemoSeed <company file> [--update-in MINUTES (0-59)]\n");
     return 2;
   }
   AP_SchemaInit();
@@ -26,6 +36,9 @@ int main(int argc, char** argv) {
     int32_t users[2] = {-1, -1};
     if (status.Ok()) users[0] = DemoAddUser(status, folder, "Rep1", 1, company);
     if (status.Ok()) users[1] = DemoAddUser(status, folder, "Anne", 2, company);
+    // The demo's devices get the company's documents on their first sync.
+    for (int32_t user : users)
+      if (status.Ok()) DemoAllowAllDocuments(status, folder, user);
     if (status.Ok()) DemoPullCompany(status, folder, company);
     for (int32_t user : users)
       if (status.Ok()) DemoMergeUser(status, folder, user);
@@ -35,6 +48,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     printf("Seeded the demo company and its users Rep1 and Anne in %s\n", folder.c_str());
+  }
+  if (argc == 4) {
+    const QX_DateTime due = QXU_TimeNow() + static_cast<int32_t>(updateIn * 60);
+    const struct tm fields = due.GetTm();
+    QX_Status status;
+    DemoSetHourlyUpdate(status, folder, fields.tm_min * 60 + fields.tm_sec);
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
+    printf("The demo company's hourly update runs at %02d:%02d past each hour, first at %s\n", fields.tm_min,
+           fields.tm_sec, due.Format("%H:%M:%S").c_str());
   }
   return 0;
 }

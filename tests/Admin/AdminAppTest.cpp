@@ -40,10 +40,9 @@ const char* const kKeepRunning = "Keep MelvarAdmin running as a TrayIcon?";
 std::string gMachineAddress = "10.0.0.7";
 QX_String MachineAddress() { return gMachineAddress.c_str(); }
 
-class AdminAppCaseInRegistry : public GuiTest {
+class AdminAppInPrivateProgram : public GuiTest {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kPrivateFlag)) GTEST_SKIP() << "runs in the private copy of AdminAppInRegistry.Cases only";
     mRegistry.reset(new ProgramRegistry());
     mRegistry->RemoveAll();
     CleanProgramFolder();
@@ -82,7 +81,7 @@ class AdminAppCaseInRegistry : public GuiTest {
   AP_App::LocalAddressFn mSavedAddress = nullptr;
 };
 
-TEST_F(AdminAppCaseInRegistry, FirstStartShowsSixTabsRegistersAndServes) {
+TEST_F(AdminAppInPrivateProgram, FirstStartShowsSixTabsRegistersAndServes) {
   LogCapture log;
   MessageBoxScript boxes({QXMB_RESULT_NO});
   std::vector<std::string> titles;
@@ -124,7 +123,7 @@ TEST_F(AdminAppCaseInRegistry, FirstStartShowsSixTabsRegistersAndServes) {
 }
 
 // What each way of closing leads to, with the server running.
-TEST_F(AdminAppCaseInRegistry, CloseRules) {
+TEST_F(AdminAppInPrivateProgram, CloseRules) {
   struct Case {
     const char* name;
     std::deque<int> answers;
@@ -201,7 +200,7 @@ TEST_F(AdminAppCaseInRegistry, CloseRules) {
 
 // The window comes back from the tray through the icon's Open command; the
 // icon goes.
-TEST_F(AdminAppCaseInRegistry, TrayStartAndOpenAgain) {
+TEST_F(AdminAppInPrivateProgram, TrayStartAndOpenAgain) {
   mRegistry->Set("AdminWindowState", "maximized");  // any other text than "Maximized"
   bool hiddenAtStart = false, shownAfterOpen = false;
   const int code = Start([&](TestAdminApp&) {
@@ -223,7 +222,7 @@ TEST_F(AdminAppCaseInRegistry, TrayStartAndOpenAgain) {
 }
 
 // The registry as start-up finds it and leaves it.
-TEST_F(AdminAppCaseInRegistry, StartUpRegistryRules) {
+TEST_F(AdminAppInPrivateProgram, StartUpRegistryRules) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> before;
@@ -289,7 +288,7 @@ TEST_F(AdminAppCaseInRegistry, StartUpRegistryRules) {
 
 // The port in use: the administrator is told, the window is up and the
 // server is stopped; the Server page can then mend the setting.
-TEST_F(AdminAppCaseInRegistry, PortInUseLeavesServerStopped) {
+TEST_F(AdminAppInPrivateProgram, PortInUseLeavesServerStopped) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
   SOCKET blocker = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -317,7 +316,7 @@ TEST_F(AdminAppCaseInRegistry, PortInUseLeavesServerStopped) {
 
 // Another process holds the databases: "Database Locked!" and the program
 // ends with 0 before its window.
-TEST_F(AdminAppCaseInRegistry, LockHeldElsewhereEndsStartUp) {
+TEST_F(AdminAppInPrivateProgram, LockHeldElsewhereEndsStartUp) {
   mRegistry->Set("DbLockProcess", "Melvar DbValidator");
   HANDLE held = CreateSemaphoreA(nullptr, 0, 1, "MelvarSem_Database");
   ASSERT_NE(nullptr, held);
@@ -337,7 +336,7 @@ TEST_F(AdminAppCaseInRegistry, LockHeldElsewhereEndsStartUp) {
 
 // A failed upgrade: No keeps every file and ends; Yes moves the databases to
 // a folder of their own and starts with empty ones.
-TEST_F(AdminAppCaseInRegistry, FailedUpgrade) {
+TEST_F(AdminAppInPrivateProgram, FailedUpgrade) {
   const QX_Path folder = PTH_ProgramFolder();
   const std::string junk(4096, 'x');
   for (int answer : {QXMB_RESULT_NO, QXMB_RESULT_YES}) {
@@ -378,7 +377,7 @@ TEST_F(AdminAppCaseInRegistry, FailedUpgrade) {
 
 // The services the pages share, on an administration database with two
 // companies and their users.
-TEST_F(AdminAppCaseInRegistry, SharedServices) {
+TEST_F(AdminAppInPrivateProgram, SharedServices) {
   const QX_Path folder = PTH_ProgramFolder();
   QX_Status status;
   // Make the schemas (the application does it once per process) and the
@@ -452,7 +451,7 @@ TEST_F(AdminAppCaseInRegistry, SharedServices) {
 
 // Companies in timer mode get their entries at start-up; with timed updates
 // alone, closing asks about them and not about the server.
-TEST_F(AdminAppCaseInRegistry, TimedUpdatesAreScheduledAtStartUp) {
+TEST_F(AdminAppInPrivateProgram, TimedUpdatesAreScheduledAtStartUp) {
   const QX_Path folder = PTH_ProgramFolder();
   Start([](TestAdminApp&) { return 0; });  // the schemas
   QX_Status status;
@@ -489,8 +488,5 @@ TEST_F(AdminAppCaseInRegistry, TimedUpdatesAreScheduledAtStartUp) {
   EXPECT_EQ(std::string::npos, text.find("Server is running"));
 }
 
-TEST(AdminAppInRegistry, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AdminAppCaseInRegistry.*", kPrivateFlag)) << "see the cases' report above";
-}
 
 }  // namespace

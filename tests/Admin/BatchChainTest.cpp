@@ -91,10 +91,9 @@ void FakeStage(QX_Status& status, const AP_SyncStep& step) {
 QX_DateTime gNow;
 QX_DateTime TestNow() { return gNow; }
 
-class BatchCase : public GuiTest {
+class BatchChainInPrivateProgram : public GuiTest {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kPrivateFlag)) GTEST_SKIP() << "runs in the private copy of BatchChainInRegistry.Cases only";
     mRegistry.reset(new ProgramRegistry());
     mRegistry->RemoveAll();
     CleanProgramFolder();
@@ -201,7 +200,7 @@ class BatchCase : public GuiTest {
 
 // Each chain's steps in order, what it holds while it runs and what every
 // ending, good or bad, leaves behind.
-TEST_F(BatchCase, ChainsRunTheirStepsAndEveryEndingFreesWhatTheyHeld) {
+TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatTheyHeld) {
   enum Start { kBatch, kConduit, kUpdate };
   struct Case {
     const char* name;
@@ -284,7 +283,7 @@ TEST_F(BatchCase, ChainsRunTheirStepsAndEveryEndingFreesWhatTheyHeld) {
 
 // A timed batch whose lock another process holds runs nothing, frees the
 // company and still gets its next entry.
-TEST_F(BatchCase, ATimedBatchRefusedItsLockIsRescheduled) {
+TEST_F(BatchChainInPrivateProgram, ATimedBatchRefusedItsLockIsRescheduled) {
   MessageBoxScript boxes({QXMB_RESULT_NO});
   bool scheduled = false, busy = true, ran = false;
   std::string dbLock;
@@ -319,7 +318,7 @@ TEST_F(BatchCase, ATimedBatchRefusedItsLockIsRescheduled) {
 // runs: one worker at a time, the round trip once after the batch; a device
 // logon for the company is told the server is busy. Quitting is refused on
 // every path while a chain runs, also a round trip that holds no DbLock.
-TEST_F(BatchCase, RequestsDuringABatchWaitTheirTurnOnce) {
+TEST_F(BatchChainInPrivateProgram, RequestsDuringABatchWaitTheirTurnOnce) {
   MessageBoxScript boxes({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK});
   std::string logonAnswer, dbLockDuringRoundTrip;
   bool quitSeen = true;
@@ -376,7 +375,7 @@ TEST_F(BatchCase, RequestsDuringABatchWaitTheirTurnOnce) {
 
 // A device that logs on while a timed batch works on its company is told
 // to try again.
-TEST_F(BatchCase, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
+TEST_F(BatchChainInPrivateProgram, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
   mRegistry->Set("Server_AutoStart", "1");
   const int32_t port = mRegistry->ServeOnFreePort();
   ScratchFolder folder;
@@ -405,7 +404,7 @@ TEST_F(BatchCase, ADeviceLogonDuringTheBatchIsToldTheServerIsBusy) {
 // A request for a company a device sync holds waits; another company's
 // goes ahead; a due schedule entry waits while another program holds the
 // databases.
-TEST_F(BatchCase, TheQueueSkipsABusyCompanyAndTheScheduleWaitsForTheDatabases) {
+TEST_F(BatchChainInPrivateProgram, TheQueueSkipsABusyCompanyAndTheScheduleWaitsForTheDatabases) {
   AP_Schedule::sNow = &TestNow;
   gNow = QXU_TimeNow();
   std::string whileHeld, afterFree, whileViewer;
@@ -455,7 +454,7 @@ TEST_F(BatchCase, TheQueueSkipsABusyCompanyAndTheScheduleWaitsForTheDatabases) {
 // In the notification area the icon steps through 186, 187, 188, 185, ...
 // once a poll while a step runs, continuing where it stopped, and shows 184
 // when the chain ends.
-TEST_F(BatchCase, TheTrayIconAnimatesWhileAStepRuns) {
+TEST_F(BatchChainInPrivateProgram, TheTrayIconAnimatesWhileAStepRuns) {
   mRegistry->Set("AdminWindowState", "Minimized");
   std::vector<HICON> icons;
   RunTestAdminApp(
@@ -481,7 +480,7 @@ TEST_F(BatchCase, TheTrayIconAnimatesWhileAStepRuns) {
 // The Status page lists the schedule's entries with their times, rewrites a
 // row whose time alone changed, shows the running step's text and bar, and
 // takes the share of a phase's time only when it has a length.
-TEST_F(BatchCase, TheStatusPageShowsTheScheduleAndTheProgress) {
+TEST_F(BatchChainInPrivateProgram, TheStatusPageShowsTheScheduleAndTheProgress) {
   AP_Schedule::sNow = &TestNow;
   gNow = QXU_TimeNow();
   std::vector<std::vector<std::string>> rowsBefore, rowsAfter;
@@ -562,7 +561,7 @@ TEST_F(BatchCase, TheStatusPageShowsTheScheduleAndTheProgress) {
 
 // The conduit's screen update while a chain runs waits for its end: only
 // then do the databases re-read their files and the page refresh.
-TEST_F(BatchCase, AScreenUpdateWaitsForTheChainToEnd) {
+TEST_F(BatchChainInPrivateProgram, AScreenUpdateWaitsForTheChainToEnd) {
   LogCapture log;
   int rowsDuring = -1, rowsAfter = -1;
   RunTestAdminApp(
@@ -599,7 +598,7 @@ TEST_F(BatchCase, AScreenUpdateWaitsForTheChainToEnd) {
 
 // The Status page's own buttons: Stop asks the step to stop (it stays
 // hidden); Close closes as the close box does.
-TEST_F(BatchCase, StatusPageStopAndClose) {
+TEST_F(BatchChainInPrivateProgram, StatusPageStopAndClose) {
   MessageBoxScript boxes({QXMB_RESULT_CANCEL});
   bool continueAfterStop = true, stopVisible = true;
   std::string caption;
@@ -626,7 +625,7 @@ TEST_F(BatchCase, StatusPageStopAndClose) {
 
 // The program ending while a step runs: the step is asked to stop, and the
 // chain's claim, lock and DbLock go with it.
-TEST_F(BatchCase, TheEndOfTheProgramEndsARunningChain) {
+TEST_F(BatchChainInPrivateProgram, TheEndOfTheProgramEndsARunningChain) {
   RunTestAdminApp(
       [&](TestAdminApp& app) {
         AP_BatchWorker::sRunStep = [](QX_Status& status, const AP_SyncStep&) {
@@ -657,7 +656,7 @@ int32_t CountRows(const QX_Schema& schema, const QX_Path& path, int32_t tableId)
 // One timed batch with the real stages against the QuickBooks stand-in:
 // QuickBooks' customers reach the company database and the user database,
 // and the company's last read time is stamped.
-TEST_F(BatchCase, ARealBatchAgainstTheQuickBooksStandIn) {
+TEST_F(BatchChainInPrivateProgram, ARealBatchAgainstTheQuickBooksStandIn) {
   AP_BatchWorker::sRunStep = &AP_BatchWorker::RunStage;
   QS_TestCompany quickBooks;
   QX_Status status;
@@ -697,8 +696,5 @@ TEST_F(BatchCase, ARealBatchAgainstTheQuickBooksStandIn) {
   EXPECT_TRUE(log.Contains("HstToSvr finished for 'Stand-in'"));
 }
 
-TEST(BatchChainInRegistry, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("BatchCase.*", kPrivateFlag)) << "see the cases' report above";
-}
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ std::vector<std::vector<std::string>> Rows(const QX_Path& db, int32_t tableId, s
   return rows;
 }
 
+int32_t RowCount(const std::string& db, int32_t tableId, QX_Schema& schema) {
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, QX_Path(db.c_str()), schema.FindTable(tableId), -1);
+  const int32_t count = status.Ok() ? rs->Count(status) : -1;
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return count;
+}
+
 TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   static const bool built = (AP_SchemaInit(), true);
   (void)built;
@@ -63,7 +73,14 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   registry.ServeOnFreePort();
   const std::string folder = ProgramProcess::MakeProgramFolder(MELVAR_ADMIN_EXE, "MelvarDemo");
   const std::string company = folder + "Demo Company.QBW";
-  ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\""));
+  // As scripts/run does: the documents lie in the weeks before today, where
+  // the pull looks for them.
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  char day[16];
+  snprintf(day, sizeof day, "%04u-%02u-%02u", today.wYear, today.wMonth, today.wDay);
+  ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\" --dates-end-on " +
+                        day));
   // As scripts/run does: the tool seeds the folder it runs from.
   ASSERT_TRUE(CopyFileA(MELVAR_DEMO_SEED_EXE, (folder + "MelvarDemoSeed.exe").c_str(), FALSE));
   const std::string seed = "\"" + folder + "MelvarDemoSeed.exe\" \"" + company + "\"";
@@ -88,6 +105,12 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   EXPECT_EQ(100u, Rows(QX_Path((folder + "Demo Company.krv").c_str()), 1900, {1901}).size());
   for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
     EXPECT_EQ(100u, Rows(QX_Path((folder + user).c_str()), 1900, {1901}, UsrSchema).size()) << user;
+  // Invoices, estimates, credit memos and purchase orders reach both.
+  for (int32_t table : {8100, 7700, 7300, 8500}) {
+    EXPECT_GT(RowCount(folder + "Demo Company.krv", table, SvrSchema), 0) << table;
+    for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
+      EXPECT_GT(RowCount(folder + user, table, UsrSchema), 0) << user << " " << table;
+  }
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start(folder));

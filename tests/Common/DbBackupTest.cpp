@@ -37,10 +37,9 @@ void WriteFile(const QX_Path& path, const char* text) {
 
 // Starts and ends with no backups and no working files of its own in the
 // program folder.
-class AP_DbBackupTest : public ::testing::Test {
+class AP_DbBackupInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram("AP_BACKUP_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbBackup.Cases only";
     Clean();
   }
   void TearDown() override { Clean(); }
@@ -58,7 +57,7 @@ class AP_DbBackupTest : public ::testing::Test {
   }
 };
 
-TEST_F(AP_DbBackupTest, TwentyFiveBackupsLeaveTwentyWithTheNewestKept) {
+TEST_F(AP_DbBackupInPrivateProgram, TwentyFiveBackupsLeaveTwentyWithTheNewestKept) {
   const QX_Path program = PTH_ProgramFolder();
   for (int i = 0; i < 25; ++i) {
     const QX_Path folder = program + QXU_Format("Backup_2001_01_01@00-00-%02d", i);
@@ -84,7 +83,7 @@ TEST_F(AP_DbBackupTest, TwentyFiveBackupsLeaveTwentyWithTheNewestKept) {
   EXPECT_EQ(QX_File(program + "BackupTest.krv", "").Size(), QX_File(newest + "BackupTest.krv", "").Size());
 }
 
-TEST_F(AP_DbBackupTest, BackupsWithinOneSecondGetFoldersOfTheirOwnInOrder) {
+TEST_F(AP_DbBackupInPrivateProgram, BackupsWithinOneSecondGetFoldersOfTheirOwnInOrder) {
   WriteFile(PTH_ProgramFolder() + "BackupTest.txt", "text");
   LogCapture log;
   QX_Status status;
@@ -98,7 +97,7 @@ TEST_F(AP_DbBackupTest, BackupsWithinOneSecondGetFoldersOfTheirOwnInOrder) {
     EXPECT_TRUE(QXU_FileExists(PTH_ProgramFolder() + name.c_str() + "BackupTest.txt")) << name;
 }
 
-TEST_F(AP_DbBackupTest, APlainFileNamedLikeABackupCountsAndItsRemovalIsLogged) {
+TEST_F(AP_DbBackupInPrivateProgram, APlainFileNamedLikeABackupCountsAndItsRemovalIsLogged) {
   const QX_Path program = PTH_ProgramFolder();
   WriteFile(program + "Backup_0000_file", "in the way");
   ASSERT_TRUE(QXU_CreateDirectory(program + "Backup_2001_01_01@00-00-00"));
@@ -111,7 +110,7 @@ TEST_F(AP_DbBackupTest, APlainFileNamedLikeABackupCountsAndItsRemovalIsLogged) {
   EXPECT_EQ(2u, BackupNames().size()) << "only the oldest entry was taken off";
 }
 
-TEST_F(AP_DbBackupTest, ACopyThatCannotBeMadeFailsTheStatus) {
+TEST_F(AP_DbBackupInPrivateProgram, ACopyThatCannotBeMadeFailsTheStatus) {
   const QX_Path program = PTH_ProgramFolder();
   ASSERT_TRUE(QXU_CreateDirectory(program + "Backup_dest"));
   QX_Status status;
@@ -121,8 +120,5 @@ TEST_F(AP_DbBackupTest, ACopyThatCannotBeMadeFailsTheStatus) {
   EXPECT_FALSE(status.Ok());
 }
 
-TEST(AP_DbBackup, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbBackupTest.*", "AP_BACKUP_PRIVATE")) << "see the cases' report above";
-}
 
 }  // namespace

@@ -4,7 +4,7 @@
 // in each kind of file with the administration database's own share, and
 // card numbers that never show in full. The report and the administration
 // database lie in the program folder, so the cases run in a private copy of
-// this program (AP_DbCheck.Cases).
+// this program.
 #include "AP_DbCheck.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
@@ -81,10 +81,9 @@ std::string VersionLine(const QX_Schema& schema, const char* customer) {
          "]";
 }
 
-class AP_DbCheckTest : public ::testing::Test {
+class AP_DbCheckInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram("AP_DBCHECK_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AP_DbCheck.Cases only";
     EnsureAppSchemas();
     Clean();
   }
@@ -141,7 +140,7 @@ class AP_DbCheckTest : public ::testing::Test {
   }
 };
 
-TEST_F(AP_DbCheckTest, CleanDatabasesGiveNoErrorsBetweenTheFramingLines) {
+TEST_F(AP_DbCheckInPrivateProgram, CleanDatabasesGiveNoErrorsBetweenTheFramingLines) {
   AddCompany(1, "Acme", Program("Company.krv"));
   AddUser(2, "Ann", Program("User.krv"));
   AddPayments(SvrSchema, Program("Company.krv"), 2);
@@ -166,7 +165,7 @@ TEST_F(AP_DbCheckTest, CleanDatabasesGiveNoErrorsBetweenTheFramingLines) {
   EXPECT_TRUE(EndsWith(outcome.lines.back(), ".  No errors detected.")) << outcome.lines.back();
 }
 
-TEST_F(AP_DbCheckTest, NoCompaniesAndNoUsersGiveTheAdministrationDatabaseOnly) {
+TEST_F(AP_DbCheckInPrivateProgram, NoCompaniesAndNoUsersGiveTheAdministrationDatabaseOnly) {
   Table(SvrSchema, 700, PTH_MelvarAdminDbPath());
   const Outcome outcome = RunReport();
   ASSERT_TRUE(outcome.ok) << outcome.Dump();
@@ -181,7 +180,7 @@ TEST_F(AP_DbCheckTest, NoCompaniesAndNoUsersGiveTheAdministrationDatabaseOnly) {
   EXPECT_EQ(0u, outcome.lines.back().find("Report completed ")) << outcome.Dump();
 }
 
-TEST_F(AP_DbCheckTest, RowsWithoutADatabaseGetTheirLinesInRowOrder) {
+TEST_F(AP_DbCheckInPrivateProgram, RowsWithoutADatabaseGetTheirLinesInRowOrder) {
   AddCompany(1, "Acme", "");
   AddCompany(2, "Gone", Program("Company.krv"));
   AddUser(5, "Ann", "");
@@ -212,7 +211,7 @@ TEST_F(AP_DbCheckTest, RowsWithoutADatabaseGetTheirLinesInRowOrder) {
   EXPECT_FALSE(QXU_FileExists(Program("User.krv")));
 }
 
-TEST_F(AP_DbCheckTest, ConflictRowsShowTheirRecordVersionsInOrder) {
+TEST_F(AP_DbCheckInPrivateProgram, ConflictRowsShowTheirRecordVersionsInOrder) {
   struct Row {
     int32_t table_id;
     std::vector<std::pair<int32_t, std::string>> blobs;  // field id, bytes
@@ -273,7 +272,7 @@ TEST_F(AP_DbCheckTest, ConflictRowsShowTheirRecordVersionsInOrder) {
   EXPECT_EQ(std::string::npos, outcome.text.find(kCard));
 }
 
-TEST_F(AP_DbCheckTest, DamageIsCountedWhereItLiesAndShowsNoCardNumber) {
+TEST_F(AP_DbCheckInPrivateProgram, DamageIsCountedWhereItLiesAndShowsNoCardNumber) {
   struct Case {
     const char* file;
     const QX_Schema* schema;
@@ -327,7 +326,7 @@ TEST_F(AP_DbCheckTest, DamageIsCountedWhereItLiesAndShowsNoCardNumber) {
   }
 }
 
-TEST_F(AP_DbCheckTest, AFailedStepEndsTheReportWithItsText) {
+TEST_F(AP_DbCheckInPrivateProgram, AFailedStepEndsTheReportWithItsText) {
   {
     QX_Status status;
     QX_File junk(Program("Company.krv"), "wb");
@@ -346,7 +345,7 @@ TEST_F(AP_DbCheckTest, AFailedStepEndsTheReportWithItsText) {
   EXPECT_EQ(0, outcome.admin_errors);
 }
 
-TEST_F(AP_DbCheckTest, AReportThatCannotBeWrittenFailsWithNothingWritten) {
+TEST_F(AP_DbCheckInPrivateProgram, AReportThatCannotBeWrittenFailsWithNothingWritten) {
   ASSERT_TRUE(QXU_CreateDirectory(Program("MelvarDbCheckReport.txt")));
   AP_DbCheck check;
   QX_Status status;
@@ -372,8 +371,5 @@ TEST(AP_DbCheck, CardNumbersKeepTheirLastFourDigitsOnly) {
   for (const auto& c : cases) EXPECT_STREQ(c.shown, AP_DbCheck::MaskCardNumber(c.value).c_str()) << c.value;
 }
 
-TEST(AP_DbCheck, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbCheckTest.*", "AP_DBCHECK_PRIVATE")) << "see the cases' report above";
-}
 
 }  // namespace

@@ -93,10 +93,9 @@ std::vector<std::string> Users(const QX_Path& path) {
   return users;
 }
 
-class AP_DbUpgradeTest : public ::testing::Test {
+class AP_DbUpgradeInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kMarker)) GTEST_SKIP() << "runs in the private copy of AP_DbUpgrade.Cases only";
     EnsureAppSchemas();
     Clean();
     mAdmin = PTH_MelvarAdminDbPath();
@@ -106,7 +105,7 @@ class AP_DbUpgradeTest : public ::testing::Test {
     mKept43.AppendToName("_v4_3");
   }
   void TearDown() override {
-    if (InPrivateProgram(kMarker)) Clean();
+    Clean();
   }
   static void Clean() {
     QX_Status status;
@@ -137,7 +136,7 @@ class AP_DbUpgradeTest : public ::testing::Test {
   QX_Path mAdmin, mKept, mKept43;
 };
 
-TEST_F(AP_DbUpgradeTest, OldLayoutsAreRebuiltWithTheOldFileKeptAndLaterStepsSkipped) {
+TEST_F(AP_DbUpgradeInPrivateProgram, OldLayoutsAreRebuiltWithTheOldFileKeptAndLaterStepsSkipped) {
   const struct {
     AP_OldLayout layout;
     const char* version;
@@ -193,7 +192,7 @@ TEST_F(AP_DbUpgradeTest, OldLayoutsAreRebuiltWithTheOldFileKeptAndLaterStepsSkip
   }
 }
 
-TEST_F(AP_DbUpgradeTest, CurrentLayoutAt4_4_006_0GetsTheVendorRightAndThePendingFlags) {
+TEST_F(AP_DbUpgradeInPrivateProgram, CurrentLayoutAt4_4_006_0GetsTheVendorRightAndThePendingFlags) {
   const struct {
     const char* creditMemo;  // null: no registry value
     const char* invoice;
@@ -223,7 +222,7 @@ TEST_F(AP_DbUpgradeTest, CurrentLayoutAt4_4_006_0GetsTheVendorRightAndThePending
   }
 }
 
-TEST_F(AP_DbUpgradeTest, AFailedCopyLeavesTheOriginalUsableAndUnstamped) {
+TEST_F(AP_DbUpgradeInPrivateProgram, AFailedCopyLeavesTheOriginalUsableAndUnstamped) {
   QX_Schema layout;
   AP_OldLayoutBuild(layout, AP_LAYOUT_A);
   WriteAdminDb(mAdmin, &layout, "4.2.005.0", Contents());
@@ -246,7 +245,7 @@ TEST_F(AP_DbUpgradeTest, AFailedCopyLeavesTheOriginalUsableAndUnstamped) {
   EXPECT_FALSE(log.Contains("Db Repair on PC files completed"));
 }
 
-TEST_F(AP_DbUpgradeTest, ARebuildThatCannotReplaceTheFileFailsAndLeavesItAsItWas) {
+TEST_F(AP_DbUpgradeInPrivateProgram, ARebuildThatCannotReplaceTheFileFailsAndLeavesItAsItWas) {
   QX_Schema layout;
   AP_OldLayoutBuild(layout, AP_LAYOUT_C);
   WriteAdminDb(mAdmin, &layout, "4.4.005.0", Contents());
@@ -276,7 +275,7 @@ TEST_F(AP_DbUpgradeTest, ARebuildThatCannotReplaceTheFileFailsAndLeavesItAsItWas
   EXPECT_EQ("5.0.011.0", Version(mAdmin));
 }
 
-TEST_F(AP_DbUpgradeTest, ACompanyFileThatCannotBeDeletedStopsTheUpgradeUnstamped) {
+TEST_F(AP_DbUpgradeInPrivateProgram, ACompanyFileThatCannotBeDeletedStopsTheUpgradeUnstamped) {
   WriteAdminDb(mAdmin, nullptr, "4.4.006.0", Contents());
   const QX_Path company = mFiles.File("company0.krv");
   LogCapture log;
@@ -301,7 +300,7 @@ TEST_F(AP_DbUpgradeTest, ACompanyFileThatCannotBeDeletedStopsTheUpgradeUnstamped
   EXPECT_FALSE(Exists("company0.krv"));
 }
 
-TEST_F(AP_DbUpgradeTest, AMissingAdministrationDatabaseIsLeftMissing) {
+TEST_F(AP_DbUpgradeInPrivateProgram, AMissingAdministrationDatabaseIsLeftMissing) {
   LogCapture log;
   QX_Status status;
   DbUpgrade(status);
@@ -310,7 +309,7 @@ TEST_F(AP_DbUpgradeTest, AMissingAdministrationDatabaseIsLeftMissing) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(AP_DbUpgradeTest, OnlyDocumentLayoutsNotInSerialisedFormAreRemoved) {
+TEST_F(AP_DbUpgradeInPrivateProgram, OnlyDocumentLayoutsNotInSerialisedFormAreRemoved) {
   AdminDbContents contents;
   const std::string serialized = std::string("Serialized_XmlDoc") + '\0' + "binary";
   contents.layouts = {
@@ -337,8 +336,5 @@ TEST_F(AP_DbUpgradeTest, OnlyDocumentLayoutsNotInSerialisedFormAreRemoved) {
   EXPECT_EQ("5.0.011.0", Version(mAdmin));
 }
 
-TEST(AP_DbUpgrade, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_DbUpgradeTest.*", kMarker)) << "see the cases' report above";
-}
 
 }  // namespace

@@ -206,10 +206,9 @@ TEST_F(DbUtilityTest, AnEmptyPathNamesTheTableAndCreatesNothing) {
 
 // In the private program folder: MelvarAdmin.krv with one company and one
 // user.
-class AdminDbTest : public ::testing::Test {
+class AdminDbInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram("AP_ADMIN_PRIVATE")) GTEST_SKIP() << "runs in the private copy of AdminDb.Cases only";
     EnsureAppSchemas();
     QX_File(PTH_MelvarAdminDbPath(), "").Remove();
     AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 700, {{701, 3, nullptr}, {705, 0, "C:\\Data\\Co3.krv"}});
@@ -218,7 +217,7 @@ class AdminDbTest : public ::testing::Test {
   }
 };
 
-TEST_F(AdminDbTest, CompanyAndUserPathsAndTheirUnknownIdsAreLogged) {
+TEST_F(AdminDbInPrivateProgram, CompanyAndUserPathsAndTheirUnknownIdsAreLogged) {
   QX_Status status;
   EXPECT_STREQ("C:\\Data\\Co3.krv", PTH_CompanyDbPath(status, 3).c_str());
   EXPECT_STREQ("C:\\Data\\anne.krv", PTH_UserDbPath(status, "anne").c_str());
@@ -241,7 +240,7 @@ TEST_F(AdminDbTest, CompanyAndUserPathsAndTheirUnknownIdsAreLogged) {
   }
 }
 
-TEST_F(AdminDbTest, AdministrationTablesArePositionedByRecordId) {
+TEST_F(AdminDbInPrivateProgram, AdministrationTablesArePositionedByRecordId) {
   QX_Status status;
   QX_Ref<QX_Recordset> rs;
   RS_AdmRsForQBCompany(rs, status, 3);
@@ -259,8 +258,5 @@ TEST_F(AdminDbTest, AdministrationTablesArePositionedByRecordId) {
                std::string("*** RS_SchemaTableForId() failed to find '12345' schema table.") + kReport);
 }
 
-TEST(AdminDb, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AdminDbTest.*", "AP_ADMIN_PRIVATE")) << "see the cases' report above";
-}
 
 }  // namespace

@@ -18,15 +18,13 @@
 
 namespace {
 
-const char kFlag[] = "AP_DEFAULT_ITEMS_PRIVATE";
 
 // In the private program folder: company 3 with items, company 4 without,
 // and user "anne" whose Account copies have record ids 40 to 44 for the
 // company's accounts 12, 15, 13, 14 and 16 (17 has no copy).
-class DefaultItemAccountsTest : public ::testing::Test {
+class DefaultItemAccountsInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in the private copy of DefaultItemAccounts.Cases only";
     EnsureAppSchemas();
     QX_File(PTH_MelvarAdminDbPath(), "").Remove();
     AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 300,
@@ -63,7 +61,7 @@ class DefaultItemAccountsTest : public ::testing::Test {
   const QX_Path mUser = mFolder.File("anne.krv");
 };
 
-TEST_F(DefaultItemAccountsTest, AccountsOfEachKindOfDefaultItem) {
+TEST_F(DefaultItemAccountsInPrivateProgram, AccountsOfEachKindOfDefaultItem) {
   const struct {
     const char* name;
     int32_t company;
@@ -117,7 +115,7 @@ TEST_F(DefaultItemAccountsTest, AccountsOfEachKindOfDefaultItem) {
   }
 }
 
-TEST_F(DefaultItemAccountsTest, UnknownCompanyOrUserFailsWithoutWriting) {
+TEST_F(DefaultItemAccountsInPrivateProgram, UnknownCompanyOrUserFailsWithoutWriting) {
   AddCompany(3, mCompany, "", "", "");
   const struct {
     int32_t company;
@@ -140,8 +138,5 @@ TEST_F(DefaultItemAccountsTest, UnknownCompanyOrUserFailsWithoutWriting) {
   }
 }
 
-TEST(DefaultItemAccounts, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("DefaultItemAccountsTest.*", kFlag)) << "see the cases' report above";
-}
 
 }  // namespace

@@ -43,14 +43,13 @@ const char kHead[] =
     "ReportLayout* m_pReport = ReportLayoutCreate();\n\r\n";
 const char kTail[] = "\nReportLayoutDestroy(m_pReport);\r\n";
 
-class AP_PrintBoyCodeWriterTest : public ::testing::Test {
+class AP_PrintBoyCodeWriterInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kMarker)) GTEST_SKIP() << "runs in the private copy of AP_PrintBoyCodeWriter.Cases only";
   }
 };
 
-TEST_F(AP_PrintBoyCodeWriterTest, EachCallIsOneLineOfTheFile) {
+TEST_F(AP_PrintBoyCodeWriterInPrivateProgram, EachCallIsOneLineOfTheFile) {
   AP_PrintBoyCodeWriter writer;
   QX_Status status;
   writer.Open(status);
@@ -102,7 +101,7 @@ TEST_F(AP_PrintBoyCodeWriterTest, EachCallIsOneLineOfTheFile) {
   EXPECT_EQ(std::string(kHead) + "ReportLayoutEnd(m_pReport);\r\n" + kTail, Masked(ReportFile()));
 }
 
-TEST_F(AP_PrintBoyCodeWriterTest, FolderInTheWayFailsOpenAndNothingIsWritten) {
+TEST_F(AP_PrintBoyCodeWriterInPrivateProgram, FolderInTheWayFailsOpenAndNothingIsWritten) {
   const QX_Path path = PTH_ProgramFolder() + "PrintBoyReport.cpp";
   QX_Status status;
   QXU_FileDelete(status, path);
@@ -118,8 +117,5 @@ TEST_F(AP_PrintBoyCodeWriterTest, FolderInTheWayFailsOpenAndNothingIsWritten) {
   EXPECT_TRUE(RemoveDirectoryA(path.c_str())) << "something was written into the folder";
 }
 
-TEST(AP_PrintBoyCodeWriter, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_PrintBoyCodeWriterTest.*", kMarker)) << "see the cases' report above";
-}
 
 }  // namespace

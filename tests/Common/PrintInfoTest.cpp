@@ -125,7 +125,7 @@ TEST_F(AP_PrintInfoTest, EveryKeywordGivesItsDocumentsTextAndOthersNothing) {
       {8500, kPurchaseOrder, "Acme Parts",
        Merge(Merge(Address("BillTo", "77 Factory Row", "Gary"), Address("ShipTo", "12 Mill Road", "Springfield")),
              {{"Date", "05-Mar-2004"}, {"Number", "PO4001"}, {"PO", "4001"}, {"Memo", "Ship promptly"},
-              {"TERM", "Net 30"}, {"Tax", "0"}, {"Total", "40.00"}}),
+              {"TERM", "Net 30"}, {"Tax", "0.00"}, {"Total", "40.00"}}),
        {{{"Desc", "Red gadget"}, {"Qty", "20"}, {"Price", "2.00"}, {"Amount", "40.00"}}}},
   };
   for (const Document& doc : documents) {
@@ -188,7 +188,7 @@ TEST_F(AP_PrintInfoTest, ComputedAmountsAndLookupsOfChangedDocuments) {
       // An empty date prints nothing.
       {8100, kInvoice, {{8143, ""}}, 8100, "Ship", 0, ""},
       // The purchase order's tax is "0" whatever it holds.
-      {8500, kPurchaseOrder, {{8540, "12.00"}}, 8500, "Tax", 0, "0"},
+      {8500, kPurchaseOrder, {{8540, "12.00"}}, 8500, "Tax", 0, "0.00"},
       {8700, kPurchaseOrder + 1, {{8717, ""}}, 8500, "Qty", 0, "1"},
       {7500, kCreditMemo + 1, {{7517, ""}}, 7300, "Qty", 0, "1"},
   };

@@ -99,15 +99,14 @@ std::vector<std::string> Sources(const std::string& blob) {
   return sources;
 }
 
-class AP_PrintLayoutStoreTest : public ::testing::Test {
+class AP_PrintLayoutStoreInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kMarker)) GTEST_SKIP() << "runs in the private copy of AP_PrintLayoutStore.Cases only";
     EnsureAppSchemas();
     Clean();
   }
   void TearDown() override {
-    if (InPrivateProgram(kMarker)) Clean();
+    Clean();
   }
   static void Clean() {
     QX_Status status;
@@ -121,7 +120,7 @@ class AP_PrintLayoutStoreTest : public ::testing::Test {
   }
 };
 
-TEST_F(AP_PrintLayoutStoreTest, FreshDatabaseGetsTheSixBuiltInsOnce) {
+TEST_F(AP_PrintLayoutStoreInPrivateProgram, FreshDatabaseGetsTheSixBuiltInsOnce) {
   CreateDefaults();
   const std::vector<Row> first = Rows();
   struct Expected {
@@ -164,7 +163,7 @@ TEST_F(AP_PrintLayoutStoreTest, FreshDatabaseGetsTheSixBuiltInsOnce) {
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].blob, second[i].blob) << first[i].name;
 }
 
-TEST_F(AP_PrintLayoutStoreTest, BuiltInNamesAreLookedUpPerTypeAndCaseCounts) {
+TEST_F(AP_PrintLayoutStoreInPrivateProgram, BuiltInNamesAreLookedUpPerTypeAndCaseCounts) {
   const std::string blob = Serialized("<Report/>");
   StoreRow(500, "InvoicePrintLayout", "invoice", blob);
   StoreRow(501, "EstimatePrintLayout", "Invoice", blob);
@@ -178,7 +177,7 @@ TEST_F(AP_PrintLayoutStoreTest, BuiltInNamesAreLookedUpPerTypeAndCaseCounts) {
   EXPECT_EQ(8u, Rows().size());
 }
 
-TEST_F(AP_PrintLayoutStoreTest, OlderSourcesAreRewrittenInOnePassAndDamagedRowsKept) {
+TEST_F(AP_PrintLayoutStoreInPrivateProgram, OlderSourcesAreRewrittenInOnePassAndDamagedRowsKept) {
   const std::string old = Serialized(
       "<Report><Table><Column><Data Source=\"estimate.rep.fullname\"/><Data Source=\"Estimate.Term.Name\"/>"
       "</Column><Column><Data SOURCE=\"Estimate.Rep.FullName\"/><Data Source=\"Invoice.Rep.FullName\"/>"
@@ -203,7 +202,7 @@ TEST_F(AP_PrintLayoutStoreTest, OlderSourcesAreRewrittenInOnePassAndDamagedRowsK
   EXPECT_EQ(10u, Rows().size());  // the built-ins were installed all the same
 }
 
-TEST_F(AP_PrintLayoutStoreTest, BlobIsReadAsStoredAndCurvedQuotesRepairedInTheTexts) {
+TEST_F(AP_PrintLayoutStoreInPrivateProgram, BlobIsReadAsStoredAndCurvedQuotesRepairedInTheTexts) {
   // 147 children: the count's low byte is 0x93, which is no quote.
   std::string xml = "<Report><Table><Column>";
   for (int i = 0; i < 147; ++i) xml += "<Data Source=\"CompanyData.Phone\"/>";
@@ -243,7 +242,7 @@ TEST_F(AP_PrintLayoutStoreTest, BlobIsReadAsStoredAndCurvedQuotesRepairedInTheTe
   EXPECT_EQ(repaired, RowById(quoted.GetRecId()).blob);
 }
 
-TEST_F(AP_PrintLayoutStoreTest, ProviderRefusals) {
+TEST_F(AP_PrintLayoutStoreInPrivateProgram, ProviderRefusals) {
   const std::string blob = Serialized("<Report/>");
   StoreRow(700, "CreditMemoPrintLayout", "Only", blob);
   StoreRow(701, "PurchaseOrderPrintLayout", "First", blob);
@@ -291,8 +290,5 @@ TEST_F(AP_PrintLayoutStoreTest, ProviderRefusals) {
   EXPECT_STREQ("PrintLayout not found for recid = '42'", status.Description().c_str());
 }
 
-TEST(AP_PrintLayoutStore, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_PrintLayoutStoreTest.*", kMarker)) << "see the cases' report above";
-}
 
 }  // namespace

@@ -190,14 +190,10 @@ TEST_F(TxnRequest, NumbersCarryNoMoreDecimalsThanTheirElementTakes) {
 namespace {
 
 // Each writes its trace files into the program folder.
-TEST(TxnRequestPrivate, SentRequests) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("TxnRequestSend.*", "AP_TXNREQ_PRIVATE")) << "see the cases' report above";
-}
 
-class TxnRequestSend : public TxnRequest {
+class TxnRequestSendInPrivateProgram : public TxnRequest {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram("AP_TXNREQ_PRIVATE")) GTEST_SKIP() << "runs in the private copy only";
     TxnRequest::SetUp();
   }
   AP_QbTxnRequest Send(QX_Status& status, int32_t tableId, int32_t kind, QX_Record* record) {
@@ -217,7 +213,7 @@ class TxnRequestSend : public TxnRequest {
   AP_AccessQbXml mSession{"Zell Technologies", "MelvarAdmin", 2, QX_Path(mCompany.Path().c_str())};
 };
 
-TEST_F(TxnRequestSend, ANewCustomerIsAddedAndAStaleChangeIsReportedBack) {
+TEST_F(TxnRequestSendInPrivateProgram, ANewCustomerIsAddedAndAStaleChangeIsReportedBack) {
   QX_Ref<QX_DbDbTable> customers = Table(1900);
   QX_Ref<QX_Record> record = CompanyRecord(
       customers.Get(), {{"RecId", "7"}, {"SyncFlags", "16"}, {"Name", "A&B <Ltd>"}, {"IsActive", "1"},
@@ -246,7 +242,7 @@ TEST_F(TxnRequestSend, ANewCustomerIsAddedAndAStaleChangeIsReportedBack) {
   EXPECT_TRUE(log.Contains("TxnRequest failed on send to QuickBooks."));
 }
 
-TEST_F(TxnRequestSend, AControlByteInAFieldNeverReachesQuickBooks) {
+TEST_F(TxnRequestSendInPrivateProgram, AControlByteInAFieldNeverReachesQuickBooks) {
   QX_Ref<QX_DbDbTable> customers = Table(1900);
   QX_Ref<QX_Record> record =
       CompanyRecord(customers.Get(), {{"RecId", "8"}, {"SyncFlags", "16"}, {"Name", "Bell\x01"}});
@@ -280,7 +276,7 @@ std::string FirstListId(const QS_TestCompany& company, const char* retName) {
   return store.Records(retName).empty() ? std::string() : store.Doc().ChildText(store.Records(retName).front(), "ListID");
 }
 
-TEST_F(TxnRequestSend, APurchaseOrderLineWithOnlyAPercentageGoesWithoutARate) {
+TEST_F(TxnRequestSendInPrivateProgram, APurchaseOrderLineWithOnlyAPercentageGoesWithoutARate) {
   QX_Ref<QX_DbDbTable> orders = Table(8500);
   QX_Ref<QX_DbDbTable> lines = Table(8700);
   const std::string item = FirstListId(mCompany, "ItemInventoryRet");
@@ -305,7 +301,7 @@ TEST_F(TxnRequestSend, APurchaseOrderLineWithOnlyAPercentageGoesWithoutARate) {
   EXPECT_TRUE(log.Contains("Purchase order line RecId(51) goes to QuickBooks without its rate percentage 12.5"));
 }
 
-TEST_F(TxnRequestSend, EveryBooleanAndOneMemberOfEachChoiceIsAccepted) {
+TEST_F(TxnRequestSendInPrivateProgram, EveryBooleanAndOneMemberOfEachChoiceIsAccepted) {
   QX_Ref<QX_DbDbTable> vendors = Table(6900);
   QX_Ref<QX_Record> vendor = CompanyRecord(vendors.Get(), {{"RecId", "31"}, {"SyncFlags", "16"}, {"Name", "Vendor Q"},
                                                            {"IsActive", "1"}, {"IsVendorEligibleFor1099", "0"}});

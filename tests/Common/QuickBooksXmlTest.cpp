@@ -310,12 +310,8 @@ TEST(AP_QuickBooksXml, TheCompanyQueryLoadsTheStandInCompany) {
 }
 
 // Each writes the answer's trace file into the program folder.
-TEST(AP_QuickBooksXmlPrivate, SingleObjectQueries) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_QuickBooksXmlSingle.*", "AP_QBXML_PRIVATE")) << "see the cases' report above";
-}
 
-TEST(AP_QuickBooksXmlSingle, AListObjectIsQueriedWithItsOwnMessageAndCopiedIntoTheRecord) {
-  if (!InPrivateProgram("AP_QBXML_PRIVATE")) GTEST_SKIP() << "runs in the private copy only";
+TEST(AP_QuickBooksXmlSingleInPrivateProgram, AListObjectIsQueriedWithItsOwnMessageAndCopiedIntoTheRecord) {
   EnsureAppSchemas();
   QS_TestCompany company;
   QS_CompanyStore store(company.Path());

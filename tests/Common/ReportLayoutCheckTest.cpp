@@ -101,10 +101,9 @@ class CountingSource : public AP_DataSourceBase {
   HBITMAP GetImage(QX_Status&, const char*) override { return nullptr; }
 };
 
-class AP_LayoutCheckTest : public ::testing::Test {
+class AP_LayoutCheckInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kMarker)) GTEST_SKIP() << "runs in the private copy of AP_LayoutCheck.Cases only";
     EnsureAppSchemas();
     QX_Status status;
     QXU_RemoveFiles(status, PTH_ProgramFolder(), "MelvarAdmin*", nullptr);
@@ -113,7 +112,7 @@ class AP_LayoutCheckTest : public ::testing::Test {
   ScratchFolder mFolder;  // the device schema's "Melvar.krv" lies here
 };
 
-TEST_F(AP_LayoutCheckTest, BuiltInLayoutsPass) {
+TEST_F(AP_LayoutCheckInPrivateProgram, BuiltInLayoutsPass) {
   for (const AP_BuiltInLayout& layout : kBuiltInLayouts) {
     const int32_t type = AP_PrintLayoutEntry(0, layout.type, layout.name).TableId();
     EXPECT_EQ("", Check(AP_BuiltInLayoutXml(layout.name).c_str(), type)) << layout.name;
@@ -140,7 +139,7 @@ TEST_F(AP_LayoutCheckTest, BuiltInLayoutsPass) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(AP_LayoutCheckTest, BadLayoutsFailWithTheLineOfTheElement) {
+TEST_F(AP_LayoutCheckInPrivateProgram, BadLayoutsFailWithTheLineOfTheElement) {
   StoreImage("Logo", 300);
   StoreImage("Short", 259);
   struct Case {
@@ -188,7 +187,7 @@ TEST_F(AP_LayoutCheckTest, BadLayoutsFailWithTheLineOfTheElement) {
   for (const Case& c : cases) EXPECT_EQ(c.failure, Check(c.xml, c.type)) << c.xml;
 }
 
-TEST_F(AP_LayoutCheckTest, AttributesResolveThroughTheParents) {
+TEST_F(AP_LayoutCheckInPrivateProgram, AttributesResolveThroughTheParents) {
   const std::string empty = "<Data Source=\"{}\"";
   const std::string a = "<Text Value=\"A\"/>", b = "<Text Value=\"B\"/>";
   auto cell = [](const char* text, int width, int align, const char* font, int size, bool bold) {
@@ -245,7 +244,7 @@ TEST_F(AP_LayoutCheckTest, AttributesResolveThroughTheParents) {
   EXPECT_EQ(2u, Calls().size());
 }
 
-TEST_F(AP_LayoutCheckTest, CopiesRewriteTheFileAndAnUnwritableFileDoesNotFailTheCheck) {
+TEST_F(AP_LayoutCheckInPrivateProgram, CopiesRewriteTheFileAndAnUnwritableFileDoesNotFailTheCheck) {
   const int32_t pause = AP_Report::sCopyPauseMs;
   AP_Report::sCopyPauseMs = 200;
   QXXML::Document doc;
@@ -276,8 +275,5 @@ TEST_F(AP_LayoutCheckTest, CopiesRewriteTheFileAndAnUnwritableFileDoesNotFailThe
   EXPECT_TRUE(RemoveDirectoryA(file.c_str()));
 }
 
-TEST(AP_LayoutCheck, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_LayoutCheckTest.*", kMarker)) << "see the cases' report above";
-}
 
 }  // namespace

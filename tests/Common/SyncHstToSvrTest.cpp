@@ -138,15 +138,8 @@ TEST(AP_SyncHstToSvr, HistoryCodesGiveTheFirstDayOfTheirPeriod) {
 }
 
 // Each pull writes the answer's trace into the program folder.
-TEST(AP_SyncHstToSvrPrivate, PullsFromTheStandIn) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("AP_SyncHstToSvrPull.*", "AP_PULL_PRIVATE")) << "see the cases' report above";
-}
 
-#define PRIVATE_ONLY() \
-  if (!InPrivateProgram("AP_PULL_PRIVATE")) GTEST_SKIP() << "runs in the private copy only"
-
-TEST(AP_SyncHstToSvrPull, AGeneratedCompanyLandsInAnEmptyCompanyDatabase) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, AGeneratedCompanyLandsInAnEmptyCompanyDatabase) {
   QS_StoreGenerator::Options options;
   options.customers = 500;
   options.items = 200;
@@ -304,8 +297,7 @@ std::string Key(int32_t table, const std::map<int32_t, std::string>& row) {
   return std::to_string(table) + "/" + row.at(table + 1);
 }
 
-TEST(AP_SyncHstToSvrPull, LaterPullsWriteOnlyWhatQuickBooksChanged) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, LaterPullsWriteOnlyWhatQuickBooksChanged) {
   QS_TestCompany company;
   PullSetup setup;
   setup.AddUser("Anna", kCompanyRecId, {100, 100, 100, 100});
@@ -389,8 +381,7 @@ TEST(AP_SyncHstToSvrPull, LaterPullsWriteOnlyWhatQuickBooksChanged) {
   EXPECT_EQ(39u, setup.Rows(1900).size());
 }
 
-TEST(AP_SyncHstToSvrPull, ADeviceChangeThatQuickBooksAlsoChangedFollowsTheConflictRule) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, ADeviceChangeThatQuickBooksAlsoChangedFollowsTheConflictRule) {
   const struct {
     int32_t resolution;
     const char* companyName;  // afterwards; null: the pull fails
@@ -434,8 +425,7 @@ TEST(AP_SyncHstToSvrPull, ADeviceChangeThatQuickBooksAlsoChangedFollowsTheConfli
   }
 }
 
-TEST(AP_SyncHstToSvrPull, BarcodesFollowNamesWhenTheCompanySaysSo) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, BarcodesFollowNamesWhenTheCompanySaysSo) {
   QS_TestCompany company;
   PullSetup setup(0);
   QX_Status status;
@@ -461,8 +451,7 @@ TEST(AP_SyncHstToSvrPull, BarcodesFollowNamesWhenTheCompanySaysSo) {
   EXPECT_EQ(item.at(2910), again.at(2909));
 }
 
-TEST(AP_SyncHstToSvrPull, TheHistoryWindowIsTheEarliestOfTheCompanysUsers) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, TheHistoryWindowIsTheEarliestOfTheCompanysUsers) {
   QS_TestCompany company;
   PullSetup setup;
   // Invoices: this month and this year; another company's user asks for
@@ -484,8 +473,7 @@ TEST(AP_SyncHstToSvrPull, TheHistoryWindowIsTheEarliestOfTheCompanysUsers) {
                                             year + "-01-01</FromTxnDate>"));
 }
 
-TEST(AP_SyncHstToSvrPull, ACanadianCompanyIsPulledWithoutTheUsSalesTaxLists) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, ACanadianCompanyIsPulledWithoutTheUsSalesTaxLists) {
   QS_TestCompany company(QS_TestCompany::SmallOptions(true));
   company.Control("versions: CA2.0 CA3.0\n");
   PullSetup setup;
@@ -536,8 +524,7 @@ TEST(AP_SyncHstToSvr, EveryQueryMessageSentMustBeAnswered) {
   }
 }
 
-TEST(AP_SyncHstToSvrPull, WhatQuickBooksLacksIsRemovedOrMadeUp) {
-  PRIVATE_ONLY();
+TEST(AP_SyncHstToSvrPullInPrivateProgram, WhatQuickBooksLacksIsRemovedOrMadeUp) {
   QS_TestCompany company;
   std::string badTypeCustomer;
   size_t shipMethods = 0;

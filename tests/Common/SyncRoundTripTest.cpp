@@ -104,13 +104,11 @@ TEST(SyncRoundTripPrepareInRegistry, UsersAndCompaniesThatCannotBeFoundFailWithT
 // Round trips against the QuickBooks stand-in. The stages write their
 // traces into the program folder and read the administration database the
 // registry names, so the cases run in a private copy of the test program.
-const char kRunFlag[] = "AP_ROUND_TRIP_PRIVATE";
 const int32_t kCompany = 3;
 
-class SyncRoundTripRunInRegistry : public ::testing::Test {
+class SyncRoundTripInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kRunFlag)) GTEST_SKIP() << "runs in the private copy of SyncRoundTripInRegistry.Cases only";
     EnsureAppSchemas();
     QX_File(mAdmin, "").Remove();
     AddAppRecord(mAdmin, SvrSchema, 100, {{101, 1, nullptr}, {103, 100, nullptr}});
@@ -153,7 +151,7 @@ class SyncRoundTripRunInRegistry : public ::testing::Test {
   std::unique_ptr<AdminDbValue> mAdminDb;
 };
 
-TEST_F(SyncRoundTripRunInRegistry, ADeviceInvoiceReachesQuickBooksAndAQuickBooksChangeReachesTheDevice) {
+TEST_F(SyncRoundTripInPrivateProgram, ADeviceInvoiceReachesQuickBooksAndAQuickBooksChangeReachesTheDevice) {
   QX_Status status;
   RoundTrip(status);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -206,7 +204,7 @@ TEST_F(SyncRoundTripRunInRegistry, ADeviceInvoiceReachesQuickBooksAndAQuickBooks
   EXPECT_EQ("2", phone.at(1904)) << "flagged for the device";
 }
 
-TEST_F(SyncRoundTripRunInRegistry, ACompanyClaimedElsewhereRunsNoStage) {
+TEST_F(SyncRoundTripInPrivateProgram, ACompanyClaimedElsewhereRunsNoStage) {
   AP_BusyCompanyClaim batch(kCompany);
   ASSERT_TRUE(batch.Claimed());
   QX_Status status;
@@ -223,8 +221,5 @@ TEST_F(SyncRoundTripRunInRegistry, ACompanyClaimedElsewhereRunsNoStage) {
   EXPECT_FALSE(AppRows(mUsr, UsrSchema, 1900).empty());
 }
 
-TEST(SyncRoundTripInRegistry, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("SyncRoundTripRunInRegistry.*", kRunFlag)) << "see the cases' report above";
-}
 
 }  // namespace

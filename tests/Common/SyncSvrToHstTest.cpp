@@ -36,14 +36,10 @@ typedef std::map<std::string, std::string> Texts;
 
 // Each case writes trace files into the program folder and the program's
 // registry key.
-TEST(SyncSvrToHstInRegistry, PushCases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("SyncSvrToHstPush.*", "AP_PUSH_PRIVATE")) << "see the cases' report above";
-}
 
-class SyncSvrToHstPush : public ::testing::Test {
+class SyncSvrToHstPushInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram("AP_PUSH_PRIVATE")) GTEST_SKIP() << "runs in the private copy only";
     EnsureAppSchemas();
     QX_Status status;
     QX_Registry(AP_REGISTRY_KEY).DeleteValue(status, "DataExtEnabled");
@@ -139,7 +135,7 @@ class SyncSvrToHstPush : public ::testing::Test {
   QS_TestCompany mCompany;
 };
 
-TEST_F(SyncSvrToHstPush, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataExtensions) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataExtensions) {
   const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
   const std::string income = Inner(Stored("AccountRet", "AccountType", "Income")[0], "ListID");
   const std::string expense = Inner(Stored("AccountRet", "AccountType", "CostOfGoodsSold")[0], "ListID");
@@ -211,7 +207,7 @@ TEST_F(SyncSvrToHstPush, NewRecordsReachQuickBooksParentsFirstWithLinesAndDataEx
   EXPECT_EQ(Row(3500, 41)["ListID"], Inner(nonInventory, "ListID"));
 }
 
-TEST_F(SyncSvrToHstPush, AnOutdatedChangeIsSettledByTheConflictRule) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, AnOutdatedChangeIsSettledByTheConflictRule) {
   const struct {
     int32_t resolution;
     const char* sentName;  // the CompanyName QuickBooks ends with: the change's or its own
@@ -249,7 +245,7 @@ TEST_F(SyncSvrToHstPush, AnOutdatedChangeIsSettledByTheConflictRule) {
   EXPECT_EQ("1", conflicts[0].at(506));
 }
 
-TEST_F(SyncSvrToHstPush, ANameInUseIsSentAgainWithASuffix) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, ANameInUseIsSentAgainWithASuffix) {
   const std::string taken = Inner(Stored("CustomerRet")[0], "Name");
   Add(1900, {{"RecId", "60"}, {"SyncFlags", "16"}, {"Name", taken}});
   Add(1900, {{"RecId", "61"}, {"SyncFlags", "16"}, {"Name", taken + "_01"}});
@@ -260,7 +256,7 @@ TEST_F(SyncSvrToHstPush, ANameInUseIsSentAgainWithASuffix) {
   EXPECT_EQ(Row(1900, 61)["ListID"], StoredId("CustomerRet", "Name", (taken + "_02").c_str()));
 }
 
-TEST_F(SyncSvrToHstPush, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
   auto requests = [&](const char* message) { return CountOf(mCompany.ReadFile(".log"), std::string("<") + message); };
   ASSERT_TRUE(Push().Ok()) << LogTail();
   EXPECT_EQ(2u, requests("DataExtDefAddRq"));
@@ -297,7 +293,7 @@ TEST_F(SyncSvrToHstPush, DataExtensionsAreDefinedOnceAndOnlyWhenWanted) {
   }
 }
 
-TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
   const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
   Add(1900, {{"RecId", "10"}, {"SyncFlags", "16"}, {"Name", "Once Co"}});
   Add(6900, {{"RecId", "11"}, {"SyncFlags", "16"}, {"Name", "Once Vendor"}});
@@ -343,7 +339,7 @@ TEST_F(SyncSvrToHstPush, AnInterruptionAfterAnyRequestNeverAddsARecordTwice) {
   }
 }
 
-TEST_F(SyncSvrToHstPush, ACanadianCompanyTakesTheDeviceRecordsAndThePullReadsThemBackAlike) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, ACanadianCompanyTakesTheDeviceRecordsAndThePullReadsThemBackAlike) {
   for (const char* versions : {"CA2.0", "CA2.0 CA3.0"}) {
     SCOPED_TRACE(versions);
     QS_TestCompany canadian(QS_TestCompany::SmallOptions(true));
@@ -398,7 +394,7 @@ TEST_F(SyncSvrToHstPush, ACanadianCompanyTakesTheDeviceRecordsAndThePullReadsThe
   }
 }
 
-TEST_F(SyncSvrToHstPush, RowsThatCannotGoAreKeptBackOrStopThePushWithTheirOwnText) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, RowsThatCannotGoAreKeptBackOrStopThePushWithTheirOwnText) {
   const std::string customer = Inner(Stored("CustomerRet")[0], "ListID");
   const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
   const struct Case {
@@ -466,7 +462,7 @@ TEST_F(SyncSvrToHstPush, RowsThatCannotGoAreKeptBackOrStopThePushWithTheirOwnTex
 // the environment.
 const char kKillChildFlag[] = "AP_PUSH_KILL_CHILD";
 TEST(SyncSvrToHstKillChild, Pushes) {
-  if (!InPrivateProgram(kKillChildFlag)) GTEST_SKIP() << "runs in the killed child only";
+  if (!InChildProcess(kKillChildFlag)) GTEST_SKIP() << "runs in the killed child only";
   EnsureAppSchemas();
   QX_Status status;
   AP_SyncSvrToHst push;
@@ -475,7 +471,7 @@ TEST(SyncSvrToHstKillChild, Pushes) {
   FAIL() << "the push was to be killed; it ended: " << status.Description().c_str();
 }
 
-TEST_F(SyncSvrToHstPush, APushKilledAfterAnyCommittedRequestLeavesEveryRecordOnceAfterTheNext) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, APushKilledAfterAnyCommittedRequestLeavesEveryRecordOnceAfterTheNext) {
   const std::string item = Inner(Stored("ItemInventoryRet")[0], "ListID");
   const std::string income = Inner(Stored("AccountRet", "AccountType", "Income")[0], "ListID");
   const std::string expense = Inner(Stored("AccountRet", "AccountType", "CostOfGoodsSold")[0], "ListID");
@@ -559,7 +555,7 @@ TEST_F(SyncSvrToHstPush, APushKilledAfterAnyCommittedRequestLeavesEveryRecordOnc
   SetEnvironmentVariableA("AP_PUSH_SVR_DB", nullptr);
 }
 
-TEST_F(SyncSvrToHstPush, ARefusedRecordKeepsItsFlagsAndTheRestGoOn) {
+TEST_F(SyncSvrToHstPushInPrivateProgram, ARefusedRecordKeepsItsFlagsAndTheRestGoOn) {
   const std::vector<std::string> customers = Stored("CustomerRet");
   const std::string missing = Inner(customers[3], "ListID");
   for (int32_t i = 0; i < 10; ++i) {

@@ -25,7 +25,6 @@ typedef std::map<int32_t, std::string> Row;
 
 // The merge fills the user's default item accounts from the administration
 // database of the program folder, so every case runs in a private copy.
-const char kFlag[] = "AP_SVR_TO_USR_PRIVATE";
 const int32_t kUser = 5;
 const int32_t kCompany = 3;
 
@@ -102,10 +101,9 @@ class Databases {
   }
 };
 
-class SyncSvrToUsrTest : public ::testing::Test {
+class SyncSvrToUsrInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in the private copy of SyncSvrToUsr.Cases only";
     EnsureAppSchemas();
     mDbs.reset(new Databases);
   }
@@ -125,7 +123,7 @@ std::vector<FieldSet> InvoiceLine(int32_t recId, int32_t invoice, int32_t item) 
   return {{8301, recId, nullptr}, {8308, 1, nullptr}, {8309, invoice, nullptr}, {8311, item, nullptr}};
 }
 
-TEST_F(SyncSvrToUsrTest, NewUserReceivesTheFilteredCustomersAndTheirDocuments) {
+TEST_F(SyncSvrToUsrInPrivateProgram, NewUserReceivesTheFilteredCustomersAndTheirDocuments) {
   Databases& dbs = *mDbs;
   std::vector<std::vector<FieldSet>> customers;
   for (int32_t i = 0; i < 500; ++i) {
@@ -175,7 +173,7 @@ TEST_F(SyncSvrToUsrTest, NewUserReceivesTheFilteredCustomersAndTheirDocuments) {
   EXPECT_EQ("0", dbs.UserCopy(2900, 51).at(2928)) << "a vendor the user database lacks";
 }
 
-TEST_F(SyncSvrToUsrTest, ARecordChangedOnBothSidesFollowsTheConflictRule) {
+TEST_F(SyncSvrToUsrInPrivateProgram, ARecordChangedOnBothSidesFollowsTheConflictRule) {
   const struct {
     const char* name;
     int32_t usrFlags;
@@ -226,7 +224,7 @@ TEST_F(SyncSvrToUsrTest, ARecordChangedOnBothSidesFollowsTheConflictRule) {
   }
 }
 
-TEST_F(SyncSvrToUsrTest, UserRecordsWhoseCompanyRecordWentAwayLeaveTheDevice) {
+TEST_F(SyncSvrToUsrInPrivateProgram, UserRecordsWhoseCompanyRecordWentAwayLeaveTheDevice) {
   Databases& dbs = *mDbs;
   dbs.AddUserRow();
   AddAppRecord(dbs.mCompany, SvrSchema, 1900, Customer(10, "Kept", "SR1"));
@@ -265,7 +263,7 @@ TEST_F(SyncSvrToUsrTest, UserRecordsWhoseCompanyRecordWentAwayLeaveTheDevice) {
   }
 }
 
-TEST_F(SyncSvrToUsrTest, ACustomerLeavingTheFilterTakesItsDocumentsAlongAndBringsThemBack) {
+TEST_F(SyncSvrToUsrInPrivateProgram, ACustomerLeavingTheFilterTakesItsDocumentsAlongAndBringsThemBack) {
   Databases& dbs = *mDbs;
   const std::vector<int32_t> tables = {1900, 8100, 8300};
   AddAppRecords(dbs.mCompany, SvrSchema, 1900, {Customer(10, "Ten", "SR1"), Customer(11, "Eleven", "SR1")});
@@ -302,7 +300,7 @@ TEST_F(SyncSvrToUsrTest, ACustomerLeavingTheFilterTakesItsDocumentsAlongAndBring
   EXPECT_EQ(invoice.at(8101), line.at(8309));
 }
 
-TEST_F(SyncSvrToUsrTest, APermissionBitWithdrawnAndGrantedAgain) {
+TEST_F(SyncSvrToUsrInPrivateProgram, APermissionBitWithdrawnAndGrantedAgain) {
   Databases& dbs = *mDbs;
   AddAppRecords(dbs.mCompany, SvrSchema, 2900,
                 {{{2901, 50, nullptr}, {2908, 0, "1"}, {2910, 0, "Widget"}, {2925, 0, "5.00"}, {2934, 0, "4.00"}},
@@ -356,7 +354,7 @@ TEST_F(SyncSvrToUsrTest, APermissionBitWithdrawnAndGrantedAgain) {
   EXPECT_EQ("4", dbs.UserCopy(6900, 60).at(6904));
 }
 
-TEST_F(SyncSvrToUsrTest, InvoicesLeaveWithTheirPrefixPermissionAndHistory) {
+TEST_F(SyncSvrToUsrInPrivateProgram, InvoicesLeaveWithTheirPrefixPermissionAndHistory) {
   Databases& dbs = *mDbs;
   dbs.SetUserConfig({{384, 0, "AD"}});
   AddAppRecord(dbs.mCompany, SvrSchema, 1900, Customer(10, "Ten", "SR1"));
@@ -378,7 +376,7 @@ TEST_F(SyncSvrToUsrTest, InvoicesLeaveWithTheirPrefixPermissionAndHistory) {
   for (const Row& row : AppRows(dbs.mUser, UsrSchema, 8100)) EXPECT_EQ("4", row.at(8104));
 }
 
-TEST_F(SyncSvrToUsrTest, SettingsAndPrintLayoutsReachTheUserDatabase) {
+TEST_F(SyncSvrToUsrInPrivateProgram, SettingsAndPrintLayoutsReachTheUserDatabase) {
   Databases& dbs = *mDbs;
   const int32_t previousSync = QXU_Today().GetTime() - 86400 * 3;
   dbs.SetUserConfig({{381, 900, nullptr}, {382, 0, "1"}, {384, 0, "AD"}, {372, 7, nullptr}, {373, 0, "0"},
@@ -439,8 +437,5 @@ TEST_F(SyncSvrToUsrTest, SettingsAndPrintLayoutsReachTheUserDatabase) {
   EXPECT_EQ("4", byAdm["5"].at(484));
 }
 
-TEST(SyncSvrToUsr, Cases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("SyncSvrToUsrTest.*", kFlag)) << "see the cases' report above";
-}
 
 }  // namespace

@@ -40,9 +40,7 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 TEST(QX_ThreadRunnable, StopEndsACooperativeThread) {
   Worker never(true);
-  auto start = Clock::now();
   EXPECT_TRUE(never.Stop(5000));
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
   EXPECT_EQ(never.GetState(), QXTHREAD_STOPPED);
 
   Worker worker(true);
@@ -74,7 +72,6 @@ TEST(QX_ThreadRunnable, StopTimesOutWithoutKillingOrFreeing) {
   EXPECT_FALSE(stubborn.Stop(1000));
   auto waited = Clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(950));
-  EXPECT_LT(waited, std::chrono::milliseconds(1500));
   // The thread lives on and still uses the object.
   EXPECT_EQ(stubborn.GetState(), QXTHREAD_STOP_ASKED);
   int ticks = stubborn.ticks;

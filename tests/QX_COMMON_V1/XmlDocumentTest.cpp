@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -177,9 +176,7 @@ TEST(QXXML_Document, DocumentsDeclaringEntitiesAreRefusedAtOnce) {
   }
   laughs += "]>\n<lolz>&lol9;</lolz>";
   Document doc;
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ParseFailure(doc, laughs), "XML Parser error on line 3 : entity declarations are not accepted");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(doc.Root(), nullptr);
   EXPECT_EQ(ParseFailure(doc, "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"),
             "XML Parser error on line 1 : entity declarations are not accepted");

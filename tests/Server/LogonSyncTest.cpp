@@ -49,7 +49,6 @@
 
 namespace {
 
-const char kFlag[] = "MELVAR_LOGON_PRIVATE";
 // Set for the copy of this program that serves until it is killed.
 const char kServeFlag[] = "MELVAR_SERVE_UNTIL_KILLED";
 const int32_t kCompany = 1;
@@ -91,10 +90,9 @@ std::vector<int32_t> DeviceFieldsKept(int32_t tableId) {
   return fields;
 }
 
-class LogonSync : public AP_SocketServerFixture {
+class LogonSyncInPrivateProgram : public AP_SocketServerFixture {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in a private program folder";
     AP_SocketServerFixture::SetUp();
     AP_TxnServer::SetWorkerChain(nullptr);
     EnsureAppSchemas();
@@ -127,10 +125,7 @@ class LogonSync : public AP_SocketServerFixture {
     Start();
   }
 
-  // Outside the private program nothing was set up, and the registry value
-  // belongs to the cases running inside it.
   void TearDown() override {
-    if (!InPrivateProgram(kFlag)) return;
     AP_SocketServerFixture::TearDown();
     mAdminDb.reset();
   }
@@ -184,11 +179,8 @@ class LogonSync : public AP_SocketServerFixture {
 
 }  // namespace
 
-TEST(LogonSyncInRegistry, CasesRunInAPrivateProgramFolder) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("LogonSync.*", kFlag)) << "see the cases' report above";
-}
 
-TEST_F(LogonSync, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDesktopChanges) {
+TEST_F(LogonSyncInPrivateProgram, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDesktopChanges) {
   const QX_Path device = Device("anne");
   DeviceRun first = RunDevice(device, Args("anne"));
   ASSERT_EQ(first.exitCode, 0) << first.status;
@@ -224,7 +216,7 @@ TEST_F(LogonSync, FirstSyncGetsEverythingAndTheNextBringsDeviceInvoicesAndDeskto
             std::vector<std::string>({"anne_Melvar.log", "anne_PdaToUsr.tfr", "anne_PdaToUsr.txt", "anne_UsrToPda.tfr"}));
 }
 
-TEST_F(LogonSync, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge) {
+TEST_F(LogonSyncInPrivateProgram, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   DeviceRun dropped = RunDevice(device, Args("anne", "--invoices 1 --lines 2 --drop-after-blocks 0"));
@@ -249,7 +241,7 @@ TEST_F(LogonSync, ADropAfterTheUploadGetsTheSameDownloadAgainWithoutASecondMerge
   EXPECT_EQ(DeviceRows(device, kInvoice, {8101}), std::vector<std::string>({"900000000"}));
 }
 
-TEST_F(LogonSync, AnUploadWhoseApplyFailedIsTakenAgainOnceTheCauseIsGone) {
+TEST_F(LogonSyncInPrivateProgram, AnUploadWhoseApplyFailedIsTakenAgainOnceTheCauseIsGone) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   // The device changes a customer that the desktop has meanwhile lost: the
@@ -310,7 +302,7 @@ struct RefusalRow {
 
 }  // namespace
 
-TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
+TEST_F(LogonSyncInPrivateProgram, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
   const std::string palm =
       "TfrState detects a version change.  Starting application on device will update TfrState to current pda "
       "application version.  If problem persists then use MelvarAdmin->User->InstallToPda utility to put correct "
@@ -365,7 +357,7 @@ TEST_F(LogonSync, RefusalsAreAnsweredAndLeaveNoReceivedFileBehind) {
 // A peer that logs on under a name the desktop does not know and then keeps
 // its connection alive with a byte now and then holds no one else out past
 // the idle rule.
-TEST_F(LogonSync, AnUnknownLogonThatTricklesIsClosedWhenIdleAndADeviceThenSyncs) {
+TEST_F(LogonSyncInPrivateProgram, AnUnknownLogonThatTricklesIsClosedWhenIdleAndADeviceThenSyncs) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   DeviceEnd peer(port);
@@ -412,7 +404,7 @@ TEST_F(LogonSync, AnUnknownLogonThatTricklesIsClosedWhenIdleAndADeviceThenSyncs)
 // An upload stays at its path after its sync, applied or, as here, discarded
 // because the device asked for all of its data again; a later logon that
 // carries none must not take that one.
-TEST_F(LogonSync, ALogonWithoutAnUploadAppliesNoneThoughAnEarlierOneLiesAtThePath) {
+TEST_F(LogonSyncInPrivateProgram, ALogonWithoutAnUploadAppliesNoneThoughAnEarlierOneLiesAtThePath) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   DeviceRun refresh = RunDevice(device, Args("anne", "--invoices 2 --lines 2 --refresh"));
@@ -451,7 +443,7 @@ void StoreAndHangChain(AP_TxnServer& server) { server.AddWorker(QX_NEW StoreAndH
 // The program of the next case: the server on the registry's port, in this
 // program folder, until the case kills it.
 TEST(LogonSyncKilledProgram, ServesUntilKilled) {
-  if (!InPrivateProgram(kServeFlag)) GTEST_SKIP() << "started by the killed-program case only";
+  if (!InChildProcess(kServeFlag)) GTEST_SKIP() << "started by the killed-program case only";
   EnsureAppSchemas();
   AP_TxnServer::SetWorkerChain(StoreAndHangChain);
   QX_Status status;
@@ -463,7 +455,7 @@ TEST(LogonSyncKilledProgram, ServesUntilKilled) {
 // A program killed while it stores a device's files leaves their part files
 // beside the user database; the next start of the server removes them, and
 // the device's next sync is whole.
-TEST_F(LogonSync, PartFilesOfAKilledProgramGoAtTheNextStartAndTheNextSyncCompletes) {
+TEST_F(LogonSyncInPrivateProgram, PartFilesOfAKilledProgramGoAtTheNextStartAndTheNextSyncCompletes) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   QX_Status status;
@@ -504,7 +496,7 @@ TEST_F(LogonSync, PartFilesOfAKilledProgramGoAtTheNextStartAndTheNextSyncComplet
 // A damaged block is asked for again, or the exchange is reset and the
 // device logs on again: whichever block of the upload is damaged, the user
 // database ends up with exactly the records the device made, once each.
-TEST_F(LogonSync, BlocksCorruptedAnywhereInTheUploadNeverChangeOrRepeatWhatIsApplied) {
+TEST_F(LogonSyncInPrivateProgram, BlocksCorruptedAnywhereInTheUploadNeverChangeOrRepeatWhatIsApplied) {
   const QX_Path device = Device("anne");
   FirstSync(device);
   const std::string upload = "--invoices 10 --lines 120";
@@ -535,7 +527,7 @@ TEST_F(LogonSync, BlocksCorruptedAnywhereInTheUploadNeverChangeOrRepeatWhatIsApp
 
 // A company that syncs with QuickBooks on each device logon, kept in the
 // QuickBooks stand-in.
-TEST_F(LogonSync, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
+TEST_F(LogonSyncInPrivateProgram, ADeviceInitiatedCompanyCarriesTheDeviceThroughQuickBooks) {
   const int32_t company = 2;
   QS_TestCompany quickBooks;
   const QX_Path admin = PTH_MelvarAdminDbPath();

@@ -6,40 +6,79 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-
-bool InPrivateProgram(const char* flag) { return getenv(flag) != nullptr; }
+#include <vector>
 
 namespace {
 
-// Starts the program with the filter and flag and waits for its end.
-unsigned long RunProgram(const QX_Path& exe, const char* filter, const char* flag) {
-  std::string command = std::string("\"") + exe.c_str() + "\" --gtest_filter=" + filter;
-  SetEnvironmentVariableA(flag, "1");
+const char kCopyFlag[] = "MELVAR_PRIVATE_PROGRAM";
+const char kPrivateSuffix[] = "InPrivateProgram";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// GoogleTest's filter wildcards: '*' any text, '?' one character.
+bool WildcardMatches(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') return WildcardMatches(pattern + 1, name) || (*name != '\0' && WildcardMatches(pattern, name + 1));
+  return *name != '\0' && (*pattern == '?' || *pattern == *name) && WildcardMatches(pattern + 1, name + 1);
+}
+
+bool AnyPatternMatches(const std::string& patterns, const std::string& name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = patterns.find(':', start);
+    if (WildcardMatches(patterns.substr(start, end - start).c_str(), name.c_str())) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+// Whether the filter selects the case, read as GoogleTest reads it: the
+// patterns before a '-' select (all cases when there are none), the ones
+// after it leave out.
+bool FilterSelects(const std::string& filter, const std::string& suite, const std::string& test) {
+  const bool disabled = suite.rfind("DISABLED_", 0) == 0 || test.rfind("DISABLED_", 0) == 0;
+  if (disabled && !GTEST_FLAG_GET(also_run_disabled_tests)) return false;
+  const size_t dash = filter.find('-');
+  std::string selecting = filter.substr(0, dash);
+  if (selecting.empty()) selecting = "*";
+  const std::string name = suite + "." + test;
+  return AnyPatternMatches(selecting, name) &&
+         (dash == std::string::npos || !AnyPatternMatches(filter.substr(dash + 1), name));
+}
+
+// Starts exe for the cases that match the filter, with the environment
+// variable flag set, and waits for its end; answers its exit code, or says in
+// problem why it could not start.
+DWORD RunProgram(const char* exe, const char* filter, const char* flag, std::string& problem) {
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=" + filter;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   DWORD code = 0xFFFFFFFF;
+  SetEnvironmentVariableA(flag, "1");
   if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
+  } else {
+    problem = "error " + std::to_string(GetLastError());
   }
   SetEnvironmentVariableA(flag, nullptr);
   return code;
 }
 
-QX_Path ThisProgram() {
+// Runs one case in a new copy of this program in a folder of its own (a hard
+// link where the file system allows, the program is large); answers the copy's
+// exit code. Its report goes to this program's output.
+unsigned long RunCaseInPrivateCopy(const std::string& name) {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  return QX_Path(exe);
-}
-
-}  // namespace
-
-unsigned long RunInPrivateProgram(const char* filter, const char* flag) {
   static int counter = 0;
   // Wine reuses process ids, and a folder left by an earlier run may still be
   // in use: the tick count keeps names apart.
@@ -47,15 +86,69 @@ unsigned long RunInPrivateProgram(const char* filter, const char* flag) {
                                                        static_cast<unsigned long>(GetTickCount()));
   QX_Status status;
   if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
-  EXPECT_TRUE(QXU_CreateDirectory(folder));
+  status.Reset();
   const QX_Path copy = folder + "private_tests.exe";
-  QXU_FileCopy(status, ThisProgram(), copy);
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  const unsigned long code = status.Ok() ? RunProgram(copy, filter, flag) : 0xFFFFFFFF;
+  std::string problem;
+  if (!QXU_CreateDirectory(folder)) {
+    problem = std::string("the folder ") + folder.c_str() + " could not be made";
+  } else if (!CreateHardLinkA(copy.c_str(), exe, nullptr)) {
+    QXU_FileCopy(status, QX_Path(exe), copy);
+    if (!status.Ok()) problem = status.Description().c_str();
+  }
+  DWORD code = 0xFFFFFFFF;
+  if (problem.empty()) code = RunProgram(copy.c_str(), name.c_str(), kCopyFlag, problem);
+  if (!problem.empty())
+    std::fprintf(stderr, "%s: no private copy could be started: %s\n", name.c_str(), problem.c_str());
   status.Reset();
   QXU_RemoveTree(status, folder);
   QXU_RemoveDirectory(folder);
   return code;
 }
 
-unsigned long RunInChildProcess(const char* filter, const char* flag) { return RunProgram(ThisProgram(), filter, flag); }
+}  // namespace
+
+bool InPrivateProgram() { return getenv(kCopyFlag) != nullptr; }
+
+int RunAllTestsWithPrivateCases() {
+  if (InPrivateProgram() || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  const std::string filter = GTEST_FLAG_GET(filter);
+  std::vector<std::string> privateCases;
+  std::string privateSuites;
+  bool othersSelected = false;
+  const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+    const testing::TestSuite& suite = *unit.GetTestSuite(s);
+    const bool isPrivate = EndsWith(suite.name(), kPrivateSuffix);
+    if (isPrivate) privateSuites += std::string(privateSuites.empty() ? "" : ":") + suite.name() + ".*";
+    for (int t = 0; t < suite.total_test_count(); ++t) {
+      const char* test = suite.GetTestInfo(t)->name();
+      if (!FilterSelects(filter, suite.name(), test)) continue;
+      if (isPrivate) {
+        privateCases.push_back(std::string(suite.name()) + "." + test);
+      } else {
+        othersSelected = true;
+      }
+    }
+  }
+  int code = 0;
+  if (othersSelected || privateCases.empty()) {
+    if (!privateSuites.empty())
+      GTEST_FLAG_SET(filter, filter + (filter.find('-') == std::string::npos ? "-" : ":") + privateSuites);
+    code = RUN_ALL_TESTS();
+  }
+  for (const std::string& name : privateCases) {
+    if (RunCaseInPrivateCopy(name) != 0) code = 1;
+  }
+  return code;
+}
+
+bool InChildProcess(const char* flag) { return getenv(flag) != nullptr; }
+
+unsigned long RunInChildProcess(const char* filter, const char* flag) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string problem;
+  const DWORD code = RunProgram(exe, filter, flag, problem);
+  if (!problem.empty()) std::fprintf(stderr, "%s: no child process could be started: %s\n", filter, problem.c_str());
+  return code;
+}

@@ -1,3 +1,4 @@
+#include "PrivateProgram.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -5,5 +6,5 @@
 int main(int argc, char** argv) {
   InstallTestHooks();
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunAllTestsWithPrivateCases();
 }

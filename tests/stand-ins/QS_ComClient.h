@@ -21,6 +21,9 @@ enum Slot {
 static const char kCompanyQuery[] =
     "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" >"
     "<CompanyQueryRq requestID=\"100\"></CompanyQueryRq></QBXMLMsgsRq></QBXML>";
+static const char kAllCustomersQuery[] =
+    "<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+    "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq></QBXMLMsgsRq></QBXML>";
 
 class Bstr {
  public:

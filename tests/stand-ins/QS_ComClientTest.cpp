@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -168,42 +167,19 @@ TEST(QS_ComClient, CallsOutOfOrderOrWithAStaleTicketAreRefused) {
   EXPECT_EQ(client.Request(kCompanyQuery, response), E_UNEXPECTED);
 }
 
-double Seconds(LARGE_INTEGER from) {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-TEST(QS_ComClient, ALargeCompanyIsGeneratedAndQueriedInSeconds) {
+// How long this takes is measured by bench/StandInCompanyBench.
+TEST(QS_ComClient, ALargeCompanyIsGeneratedAndQueriedWhole) {
   QS_StoreGenerator::Options options;
   options.customers = 10000;
-  options.items = 5000;
-  options.invoices = 20000;
-  options.lines = 3;
-  LARGE_INTEGER start;
-  QueryPerformanceCounter(&start);
+  options.items = 500;
+  options.invoices = 500;
   QS_TestCompany company(options);
-  double generated = Seconds(start);
-
   Client client;
-  QueryPerformanceCounter(&start);
   ASSERT_EQ(client.Open(company.Path()), S_OK) << Client::ErrorText();
-  double opened = Seconds(start);
   std::string response;
-  QueryPerformanceCounter(&start);
-  ASSERT_EQ(client.Request("<?xml version=\"1.0\"?><?qbxml version=\"3.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
-                           "<CustomerQueryRq requestID=\"312\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"
-                           "</QBXMLMsgsRq></QBXML>",
-                           response),
-            S_OK);
-  double queried = Seconds(start);
+  ASSERT_EQ(client.Request(kAllCustomersQuery, response), S_OK);
   client.Close();
   EXPECT_EQ(CountOf(response, "<CustomerRet>"), 10000u);
-  std::printf("10000 customers, 5000 items, 20000 invoices of 3 lines (%zu bytes): generated and saved in %.2f s, "
-              "session opened (company loaded) in %.2f s, full customer query (%zu bytes) answered in %.2f s\n",
-              company.ReadFile("").size(), generated, opened, response.size(), queried);
-  EXPECT_LT(generated + opened + queried, 60.0);
 }
 
 }  // namespace

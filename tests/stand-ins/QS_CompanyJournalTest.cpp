@@ -92,7 +92,7 @@ TEST(QS_CompanyJournal, AJournalThatDoesNotFitTheFileIsRefused) {
 // In a child process: one add through COM, and the process ends for real
 // the moment the answer is in, without ending the session.
 TEST(QS_CompanyJournalChild, AddsACustomerAndDies) {
-  if (!InPrivateProgram(kChildFlag)) GTEST_SKIP() << "runs in the child process only";
+  if (!InChildProcess(kChildFlag)) GTEST_SKIP() << "runs in the child process only";
   Client client;
   ASSERT_EQ(client.Open(getenv(kChildCompany)), S_OK) << Client::ErrorText();
   std::string response;

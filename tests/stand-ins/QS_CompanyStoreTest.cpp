@@ -89,6 +89,36 @@ TEST(QS_CompanyStore, TheGeneratedCompanyHoldsEveryKindOfRecord) {
   EXPECT_EQ(ids.size(), records);
 }
 
+TEST(QS_CompanyStore, TransactionsDatedNearADayLieInTheFourWeeksUpToIt) {
+  struct Case {
+    const char* end;
+    const char* first;  // 27 days before
+  } cases[] = {{"2025-03-01", "2025-02-02"}, {"2024-03-01", "2024-02-03"}, {"2026-01-05", "2025-12-09"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    QS_StoreGenerator::Options options = QS_TestCompany::SmallOptions();
+    options.datesEndOn = c.end;
+    QS_TestCompany company(options);
+    QS_CompanyStore store(company.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    std::set<std::string> dates;
+    for (const char* kind : {"InvoiceRet", "EstimateRet", "CreditMemoRet", "PurchaseOrderRet"}) {
+      ASSERT_FALSE(store.Records(kind).empty()) << kind;
+      for (QS_XmlDoc::NodeId record : store.Records(kind)) dates.insert(store.Doc().ChildText(record, "TxnDate"));
+    }
+    EXPECT_GE(*dates.begin(), c.first);
+    EXPECT_LE(*dates.rbegin(), c.end);
+    EXPECT_GT(dates.size(), 3u) << "spread over the weeks";
+  }
+  struct Day {
+    const char* text;
+    int number;
+  } days[] = {{"2023-01-01", 0},   {"2024-12-31", 730}, {"2024-02-29", 424}, {"2023-02-29", -1},
+              {"2022-12-31", -1},  {"2025-13-01", -1},  {"2025-1-01", -1},   {"2025-01-01x", -1}, {"", -1}};
+  for (const Day& d : days) EXPECT_EQ(QS_StoreGenerator::DayNumber(d.text), d.number) << d.text;
+}
+
 TEST(QS_FileLock, TheMutexNameIgnoresLetterCaseButNotThePath) {
   EXPECT_EQ(QS_FileLock::MutexName("C:\\Data\\Acme.QBW"), QS_FileLock::MutexName("c:\\data\\acme.qbw"));
   EXPECT_NE(QS_FileLock::MutexName("C:\\Data\\Acme.QBW"), QS_FileLock::MutexName("C:\\Data\\Acme2.QBW"));

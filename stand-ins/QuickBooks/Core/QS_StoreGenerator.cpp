@@ -2,6 +2,7 @@
 
 #include "QS_RecordLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -23,13 +24,21 @@ std::string Money(double value) {
   return text;
 }
 
+const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Transactions dated near a given day lie within this many days up to it:
+// the shortest span from the first of a month to the same day of the next.
+const int kRecentDays = 28;
+
+int MonthLength(int year, int month) {
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return kMonthDays[month] + (month == 1 && leap ? 1 : 0);
+}
+
 // The date that lies days after 2023-01-01, as YYYY-MM-DD.
 std::string Date(int days) {
-  static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int year = 2023, month = 0, day = days;
   for (;;) {
-    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    int length = kMonthDays[month] + (month == 1 && leap ? 1 : 0);
+    int length = MonthLength(year, month);
     if (day < length) break;
     day -= length;
     if (++month == 12) month = 0, ++year;
@@ -42,7 +51,11 @@ std::string Date(int days) {
 class Builder {
  public:
   Builder(const QS_StoreGenerator::Options& options, QS_CompanyStore& store)
-      : o(options), mStore(store), mDoc(store.Doc()), mRandom(options.seed) {}
+      : o(options),
+        mStore(store),
+        mDoc(store.Doc()),
+        mRandom(options.seed),
+        mLastDay(options.datesEndOn.empty() ? -1 : QS_StoreGenerator::DayNumber(options.datesEndOn)) {}
 
   void Run();
 
@@ -129,6 +142,7 @@ class Builder {
   QS_CompanyStore& mStore;
   QS_XmlDoc& mDoc;
   std::mt19937 mRandom;
+  const int mLastDay;  // the day number transactions end on, or -1
   uint32_t mSerial = 0;
   uint32_t mTxnSerial = 0;
 
@@ -490,7 +504,8 @@ void Builder::Transactions(const char* kind, int count) {
     Add(record, "TxnID", TxnId());
     Stamp(record);
     Add(record, "TxnNumber", std::to_string(mTxnSerial));
-    std::string date = Date(static_cast<int>((i * 7 + Random(7)) % 730));
+    const int spread = static_cast<int>(i * 7 + Random(7));
+    std::string date = mLastDay < 0 ? Date(spread % 730) : Date(std::max(0, mLastDay - spread % kRecentDays));
     const Ref* party = purchase ? Pick(mVendors) : Pick(mCustomers);
     if (party) AddRef(record, purchase ? "VendorRef" : "CustomerRef", *party);
     AddRef(record, "ClassRef", mClasses[i % mClasses.size()]);
@@ -587,6 +602,18 @@ void Builder::Run() {
 }
 
 }  // namespace
+
+int QS_StoreGenerator::DayNumber(const std::string& day) {
+  int year = 0, month = 0, date = 0;
+  char end = 0;
+  if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d%c", &year, &month, &date, &end) != 3) return -1;
+  if (year < 2023 || year > 9999 || month < 1 || month > 12 || date < 1 || date > MonthLength(year, month - 1))
+    return -1;
+  int days = date - 1;
+  for (int y = 2023; y < year; ++y) days += MonthLength(y, 1) == 29 ? 366 : 365;
+  for (int m = 0; m < month - 1; ++m) days += MonthLength(year, m);
+  return days;
+}
 
 void QS_StoreGenerator::Generate(const Options& options, QS_CompanyStore& store) {
   Builder(options, store).Run();

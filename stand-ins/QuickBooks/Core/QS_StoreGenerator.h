@@ -26,7 +26,15 @@ class QS_StoreGenerator {
     // A company of the Canadian edition: provinces, tax codes with two
     // rates and no sales tax items.
     bool canadian = false;
+    // When set (YYYY-MM-DD, from 2023 on), the transactions are dated within
+    // the four weeks that end on that day, as a company in daily use has
+    // them; otherwise over 2023 and 2024, the same whatever the day.
+    std::string datesEndOn;
   };
+
+  // The days from 2023-01-01 to a YYYY-MM-DD day, or -1 when the text is no
+  // such day or lies before.
+  static int DayNumber(const std::string& day);
 
   // The owner id and name of the data extension on generated transactions.
   static const char kDataExtOwner[];

@@ -3,6 +3,7 @@
 //   QbStoreGen <company file> [--customers N] [--items N] [--vendors N]
 //     [--invoices N] [--estimates N] [--credit-memos N] [--purchase-orders N]
 //     [--lines N] [--seed N] [--name TEXT] [--canadian]
+//     [--dates-end-on YYYY-MM-DD]   (transactions within the four weeks to that day)
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
 
@@ -24,7 +25,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: QbStoreGen <company file> [--customers N] [--items N] [--vendors N] [--invoices N]\n"
                "       [--estimates N] [--credit-memos N] [--purchase-orders N] [--lines N] [--seed N] [--name TEXT]\n"
-               "       [--canadian]\n");
+               "       [--canadian] [--dates-end-on YYYY-MM-DD]\n");
   return 2;
 }
 
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     bool known = false;
     if (option == "--name") {
       options.companyName = argv[i + 1];
+      continue;
+    }
+    if (option == "--dates-end-on") {
+      options.datesEndOn = argv[i + 1];
+      if (QS_StoreGenerator::DayNumber(options.datesEndOn) < 0) return Usage();
       continue;
     }
     if (*end != '\0' || value < 0 || value > 10000000) return Usage();

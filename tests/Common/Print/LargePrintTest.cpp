@@ -9,6 +9,7 @@
 #include "AppSchemas.h"
 #include "PostScriptReader.h"
 #include "PrintDbFixture.h"
+#include "PrinterMeasure.h"
 #include "QXXML_Document.h"
 #include "QX_File.h"
 #include "ScratchFolder.h"
@@ -34,8 +35,6 @@ QX_Path ProgramFolder() {
   folder.erase(folder.find_last_of("\\/") + 1);
   return QX_Path(folder.c_str());
 }
-
-HDC DeviceContext(const TestPrinter& device) { return CreateDCA(nullptr, device.Name().c_str(), nullptr, nullptr); }
 
 // The first run whose text starts with the prefix, or null.
 const PsTextRun* FindStart(const PsPage& page, const std::string& prefix) {
@@ -71,16 +70,6 @@ class LargePrint : public ::testing::Test {
     printer.Print(status, table, recId);
     EXPECT_TRUE(printer.GetDeviceContext() == nullptr);
   }
-  // A printer of the device's fonts and page, for measuring.
-  struct Measure {
-    QX_Printer printer;
-    QX_Status status;
-    explicit Measure(const TestPrinter& device) {
-      printer.SetDeviceContext(DeviceContext(device));
-      printer.Fonts().Build(status, printer.GetDeviceContext());
-    }
-    const QX_PrintFont& Font(const char* face, int32_t size) { return *printer.Fonts().FindFont(status, face, size); }
-  };
   void AddInvoiceLines(int32_t first, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
       const std::string id = std::to_string(1000 + first + i);
@@ -97,7 +86,7 @@ class LargePrint : public ::testing::Test {
 TEST_F(LargePrint, TheFixtureInvoiceLandsWhereItsLayoutSays) {
   TestPrinter device(TestName(), kLetter300);
   ASSERT_TRUE(device.Installed()) << device.Problem();
-  Measure measure(device);
+  PrinterMeasure measure(device);
   const int32_t width = measure.printer.PrintableWidth();
   ASSERT_EQ(2324, width);
   // A description wider than its text's width (54% of the page less the
@@ -179,6 +168,9 @@ TEST_F(LargePrint, EachLayoutPrintsEveryTextOfItsDocument) {
     ASSERT_EQ(1u, pages.size()) << "printout: " << device.PortFile();
     std::multiset<std::string> printed;
     for (const PsTextRun& run : pages[0].runs) printed.insert(run.text);
+    // Nothing is painted white: a text's background box would cover the
+    // rules beside it, which then show only beside an empty line.
+    EXPECT_EQ(std::string::npos, device.Output().find("1.00 setgray")) << "printout: " << device.PortFile();
 
     // Every keyword the layout names, read from the document's information.
     QXXML::Document layout;
@@ -220,7 +212,7 @@ TEST_F(LargePrint, ADocumentTallerThanThePageStartsNoJob) {
   std::vector<PsPage> pages = ReadPostScript(device.Output());
   ASSERT_EQ(1u, pages.size()) << "printout: " << device.PortFile();
   for (int32_t line = 4; line <= 10; ++line) EXPECT_TRUE(pages[0].Find("Line " + std::to_string(line))) << line;
-  Measure measure(device);
+  PrinterMeasure measure(device);
   for (const PsTextRun& run : pages[0].runs) EXPECT_LT(run.y, measure.printer.PrintableHeight()) << run.text;
 
   // A hundred lines do not fit: nothing is printed, no job started.

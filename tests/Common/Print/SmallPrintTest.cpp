@@ -8,6 +8,7 @@
 #include "DialogClicker.h"
 #include "PostScriptReader.h"
 #include "PrintDbFixture.h"
+#include "PrinterMeasure.h"
 #include "QX_File.h"
 #include "QX_Log.h"
 #include "ScratchFolder.h"
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <fstream>
 #include <map>
@@ -133,6 +135,32 @@ TEST_F(SmallPrintTest, EachReceiptLayoutPrintsItsDocumentBandAfterBand) {
       bandsSeen++;
     }
     EXPECT_GE(bandsSeen, 4);
+
+    // The totals' amounts end at the paper's right edge. The totals come
+    // last: an amount's runs, top to bottom, end with those of its entries.
+    PrinterMeasure measure(device);
+    QX_PrintRow& totals = *table.rows.GetAt(table.rows.Count() - 1);
+    std::map<std::string, std::vector<const QX_PrintText*>> entries;
+    for (int32_t c = 0; c < totals.cells.Count(); c++) {
+      if (totals.cells.GetAt(c)->texts.Count() == 0) continue;
+      const QX_PrintText* text = totals.cells.GetAt(c)->texts.GetAt(0).Get();
+      if (isdigit(static_cast<unsigned char>(text->text.c_str()[0]))) entries[text->text.c_str()].push_back(text);
+    }
+    int amounts = 0;
+    for (const auto& entry : entries) {
+      std::vector<const PsTextRun*> runs;
+      for (const PsTextRun& run : page.runs)
+        if (run.text == entry.first) runs.push_back(&run);
+      std::sort(runs.begin(), runs.end(), [](const PsTextRun* a, const PsTextRun* b) { return a->y < b->y; });
+      ASSERT_GE(runs.size(), entry.second.size()) << entry.first;
+      for (size_t i = 0; i < entry.second.size(); i++) {
+        const PsTextRun& run = *runs[runs.size() - entry.second.size() + i];
+        EXPECT_NEAR(width, run.x + measure.Width(entry.first.c_str(), *entry.second[i]->font), 1) << entry.first;
+        amounts++;
+      }
+    }
+    ASSERT_TRUE(measure.status.Ok()) << measure.status.Description().c_str();
+    EXPECT_GE(amounts, 2);
   }
 }
 

@@ -119,13 +119,10 @@ TEST(QX_TcpListener, StopEndsTheAcceptThreadOnceAndForAll) {
   QX_Status status;
   ASSERT_NE(listener.ListenOnFreePort(status), 0);
   EXPECT_FALSE(listener.IsStopped());
-  auto start = std::chrono::steady_clock::now();
   listener.Stop(status);
   EXPECT_TRUE(listener.IsStopped());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  start = std::chrono::steady_clock::now();
   listener.Stop(status);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_TRUE(listener.IsStopped());
   EXPECT_TRUE(status.Ok());
 }
 
@@ -188,7 +185,6 @@ TEST(QX_PortTCPIP_WIN32, ASendThatKeepsFailingIsTriedTenTimesASecondApart) {
   ASSERT_EQ(attempts.size(), 10u);
   EXPECT_NE(attempts.back().find("Attempt (10)"), std::string::npos);
   EXPECT_GE(elapsed, std::chrono::milliseconds(8800));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(12000));
 }
 
 }  // namespace

@@ -37,7 +37,12 @@ typedef std::map<std::string, std::string> Texts;
 // Each case writes trace files into the program folder and the program's
 // registry key.
 TEST(SyncSvrToHstInRegistry, PushCases) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("SyncSvrToHstPush.*", "AP_PUSH_PRIVATE")) << "see the cases' report above";
+  EXPECT_EQ(0ul, RunInPrivateProgram("SyncSvrToHstPush.*:-SyncSvrToHstPush.APushKilled*", "AP_PUSH_PRIVATE"))
+      << "see the cases' report above";
+}
+// The kill table starts a child process for every request of a push.
+TEST(SyncSvrToHstInRegistry, KillCases) {
+  EXPECT_EQ(0ul, RunInPrivateProgram("SyncSvrToHstPush.APushKilled*", "AP_PUSH_PRIVATE")) << "see the cases' report above";
 }
 
 class SyncSvrToHstPush : public ::testing::Test {

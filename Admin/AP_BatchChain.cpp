@@ -368,8 +368,8 @@ void AP_BatchChain::Continue(int32_t ended) {
 
 void AP_BatchChain::Complete(const char* text) {
   const QX_String shown =
-      mRefused > 0 ? QXU_Format("%s; %d records refused by QuickBooks (see MelvarAdmin.log)", text,
-                                static_cast<int>(mRefused))
+      mRefused > 0 ? QXU_Format("%s; %d %s refused by QuickBooks (see MelvarAdmin.log)", text,
+                                static_cast<int>(mRefused), mRefused == 1 ? "record" : "records")
                    : QX_String(text);
   if (mRefused > 0) QXU_Log("*** %s", shown.c_str());
   mProgress.Progress(shown.c_str(), 100, 100);

@@ -60,6 +60,8 @@ std::vector<StepSeen> gSeen;
 std::atomic<int> gRunning{0}, gMostRunning{0};
 std::atomic<bool> gHold{false};
 int gFailKind = 0, gFailUser = 0;
+// The records each push reports QuickBooks refused.
+int gRefused = 0;
 // A user whose record goes while its step 5 runs.
 int gGoneUser = 0;
 const char* const kFailure = "The stage could not reach QuickBooks.";
@@ -79,6 +81,7 @@ void FakeStage(QX_Status& status, const AP_SyncStep& step) {
   status.Progress("Fake stage at work", 1, 2);
   while (gHold) Sleep(5);
   if (step.kind == gFailKind && (gFailUser == 0 || gFailUser == step.userRecId)) status.SetDesc(kFailure);
+  if (step.kind == AP_SyncStep::kSvrToHst) step.refused = gRefused;
   if (step.kind == 5 && step.userRecId == gGoneUser) {
     QX_Status gone;
     QX_Ref<QX_Recordset> users = AP_App::GetApp()->OpenUserRecordset(gone);
@@ -212,22 +215,28 @@ TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatThe
     const char* text;  // the progress text at the end
     bool adminFlag;
     bool pullBox;
+    int refused;  // records the push reports refused
   };
   const Case cases[] = {
-      {"timed batch, two users", kBatch, false, 0, false, "5A 5B 6 1 2A 2B", "Batch Update Complete", false, false},
-      {"timed batch, no users", kBatch, true, 0, false, "6 1", "Batch Update Complete (no users)", false, false},
+      {"timed batch, two users", kBatch, false, 0, false, "5A 5B 6 1 2A 2B", "Batch Update Complete", false, false, 0},
+      {"timed batch, no users", kBatch, true, 0, false, "6 1", "Batch Update Complete (no users)", false, false, 0},
       {"round trip from the conduit", kConduit, false, 0, false, "5A 6 1 2A", "Roundtrip Update Complete", true,
-       false},
-      {"round trip failing in step 6", kConduit, false, 6, false, "5A 6", kFailure, true, false},
-      {"update", kUpdate, false, 0, false, "1 2A 5A 6", "Update Complete", false, false},
-      {"timed batch failing for the second user", kBatch, false, 5, true, "5A 5B", kFailure, false, false},
-      {"timed batch, pull failing", kBatch, false, 1, false, "5A 5B 6 1", kFailure, false, true},
+       false, 0},
+      {"round trip failing in step 6", kConduit, false, 6, false, "5A 6", kFailure, true, false, 0},
+      {"update", kUpdate, false, 0, false, "1 2A 5A 6", "Update Complete", false, false, 0},
+      {"timed batch whose push had records refused", kBatch, false, 0, false, "5A 5B 6 1 2A 2B",
+       "Batch Update Complete; 2 records refused by QuickBooks (see MelvarAdmin.log)", false, false, 2},
+      {"update whose push had a record refused", kUpdate, false, 0, false, "1 2A 5A 6",
+       "Update Complete; 1 record refused by QuickBooks (see MelvarAdmin.log)", false, false, 1},
+      {"timed batch failing for the second user", kBatch, false, 5, true, "5A 5B", kFailure, false, false, 0},
+      {"timed batch, pull failing", kBatch, false, 1, false, "5A 5B 6 1", kFailure, false, true, 0},
       {"timed batch, a user gone at the end of its step", kBatch, false, -1, true, "5A 5B",
-       "Fake stage at work", false, false},
+       "Fake stage at work", false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gSeen.clear();
+    gRefused = c.refused;
     gFailKind = c.failKind;
     gFailUser = c.failB ? mB : 0;
     gGoneUser = c.failKind == -1 ? mB : 0;

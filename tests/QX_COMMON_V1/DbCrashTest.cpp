@@ -11,6 +11,17 @@
 //   writes before it.
 // A power loss needs no second process: the files' durable images at every
 // write are taken during one run and laid down one at a time afterwards.
+// Its seam also holds every write of the database file to the journal's
+// rule, so each of the journal's four flushes is guarded by every row of
+// the power-loss table (each removed alone, every row fails):
+//
+// | flush                                     | first write it leaves unguarded |
+// |-------------------------------------------|---------------------------------|
+// | the journal's start, at its creation      | any write of a change           |
+// | a region's copy, before it is overwritten | an update in place              |
+// | a header about to be written              | every header write              |
+// | the cached dirty records' copies, saved   | a deferred record written over  |
+// |   together inside a cache-use scope       |   an old region at the flush    |
 //
 // To run the workload on another table layout (indexes of other kinds), add
 // a row to kWorkloads with a function that opens the table.

@@ -10,7 +10,6 @@
 #include "AdminDbValue.h"
 #include "AppSchemas.h"
 #include "DeviceRun.h"
-#include "PrivateProgram.h"
 #include "QX_File.h"
 #include "SocketServerFixture.h"
 #include "UserDbRecords.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-const char kFlag[] = "MELVAR_UPLOAD_REFUSAL_PRIVATE";
 const int32_t kUserConfig = 300, kQBCompany = 700, kClass = 1300;
 
 // Device tables lie in "Melvar.krv" of the current folder: the device's
@@ -51,10 +49,9 @@ void AddClass(const QX_Schema& schema, const QX_Path& db, int32_t recId, int32_t
   AddRecord(schema, db, kClass, {{{1301, recId}, {1304, flags}}, {{1309, name}, {1310, name}}, {{1311, true}}});
 }
 
-class UploadRefusal : public AP_SocketServerFixture {
+class UploadRefusalInPrivateProgram : public AP_SocketServerFixture {
  protected:
   void SetUp() override {
-    if (!InPrivateProgram(kFlag)) GTEST_SKIP() << "runs in a private program folder";
     AP_SocketServerFixture::SetUp();
     AP_TxnServer::SetWorkerChain(nullptr);
     EnsureAppSchemas();
@@ -69,7 +66,6 @@ class UploadRefusal : public AP_SocketServerFixture {
     Start();
   }
   void TearDown() override {
-    if (!InPrivateProgram(kFlag)) return;
     AP_SocketServerFixture::TearDown();
     mAdminDb.reset();
   }
@@ -84,11 +80,7 @@ class UploadRefusal : public AP_SocketServerFixture {
 
 }  // namespace
 
-TEST(UploadRefusalInRegistry, CasesRunInAPrivateProgramFolder) {
-  EXPECT_EQ(0ul, RunInPrivateProgram("UploadRefusal.*", kFlag)) << "see the cases' report above";
-}
-
-TEST_F(UploadRefusal, ANewRecordUnderAHeldRecIdIsToldAndWaitsOnTheDeviceUntilARefresh) {
+TEST_F(UploadRefusalInPrivateProgram, ANewRecordUnderAHeldRecIdIsToldAndWaitsOnTheDeviceUntilARefresh) {
   DeviceRun first = Sync();
   ASSERT_EQ(first.exitCode, 0) << first.status;
   // Since the download, the desktop took Class 13 from the company, and the

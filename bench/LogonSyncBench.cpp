@@ -29,6 +29,7 @@
 #include "AP_SyncRoundTrip.h"
 #include "BenchUserDb.h"
 #include "DeviceEnd.h"
+#include "LoopbackListener.h"
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
 #include "QX_Db.h"

@@ -28,6 +28,3 @@ class DeviceEnd {
   QX_PortTCPIP_WIN32* mPort;
   QX_TxnReaderWriter* mRw;
 };
-
-// A port on 127.0.0.1 that nothing listens on at the moment.
-int32_t FreeLoopbackPort();

@@ -4,6 +4,7 @@
 #include "AP_SocketServer.h"
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
+#include "LoopbackListener.h"
 #include "QX_File.h"
 #include "QX_Mem.h"
 #include "QX_ModuleInfo.h"

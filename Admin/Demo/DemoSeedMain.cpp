@@ -1,10 +1,12 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
-// filled from the company's. The company file must be the one open in
-// QuickBooks. The tool seeds the folder it runs from, as the program's own
-// merges read the administration database beside the running program: copy
-// it into the program folder first. Usage: MelvarDemoSeed <company file>.
+// filled from the company's; and, when missing, an upload of Rep1's device
+// with one new invoice, "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file
+// import. The company file must be the one open in QuickBooks. The tool
+// seeds the folder it runs from, as the program's own merges read the
+// administration database beside the running program: copy it into the
+// program folder first. Usage: MelvarDemoSeed <company file>.
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "DemoSeed.h"
@@ -35,6 +37,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     printf("Seeded the demo company and its users Rep1 and Anne in %s\n", folder.c_str());
+  }
+  // Rep1's upload with one new invoice, for importing by hand.
+  const QX_Path upload = folder + "DemoUpload\\PdaToUsrTfr.tfr";
+  if (!QXU_FileExists(upload)) {
+    QX_Status status;
+    DemoWriteUpload(status, folder, "Rep1", upload);
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
+    printf("Wrote Rep1's upload %s\n", upload.c_str());
   }
   return 0;
 }

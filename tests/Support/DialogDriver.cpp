@@ -38,7 +38,8 @@ void DialogDriver::Run() {
   }
   try {
     mSteps(*this);
-  } catch (const StepTimedOut&) {
+    WaitUntil([&] { return !IsWindow(mDialog); }, "the dialog to close after the steps");
+  } catch (const StepFailed&) {
     CloseDialog();
   }
 }
@@ -54,6 +55,11 @@ void DialogDriver::CloseDialog() {
     PostMessageA(mDialog, WM_COMMAND, MAKEWPARAM(mCloseId, BN_CLICKED), reinterpret_cast<LPARAM>(Item(mCloseId)));
     Sleep(200);
   }
+  if (!IsWindow(mDialog)) return;
+  // A dialog that refuses to close: a quit message ends its loop, so that
+  // the test fails instead of waiting for ever.
+  Fail("would not close");
+  PostThreadMessageA(GetWindowThreadProcessId(mDialog, nullptr), WM_QUIT, 0, 0);
 }
 
 std::string DialogDriver::Text(int id) const {
@@ -67,7 +73,15 @@ std::string DialogDriver::Text(int id) const {
 }
 
 void DialogDriver::Type(int id, const char* text) { TypeText(Item(id), text); }
-void DialogDriver::Click(int id) { ClickButton(Item(id)); }
+void DialogDriver::Click(int id) {
+  if (!Item(id)) {
+    Fail("no control " + std::to_string(id) + " to click");
+    throw StepFailed();
+  }
+  ClickButton(Item(id));
+}
+
+void DialogDriver::Command(int id) { PostMessageA(mDialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 void DialogDriver::SelectCombo(int id, int index) { SelectComboItem(Item(id), index); }
 
 void DialogDriver::Screenshot(const char* name) {
@@ -88,7 +102,7 @@ void DialogDriver::WaitUntil(const std::function<bool()>& done, const std::strin
   while (!done()) {
     if (mStop || GetTickCount64() >= deadline) {
       Fail("timed out waiting for " + what);
-      throw StepTimedOut();
+      throw StepFailed();
     }
     Sleep(10);
   }

@@ -2,9 +2,11 @@
 // would, while the test's own thread runs the dialog's loop: waits for the
 // dialog by its title, then runs the test's steps against it. The steps act
 // through the user-input calls, wait for what the dialog shows and take
-// screenshots. A step that times out ends the steps and fails the test;
-// the driver then keeps pressing the dialog's close button until the
-// dialog has gone, so that the test's thread leaves the dialog's loop.
+// screenshots. A step that times out ends the steps and fails the test, and
+// so does a dialog still open when the steps have ended; the driver then
+// keeps pressing the dialog's close button until the dialog has gone (in
+// the end it quits the dialog's loop), so that the test's thread leaves the
+// dialog's loop.
 #pragma once
 #include <windows.h>
 
@@ -37,6 +39,9 @@ class DialogDriver {
   std::string Text(int id) const;
   void Type(int id, const char* text);
   void Click(int id);
+  // A command no control of the dialog sends: IDCANCEL for Esc or the
+  // close box.
+  void Command(int id);
   void SelectCombo(int id, int index);
   void Screenshot(const char* name);
   // Waits until the control shows exactly the text.
@@ -49,7 +54,7 @@ class DialogDriver {
   HWND WaitForWindow(const std::string& title, int timeoutMs = 15000);
 
  private:
-  struct StepTimedOut {};
+  struct StepFailed {};
   void Run();
   void Fail(const std::string& what);
   // Presses the close button until the dialog has gone.

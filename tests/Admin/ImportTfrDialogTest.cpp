@@ -285,6 +285,33 @@ TEST_F(ImportTfrCaseInRegistry, ImportAppliesTheUploadForThePickedUser) {
   EXPECT_TRUE(log.Contains("*** ImportTfrFile succeeded."));
 }
 
+// A user database whose transfer state table is empty (its recordset is
+// before its first record, not past its last): the import succeeds and
+// leaves the table empty.
+TEST_F(ImportTfrCaseInRegistry, AnEmptyTransferStateStaysEmpty) {
+  {
+    QX_Status status;
+    QX_Ref<QX_Recordset> states;
+    RS_RsForTable(states, status, mUsrDb, UsrSchema.FindTable(kTfrState), -1);
+    if (status.Ok()) states->MoveFirst(status);
+    if (status.Ok()) states->Delete(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    ASSERT_TRUE(States().empty());
+  }
+  MessageBoxScript boxes({QXMB_RESULT_OK, QXMB_RESULT_OK});
+  LogCapture log;
+  RunDialog([&](DialogDriver& d) {
+    Choose(d, mUpload);
+    d.SelectCombo(IDC_IMPORT_USERS, 1);
+    Import(d, boxes);
+    d.WaitUntil([&] { return log.Contains("ImportTfrFile successful"); }, "the import's end");
+    d.Click(IDC_IMPORT_CLOSE);
+  });
+  EXPECT_TRUE(log.Contains("*** ImportTfrFile succeeded."));
+  EXPECT_EQ(std::vector<std::string>{"900001"}, Invoices());
+  EXPECT_TRUE(States().empty());
+}
+
 TEST(ImportTfrInRegistry, Cases) {
   EXPECT_EQ(0ul, RunInPrivateProgram("ImportTfrCaseInRegistry.*", kPrivateFlag)) << "see the cases' report above";
 }

@@ -28,7 +28,7 @@ AP_MainFrame::AP_MainFrame()
       mPageUser(&mTabCtrl, IDD_PAGE_USER),
       mPageConflicts(&mTabCtrl, IDD_PAGE_CONFLICTS),
       mPageSchedule(&mTabCtrl),
-      mPageServer(&mTabCtrl, IDD_PAGE_SERVER),
+      mPageServer(&mTabCtrl),
       mPageAbout(&mTabCtrl, IDD_PAGE_ABOUT) {
   // The caption by which a second start finds the running program.
   mWindowTitle = "Melvar Admin";

@@ -4,6 +4,7 @@
 // menu, and decides when the program may end.
 #pragma once
 #include "AP_PageSchedule.h"
+#include "AP_PageServer.h"
 #include "AP_PlaceholderPage.h"
 #include "QX_Frame.h"
 #include "QX_TabCtrl.h"
@@ -52,6 +53,6 @@ class AP_MainFrame : public QX_Frame {
   AP_PlaceholderPage mPageUser;
   AP_PlaceholderPage mPageConflicts;
   AP_PageSchedule mPageSchedule;
-  AP_PlaceholderPage mPageServer;
+  AP_PageServer mPageServer;
   AP_PlaceholderPage mPageAbout;
 };

@@ -30,6 +30,7 @@
 #include "BenchUserDb.h"
 #include "DeviceEnd.h"
 #include "FreePort.h"
+#include "LoopbackListener.h"
 #include "QS_CompanyStore.h"
 #include "QS_StoreGenerator.h"
 #include "QX_Db.h"

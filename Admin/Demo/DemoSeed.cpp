@@ -4,15 +4,19 @@
 #include "AP_ControlRec.h"
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
+#include "AP_DevSyncPdaToUsr.h"
 #include "AP_Schema.h"
 #include "AP_SvrToUsrTables.h"
 #include "AP_SyncHstToSvr.h"
 #include "AP_SyncSvrToUsr.h"
+#include "AP_SyncUsrToPda.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+
+#include <windows.h>
 
 namespace {
 
@@ -128,4 +132,72 @@ void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_
     rs->GetFieldById(712)->SetInt32(secondsPastHour);
     rs->Update(status);
   }
+}
+
+namespace {
+
+// The first record's id of a device table, 0 when it has none.
+int32_t FirstDeviceRecId(QX_Status& status, int32_t tableId, int32_t recIdField) {
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(tableId), -1);
+  if (!status.Ok()) return 0;
+  rs->MoveFirst(status);
+  return status.Ok() && !rs->Bof() && !rs->Eof() ? rs->GetFieldById(recIdField)->GetInt32() : 0;
+}
+
+// One invoice made on the device: its header and one line, both new.
+void AddDeviceInvoice(QX_Status& status) {
+  const int32_t kNew = 0x10, kHeader = 900000001, kLine = 900000002;
+  const int32_t customer = FirstDeviceRecId(status, 1900, 1901);
+  const int32_t item = FirstDeviceRecId(status, 2900, 2901);
+  QX_Ref<QX_Recordset> headers, lines;
+  RS_RsForTable(headers, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(8100), -1);
+  RS_RsForTable(lines, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(8300), -1);
+  if (!status.Ok()) return;
+  headers->AddNew(status);
+  headers->GetFieldById(8101)->SetInt32(kHeader);
+  headers->GetFieldById(8104)->SetInt32(kNew);
+  headers->GetFieldById(8110)->SetInt32(customer);
+  headers->GetFieldById(8119)->SetString("D1001");
+  headers->Update(status);
+  if (!status.Ok()) return;
+  lines->AddNew(status);
+  lines->GetFieldById(8301)->SetInt32(kLine);
+  lines->GetFieldById(8304)->SetInt32(kNew);
+  lines->GetFieldById(8307)->SetInt32(1);
+  lines->GetFieldById(8308)->SetInt32(1);
+  lines->GetFieldById(8309)->SetInt32(kHeader);
+  lines->GetFieldById(8311)->SetInt32(item);
+  lines->GetFieldById(8316)->SetString("Demo line");
+  lines->Update(status);
+}
+
+}  // namespace
+
+void DemoWriteUpload(QX_Status& status, const QX_Path& programFolder, const QX_String& userName,
+                     const QX_Path& uploadPath) {
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> users;
+  if (status.Ok()) RS_RsForTableFilterWhereExact(users, status, adminPath, SvrSchema.FindTable(300), 305, userName, -1);
+  if (!status.Ok()) return;
+  users->MoveFirst(status);
+  if (!status.Ok() || users->Bof() || users->Eof()) {
+    if (status.Ok()) status.SetDesc(QXU_Format("No user '%s' to write an upload for.", userName.c_str()));
+    return;
+  }
+  const QX_Path usrDbPath(users->GetFieldById(306)->GetString());
+  const QX_Path folder(uploadPath.GetDriveDir());
+  QXU_CreateDirectory(folder);
+  // A device keeps its database in its current folder.
+  const QX_String previous = QXU_GetCurrentDir();
+  if (!SetCurrentDirectoryA(folder.c_str())) {
+    status.SetDesc(QXU_Format("The folder '%s' cannot be used for the device database.", folder.c_str()));
+    return;
+  }
+  AP_SyncUsrToPda(UsrSchema, PdaSchema).Run(status, usrDbPath);
+  if (status.Ok()) AddDeviceInvoice(status);
+  if (status.Ok()) AP_DevSyncPdaToUsr(PdaSchema, uploadPath).SyncPdaToUsr(status);
+  QX_Status removed;
+  QXU_FileDelete(removed, QX_Path("Melvar.krv"));
+  SetCurrentDirectoryA(previous.c_str());
 }

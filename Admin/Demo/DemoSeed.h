@@ -24,6 +24,13 @@ void DemoAllowAllDocuments(QX_Status& status, const QX_Path& programFolder, int3
 // Fills the company's database from its QuickBooks company file, which must
 // be the one open in QuickBooks (the pull).
 void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId);
+// The upload the user's device would send after one new invoice: a device
+// database made from the user's database, the invoice (for the device's
+// first customer and item) added on the device, and the upload written as
+// the device writes it, to uploadPath. The device database is made in the
+// upload's folder and removed again.
+void DemoWriteUpload(QX_Status& status, const QX_Path& programFolder, const QX_String& userName,
+                     const QX_Path& uploadPath);
 // Fills the user's database from the company's (the company-to-user merge).
 // The merge reads the administration database beside the running program,
 // so programFolder must be the running program's folder.

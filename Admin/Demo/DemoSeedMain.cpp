@@ -1,12 +1,15 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
-// filled from the company's, all of the company's documents included. The
-// company file must be the one open in QuickBooks. The tool seeds the folder it runs from, as the program's own
-// merges read the administration database beside the running program: copy
-// it into the program folder first. With --update-in, the demo company's
-// hourly update moves to that many minutes from now (and the same minute of
-// every hour after), for the program to schedule when it next starts.
+// filled from the company's, all of the company's documents included; and,
+// when missing, an upload of Rep1's device with one new invoice,
+// "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import. The company
+// file must be the one open in QuickBooks. The tool seeds the folder it runs
+// from, as the program's own merges read the administration database beside
+// the running program: copy it into the program folder first. With
+// --update-in, the demo company's hourly update moves to that many minutes
+// from now (and the same minute of every hour after), for the program to
+// schedule when it next starts.
 // Usage: MelvarDemoSeed <company file> [--update-in MINUTES].
 #include "AP_Path.h"
 #include "AP_Schema.h"
@@ -48,6 +51,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     printf("Seeded the demo company and its users Rep1 and Anne in %s\n", folder.c_str());
+  }
+  // Rep1's upload with one new invoice, for importing by hand.
+  const QX_Path upload = folder + "DemoUpload\\PdaToUsrTfr.tfr";
+  if (!QXU_FileExists(upload)) {
+    QX_Status status;
+    DemoWriteUpload(status, folder, "Rep1", upload);
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
+    printf("Wrote Rep1's upload %s\n", upload.c_str());
   }
   if (argc == 4) {
     const QX_DateTime due = QXU_TimeNow() + static_cast<int32_t>(updateIn * 60);

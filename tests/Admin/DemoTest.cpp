@@ -65,6 +65,14 @@ int32_t RowCount(const std::string& db, int32_t tableId, QX_Schema& schema) {
   return count;
 }
 
+// The text a control of the program's window shows; the system copies it
+// across the processes.
+std::string ControlText(HWND window, int id) {
+  char text[4096] = "";
+  SendMessageA(FindControl(window, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   static const bool built = (AP_SchemaInit(), true);
   (void)built;
@@ -111,6 +119,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
       EXPECT_GT(RowCount(folder + user, table, UsrSchema), 0) << user << " " << table;
   }
+}
+
+  EXPECT_TRUE(QXU_FileExists(QX_Path((folder + "DemoUpload\\PdaToUsrTfr.tfr").c_str()))) << "Rep1's upload to import";
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start(folder));
@@ -120,12 +131,24 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   ASSERT_NE(nullptr, tabs);
   const std::vector<std::string> titles = TabTitles(tabs);
   ASSERT_EQ(6u, titles.size());
+  std::string port, history;
+  LRESULT autoStart = BST_UNCHECKED;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
     EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == i; }, 5000)) << titles[i];
     Sleep(300);
+    if (titles[i] == "Server") {
+      // The page's timer fills the history.
+      PumpUntil([&] { return (history = ControlText(window, IDC_SERVER_HISTORY)).find("AutoStarted") != std::string::npos; },
+                5000);
+      port = ControlText(window, IDC_SERVER_PORT);
+      autoStart = SendMessageA(FindControl(window, IDC_SERVER_AUTO_START), BM_GETCHECK, 0, 0);
+    }
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
   }
+  EXPECT_EQ("8327", port);
+  EXPECT_EQ(BST_CHECKED, autoStart);
+  EXPECT_NE(std::string::npos, history.find("  AutoStarted server on app startup.")) << history;
   EXPECT_EQ(0u, program.CloseAnsweringNo(window));
 
   QX_Status status;

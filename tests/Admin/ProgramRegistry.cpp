@@ -12,7 +12,8 @@ namespace {
 const char* const kAbsent = "<absent>";
 const char* const kNames[] = {"AdminDb",          "AdminExe",         "AdminWindowState",      "Previous Window State",
                               "DbLock",           "DbLockProcess",    "Server_HostLocalAddr",  "Server_HostRemoteAddr",
-                              "Server_HostPort",  "Server_AutoStart", "AdminFlag"};
+                              "Server_HostPort",  "Server_AutoStart", "AdminFlag",
+                              "LastPingServer",   "LastPingPort"};
 
 }  // namespace
 

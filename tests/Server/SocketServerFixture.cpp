@@ -5,6 +5,7 @@
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
 #include "FreePort.h"
+#include "LoopbackListener.h"
 #include "QX_File.h"
 #include "QX_Mem.h"
 #include "QX_ModuleInfo.h"

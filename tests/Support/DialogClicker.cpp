@@ -1,26 +1,8 @@
 #include "DialogClicker.h"
 
+#include "WindowSearch.h"
+
 #include <windows.h>
-
-namespace {
-struct Search {
-  DWORD process;
-  const std::string* title;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
-  Search* search = reinterpret_cast<Search*>(param);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != search->process || !IsWindowVisible(window)) return TRUE;
-  char title[256] = "";
-  GetWindowTextA(window, title, sizeof title);
-  if (*search->title != title) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-}  // namespace
 
 DialogClicker::DialogClicker(const std::string& title, int buttonId, std::vector<Fill> fills, int timeoutMs)
     : mProcessId(GetCurrentProcessId()), mTitle(title), mButtonId(buttonId), mFills(std::move(fills)),
@@ -41,16 +23,8 @@ bool DialogClicker::Pressed() {
 }
 
 void DialogClicker::Run() {
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(mTimeoutMs);
-  Search search = {mProcessId, &mTitle, nullptr};
-  while (!mStop && GetTickCount64() < deadline) {
-    search.found = nullptr;
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) break;
-    Sleep(20);
-  }
-  if (!search.found) return;
-  const HWND dialog = search.found;
+  const HWND dialog = WaitForTopWindow(mProcessId, mTitle, mTimeoutMs, mStop);
+  if (!dialog) return;
   DWORD_PTR ignored = 0;
   for (const Fill& fill : mFills)
     SendMessageTimeoutA(GetDlgItem(dialog, fill.controlId), WM_SETTEXT, 0,

@@ -40,6 +40,22 @@ SOCKET LoopbackListener::WaitForConnection(int timeout_ms) {
   return socket;
 }
 
+int32_t FreeLoopbackPort() {
+  QX_Status status;
+  QX_PortTCPIP_WIN32::Startup(status);
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = inet_addr("127.0.0.1");
+  int length = sizeof(address);
+  int32_t port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  QX_PortTCPIP_WIN32::CloseSocket(probe);
+  return port;
+}
+
 SOCKET ConnectToLoopback(int32_t port) {
   SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
   if (client == INVALID_SOCKET) return client;

@@ -28,6 +28,9 @@ class LoopbackListener : public QX_TcpListener {
   std::deque<SOCKET> mAccepted;
 };
 
+// A port on 127.0.0.1 that nothing listens on at the moment (Windows
+// Sockets started for the caller); 0 when none could be had.
+int32_t FreeLoopbackPort();
 // A blocking client socket connected to 127.0.0.1:port, or INVALID_SOCKET.
 SOCKET ConnectToLoopback(int32_t port);
 // Closes the socket with a reset instead of an orderly shutdown, as a peer

@@ -13,6 +13,9 @@ echo $n >"$FAKE_COUNT"
 read -r -a plan <<<"$FAKE_PLAN"
 case ${plan[$((n - 1))]:-pass} in
   silent) exit 1 ;;
+  # Leaves a process behind that keeps the output it inherited, as a Wine
+  # service does, until the hold file goes.
+  linger) (while [ -e "$FAKE_HOLD" ]; do sleep 0.1; done) & echo "[  PASSED  ] 1 test."; exit 0 ;;
   fail) echo "[  FAILED  ] Case"; exit 1 ;;
   *) echo "[  PASSED  ] 1 test."; exit 0 ;;
 esac
@@ -42,6 +45,15 @@ silent pass|0|2|yes
 silent silent|1|2|yes
 silent fail|1|2|yes
 CASES
+# The launcher's own output closes when the program ends, though a process
+# the program started lives on (the bound is only a hang guard).
+rm -f "$work/count"
+touch "$work/hold"
+rc=0
+FAKE_PLAN=linger FAKE_COUNT="$work/count" FAKE_HOLD="$work/hold" MELVAR_WINE="$work/fake-wine" \
+  timeout 120 bash -c '"$0" prog.exe 2>&1 | cat >/dev/null' "$launcher" 2>&1 || rc=$?
+rm -f "$work/hold"
+[ $rc -eq 0 ] || { echo "a process the program left running held the launcher's output open"; failures=$((failures + 1)); }
 grep -qF "[  FAILED  ] Case" "$work/out" || { echo "the last program's output did not come through"; failures=$((failures + 1)); }
 [ $failures -eq 0 ] && echo "launcher: all plans behaved"
 exit $((failures > 0))

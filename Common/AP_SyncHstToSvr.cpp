@@ -101,6 +101,13 @@ QX_String TextOf(QX_Record& record, const QX_SchemaField* field) {
   return text;
 }
 
+// Every field of the record as text, in the table's order.
+std::vector<QX_String> FieldTexts(QX_SchemaTable* table, QX_Record& record) {
+  std::vector<QX_String> texts;
+  for (QX_SchemaFieldIter it = table->FieldIter(); !it.Eof(); it.Next()) texts.push_back(TextOf(record, it.Current()));
+  return texts;
+}
+
 int32_t Int32Of(QX_Record& record, const QX_SchemaField* field) {
   const QX_FieldValue* value = field ? record.FieldBySchemaField(field) : nullptr;
   return value ? value->GetInt32() : 0;
@@ -542,9 +549,12 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
     } else {
       const bool found = rs->FindRecId(status, rows[0].recId);
       if (!status.Ok() || !found) return;
+      // The company record carries no edit sequence to tell a change by:
+      // it is written again only when a field's value changed.
+      const std::vector<QX_String> before = FieldTexts(table, *rs->GetRecord());
       CopyHstToSvr(status, table, *hst[0], *rs->GetRecord(), false);
       if (status.Ok()) ResolveRefs(status, table, *rs->GetRecord(), false);
-      if (status.Ok()) rs->Update(status);
+      if (status.Ok() && FieldTexts(table, *rs->GetRecord()) != before) rs->Update(status);
     }
     return;
   }

@@ -119,8 +119,6 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
       EXPECT_GT(RowCount(folder + user, table, UsrSchema), 0) << user << " " << table;
   }
-}
-
   EXPECT_TRUE(QXU_FileExists(QX_Path((folder + "DemoUpload\\PdaToUsrTfr.tfr").c_str()))) << "Rep1's upload to import";
 
   ProgramProcess program;

@@ -78,7 +78,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   (void)built;
   ProgramRegistry registry;
   registry.RemoveAll();
-  registry.ServeOnFreePort();
+  // The demo itself serves on 8327 (scripts/run); the test takes a free port
+  // so that nothing else on the machine decides whether it passes.
+  const int32_t servedPort = registry.ServeOnFreePort();
   const std::string folder = ProgramProcess::MakeProgramFolder(MELVAR_ADMIN_EXE, "MelvarDemo");
   const std::string company = folder + "Demo Company.QBW";
   // As scripts/run does: the documents lie in the weeks before today, where
@@ -144,7 +146,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     }
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
   }
-  EXPECT_EQ("8327", port);
+  EXPECT_EQ(std::to_string(servedPort), port);
   EXPECT_EQ(BST_CHECKED, autoStart);
   EXPECT_NE(std::string::npos, history.find("  AutoStarted server on app startup.")) << history;
   EXPECT_EQ(0u, program.CloseAnsweringNo(window));

@@ -183,6 +183,7 @@ void QX_Db::ReadStructure(QX_Status& status) {
   if (!mFile.IsOpen()) return FailNotOpen(status);
   mFileLength = mFile.Size();
   mRecordCache.Clear();
+  mRecordCache.SetFileLength(mFileLength);
   mReadWindow.Drop();
   mDbHeader = QX_NEW QX_DbHeaderSlot(0);
   QX_DbHeaderSlot* header = mDbHeader.Get();
@@ -548,7 +549,10 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   // A run of slots written one after another (a load's new records) reaches
   // the system in a few writes; the change's end flushes and checks them.
   mFile.WriteAt(status, offset, data, length);
-  if (status.Ok() && offset + length > mFileLength) mFileLength = offset + length;
+  if (status.Ok() && offset + length > mFileLength) {
+    mFileLength = offset + length;
+    mRecordCache.SetFileLength(mFileLength);
+  }
 }
 
 void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush) {

@@ -20,10 +20,10 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, 
 
 void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
   const QX_DbRecordSlot& slot = *kept.Get();
-  if (Charge(slot) > kByteLimit / 4 || mSlots.Find(slot.mSlotId)) return;
+  if (Charge(slot) > mByteLimit / 4 || mSlots.Find(slot.mSlotId)) return;
   QX_Ref<QX_DbRecordSlot> copy = as_is ? kept : Clone(slot);
   if (!copy.IsSet()) return;
-  while (mBytes + Charge(slot) > kByteLimit && !mOrder.empty()) {
+  while (mBytes + Charge(slot) > mByteLimit && !mOrder.empty()) {
     Forget(mOrder.front());
     mOrder.pop_front();
   }
@@ -39,6 +39,11 @@ void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
       if (mSlots.Find(id)) live.push_back(id);
     mOrder.swap(live);
   }
+}
+
+void QX_DbRecordCache::SetFileLength(int64_t length) {
+  const int64_t wanted = length < kBudgetBytes / 2 ? 2 * length : kBudgetBytes;
+  mByteLimit = wanted > kFloorBytes ? wanted : kFloorBytes;
 }
 
 void QX_DbRecordCache::Forget(int32_t slot_id) {

@@ -1,7 +1,9 @@
 // The record slots (records and index rows) one open file read or wrote, as
 // the file holds them, by slot id, within a bound on their bytes: scans and
 // look-ups that come back to a record in the same open take it from memory
-// instead of the file. Every change of a record through the engine drops
+// instead of the file. The bound follows the file's size (a file that fits
+// is read from disk once per open, however often it is scanned), between a
+// floor and a budget per open file. Every change of a record through the engine drops
 // it until the change is written, and a new reading of the structure (a
 // rolled-back change, another process's change) drops them all. The file's
 // lock guards it.
@@ -16,11 +18,14 @@
 class QX_DbRecordCache {
  public:
   // Bytes of record bodies kept, plus a fixed charge per record for the
-  // objects that hold them.
-  static const int64_t kByteLimit = 24 << 20;
+  // objects that hold them: twice the file's size (records of about its
+  // mean size and their charge), no less than the floor and no more than
+  // the budget.
+  static const int64_t kFloorBytes = 24 << 20;
+  static const int64_t kBudgetBytes = 256 << 20;
   static const int64_t kPerRecord = 128;
 
-  QX_DbRecordCache() : mBytes(0) {}
+  QX_DbRecordCache() : mBytes(0), mByteLimit(kFloorBytes) {}
   QX_DbRecordCache(const QX_DbRecordCache&) = delete;
   QX_DbRecordCache& operator=(const QX_DbRecordCache&) = delete;
 
@@ -32,7 +37,11 @@ class QX_DbRecordCache {
   void Keep(const QX_Ref<QX_DbRecordSlot>& slot, bool as_is);
   void Forget(int32_t slot_id);
   void Clear();
+  // The file's length as it was read or has grown to: sets the bound, which
+  // a smaller file lowers at the next slot kept.
+  void SetFileLength(int64_t length);
   int64_t Bytes() const { return mBytes; }
+  int64_t ByteLimit() const { return mByteLimit; }
 
   static QX_Ref<QX_DbRecordSlot> Clone(const QX_DbRecordSlot& slot);
 
@@ -45,4 +54,5 @@ class QX_DbRecordCache {
   // name ids forgotten since.
   std::deque<int32_t> mOrder;
   int64_t mBytes;
+  int64_t mByteLimit;
 };

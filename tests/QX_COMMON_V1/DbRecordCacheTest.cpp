@@ -90,18 +90,41 @@ TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
 }
 
 // Past its bound the cache lets go of the slots kept longest ago, and a
-// slot of more than a quarter of the bound is never kept.
+// slot of more than a quarter of the bound is never kept. The bound follows
+// the file's size between the floor and the budget; a file that shrinks
+// lowers it at the next slot kept.
 TEST(QX_DbRecordCache, BeyondItsBoundTheOldestGoFirst) {
-  QX_DbRecordCache cache;
+  const int64_t kMB = 1 << 20;
+  const struct {
+    int64_t file_length;
+    int64_t bound;
+  } cases[] = {
+      {-1, 24 * kMB},           {0, 24 * kMB},           {12 * kMB, 24 * kMB},
+      {12 * kMB + 1, 24 * kMB + 2}, {30 * kMB, 60 * kMB}, {128 * kMB, 256 * kMB},
+      {200 * kMB, 256 * kMB},   {int64_t(5) << 30, 256 * kMB},
+  };
+  for (const auto& c : cases) {
+    QX_DbRecordCache cache;
+    cache.SetFileLength(c.file_length);
+    EXPECT_EQ(cache.ByteLimit(), c.bound) << c.file_length;
+  }
   const int32_t size = 1 << 20;
   const int64_t charge = size + QX_DbRecordCache::kPerRecord;
-  const int32_t count = 40;
-  for (int32_t id = 0; id < count; id++) cache.Keep(MakeSlot(id * 37, 9, size), true);
-  const int32_t held = static_cast<int32_t>(QX_DbRecordCache::kByteLimit / charge);
-  EXPECT_EQ(cache.Bytes(), held * charge);
-  for (int32_t id = 0; id < count; id++)
-    EXPECT_EQ(cache.Find(id * 37, 9, true).IsSet(), id >= count - held) << id;
-  cache.Keep(MakeSlot(5, 9, static_cast<int32_t>(QX_DbRecordCache::kByteLimit / 4)), true);
-  EXPECT_FALSE(cache.Find(5, 9, true).IsSet());
-  EXPECT_TRUE(cache.Find((count - 1) * 37, 9, true).IsSet());
+  for (int64_t file_length : {int64_t(0), 30 * kMB}) {
+    QX_DbRecordCache cache;
+    cache.SetFileLength(file_length);
+    const int32_t count = 100;
+    for (int32_t id = 0; id < count; id++) cache.Keep(MakeSlot(id * 37, 9, size), true);
+    const int32_t held = static_cast<int32_t>(cache.ByteLimit() / charge);
+    EXPECT_EQ(cache.Bytes(), held * charge) << file_length;
+    for (int32_t id = 0; id < count; id++)
+      EXPECT_EQ(cache.Find(id * 37, 9, true).IsSet(), id >= count - held) << id;
+    cache.Keep(MakeSlot(5, 9, static_cast<int32_t>(cache.ByteLimit() / 4)), true);
+    EXPECT_FALSE(cache.Find(5, 9, true).IsSet());
+    EXPECT_TRUE(cache.Find((count - 1) * 37, 9, true).IsSet());
+    cache.SetFileLength(0);
+    cache.Keep(MakeSlot(7, 9, size), true);
+    EXPECT_LE(cache.Bytes(), int64_t{QX_DbRecordCache::kFloorBytes});
+    EXPECT_TRUE(cache.Find(7, 9, true).IsSet());
+  }
 }

@@ -280,6 +280,73 @@ void CheckAgainstModel(const QX_Path& path, QX_DbTable* table, const Model& mode
                   ModelOrder(subset, kCustGroup), "group selection");
 }
 
+// The file's bytes (length, FNV-1a 64-bit digest) as they stand.
+std::pair<long, uint64_t> FileDigest(const QX_Path& path) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return {-1, 0};
+  uint64_t digest = 14695981039346656037ull;
+  long length = 0;
+  for (int c; (c = fgetc(file)) != EOF; length++) digest = (digest ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  fclose(file);
+  return {length, digest};
+}
+
+// A fixed script of inserts, removals and key changes over a table with an
+// index of every kind, each batch in one scope: the file after each scope
+// ends must hold exactly the bytes the engine wrote when the rows were kept
+// as one sorted array throughout (digests recorded from that engine). A
+// different in-memory form of the rows must write the same files.
+TEST(QX_DbIndexRows, FilesAfterEachScopeAreTheGoldenBytes) {
+  const std::pair<long, uint64_t> golden[] = {
+      {15780, 0x657d1e6ff9e15666ull}, {28260, 0xe4dbf87ab5a97ad0ull}, {48820, 0x93c0a1a5e45fbbe4ull},
+      {51940, 0x38820cb120800284ull}, {56760, 0xe141b68ce7cb9449ull}, {60240, 0x4a53d40943d42cbeull},
+  };
+  const QX_Path path = ScratchDbPath("golden.krv");
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::mt19937 random(6702);
+  std::vector<uint32_t> live;
+  int32_t next_rec_id = 1;
+  auto fill = [&](QX_Record* record) {
+    record->FieldById(kCustName, true)->SetString(
+        QXU_Format("%c%c%c %d", 'a' + static_cast<int>(random() % 26), 'a' + static_cast<int>(random() % 5),
+                   'a' + static_cast<int>(random() % 3), static_cast<int>(random() % 1000)));
+    record->FieldById(kCustBalance, true)->SetDouble(static_cast<double>(random() % 500));
+    record->FieldById(kCustGroup, true)->SetInt32(static_cast<int32_t>(random() % 7) - 3);
+    static const char* const kCities[] = {"Leeds", "York", "Hull", "Bath", "Ely", ""};
+    record->FieldById(kCustCity, true)->SetString(kCities[random() % 6]);
+  };
+  for (size_t batch = 0; batch < sizeof golden / sizeof golden[0]; batch++) {
+    {
+      QX_DbCacheUse scope(2);
+      for (int step = 0; step < 150; step++) {
+        const unsigned action = random() % 10;
+        QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+        if (live.size() < 50 || action < 6) {
+          record->FieldById(kCustRecId, true)->SetInt32(next_rec_id++);
+          fill(record.Get());
+          table->Insert(status, record.Get());
+          live.push_back(QX_DbTable::GetUniqueId(record.Get()));
+        } else if (action < 8) {
+          table->RecordRead(status, live[random() % live.size()], record.Get());
+          if (status.Ok()) fill(record.Get());
+          if (status.Ok()) table->Update(status, record.Get());
+        } else {
+          const size_t at = random() % live.size();
+          table->RecordRead(status, live[at], record.Get());
+          if (status.Ok()) table->Delete(status, record.Get());
+          live.erase(live.begin() + static_cast<long>(at));
+        }
+        ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      }
+    }
+    const std::pair<long, uint64_t> digest = FileDigest(path);
+    EXPECT_EQ(digest, golden[batch]) << "after scope " << batch << ": {" << digest.first << ", 0x" << std::hex
+                                     << digest.second << "ull}";
+  }
+}
+
 TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
   const QX_Path path = ScratchDbPath("model.krv");
   QX_Status status;

@@ -38,6 +38,7 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mState(SPS_IDLE),
       mReadExpected(0),
       mReadReceived(0),
+      mStagedBytes(0),
       mSequence(0),
       mCompress(compress),
       mCompressThisPacket(true),
@@ -55,6 +56,7 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mLastActivityTick(QXU_TickCount()) {
   mReadBlock.Init(mBlockSize);
   mWriteBlock.Init(mBlockSize);
+  mStagedBlock.Init(mBlockSize);
 }
 
 void QX_PktRwSpp::SetReceiveLimits(int32_t max_packet_length, uint64_t disk_reserve_bytes) {
@@ -68,7 +70,8 @@ void QX_PktRwSpp::Open(QX_Status& status) {
   if (mIsPktBufOwner) SetPktBuf(nullptr, false);
   if (!status.Ok()) return;
   int32_t block_bytes = mBlockSize + SPP_HEADER_SIZE;
-  if (!mReadBlock.IsAllocated() || !mWriteBlock.IsAllocated() || !mCarry.Reserve(block_bytes, false) ||
+  if (!mReadBlock.IsAllocated() || !mWriteBlock.IsAllocated() || !mStagedBlock.IsAllocated() ||
+      !mCarry.Reserve(block_bytes, false) ||
       !mScratch.Reserve(static_cast<int32_t>(compressBound(static_cast<uLong>(block_bytes))), false)) {
     status.SetDesc(QXU_Format("Out of memory for blocks of %ld bytes.", static_cast<long>(mBlockSize)));
     return;
@@ -426,10 +429,12 @@ void QX_PktRwSpp::Write(QX_Status& status, QX_PktBuf* pkt_buf, bool become_pkt_o
   mCompressThisPacket = true;
   mDataWriteLength = length;
   mDataWriteOffset = 0;
+  mStagedBytes = 0;
   mState = SPS_SENDING_DATA;
   mWriteComplete = false;
   mAnswerOwed = false;
   SendBlock(status, SPP_BLOCK_DATA_INIT, 0, mDataWriteLength);
+  StageNextDataBlock(status);
 }
 
 void QX_PktRwSpp::OnAckWhileSending(QX_Status& status) {
@@ -459,23 +464,35 @@ void QX_PktRwSpp::SendBlock(QX_Status& status, uint8_t type, uint8_t sequence, i
 
 void QX_PktRwSpp::WriteDataBlock(QX_Status& status) {
   QX_ASSERT(mDataWriteOffset < mDataWriteLength);
-  mWriteBlock.Clear();
-  mWriteBlock.SetType(SPP_BLOCK_DATA);
+  if (mStagedBytes == 0) StageNextDataBlock(status);
+  if (!status.Ok()) return;
+  mWriteBlock.Swap(mStagedBlock);
+  mDataWriteOffset += mStagedBytes;
+  mStagedBytes = 0;
   mWriteBlock.SetSequence(mSequence++);
-  int32_t n = mPktBuf->Read(status, mDataWriteOffset, mWriteBlock.Data(), mWriteBlock.FreeSpace());
-  if (!status.Ok()) return;
-  if (n <= 0) {
-    QX_ASSERT(false);
-    status.SetDesc("mPktBuf->Read() returned no bytes in QX_PktRwSpp::WriteDataBlock().");
-    return;
-  }
-  mDataWriteOffset += n;
-  mWriteBlock.AddData(n);
-  CompressBlockData(status, mWriteBlock);
-  if (!status.Ok()) return;
   mWriteBlock.CrcSet();
   WriteBlock(status);
   if (status.Ok()) status.Progress(nullptr, mDataWriteOffset, mDataWriteLength);
+  StageNextDataBlock(status);
+}
+
+// Called right after a block went out, so the peer's part of the round trip
+// runs while this side reads and compresses. The last block sent stays as it
+// is for a resend.
+void QX_PktRwSpp::StageNextDataBlock(QX_Status& status) {
+  if (!status.Ok() || mStagedBytes > 0 || mDataWriteOffset >= mDataWriteLength) return;
+  mStagedBlock.Clear();
+  mStagedBlock.SetType(SPP_BLOCK_DATA);
+  int32_t n = mPktBuf->Read(status, mDataWriteOffset, mStagedBlock.Data(), mStagedBlock.FreeSpace());
+  if (!status.Ok()) return;
+  if (n <= 0) {
+    QX_ASSERT(false);
+    status.SetDesc("mPktBuf->Read() returned no bytes in QX_PktRwSpp::StageNextDataBlock().");
+    return;
+  }
+  mStagedBlock.AddData(n);
+  CompressBlockData(status, mStagedBlock);
+  if (status.Ok()) mStagedBytes = n;
 }
 
 void QX_PktRwSpp::WriteBlock(QX_Status& status) {

@@ -65,6 +65,7 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
 
   void SendBlock(QX_Status& status, uint8_t type, uint8_t sequence, int32_t count = 0);
   void WriteDataBlock(QX_Status& status);
+  void StageNextDataBlock(QX_Status& status);
   void WriteBlock(QX_Status& status);
   void ResendLastBlock(QX_Status& status);
   void CompressBlockData(QX_Status& status, QX_SppBlock& block);
@@ -80,6 +81,12 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   int32_t mReadExpected;
   int32_t mReadReceived;
   QX_SppBlock mWriteBlock;
+  // The packet's next data block, read and compressed while the peer
+  // acknowledges the one sent: compression overlaps the round trip, and the
+  // wire stays stop-and-wait. mStagedBytes: the packet bytes it holds (0:
+  // none staged).
+  QX_SppBlock mStagedBlock;
+  int32_t mStagedBytes;
   uint8_t mSequence;
   bool mCompress;
   bool mCompressThisPacket;

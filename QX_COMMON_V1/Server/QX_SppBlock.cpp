@@ -1,5 +1,7 @@
 #include "QX_SppBlock.h"
 
+#include <utility>
+
 #include "QX_Assert.h"
 #include "QX_Crc.h"
 #include "QX_Mem.h"
@@ -32,6 +34,13 @@ bool QX_SppBlock::Init(int32_t block_size) {
   mBufferSize = block_size + SPP_HEADER_SIZE;
   Clear();
   return true;
+}
+
+void QX_SppBlock::Swap(QX_SppBlock& other) {
+  std::swap(mBuffer, other.mBuffer);
+  std::swap(mBufferSize, other.mBufferSize);
+  std::swap(mBytesInBuffer, other.mBytesInBuffer);
+  std::swap(mFormatIsHost, other.mFormatIsHost);
 }
 
 void QX_SppBlock::Clear() {

@@ -45,6 +45,8 @@ class QX_SppBlock {
   bool Init(int32_t block_size);
   bool IsAllocated() const { return mBuffer != nullptr; }
   void Clear();
+  // Trades buffers and contents with another block.
+  void Swap(QX_SppBlock& other);
 
   void SetType(uint8_t type);
   void SetSequence(uint8_t sequence);

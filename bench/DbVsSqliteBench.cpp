@@ -3,14 +3,17 @@
 // ListID, full name, and a text prefix of the full name), measured in the
 // same run. The engine flushes the file and its journal to disk at the end
 // of every change, as SQLite does with synchronous=FULL in rollback-journal
-// mode; SQLite runs once with FULL and once with NORMAL. Reads run inside a
+// mode; SQLite runs with FULL, with FULL and a page cache that holds the
+// whole file (the fair comparison: a user would give SQLite that cache, as
+// the engine's record cache holds a file up to its budget), and with
+// NORMAL. Reads run inside a
 // cache-use scope on the engine's side and a read transaction on SQLite's,
 // as the application reads in bulk.
 //
 // Then the application's own customer and invoice-line tables of the
 // company database, opened through their table-create functions with every
 // index they carry, beside SQLite tables with a column per field and an
-// index per stored index, at 10,000, 50,000 and 100,000 records, each table
+// index per stored index, at 10,000, 50,000, 100,000 and 200,000 records, each table
 // and count in a process of its own (so that its peak working set is its
 // own, and the memory an earlier run freed does not lay out the next one's);
 // and the peak working set of the whole run.
@@ -53,6 +56,9 @@ namespace {
 const int32_t kSample = 5000;
 // Inserts that are each a change of their own: each waits for the disk.
 const int32_t kSingly = 100;
+// SQLite's page cache in KiB for the runs whose cache holds the whole file
+// (cache_size only bounds it: SQLite takes what the file needs).
+const int kWholeFileCacheKib = 1 << 20;
 
 enum { kCustomer = 100, kRecId = 101, kListId = 102, kFullName = 103, kName = 104, kPrefix = 105 };
 
@@ -293,12 +299,16 @@ class LiteBase {
 
 class Lite : public LiteBase {
  public:
-  Lite(const std::string& path, const char* synchronous) : mPath(path), mSynchronous(synchronous) { Open(); }
+  Lite(const std::string& path, const char* synchronous, int cache_kib = 0)
+      : mPath(path), mSynchronous(synchronous), mCacheKib(cache_kib) {
+    Open();
+  }
   ~Lite() { Close(); }
 
   void Open() {
     Require(sqlite3_open(mPath.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
     Exec((std::string("PRAGMA synchronous=") + mSynchronous).c_str());
+    if (mCacheKib) Exec(("PRAGMA cache_size=-" + std::to_string(mCacheKib)).c_str());
     // Text keys compare without regard to case, as the engine's do; the
     // prefix look-up is a LIKE that the full-name index serves.
     Exec("CREATE TABLE IF NOT EXISTS Customer (RecId INTEGER, ListID TEXT, FullName TEXT COLLATE NOCASE, Name TEXT)");
@@ -371,6 +381,7 @@ class Lite : public LiteBase {
 
   std::string mPath;
   const char* mSynchronous;
+  int mCacheKib;
   sqlite3_stmt* mInsert = nullptr;
   sqlite3_stmt* mRead = nullptr;
   sqlite3_stmt* mUpdate = nullptr;
@@ -576,8 +587,8 @@ class AppEngine : public EngineTable {
 // from their source's index.
 class AppLite : public LiteBase {
  public:
-  AppLite(const AppTable& spec, const std::string& path, QX_DbTable* engine_table)
-      : mSpec(spec), mPath(path), mEngineTable(engine_table) {
+  AppLite(const AppTable& spec, const std::string& path, QX_DbTable* engine_table, int cache_kib = 0)
+      : mSpec(spec), mPath(path), mEngineTable(engine_table), mCacheKib(cache_kib) {
     Open();
   }
   ~AppLite() { Close(); }
@@ -585,6 +596,7 @@ class AppLite : public LiteBase {
   void Open() {
     Require(sqlite3_open(mPath.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
     Exec("PRAGMA synchronous=FULL");
+    if (mCacheKib) Exec(("PRAGMA cache_size=-" + std::to_string(mCacheKib)).c_str());
     QX_SchemaTable* schema_table = SvrSchema.FindTable(mSpec.table_id);
     std::string columns;
     for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
@@ -658,6 +670,7 @@ class AppLite : public LiteBase {
   const AppTable& mSpec;
   std::string mPath;
   QX_DbTable* mEngineTable;
+  int mCacheKib;
   std::map<std::string, sqlite3_stmt*> mInserts;
   sqlite3_stmt* mByRecId = nullptr;
   sqlite3_stmt* mByText = nullptr;
@@ -726,8 +739,9 @@ double WorkingSetMb() {
 void RunAppTable(const QX_Path& folder, const AppTable& spec, int32_t n) {
   const QX_Path engine_path = folder + QXU_Format("%s_%ld.krv", spec.name, static_cast<long>(n));
   const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
-  long engine_rows = 0, lite_rows = 0;
-  std::vector<double> engine_rates, lite_rates;
+  const std::string cached_path = (folder + QXU_Format("%s_%ld_cached.db", spec.name, static_cast<long>(n))).c_str();
+  long engine_rows = 0, lite_rows = 0, cached_rows = 0;
+  std::vector<double> engine_rates, lite_rates, cached_rates;
   double engine_ws = 0, engine_peak_ws = 0;
   {
     AppEngine engine(spec, engine_path);
@@ -736,12 +750,14 @@ void RunAppTable(const QX_Path& folder, const AppTable& spec, int32_t n) {
     engine_peak_ws = PeakWorkingSetMb();
     AppLite lite(spec, lite_path, engine.Table());
     lite_rates = RunApp(lite, spec, n, lite_rows);
+    AppLite cached(spec, cached_path, engine.Table(), kWholeFileCacheKib);
+    cached_rates = RunApp(cached, spec, n, cached_rows);
   }
-  Require(engine_rows == lite_rows, "the stores scanned different numbers of records");
+  Require(engine_rows == lite_rows && engine_rows == cached_rows, "the stores scanned different numbers of records");
   for (size_t k = 0; k < engine_rates.size(); k++) {
     const std::string what = QXU_Format("%s N=%ld %s", spec.name, static_cast<long>(n), kAppLines[k]).c_str();
-    printf("%-58s %12.0f %12.0f %8.2f\n", what.c_str(), engine_rates[k], lite_rates[k],
-           lite_rates[k] / engine_rates[k]);
+    printf("%-58s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), engine_rates[k], lite_rates[k], cached_rates[k],
+           lite_rates[k] / engine_rates[k], cached_rates[k] / engine_rates[k]);
   }
   printf("%-58s %12.1f\n", QXU_Format("%s N=%ld working set after the engine's run (MB)", spec.name,
                                       static_cast<long>(n)).c_str(), engine_ws);
@@ -757,12 +773,13 @@ const char kOneAppRun[] = "--one-app-run";
 void RunAppTables(const std::string& only) {
   char program[MAX_PATH];
   Require(GetModuleFileNameA(nullptr, program, sizeof program) > 0, "GetModuleFileName");
-  printf("\nThe application's tables of the company database, every index they carry; SQLite FULL beside them.\n");
-  printf("%-58s %12s %12s %8s\n", "workload", "engine", "sqlite FULL", "FULL/eng");
+  printf("\nThe application's tables of the company database, every index they carry; SQLite FULL beside them,\n"
+         "with its default page cache and with one that holds the whole file (FULL+c).\n");
+  printf("%-58s %12s %12s %12s %8s %8s\n", "workload", "engine", "sqlite FULL", "FULL+c", "FULL/eng", "FULLc/eng");
   fflush(stdout);
   for (const AppTable& spec : kAppTables) {
     if (!only.empty() && only != spec.name) continue;
-    for (int32_t n : {10000, 50000, 100000}) {
+    for (int32_t n : {10000, 50000, 100000, 200000}) {
       const std::string count = std::to_string(n);
       const intptr_t code = _spawnl(_P_WAIT, program, program, kOneAppRun, spec.name, count.c_str(), nullptr);
       Require(code == 0, "a run of an application table failed");
@@ -793,9 +810,10 @@ int main(int argc, char** argv) {
     Lite plan((folder + "plan.db").c_str(), "FULL");
     printf("SQLite prefix look-up plan: %s\n", plan.PrefixPlan().c_str());
   }
-  printf("%-50s %12s %12s %12s %8s %8s\n", "workload", "engine", "sqlite FULL", "sqlite NORM", "FULL/eng",
-         "NORM/eng");
-  for (int32_t n : {1000, 10000, 50000}) {
+  printf("FULL+c: SQLite FULL with a page cache that holds the whole file.\n");
+  printf("%-50s %12s %12s %12s %12s %8s %8s %8s\n", "workload", "engine", "sqlite FULL", "FULL+c", "sqlite NORM",
+         "FULL/eng", "FULLc/eng", "NORM/eng");
+  for (int32_t n : {1000, 10000, 50000, 100000, 200000}) {
     if (app_only) break;
     // Each change on its own reaches the disk before the next; under Wine a
     // thousand of them take seconds already.
@@ -803,7 +821,8 @@ int main(int argc, char** argv) {
     const QX_Path engine_path = folder + QXU_Format("engine_%ld.krv", static_cast<long>(n));
     const std::string full_path = (folder + QXU_Format("full_%ld.db", static_cast<long>(n))).c_str();
     const std::string normal_path = (folder + QXU_Format("normal_%ld.db", static_cast<long>(n))).c_str();
-    Result results[3];
+    const std::string cached_path = (folder + QXU_Format("cached_%ld.db", static_cast<long>(n))).c_str();
+    Result results[4];
     {
       Engine engine(engine_path);
       results[0] = RunAll(engine, n, singly);
@@ -813,8 +832,12 @@ int main(int argc, char** argv) {
       results[1] = RunAll(full, n, singly);
     }
     {
+      Lite cached(cached_path, "FULL", kWholeFileCacheKib);
+      results[2] = RunAll(cached, n, singly);
+    }
+    {
       Lite normal(normal_path, "NORMAL");
-      results[2] = RunAll(normal, n, singly);
+      results[3] = RunAll(normal, n, singly);
     }
     for (const Result& result : results)
       Require(result.prefix_rows == results[0].prefix_rows && result.scan_rows == results[0].scan_rows,
@@ -823,15 +846,18 @@ int main(int argc, char** argv) {
     for (const char* line : kLines) {
       if (!singly && line == kLines[1]) continue;
       const std::string what = QXU_Format("N=%ld %s", static_cast<long>(n), line).c_str();
-      const double* r[3] = {&results[0].rates[rate], &results[1].rates[rate], &results[2].rates[rate]};
-      printf("%-50s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), *r[0], *r[1], *r[2], *r[1] / *r[0],
-             *r[2] / *r[0]);
+      const double r[4] = {results[0].rates[rate], results[1].rates[rate], results[2].rates[rate],
+                           results[3].rates[rate]};
+      printf("%-50s %12.0f %12.0f %12.0f %12.0f %8.2f %8.2f %8.2f\n", what.c_str(), r[0], r[1], r[2], r[3],
+             r[1] / r[0], r[2] / r[0], r[3] / r[0]);
       rate++;
     }
-    printf("%-50s %12.1f %12.1f %12.1f\n", QXU_Format("N=%ld open time after churn (ms)", static_cast<long>(n)).c_str(),
-           results[0].open_seconds * 1000, results[1].open_seconds * 1000, results[2].open_seconds * 1000);
-    printf("%-50s %12ld %12ld %12ld\n", QXU_Format("N=%ld file size after churn (KB)", static_cast<long>(n)).c_str(),
-           FileSize(engine_path) / 1024, FileSize(full_path.c_str()) / 1024, FileSize(normal_path.c_str()) / 1024);
+    printf("%-50s %12.1f %12.1f %12.1f %12.1f\n",
+           QXU_Format("N=%ld open time after churn (ms)", static_cast<long>(n)).c_str(), results[0].open_seconds * 1000,
+           results[1].open_seconds * 1000, results[2].open_seconds * 1000, results[3].open_seconds * 1000);
+    printf("%-50s %12ld %12ld %12ld %12ld\n", QXU_Format("N=%ld file size after churn (KB)", static_cast<long>(n)).c_str(),
+           FileSize(engine_path) / 1024, FileSize(full_path.c_str()) / 1024, FileSize(cached_path.c_str()) / 1024,
+           FileSize(normal_path.c_str()) / 1024);
     printf("N=%ld customers per prefix look-up: %.1f\n", static_cast<long>(n),
            static_cast<double>(results[0].prefix_rows) / results[0].sample);
     fflush(stdout);

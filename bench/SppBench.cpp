@@ -242,9 +242,19 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> data(data50.begin(), data50.begin() + mb * 1024 * 1024);
     char label[80];
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, plain", mb);
-    printf("%-56s %10.1f\n", label, best(3, [&] { return BlockProtocol(listener, port, data, false, 0); }));
+    const double plain = best(3, [&] { return BlockProtocol(listener, port, data, false, 0); });
+    printf("%-56s %10.1f\n", label, plain);
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, compressed", mb);
-    printf("%-56s %10.1f\n", label, best(3, [&] { return BlockProtocol(listener, port, data, true, 0); }));
+    const double compressed = best(3, [&] { return BlockProtocol(listener, port, data, true, 0); });
+    printf("%-56s %10.1f\n", label, compressed);
+    // With the next block compressed while this one's acknowledgement is
+    // awaited, a block costs the longer of its compression and the rest of
+    // its round trip: its compressed bytes through the plain exchange, then
+    // the peer's uncompress.
+    const double round_trip = ratio / plain + 1 / uncompress_rate;
+    const double bound = 1 / std::max(1 / compress_rate, round_trip);
+    printf("%-56s %10.1f\n", "  overlapped bound (compress || compressed round trip)", bound);
+    printf("%-56s %10.0f\n", "  compressed / overlapped bound, %", 100 * compressed / bound);
   }
   std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
   printf("%-56s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",

@@ -12,8 +12,17 @@
 // user database holds; a new one needs a RecId above 0 that the user
 // database holds for no record but the device's own. A refused upload
 // leaves the user database as it was, byte for byte, and the status says
-// why. The changes are made in one cache-use scope, so that they reach the
-// database together.
+// why.
+//
+// The dump, the check and the apply each read the upload one entry at a
+// time from the file: besides the database's own caches the apply holds one
+// entry, whatever the upload's size. The changes are made in one cache-use
+// scope, so that they reach the database together, and a failed write of
+// the database rolls all of them back. A failure part-way that is not the
+// database's own (a conflict row the administration database cannot take)
+// leaves the entries before it applied: the device sends the same upload
+// again, which replaces the new records it already added instead of adding
+// them twice.
 #pragma once
 #include "QX_Object.h"
 #include "QX_Path.h"

@@ -6,10 +6,13 @@
 //
 // Then the memory an upload's apply takes, for uploads of 1, 10 and 100 MB
 // of new invoices with full memos: the peak working set of a process that
-// applies it, beside that of a process that only looks up, in the database
-// the apply left, every record the upload named (the database's own working
-// set for those records). Each runs in a child of its own, since a process's
-// peak never falls. Last, an upload over the size limit, refused unread.
+// applies it, beside the database's own working set for the same records,
+// taken two ways: a process that only writes them, each entry decoded and
+// added through the engine in one cache-use scope with nothing of the
+// apply's checks, dump or rules (what the file's caches take for those
+// writes), and one that only looks them up in the database the apply left.
+// Each runs in a child of its own, since a process's peak never falls. Last,
+// an upload over the size limit, refused unread.
 #include <windows.h>
 #include <psapi.h>
 
@@ -23,6 +26,7 @@
 #include "AP_DbUtility.h"
 #include "BenchUserDb.h"
 #include "AP_DevSyncPdaToUsr.h"
+#include "AP_RecordCopy.h"
 #include "AP_Schema.h"
 #include "AP_SvrSyncPdaToUsr.h"
 #include "AP_SvrSyncUsrToPda.h"
@@ -32,6 +36,7 @@
 #include "AP_TfrEntry.h"
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
+#include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -99,16 +104,50 @@ int ApplyChild(const QX_Path& usrDb, const QX_Path& upload) {
   return 0;
 }
 
-// Child: what the database itself takes for the upload's records, in the
-// database the apply left: an empty upload applied (what every apply does
-// besides its entries), then every record the upload names found and read,
-// as the apply finds and writes them.
-int LookUpChild(const QX_Path& usrDb, const QX_Path& upload) {
+// What every apply does besides its entries: an empty upload applied.
+void ApplyEmpty(const QX_Path& usrDb, const QX_Path& upload) {
   QX_Status status;
   const QX_Path empty = upload + ".empty";
   QX_File(empty, "w+b").Open(status);
   Check(status, "making an empty upload");
   Apply(usrDb, empty);
+}
+
+// Child: what the database itself takes to write the upload's records, in
+// a copy of the database the apply started from: an empty upload applied,
+// then each entry decoded and added through the engine, all in one
+// cache-use scope as the apply's are.
+int WriteChild(const QX_Path& usrDb, const QX_Path& upload) {
+  ApplyEmpty(usrDb, upload);
+  QX_Status status;
+  QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, usrDb);
+  AP_FileInputStream in(upload);
+  in.Open(status);
+  AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
+  QX_Ref<QX_Recordset> rs;
+  QX_DbCacheUse scope(true);
+  while (entry.Read(status, in)) {
+    QX_SchemaTable* table = UsrSchema.FindTable(entry.TableId());
+    if (!rs.IsSet()) RS_RsForTable(rs, status, usrDb, table, table->FindFieldByName("RecId")->Id());
+    QX_Ref<QX_Record> record(QX_NEW QX_Record());
+    if (!entry.DecodeRecord(status, PdaSchema.FindTable(entry.TableId()), record.Get())) break;
+    rs->AddNew(status);
+    if (!status.Ok()) break;
+    CopyFieldsById(table, *record, *rs->GetRecord());
+    rs->Update(status);
+  }
+  scope.End(status);
+  Check(status, "writing the upload's records");
+  printf("%lld\n", static_cast<long long>(PeakWorkingSet()));
+  return 0;
+}
+
+// Child: what the database itself takes to find and read the upload's
+// records, in the database the apply left: an empty upload applied, then
+// every record the upload names found and read, as the apply finds them.
+int LookUpChild(const QX_Path& usrDb, const QX_Path& upload) {
+  ApplyEmpty(usrDb, upload);
+  QX_Status status;
   AP_FileInputStream in(upload);
   in.Open(status);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
@@ -166,20 +205,27 @@ int64_t RunChild(const std::string& arguments) {
 void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, int memoLength) {
   QX_Status status;
   const QX_Path db = folder + QXU_Format("apply%d.krv", megabytes);
+  const QX_Path writeDb = folder + QXU_Format("write%d.krv", megabytes);
   const QX_Path upload = folder + QXU_Format("apply%d_PdaToUsr.tfr", megabytes);
   QXU_FileCopy(status, usrDb, db);
+  QXU_FileCopy(status, usrDb, writeDb);
   Check(status, "copying the user database");
   WriteUpload(upload, static_cast<int64_t>(megabytes) * 1024 * 1024, memoLength);
-  const std::string files = std::string("\"") + db.c_str() + "\" \"" + upload.c_str() + "\"";
+  const std::string uploadArgument = std::string(" \"") + upload.c_str() + "\"";
+  const std::string files = std::string("\"") + db.c_str() + "\"" + uploadArgument;
+  const int64_t writePeak = RunChild(std::string("write \"") + writeDb.c_str() + "\"" + uploadArgument);
   const double start = Seconds();
   const int64_t applyPeak = RunChild("apply " + files);
   const double seconds = Seconds() - start;
   const int64_t lookUpPeak = RunChild("lookup " + files);
   printf("upload of %lld bytes (memos of %d bytes) applied in %.1f s: peak working set %.1f MB; the database's own "
-         "for its records %.1f MB; apply / database = %.2f (%+.1f MB)\n",
-         static_cast<long long>(QX_File(upload, "rb").Size()), memoLength, seconds, applyPeak / kMB,
-         lookUpPeak / kMB, static_cast<double>(applyPeak) / lookUpPeak, (applyPeak - lookUpPeak) / kMB);
+         "for its records: writing them %.1f MB, apply / write = %.2f (%+.1f MB); looking them up %.1f MB, "
+         "apply / look-up = %.2f (%+.1f MB)\n",
+         static_cast<long long>(QX_File(upload, "rb").Size()), memoLength, seconds, applyPeak / kMB, writePeak / kMB,
+         static_cast<double>(applyPeak) / writePeak, (applyPeak - writePeak) / kMB, lookUpPeak / kMB,
+         static_cast<double>(applyPeak) / lookUpPeak, (applyPeak - lookUpPeak) / kMB);
   QXU_FileDelete(status, db);
+  QXU_FileDelete(status, writeDb);
   QXU_FileDelete(status, upload);
 }
 
@@ -224,6 +270,7 @@ void MeasureRefusal(const QX_Path& upload, const QX_Path& usrDb) {
 int main(int argc, char** argv) {
   AP_SchemaInit();
   if (argc == 4 && strcmp(argv[1], "apply") == 0) return ApplyChild(argv[2], argv[3]);
+  if (argc == 4 && strcmp(argv[1], "write") == 0) return WriteChild(argv[2], argv[3]);
   if (argc == 4 && strcmp(argv[1], "lookup") == 0) return LookUpChild(argv[2], argv[3]);
   QX_Status status;
   const QX_Path folder = QXU_GetTempDir() + QXU_Format("transfer_bench_%lu", GetCurrentProcessId());

@@ -296,6 +296,30 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
   EXPECT_TRUE(Lines(mFolder.File("anne_PdaToUsr.txt")).empty());
 }
 
+// A failure part-way through the apply that is not the user database's own
+// (here the conflict row that the administration database cannot take)
+// leaves the entries before it applied; the device sends the same upload
+// again, which then adds no record twice and files the conflict once.
+TEST_F(PdaToUsrTest, AnUploadAppliedAgainAfterAFailurePartWayAddsNothingTwice) {
+  AddClass(UsrSchema, mUsr, 2000, 0x02, "Desk");
+  AddClass(PdaSchema, kDevice, 1001, 0x10, "Made");
+  AddClass(PdaSchema, kDevice, 2000, 0x20, "Dev");
+  Produce();
+  const QX_Path admin = mAdmin;
+  mAdmin = mFolder.File("missing\\MelvarAdmin.krv");
+  MessageBoxScript boxes({1, 1});
+  QX_Status status;
+  EXPECT_FALSE(Apply(status)) << "not a refusal the device is told";
+  ASSERT_FALSE(status.Ok());
+  ASSERT_EQ((std::vector<std::string>{"1001|Made|16", "2000|Desk|2"}), Classes(UsrSchema, mUsr))
+      << "the failure comes after the new record was applied";
+
+  mAdmin = admin;
+  ApplyOk();
+  EXPECT_EQ((std::vector<std::string>{"1001|Made|16", "2000|Desk|2"}), Classes(UsrSchema, mUsr));
+  EXPECT_EQ(1u, Conflicts().size());
+}
+
 // Record ids are unique in a file: a new record may take a RecId only when no
 // record holds it but the device's own earlier copy, which it replaces. Any
 // other refuses the upload whole, the file untouched (no table made for the

@@ -6,7 +6,11 @@ namespace {
 
 const struct {
   const char *us, *canadian;
-} kCounterparts[] = {{"State", "Province"}, {"SalesTaxCodeRef", "TaxCodeRef"}};
+} kCounterparts[] = {{"State", "Province"},
+                     {"SalesTaxCodeRef", "TaxCodeRef"},
+                     {"SalesTaxCodeQueryRq", "TaxCodeQueryRq"},
+                     {"SalesTaxCodeQueryRs", "TaxCodeQueryRs"},
+                     {"SalesTaxCodeRet", "TaxCodeRet"}};
 
 // Item tables: before qbXML CA3.0 an item carries no tax code.
 bool IsItemTable(int32_t tableId) { return tableId == 2900 || tableId == 3500 || tableId == 4900; }

@@ -1,7 +1,8 @@
 // The company schema names its qbXML elements after the US edition; the
 // Canadian edition has a province instead of a state, tax codes instead of
 // sales tax codes, and none of the sales tax items, customer tax codes on
-// documents or 1099 eligibility. The push writes a Canadian company's
+// documents or 1099 eligibility; its tax code list answers the query of the
+// sales tax codes. The push writes a Canadian company's
 // requests and the pull reads its answers through these counterparts, so
 // the two agree.
 #pragma once

@@ -57,6 +57,10 @@ class AP_QbTxnRequest : public QX_Object {
  private:
   QX_String mResponse;
 
+  // Takes QuickBooks' answer to the request: its status, and for an
+  // accepted one the key, EditSequence and times of its one record, read by
+  // name. An answer that does not hold together fails status.
+  void ReadAnswer(QX_Status& status, QX_XmlSchemaTable* table, QXXML::Node* root, int32_t dropped);
   static void AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
                        QX_XmlSchemaTable* lineTable, int32_t headerRecId, bool canadian);
 };

@@ -5,6 +5,8 @@
 #include "AP_DataExtOwners.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
+#include "AP_QbAnswerStatus.h"
+#include "AP_QbAnswerValue.h"
 #include "AP_Schema.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
@@ -79,6 +81,13 @@ bool IsHeaderTable(int32_t tableId) {
          tableId == 4300;
 }
 
+bool IsLineTable(int32_t tableId) {
+  for (const auto& lineChild : kLineChildren) {
+    if (lineChild.childId == tableId) return true;
+  }
+  return false;
+}
+
 bool HasCustomerAndJob(int32_t tableId) {
   return tableId == 8100 || tableId == 7700 || tableId == 8700 || tableId == 7300;
 }
@@ -104,6 +113,8 @@ AP_QuickBooksXml::~AP_QuickBooksXml() {}
 
 void AP_QuickBooksXml::EmptyCache() {
   mCache.RemoveAll();
+  mTakenRecords.clear();
+  mRefusal.Empty();
   mLastRecord = nullptr;
   mLastRecordTable = nullptr;
 }
@@ -227,9 +238,10 @@ QX_String AP_QuickBooksXml::BuildQuery(QX_Status& status, AP_AccessQbXml& sessio
   for (const auto& list : lists) {
     // Assemblies came with qbXML 2.0.
     if (list.requestId == 412 && !dataExt) continue;
-    if (canadian && (list.requestId == 306 || list.requestId == 401 || list.requestId == 402)) continue;
-    query += QXU_Format("<%s requestID=\"%d\"><ActiveStatus>All</ActiveStatus></%s>", list.message, list.requestId,
-                        list.message);
+    if (canadian && (list.requestId == 401 || list.requestId == 402)) continue;
+    const QX_String message = canadian ? AP_CanadianElements::Canadian(list.message) : QX_String(list.message);
+    query += QXU_Format("<%s requestID=\"%d\"><ActiveStatus>All</ActiveStatus></%s>", message.c_str(), list.requestId,
+                        message.c_str());
   }
   return query + "</QBXMLMsgsRq></QBXML>";
 }
@@ -287,7 +299,14 @@ QX_XmlSchemaField* AP_QuickBooksXml::Field(QX_XmlSchemaTable* table, const char*
 }
 
 QX_XmlSchemaTable* AP_QuickBooksXml::MessageTable(const char* name) const {
+  // The Canadian tax codes fill the sales tax codes' table.
+  if (const char* usName = AP_CanadianElements::UsName(name)) name = usName;
   return mMessageTable && mMessageTable->FindXmlName(name) >= 0 ? mMessageTable : mSchema->FindTableByMessage(name);
+}
+
+int32_t AP_QuickBooksXml::MessageRow(QX_XmlSchemaTable* table, const char* name) {
+  const char* usName = AP_CanadianElements::UsName(name);
+  return table->FindXmlName(usName ? usName : name);
 }
 
 bool AP_QuickBooksXml::Closed(QXXML::Node* element, QXXML::Node* const* ancestors, int32_t depth) {
@@ -300,20 +319,22 @@ bool AP_QuickBooksXml::Closed(QXXML::Node* element, QXXML::Node* const* ancestor
     mTakenTable = MessageTable(ancestors[0]->Name().c_str()) || MessageTable(ancestors[1]->Name().c_str())
                       ? nullptr
                       : MessageTable(message->Name().c_str());
+    // Records are taken only from a message that says it found some.
     QX_Status refused;
-    if (mTakenTable) AP_AccessQbXml::CheckResponseStatus(refused, message);
+    if (mTakenTable) AP_QbAnswerStatus::CheckQuery(refused, message, 1);
     if (!mTakenTable || !refused.Ok()) {
       mTakingEnded = true;
       return false;
     }
     mMessageTable = mTakenTable;
-    mTakenRow = mTakenTable->FindXmlName(message->Name().c_str());
+    mTakenRow = MessageRow(mTakenTable, message->Name().c_str());
   }
   QX_Status status;
   if (!LoadRecord(status, element, mTakenTable, mTakenRow, mTakenTable->XmlNameCount(mTakenRow)) || !status.Ok()) {
     mTakingEnded = true;
     return false;
   }
+  ++mTakenRecords[message];
   return true;
 }
 
@@ -326,9 +347,14 @@ void AP_QuickBooksXml::LoadResponse(QX_Status& status, QXXML::Node* element) {
     return;
   }
   mMessageTable = table;
-  AP_AccessQbXml::CheckResponseStatus(status, element);
+  // The records the parser handed over are no longer below the message.
+  int32_t records = 0;
+  auto taken = mTakenRecords.find(element);
+  if (taken != mTakenRecords.end()) records = taken->second;
+  for (QXXML::Node* child = element->FirstChild(); child; child = child->NextSibling()) ++records;
+  AP_QbAnswerStatus::CheckQuery(status, element, records);
   if (!status.Ok()) return;
-  const int32_t row = table->FindXmlName(name);
+  const int32_t row = MessageRow(table, name);
   for (QXXML::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
     if (!LoadRecord(status, child, table, row, table->XmlNameCount(row))) {
       QXU_Log("Failed to load table: %s", table->Name().c_str());
@@ -342,7 +368,8 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
   QXXML::Node* named = element;
   for (int32_t i = 1; i < nameCount; i++) {
     const QX_String expect = table->XmlName(row, i);
-    if (!named || named->Name() != expect) {
+    const char* usName = named ? AP_CanadianElements::UsName(named->Name().c_str()) : nullptr;
+    if (!named || (named->Name() != expect && !(usName && expect == usName))) {
       QX_String text;
       QXU_MsgFormat(text, "ERR_XML_BAD_TAG", "expect", expect.c_str(), "got", element->Name().c_str(), nullptr);
       status.SetError(text, "ERR_XML_BAD_TAG");
@@ -352,6 +379,16 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
   }
 
   QX_Record* record = Entry(table)->Add(QX_NEW QX_Record());
+  // A line is named by its document's key.
+  if (!IsLineTable(table->Id())) {
+    mRecordKey = "(none)";
+    for (QXXML::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
+      if (Is(child->Name(), "ListID") || Is(child->Name(), "TxnID")) {
+        mRecordKey = child->Name() + "(" + AP_QbAnswerValue::Shown(child->Text()) + ")";
+        break;
+      }
+    }
+  }
   mLastRecord = record;
   mLastRecordTable = table;
   mRateKind = mPriceKind = mSalesKind = mMarkupKind = "2";
@@ -403,6 +440,10 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
     }
   }
   if (mLastRecord) StoreKinds(table);
+  if (!mRefusal.IsEmpty()) {
+    status.SetDesc(mRefusal);
+    return false;
+  }
   return true;
 }
 
@@ -487,9 +528,21 @@ void AP_QuickBooksXml::SetFieldByName(QX_Record* record, QX_XmlSchemaTable* tabl
 void AP_QuickBooksXml::SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field,
                                 const QX_String& text) {
   if (!record || !field) return;
-  QX_FieldValue* value = record->FieldBySchemaField(field, true);
+  // The two enumerations take words, and any word QuickBooks adds later.
   const bool enumerated = (table->Id() == 1100 && Is(field->Name(), FLD_AccountType)) ||
                           (table->Id() == 1900 && Is(field->Name(), FLD_JobStatus));
+  const QX_String element = field->Tag().IsEmpty() ? field->Name() : field->Tag();
+  const QX_String refusal = enumerated ? QX_String() : AP_QbAnswerValue::Refusal(field, element.c_str(), text);
+  if (!refusal.IsEmpty()) {
+    // The first refusal is the one reported; nothing of the answer is used.
+    if (mRefusal.IsEmpty())
+      mRefusal = QXU_Format("*** QuickBooks answer refused: <%s> %s element '%s' holds '%s', %s; nothing of the "
+                            "answer was stored ***",
+                            table->Name().c_str(), mRecordKey.c_str(), element.c_str(),
+                            AP_QbAnswerValue::Shown(text).c_str(), refusal.c_str());
+    return;
+  }
+  QX_FieldValue* value = record->FieldBySchemaField(field, true);
   if (!enumerated) {
     value->SetAsString(text, true);
     return;

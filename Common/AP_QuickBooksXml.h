@@ -90,6 +90,8 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
                            const char* inner = nullptr);
   // The table whose response message the element name is, if any.
   QX_XmlSchemaTable* MessageTable(const char* name) const;
+  // The row of the table's qbXML names that holds the response message.
+  static int32_t MessageRow(QX_XmlSchemaTable* table, const char* name);
 
   QX_XmlSchema* mSchema;
   std::unordered_map<std::string, QX_XmlSchemaField*> mFields;
@@ -113,4 +115,10 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   QX_XmlSchemaTable* mTakenTable;
   int32_t mTakenRow;
   bool mTakingEnded;
+  // How many records the parser handed over from each message.
+  std::unordered_map<QXXML::Node*, int32_t> mTakenRecords;
+  // The key of the record being loaded, as messages name it.
+  QX_String mRecordKey;
+  // Why a value of the answer was refused, the first one; such a load fails.
+  QX_String mRefusal;
 };

@@ -1,9 +1,11 @@
 #include "AP_SyncHstToSvr.h"
 
 #include "AP_AccessQbXml.h"
+#include "AP_CanadianElements.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_ItemTypes.h"
+#include "AP_QbAnswerValue.h"
 #include "AP_QuickBooksXml.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cctype>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -85,6 +88,12 @@ bool KeepsWhenAbsent(const QX_SchemaTable* table, const QX_SchemaField* field) {
   // Reference RecIds are made by the pull from the ListIDs.
   const QX_SchemaKey* key = table->FindKey(field->Id());
   return key && key->mHostKeyField != nullptr;
+}
+
+void RepeatedKey(QX_Status& status, const QX_SchemaTable* table, const QX_SchemaField* keyField, const QX_String& key) {
+  status.SetDesc(QXU_Format("*** QuickBooks answered the %s '%s' twice in the list of <%s>; nothing of the answer "
+                            "was stored ***",
+                            keyField->Name().c_str(), AP_QbAnswerValue::Shown(key).c_str(), table->Name().c_str()));
 }
 
 std::string Upper(const QX_String& text) {
@@ -211,6 +220,8 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
   }
   AP_QuickBooksXml loader;
   QueryQuickBooks(status, loader, fromDates);
+  if (!status.Ok()) return;
+  CheckKeysOnce(status, schema, loader);
   if (!status.Ok()) return;
 
   const int32_t total = static_cast<int32_t>(sizeof kMergedTables / sizeof kMergedTables[0]);
@@ -385,7 +396,9 @@ void AP_SyncHstToSvr::CheckAnswers(QX_Status& status, const QX_String& request, 
                                 name.c_str(), requestId.c_str()));
       return;
     }
-    sent.push_back(name);
+    // A Canadian company's tax codes answer for the sales tax codes.
+    const char* usName = AP_CanadianElements::UsName(name.c_str());
+    sent.push_back(usName ? usName : name);
   }
 }
 
@@ -440,6 +453,21 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& recor
   }
 }
 
+void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader) {
+  for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current() && status.Ok(); it.Next()) {
+    AP_QbTableCache* cached = loader.CachedRecords(it.Current()->Id());
+    const int32_t kind = GetSyncKeyKind(it.Current());
+    if (!cached || (kind != 0 && kind != 1)) continue;
+    const QX_SchemaField* keyField = GetSyncKeyField(it.Current());
+    std::unordered_set<std::string> keys;
+    for (int32_t i = 0; i < cached->Count() && status.Ok(); ++i) {
+      const QX_String key = TextOf(*cached->GetAt(i), keyField);
+      // Records without a key are left out by the merge.
+      if (!key.IsEmpty() && !keys.insert(Upper(key)).second) RepeatedKey(status, it.Current(), keyField, key);
+    }
+  }
+}
+
 void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                                      HstRecords& hst) {
   struct Sorted {
@@ -460,8 +488,7 @@ void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table
   for (size_t i = 0; i < sorted.size(); ++i) {
     hst[i] = sorted[i].record;
     if (i > 0 && !lineNoField && sorted[i].key.CompareNoCase(sorted[i - 1].key) == 0 && status.Ok()) {
-      status.SetDesc(QXU_Format("HstToSvrSortTableCallback() - failed to find 'LineNo' SchemaField in table '%s'.",
-                                table->Name().c_str()));
+      RepeatedKey(status, table, keyField, sorted[i].key);
     }
   }
 }

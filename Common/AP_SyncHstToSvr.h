@@ -89,6 +89,9 @@ class AP_SyncHstToSvr : public QX_Object {
   void QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loader, const QX_DateTime fromDates[4]);
   void BuildDerived(QX_XmlSchemaTable* derived, HstRecords& records, QX_PtrArrayT<QX_Record>& owned,
                     AP_QuickBooksXml& loader, int32_t sourceTableId);
+  // Fails the status when a list or transaction of the answer holds one key
+  // twice; checked before anything is merged.
+  static void CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader);
   void MergeTable(QX_Status& status, QX_XmlSchemaTable* table, HstRecords& hst, bool barcode);
   void SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                       HstRecords& hst);

@@ -477,15 +477,28 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, ACanadianCompanyIsPulledWithoutTheUsSa
   QS_TestCompany company(QS_TestCompany::SmallOptions(true));
   company.Control("versions: CA2.0 CA3.0\n");
   PullSetup setup;
-  // A row the Canadian edition has no list for stays as it is.
-  AddAppRecord(setup.svr, SvrSchema, 6300, {{6301, 900, nullptr}, {6305, 0, "80000001-1100000001"}, {6309, 0, "Tax"}});
+  // A row of a list the Canadian edition lacks stays as it is.
+  AddAppRecord(setup.svr, SvrSchema, 4100, {{"RecId", "900"}, {"ListID", "80000001-1100000001"}, {"Name", "Tax"}});
   QX_Status status;
   setup.Pull(status, company.Path());
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(40u, setup.Rows(1900).size());
-  ASSERT_EQ(1u, setup.Rows(6300).size());
-  EXPECT_EQ("900", setup.Rows(6300)[0].at(6301));
-  EXPECT_EQ(std::string::npos, company.ReadFile(".log").find("SalesTaxCodeQueryRq"));
+  ASSERT_EQ(1u, setup.Rows(4100).size());
+  EXPECT_EQ("900", setup.Rows(4100)[0].at(4101));
+  const std::string log = company.ReadFile(".log");
+  EXPECT_EQ(std::string::npos, log.find("SalesTaxCodeQueryRq"));
+  EXPECT_EQ(std::string::npos, log.find("ItemSalesTaxQueryRq"));
+  // Its tax codes are the company's sales tax codes, which its customers,
+  // items and lines name.
+  StoreView view(company.Path());
+  const std::vector<QS_XmlDoc::NodeId> taxCodes = view.store.Records("TaxCodeRet");
+  ASSERT_FALSE(taxCodes.empty());
+  ASSERT_EQ(taxCodes.size(), setup.Rows(6300).size());
+  for (QS_XmlDoc::NodeId taxCode : taxCodes) {
+    const auto row = setup.Row(6300, 6305, view.Text(taxCode, "ListID"));
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(view.Text(taxCode, "Name"), row.at(6309));
+  }
 }
 
 TEST(AP_SyncHstToSvr, EveryQueryMessageSentMustBeAnswered) {

@@ -381,16 +381,21 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, ACanadianCompanyTakesTheDeviceRecordsAn
     const Texts customer = RowWhere(pulled, 1900, 1909, "Maple Co");
     ASSERT_FALSE(customer.empty());
     EXPECT_EQ(RowIn(svrDb, 1900, 10).at("ListID"), customer.at("ListID"));
-    for (const char* field : {"BillAddress_City", "BillAddress_State"})
+    for (const char* field : {"BillAddress_City", "BillAddress_State", "SalesTaxCodeRef_ListId"})
       EXPECT_EQ(RowIn(svrDb, 1900, 10).at(field), customer.at(field)) << field;
+    // The tax code the customer names is a row of the pulled company.
+    const Texts pulledTaxCode = RowWhere(pulled, 6300, 6305, taxCode);
+    ASSERT_FALSE(pulledTaxCode.empty());
+    EXPECT_EQ(pulledTaxCode.at("RecId"), customer.at("SalesTaxCodeRef_RecId"));
     const Texts invoice = RowWhere(pulled, 8100, 8119, "CA-1");
     ASSERT_FALSE(invoice.empty());
     for (const char* field : {"TxnID", "CustomerRef_ListId", "BillAddress_State", "Signature", "UserName"})
       EXPECT_EQ(RowIn(svrDb, 8100, 20).at(field), invoice.at(field)) << field;
     const Texts line = RowWhere(pulled, 8300, 8310, invoice.at("TxnID"));
     ASSERT_FALSE(line.empty());
-    for (const char* field : {"ItemRef_ListId", "Quantity", "Rate"})
+    for (const char* field : {"ItemRef_ListId", "Quantity", "Rate", "SalesTaxCodeRef_ListId"})
       EXPECT_EQ(RowIn(svrDb, 8300, 21).at(field), line.at(field)) << field;
+    EXPECT_EQ(pulledTaxCode.at("RecId"), line.at("SalesTaxCodeRef_RecId"));
   }
 }
 

@@ -1,0 +1,371 @@
+// QuickBooks' answers are outside input: answers recorded from the stand-in,
+// mutated by a small generator and played back through real COM with the
+// stand-in's scripted answer, are refused whole by the pull (the company
+// database stays byte for byte as it was) and by the push (the row stays to
+// be sent), with a message naming what was wrong; none reaches an
+// assertion or a message box.
+#include "AP_Path.h"
+#include "AP_RegistryKey.h"
+#include "AP_Schema.h"
+#include "AP_SyncHstToSvr.h"
+#include "AP_SyncSvrToHst.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
+#include "QS_TestCompany.h"
+#include "QX_Registry.h"
+#include "QX_Status.h"
+#include "QX_XmlSchema.h"
+#include "ScratchFolder.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kCompanyRecId = 7;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return "(no file)";
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The mutations, each on the text of a recorded answer.
+typedef std::function<std::string(std::string)> Mutation;
+
+// Where the first record of that kind starts and ends.
+bool FindRecord(const std::string& answer, const std::string& ret, size_t& start, size_t& end) {
+  start = answer.find("<" + ret + ">");
+  end = answer.find("</" + ret + ">", start);
+  if (start == std::string::npos || end == std::string::npos) return false;
+  end += ret.size() + 3;
+  return true;
+}
+
+// The element's text in the first record of that kind (the element added
+// after the record's first child when it has none).
+Mutation Set(const std::string& ret, const std::string& element, const std::string& value) {
+  return [=](std::string answer) {
+    size_t start, end;
+    if (!FindRecord(answer, ret, start, end)) return std::string("no ") + ret;
+    const std::string open = "<" + element + ">", close = "</" + element + ">";
+    const size_t at = answer.find(open, start);
+    if (at != std::string::npos && at < end) {
+      const size_t from = at + open.size();
+      return answer.replace(from, answer.find(close, from) - from, value);
+    }
+    const size_t firstEnd = answer.find("</", start) ;
+    const size_t after = answer.find('>', firstEnd) + 1;
+    return answer.insert(after, open + value + close);
+  };
+}
+
+// A text replaced in the whole answer, the first time (count 1) or always.
+Mutation Replace(const std::string& from, const std::string& to, bool all = false) {
+  return [=](std::string answer) {
+    for (size_t at = answer.find(from); at != std::string::npos; at = answer.find(from, at + to.size())) {
+      answer.replace(at, from.size(), to);
+      if (!all) break;
+    }
+    return answer;
+  };
+}
+
+// The first record of that kind repeated.
+Mutation Repeat(const std::string& ret, int32_t times) {
+  return [=](std::string answer) {
+    size_t start, end;
+    if (!FindRecord(answer, ret, start, end)) return std::string("no ") + ret;
+    std::string copies;
+    for (int32_t i = 0; i < times; ++i) copies += answer.substr(start, end - start);
+    return answer.insert(end, copies);
+  };
+}
+
+// Every record of the message answering that request left out, the
+// status kept.
+Mutation Emptied(const std::string& message) {
+  return [=](std::string answer) {
+    const size_t open = answer.find("<" + message + " ");
+    const size_t body = answer.find('>', open) + 1;
+    const size_t close = answer.find("</" + message + ">", body);
+    return answer.erase(body, close - body);
+  };
+}
+
+struct Row {
+  const char* what;
+  Mutation mutate;
+  std::vector<std::string> words;  // in the failure's text; empty: applied
+};
+
+// The answer the stand-in gave to the last request of its log.
+std::string LastAnswer(const QS_TestCompany& company) {
+  const std::string log = company.ReadFile(".log");
+  const size_t start = log.rfind("--- response\n");
+  if (start == std::string::npos) return std::string();
+  const size_t from = start + 13;
+  const size_t next = log.find("--- request", from);
+  return log.substr(from, next == std::string::npos ? std::string::npos : next - from);
+}
+
+TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWasWrong) {
+  EnsureAppSchemas();
+  QS_TestCompany company;
+  ScratchFolder scratch;
+  const QX_Path admin = scratch.File("MelvarAdmin.krv");
+  AddAppRecord(admin, SvrSchema, 700, {{701, kCompanyRecId, nullptr}, {713, 1, nullptr}});
+  // A user who keeps every document, so that the answer holds them.
+  AddAppRecord(admin, SvrSchema, 300, {{301, 100, nullptr}, {305, 0, "rep"}, {307, kCompanyRecId, nullptr},
+                                       {348, 100, nullptr}, {371, 100, nullptr}, {380, 100, nullptr},
+                                       {446, 100, nullptr}});
+  auto pull = [&](const QX_Path& svr) {
+    QX_Status status;
+    AP_SyncHstToSvr().SyncHstToSvr(status, admin, QX_Path(company.Path().c_str()), svr, PTH_ProgramFolder(), 3,
+                                   kCompanyRecId, SvrSchema, nullptr, QX_String());
+    return status;
+  };
+
+  // The recorded answer, and the company database it makes.
+  const QX_Path pulled = scratch.File("Pulled.krv");
+  const QX_Status first = pull(pulled);
+  ASSERT_TRUE(first.Ok()) << first.Description().c_str();
+  const std::string recorded = FileBytes((PTH_ProgramFolder() + "QB_QueryResp.xml").c_str());
+  ASSERT_NE(std::string::npos, recorded.find("<CustomerRet>"));
+  const std::string pulledBytes = FileBytes(pulled.c_str());
+  size_t start, end;
+  ASSERT_TRUE(FindRecord(recorded, "CustomerRet", start, end));
+  const std::string customer = recorded.substr(start, end - start);
+  const std::string listId = customer.substr(customer.find("<ListID>") + 8, customer.find("</ListID>") - customer.find("<ListID>") - 8);
+
+  const std::string megabyte(1 << 20, 'N');
+  const std::vector<Row> rows = {
+      {"a balance beyond 32 bits", Set("CustomerRet", "TotalBalance", "1e308"), {"TotalBalance", "'1e308'", listId}},
+      {"a negative limit beyond 32 bits", Set("CustomerRet", "CreditLimit", "-1e308"), {"CreditLimit", "'-1e308'"}},
+      {"a quantity of twenty digits", Set("InvoiceLineRet", "Quantity", "99999999999999999999"),
+       {"Quantity", "99999999999999999999"}},
+      {"a level one past int32", Set("CustomerRet", "Sublevel", "2147483648"), {"Sublevel", "2147483648"}},
+      {"not a number", Set("CustomerRet", "Balance", "NaN"), {"Balance", "'NaN'"}},
+      {"infinity", Set("CustomerRet", "TotalBalance", "Infinity"), {"TotalBalance", "'Infinity'"}},
+      {"digits and letters", Set("CustomerRet", "Sublevel", "12abc"), {"Sublevel", "'12abc'"}},
+      {"digits in blanks", Set("CustomerRet", "Sublevel", " 12 "), {"Sublevel", "' 12 '"}},
+      {"a level with an exponent", Set("CustomerRet", "Sublevel", "1e308"), {"Sublevel", "'1e308'"}},
+      {"the 30th of February", Set("InvoiceRet", "TxnDate", "2026-02-30"), {"TxnDate", "2026-02-30"}},
+      {"a 13th month", Set("InvoiceRet", "DueDate", "2026-13-01"), {"DueDate", "2026-13-01"}},
+      {"nines", Set("InvoiceRet", "ShipDate", "9999-99-99"), {"ShipDate", "9999-99-99"}},
+      {"zeros", Set("InvoiceRet", "TxnDate", "0000-00-00"), {"TxnDate", "0000-00-00"}},
+      {"an empty date", Set("InvoiceRet", "TxnDate", ""), {"TxnDate", "''"}},
+      {"an hour 25", Set("InvoiceRet", "TxnDate", "2026-02-28T25:61:61"), {"TxnDate", "T25:61:61"}},
+      {"an empty list said found", Emptied("CustomerQueryRs"), {"CustomerQueryRq", "statusCode 0", "no record"}},
+      {"records said not found",
+       Replace("<CustomerQueryRs requestID=\"312\" statusCode=\"0\"", "<CustomerQueryRs requestID=\"312\" statusCode=\"1\""),
+       {"CustomerQueryRq", "statusCode 1"}},
+      {"an error said ok",
+       Replace("requestID=\"312\" statusCode=\"0\" statusSeverity=\"Info\"",
+               "requestID=\"312\" statusCode=\"0\" statusSeverity=\"Error\""),
+       {"CustomerQueryRq", "'0'", "'Error'"}},
+      {"a code that is a word", Replace("requestID=\"312\" statusCode=\"0\"", "requestID=\"312\" statusCode=\"OK\""),
+       {"CustomerQueryRq", "'OK'"}},
+      {"a name of a megabyte", Set("CustomerRet", "CompanyName", megabyte), {"CompanyName", "1048576 characters"}},
+      {"a key of 64 KB", Replace("<ListID>" + listId + "</ListID>", "<ListID>" + std::string(65536, 'A') + "</ListID>"),
+       {"ListID", "65536 characters"}},
+      {"a customer twice", Repeat("CustomerRet", 1), {"ListID '" + listId + "'", "twice", "<Customer>"}},
+      // The same generator's sound change is taken.
+      {"a new balance", Set("CustomerRet", "Balance", "12.50"), {}},
+  };
+
+  // An empty company database as the pull leaves it when it refuses.
+  company.Control("fault: ProcessRequest answer 1 mutated.xml\n");
+  WriteBytes(company.Folder() + "\\mutated.xml", "<QBXML/>");
+  ASSERT_FALSE(pull(scratch.File("Empty.krv")).Ok());
+  const std::string emptyBytes = FileBytes(scratch.File("Empty.krv").c_str());
+
+  AssertCapture asserts;
+  MessageBoxScript boxes;
+  for (const Row& row : rows) {
+    const std::string answer = row.mutate(recorded);
+    ASSERT_NE(recorded, answer) << row.what;
+    ASSERT_EQ('<', answer[0]) << row.what << ": " << answer.substr(0, 100);
+    WriteBytes(company.Folder() + "\\mutated.xml", answer);
+    for (const bool empty : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (empty ? " into an empty database" : " into a pulled database"));
+      // A file of its own for each, so that nothing of the engine's carries over.
+      const QX_Path svr = scratch.File((std::to_string(&row - rows.data()) + (empty ? "Empty.krv" : "Pulled.krv")).c_str());
+      DeleteFileA(svr.c_str());
+      const std::string& start = empty ? emptyBytes : pulledBytes;
+      if (start != "(no file)") WriteBytes(svr.c_str(), start);
+      const std::string before = FileBytes(svr.c_str());
+      company.Control("fault: ProcessRequest answer 1 mutated.xml\n");
+      const QX_Status status = pull(svr);
+      const std::string text = status.Description().c_str();
+      if (row.words.empty()) {
+        EXPECT_TRUE(status.Ok()) << text;
+        EXPECT_NE(before, FileBytes(svr.c_str()));
+        continue;
+      }
+      EXPECT_FALSE(status.Ok());
+      for (const std::string& word : row.words) EXPECT_NE(std::string::npos, text.find(word)) << word << " in " << text;
+      EXPECT_LT(text.size(), 1000u);
+      const std::string after = FileBytes(svr.c_str());
+      size_t differs = 0;
+      while (differs < before.size() && differs < after.size() && before[differs] == after[differs]) ++differs;
+      EXPECT_TRUE(before == after) << "the company database changed: " << before.size() << " " << after.size() << " at " << differs << " " << text;
+    }
+  }
+  EXPECT_EQ(0u, asserts.Count());
+  EXPECT_EQ(0u, boxes.Boxes().size());
+}
+
+// The push's add and modify answers: a customer added, then changed, with
+// the answers recorded; each mutation played back to the same request.
+TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeSent) {
+  EnsureAppSchemas();
+  QX_Status cleared;
+  QX_Registry(AP_REGISTRY_KEY).DeleteValue(cleared, "DataExtEnabled");
+  QS_TestCompany company;
+  ScratchFolder scratch;
+  const QX_Path admin = scratch.File("Admin.krv");
+  const QX_Path svr = scratch.File("Company.krv");
+  QX_XmlSchemaTable* customers = SvrSchema.FindTable(1900);
+  const int32_t flagsId = customers->FindFieldByName("SyncFlags")->Id();
+  const int32_t listIdId = customers->FindFieldByName("ListID")->Id();
+  auto requests = [&] {
+    const std::string log = company.ReadFile(".log");
+    int32_t count = 0;
+    for (size_t at = log.find("--- request"); at != std::string::npos; at = log.find("--- request", at + 1)) ++count;
+    return count;
+  };
+  auto push = [&](const QX_Path& db) {
+    QX_Status status;
+    AP_SyncSvrToHst().SyncSvrToHst(status, admin, db, QX_Path(company.Path().c_str()), PTH_ProgramFolder(), 0, 1,
+                                   SvrSchema);
+    return status;
+  };
+  // Each push's requests before the record's own, its recorded answer and
+  // the company database before it; the RecId and ListID of the row.
+  struct Recorded {
+    int32_t before;
+    std::string answer, base;
+    std::string recId, listId;
+  } add, mod;
+  auto record = [&](Recorded& recorded, const char* answerName) {
+    recorded.base = FileBytes(svr.c_str());
+    const int32_t sent = requests();
+    const QX_Status pushed = push(svr);
+    ASSERT_TRUE(pushed.Ok()) << pushed.Description().c_str();
+    recorded.before = requests() - sent - 1;
+    recorded.answer = LastAnswer(company);
+    ASSERT_NE(std::string::npos,
+              recorded.answer.find("<" + std::string(answerName) + " requestID=\"" + recorded.recId + "\""))
+        << recorded.answer;
+    const size_t id = recorded.answer.find("<ListID>") + 8;
+    recorded.listId = recorded.answer.substr(id, recorded.answer.find("</ListID>", id) - id);
+  };
+  // The first push defines the data extensions; later ones only ask.
+  ASSERT_TRUE(push(scratch.File("Warm.krv")).Ok());
+  add.recId = "10";
+  AddAppRecord(svr, SvrSchema, 1900, {{"RecId", add.recId}, {"SyncFlags", "16"}, {"Name", "Answer Co"}});
+  record(add, "CustomerAddRs");
+  if (HasFatalFailure()) return;
+  // A change of a customer QuickBooks has, read at its EditSequence.
+  mod.recId = "20";
+  {
+    QS_CompanyStore store(company.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    const QS_XmlDoc::NodeId customer = store.Records("CustomerRet")[0];
+    AddAppRecord(svr, SvrSchema, 1900,
+                 {{"RecId", mod.recId}, {"SyncFlags", "32"}, {"ListID", store.Doc().ChildText(customer, "ListID")},
+                  {"EditSequence", store.Doc().ChildText(customer, "EditSequence")},
+                  {"Name", store.Doc().ChildText(customer, "Name")}, {"CompanyName", "Changed Co"}});
+  }
+  record(mod, "CustomerModRs");
+  if (HasFatalFailure()) return;
+  const std::string listId = add.listId;
+
+  // The answer's first elements in another order, or one it does not know
+  // ahead of them.
+  size_t start, end;
+  ASSERT_TRUE(FindRecord(add.answer, "CustomerRet", start, end));
+  const std::string created = add.answer.substr(add.answer.find("<TimeCreated>"),
+                                                add.answer.find("</TimeCreated>") + 14 - add.answer.find("<TimeCreated>"));
+  const struct PushRow {
+    const char* what;
+    Recorded* recorded;
+    Mutation mutate;
+    std::vector<std::string> words;  // empty: applied, with the answer's ListID
+  } rows[] = {
+      {"an add without its record", &add, Emptied("CustomerAddRs"), {"CustomerAddRq", "0 records"}},
+      {"an add with its record three times", &add, Repeat("CustomerRet", 2), {"CustomerAddRq", "3 records"}},
+      {"a modify without its record", &mod, Emptied("CustomerModRs"), {"CustomerModRq", "0 records"}},
+      {"ListID and TimeCreated swapped", &add,
+       [&](std::string answer) {
+         answer = Replace(created, "")(answer);
+         return Replace("<ListID>", created + "<ListID>")(answer);
+       },
+       {}},
+      {"an unknown first element", &add, Replace("<ListID>", "<Unknown>x</Unknown><ListID>"), {}},
+      {"a code that is a word", &add, Replace("statusCode=\"0\"", "statusCode=\"OK\""), {"CustomerAddRq", "'OK'"}},
+      {"a negative code", &add, Replace("statusCode=\"0\"", "statusCode=\"-1\""), {"CustomerAddRq", "'-1'"}},
+      {"a code of twenty digits", &add, Replace("statusCode=\"0\"", "statusCode=\"12345678901234567890\""),
+       {"CustomerAddRq", "12345678901234567890"}},
+      {"an error said ok", &add, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Error\""),
+       {"CustomerAddRq", "'Error'"}},
+      {"another request's answer", &add, Replace("requestID=\"10\"", "requestID=\"9\""),
+       {"CustomerAddRq requestID=\"10\"", "no"}},
+      {"no requestID", &add, Replace(" requestID=\"10\"", ""), {"CustomerAddRq requestID=\"10\""}},
+      {"a key of 64 KB", &add, Replace(listId, std::string(65536, '8')), {"ListID", "65536 characters"}},
+      {"an empty key", &add, Replace("<ListID>" + listId + "</ListID>", "<ListID></ListID>"), {"ListID ''"}},
+      {"an EditSequence of 64 KB", &mod, Set("CustomerRet", "EditSequence", std::string(65536, '1')),
+       {"CustomerModRq", "EditSequence", "65536 characters"}},
+  };
+
+  AssertCapture asserts;
+  MessageBoxScript boxes;
+  for (const PushRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string answer = row.mutate(row.recorded->answer);
+    ASSERT_NE(row.recorded->answer, answer);
+    ASSERT_EQ('<', answer[0]) << answer.substr(0, 100);
+    WriteBytes(company.Folder() + "\\mutated.xml", answer);
+    const QX_Path work = scratch.File("Work.krv");
+    WriteBytes(work.c_str(), row.recorded->base);
+    company.Control("pass: ProcessRequest " + std::to_string(row.recorded->before) +
+                    "\nfault: ProcessRequest answer 1 mutated.xml\n");
+    const QX_Status status = push(work);
+    const std::string text = status.Description().c_str();
+    const std::map<int32_t, std::string> customer = AppRowWhere(work, SvrSchema, 1900, 1901, row.recorded->recId);
+    if (row.words.empty()) {
+      EXPECT_TRUE(status.Ok()) << text;
+      EXPECT_EQ(listId, customer.at(listIdId));
+      EXPECT_EQ("0", customer.at(flagsId));
+      continue;
+    }
+    EXPECT_FALSE(status.Ok());
+    for (const std::string& word : row.words) EXPECT_NE(std::string::npos, text.find(word)) << word << " in " << text;
+    EXPECT_LT(text.size(), 1000u);
+    // Still to be sent: an add keeps its mark and asks QuickBooks first
+    // next time; a change keeps its flag.
+    const int32_t flags = std::stoi(customer.at(flagsId));
+    EXPECT_EQ(row.recorded == &add ? 16 : 32, flags & 0xFF);
+    EXPECT_EQ(row.recorded == &add ? std::string() : mod.listId, customer.at(listIdId));
+  }
+  EXPECT_EQ(0u, asserts.Count());
+  EXPECT_EQ(0u, boxes.Boxes().size());
+}
+
+}  // namespace

@@ -194,7 +194,7 @@ void AP_SyncSvrToUsr::MergeTablePair(QX_Status& status, QX_SchemaTable* svrTable
 
 bool AP_SyncSvrToUsr::RunPass(QX_Status& status, QX_SchemaTable* svrTable, QX_SchemaTable* usrTable) {
   bool settled = false;
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer, status);
   {
     QX_Ref<QX_Recordset> svr, usr;
     RS_RsForTable(svr, status, mSvrDbPath, svrTable, svrTable->FieldIter().Current()->Id());

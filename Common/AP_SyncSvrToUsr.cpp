@@ -230,6 +230,9 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
   const bool usrEmpty = !IsOnRecord(usr);
   const QX_SchemaTable* usrTable = usr.SchemaTable();
   std::vector<int32_t> collected;
+  // The Svr_RecIds of device changes that go to QuickBooks again as new
+  // records, once the walk no longer needs the records' order.
+  std::vector<int32_t> resent;
 
   // A new user record from the company record at svr's position; true
   // when the user receives it.
@@ -272,7 +275,7 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
       const int32_t flags = GetSyncFlags(usrRecord);
       if ((flags & SF_HST_DEL) && !(flags & (SF_USR_NEW | SF_USR_MOD | SF_PDA_MOD))) {
         usr.MoveNext(status);
-      } else if (!TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD | SF_PDA_MOD)) {
+      } else if (!SettleGone(status, usr, resent)) {
         break;
       }
     }
@@ -291,12 +294,36 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
       if (GetSvrRecId(*usr.GetRecord()) == 0 ||
           ((flags & SF_HST_DEL) && !(flags & (SF_USR_NEW | SF_USR_MOD | SF_PDA_MOD)))) {
         usr.MoveNext(status);
-      } else if (!TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD | SF_PDA_MOD)) {
+      } else if (!SettleGone(status, usr, resent)) {
         break;
       }
     }
   }
   if (status.Ok()) FixUpReferences(status, svr, usr, collected);
+  for (size_t i = 0; i < resent.size() && status.Ok(); ++i) ResendAsNew(status, usr, resent[i]);
+}
+
+bool AP_SyncSvrToUsr::SettleGone(QX_Status& status, QX_Recordset& usr, std::vector<int32_t>& resent) {
+  QX_Record& usrRecord = *usr.GetRecord();
+  const int32_t flags = GetSyncFlags(usrRecord);
+  if (!(flags & SF_PDA_MOD) || (flags & SF_USR_NEW) || mSyncResolution == kQuickBooksWins)
+    return TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD | SF_PDA_MOD);
+  if (mSyncResolution == kDeviceWins)
+    resent.push_back(GetSvrRecId(usrRecord));
+  else
+    AddGoneConflict(status, usr.SchemaTable(), usrRecord);
+  if (status.Ok()) usr.MoveNext(status);
+  return status.Ok() && IsOnRecord(usr);
+}
+
+void AP_SyncSvrToUsr::ResendAsNew(QX_Status& status, QX_Recordset& usr, int32_t svrRecId) {
+  QX_Ref<QX_FieldValue> key(QX_NEW QX_FieldValue(usr.SchemaTable()->FindFieldByName(FLD_Svr_RecId), svrRecId));
+  const bool found = usr.Find(status, key.Get());
+  if (!status.Ok() || !found) return;
+  QX_Record& usrRecord = *usr.GetRecord();
+  usrRecord.FieldFind(FLD_Svr_RecId, true)->SetInt32(0);
+  SetSyncFlags(usrRecord, SF_PDA_NEW, SF_PDA_MOD | SF_USR_MOD | SF_HST_DEL);
+  usr.Update(status);
 }
 
 void AP_SyncSvrToUsr::MergeMatched(QX_Status& status, QX_Recordset& usr, QX_Record& svrRecord,
@@ -444,6 +471,21 @@ void AP_SyncSvrToUsr::AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable*
                   mUserRecId,
                   "SVR record is conflict with USR record. Manual resolution is required",
                   {{kSvrRecordField, svrTable, &svrRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
+}
+
+void AP_SyncSvrToUsr::AddGoneConflict(QX_Status& status, const QX_SchemaTable* usrTable, QX_Record& usrRecord) {
+  if (FindConflictRow(status, mSvrSchema, mAdminDbPath, kMergeStep, usrTable->Id(), mCompanyRecId, mUserRecId,
+                      kUsrRecordField, mUsrSchema, GetRecId(usrRecord)) ||
+      !status.Ok())
+    return;
+  // The company version is gone: the row keeps the device's alone.
+  AddConflictRow(status, mSvrSchema, mAdminDbPath,
+                 {kMergeStep,
+                  usrTable->Id(),
+                  mCompanyRecId,
+                  mUserRecId,
+                  "SVR record is conflict with USR record. Manual resolution is required",
+                  {{kUsrRecordField, usrTable, &usrRecord}, {kSvrRecordField, nullptr, nullptr}}});
 }
 
 void AP_SyncSvrToUsr::FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_Recordset& usr,

@@ -1,3 +1,4 @@
+#include "AP_ConflictRow.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_SyncSvrToUsr.h"
@@ -259,6 +260,57 @@ TEST_F(SyncSvrToUsrInPrivateProgram, UserRecordsWhoseCompanyRecordWentAwayLeaveT
     } else {
       ASSERT_NE(nullptr, found);
       EXPECT_EQ(Str(c.flagsAfter), found->at(c.table + 4));
+    }
+  }
+}
+
+// QuickBooks deleted a customer that the device changed (0x20): the change
+// is settled by the conflict rule instead of going with the record.
+TEST_F(SyncSvrToUsrInPrivateProgram, ADeviceChangeToARecordQuickBooksDeletedFollowsTheConflictRule) {
+  const struct {
+    const char* name;
+    int32_t resolution;
+    const char* svrRecIdAfter;
+    int32_t flagsAfter;
+    size_t conflicts;
+  } cases[] = {
+      {"QuickBooks wins: off the device", 2, "10", 0x04, 0},
+      {"device wins: sent again as new", 1, "0", 0x10, 0},
+      {"manual: a conflict row, the record waits", 0, "10", 0x20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Databases dbs;
+    dbs.AddUserRow();
+    AddAppRecord(dbs.mCompany, SvrSchema, 1900, Customer(20, "Kept", "SR1"));
+    std::vector<FieldSet> changed = Customer(100, "Changed", "SR1");
+    changed.insert(changed.end(), {{1903, 10, nullptr}, {1904, 0x20, nullptr}});
+    AddAppRecord(dbs.mUser, UsrSchema, 1900, changed);
+    // A second run finds the same record and files no second row.
+    for (int run = 0; run < 2; ++run) dbs.Run(c.resolution);
+
+    const Row* found = nullptr;
+    const auto rows = AppRows(dbs.mUser, UsrSchema, 1900);
+    for (const Row& row : rows) {
+      if (row.at(1901) == "100") found = &row;
+    }
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ("Changed", found->at(1909));
+    EXPECT_EQ(c.svrRecIdAfter, found->at(1903));
+    EXPECT_EQ(Str(c.flagsAfter), found->at(1904));
+    const auto conflicts = AppRows(dbs.mAdmin, SvrSchema, 500);
+    ASSERT_EQ(c.conflicts, conflicts.size());
+    for (const Row& row : conflicts) {
+      EXPECT_EQ("2", row.at(504));
+      EXPECT_EQ("1900", row.at(505));
+      EXPECT_EQ(Str(kUser), row.at(507));
+    }
+    if (c.conflicts) {
+      // The device's version alone: the company's is gone.
+      QX_Status status;
+      EXPECT_TRUE(FindConflictRow(status, SvrSchema, dbs.mAdmin, 2, 1900, kCompany, kUser, 510, UsrSchema, 100));
+      EXPECT_FALSE(FindConflictRow(status, SvrSchema, dbs.mAdmin, 2, 1900, kCompany, kUser, 509, SvrSchema, 10));
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     }
   }
 }

@@ -593,7 +593,7 @@ void AP_SyncSvrToUsr::CopyUserConfig(QX_Status& status, QX_Record& adminRow, QX_
       if (QX_FieldValue* cleared = adminRow.FieldById(id, true)) cleared->SetBool(false);
     }
   }
-  SetupDefaultItemAccounts(status, usrRow);
+  SetupDefaultItemAccounts(status, mAdminDbPath, usrRow);
 }
 
 void AP_SyncSvrToUsr::CopyPrintInfo(QX_Status& status) {

@@ -24,8 +24,8 @@ namespace {
 
 typedef std::map<int32_t, std::string> Row;
 
-// The merge fills the user's default item accounts from the administration
-// database of the program folder, so every case runs in a private copy.
+// The administration database lies in the program folder, where the program
+// keeps it, so every case runs in a private copy.
 const int32_t kUser = 5;
 const int32_t kCompany = 3;
 

@@ -5,6 +5,7 @@
 #include "QX_DbRecordSlot.h"
 #include "QX_DbTableSlot.h"
 #include "QX_DbUtility.h"
+#include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Status.h"
 
@@ -29,6 +30,12 @@ thread_local ThreadScopes tScopes;
 std::atomic<uint32_t> sScopeSerial(0);
 
 uint32_t ThisThread() { return static_cast<uint32_t>(GetCurrentThreadId()); }
+
+void CopyFileBytes(QX_Status& status, const QX_Path& path, const QX_Path& target) {
+  QX_File source(path, "rb");
+  source.Open(status);
+  source.CopyTo(status, target);
+}
 
 // The open-database list: not owning, with its own lock.
 QX_PtrArrayT<QX_Db>& OpenDatabases() {
@@ -72,6 +79,11 @@ QX_Db::QX_Db()
 }
 
 QX_Db::~QX_Db() {
+  // What a scope deferred here is written while the list is held: no other
+  // object of this process opens the file meanwhile, nor does a backup copy
+  // it, while it is neither whole nor findable.
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
   QX_Status status;
   CacheFlush(status, false);
   if (!status.Ok()) {
@@ -80,8 +92,6 @@ QX_Db::~QX_Db() {
     if (mScopeOwner != 0) KeepScopeFailure(mScopeOwner, status);
   }
   mFile.Close();
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
   list.Remove(this);
   if (list.Count() == 0 && mNotify && QX_App::mInstance) {
     QX_Status close_status;
@@ -982,6 +992,25 @@ void QX_Db::FlushOwnScope(QX_Status& status, bool keep) {
   if (mScopeOwner != ThisThread()) return;
   CacheFlush(status, keep);
   if (!keep) mScopeOwner = 0;
+}
+
+void QX_Db::CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& target) {
+  QX_Ref<QX_Db> db;
+  {
+    QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+    QX_MutexLock<QX_PtrArray> guard(list);
+    db = FindOpen(path);
+    // Not open in this process: while the list is held nothing here opens
+    // it, or writes what a closing object of it still owed.
+    if (!db.IsSet()) return CopyFileBytes(status, path, target);
+  }
+  QX_MutexLock<QX_Mutex<>> guard(db->mLock);
+  if (db->mChangeDepth == 0 && db->mScopeOwner != 0 && db->mScopeOwner != ThisThread()) db->SettleScope();
+  if (db->mJournal.IsActive()) {
+    status.SetDesc(QXU_Format("Database '%s' was not copied: a change of it is under way.", path.c_str()));
+    return;
+  }
+  CopyFileBytes(status, path, target);
 }
 
 bool QX_Db::InCacheScope() { return tScopes.open > 0; }

@@ -67,6 +67,12 @@ class QX_Db : public QX_Object {
   // and missing). Every table of the path shares it, so holding it across a
   // walk of many tables reads the file's structure once, not once a table.
   static QX_Ref<QX_Db> OpenShared(QX_Status& status, const QX_Path& path, bool create);
+  // Copies the file to target as its last finished change left it (a
+  // backup): under the file's lock, after the changes that another thread's
+  // cache-use scope deferred there are written, so that no change of this
+  // process is in flight while the bytes are read. A file not open here is
+  // copied while no object of it can be opened or closed.
+  static void CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& target);
   QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
   QX_String GetPath() const { return mFile.GetPath().GetString(); }
   bool IsOpen() const { return mFile.IsOpen(); }

@@ -311,7 +311,7 @@ bool AP_SyncSvrToUsr::SettleGone(QX_Status& status, QX_Recordset& usr, std::vect
   if (mSyncResolution == kDeviceWins)
     resent.push_back(GetSvrRecId(usrRecord));
   else
-    AddGoneConflict(status, usr.SchemaTable(), usrRecord);
+    AddSvrUsrConflict(status, nullptr, usr.SchemaTable(), nullptr, usrRecord);
   if (status.Ok()) usr.MoveNext(status);
   return status.Ok() && IsOnRecord(usr);
 }
@@ -348,7 +348,7 @@ void AP_SyncSvrToUsr::MergeMatched(QX_Status& status, QX_Recordset& usr, QX_Reco
       usr.Update(status);
     } else {
       QX_SchemaTable* svrTable = RS_SchemaTableForId(status, mSvrSchema, tableId);
-      if (svrTable) AddSvrUsrConflict(status, svrTable, usrTable, svrRecord, usrRecord);
+      if (svrTable) AddSvrUsrConflict(status, svrTable, usrTable, &svrRecord, usrRecord);
     }
     return;
   }
@@ -458,34 +458,19 @@ void AP_SyncSvrToUsr::ClearHiddenFields(int32_t tableId, QX_Record& usrRecord) {
 }
 
 void AP_SyncSvrToUsr::AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable* svrTable,
-                                        const QX_SchemaTable* usrTable, QX_Record& svrRecord, QX_Record& usrRecord) {
+                                        const QX_SchemaTable* usrTable, QX_Record* svrRecord, QX_Record& usrRecord) {
   // One row per record while the administrator has not resolved it.
-  if (FindConflictRow(status, mSvrSchema, mAdminDbPath, kMergeStep, svrTable->Id(), mCompanyRecId, mUserRecId,
-                      kSvrRecordField, mSvrSchema, GetRecId(svrRecord)) ||
-      !status.Ok())
-    return;
-  AddConflictRow(status, mSvrSchema, mAdminDbPath,
-                 {kMergeStep,
-                  svrTable->Id(),
-                  mCompanyRecId,
-                  mUserRecId,
-                  "SVR record is conflict with USR record. Manual resolution is required",
-                  {{kSvrRecordField, svrTable, &svrRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
-}
-
-void AP_SyncSvrToUsr::AddGoneConflict(QX_Status& status, const QX_SchemaTable* usrTable, QX_Record& usrRecord) {
   if (FindConflictRow(status, mSvrSchema, mAdminDbPath, kMergeStep, usrTable->Id(), mCompanyRecId, mUserRecId,
                       kUsrRecordField, mUsrSchema, GetRecId(usrRecord)) ||
       !status.Ok())
     return;
-  // The company version is gone: the row keeps the device's alone.
   AddConflictRow(status, mSvrSchema, mAdminDbPath,
                  {kMergeStep,
                   usrTable->Id(),
                   mCompanyRecId,
                   mUserRecId,
                   "SVR record is conflict with USR record. Manual resolution is required",
-                  {{kUsrRecordField, usrTable, &usrRecord}, {kSvrRecordField, nullptr, nullptr}}});
+                  {{kSvrRecordField, svrTable, svrRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
 }
 
 void AP_SyncSvrToUsr::FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_Recordset& usr,

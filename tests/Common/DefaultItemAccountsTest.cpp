@@ -55,6 +55,20 @@ class DefaultItemAccountsInPrivateProgram : public ::testing::Test {
                   {717, 0, service}});
   }
 
+  // A new UserConfig record of the user database, not yet stored, naming
+  // the company and the user; null (the test failed) when it cannot be made.
+  QX_Record* NewUserConfig(QX_Ref<QX_Recordset>& rs, int32_t company, const char* user) {
+    QX_Status status;
+    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
+    if (status.Ok()) rs->AddNew(status);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    if (!status.Ok()) return nullptr;
+    QX_Record* record = rs->GetEditRecord();
+    record->FieldById(307, true)->SetInt32(company);
+    record->FieldById(316, true)->SetString(user);
+    return record;
+  }
+
   ScratchFolder mFolder;
   const QX_Path mAdmin = mFolder.File("MelvarAdmin.krv");
   const QX_Path mCompany = mFolder.File("Co3.krv");
@@ -94,12 +108,9 @@ TEST_F(DefaultItemAccountsInPrivateProgram, AccountsOfEachKindOfDefaultItem) {
 
     QX_Status status;
     QX_Ref<QX_Recordset> rs;
-    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    rs->AddNew(status);
-    QX_Record& record = *rs->GetEditRecord();
-    record.FieldById(307, true)->SetInt32(company);
-    record.FieldById(316, true)->SetString("anne");
+    QX_Record* made = NewUserConfig(rs, company, "anne");
+    ASSERT_NE(nullptr, made);
+    QX_Record& record = *made;
     for (int32_t field : {412, 413, 414}) record.FieldById(field, true)->SetString("stale");
 
     LogCapture log;
@@ -125,11 +136,9 @@ TEST_F(DefaultItemAccountsInPrivateProgram, UnknownCompanyOrUserFailsWithoutWrit
   for (const auto& c : cases) {
     QX_Status status;
     QX_Ref<QX_Recordset> rs;
-    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
-    rs->AddNew(status);
-    QX_Record& record = *rs->GetEditRecord();
-    record.FieldById(307, true)->SetInt32(c.company);
-    record.FieldById(316, true)->SetString(c.user);
+    QX_Record* made = NewUserConfig(rs, c.company, c.user);
+    ASSERT_NE(nullptr, made);
+    QX_Record& record = *made;
     record.FieldById(412, true)->SetString("stale");
     LogCapture log;
     SetupDefaultItemAccounts(status, mAdmin, record);
@@ -156,12 +165,9 @@ TEST_F(DefaultItemAccountsInPrivateProgram, TheGivenAdministrationDatabaseIsRead
 
   QX_Status status;
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  rs->AddNew(status);
-  QX_Record& record = *rs->GetEditRecord();
-  record.FieldById(307, true)->SetInt32(3);
-  record.FieldById(316, true)->SetString("anne");
+  QX_Record* made = NewUserConfig(rs, 3, "anne");
+  ASSERT_NE(nullptr, made);
+  QX_Record& record = *made;
   SetupDefaultItemAccounts(status, mAdmin, record);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   const char* expected[] = {"40,42,43", "44", "40, 41"};

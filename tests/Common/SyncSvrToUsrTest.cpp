@@ -174,6 +174,20 @@ TEST_F(SyncSvrToUsrInPrivateProgram, NewUserReceivesTheFilteredCustomersAndTheir
   EXPECT_EQ("0", dbs.UserCopy(2900, 51).at(2928)) << "a vendor the user database lacks";
 }
 
+// The administration database holds that many conflict rows, each the
+// merge's for a customer of the user.
+void ExpectCustomerConflicts(const QX_Path& admin, size_t count) {
+  const auto conflicts = AppRows(admin, SvrSchema, 500);
+  ASSERT_EQ(count, conflicts.size());
+  for (const Row& row : conflicts) {
+    EXPECT_EQ("2", row.at(504));
+    EXPECT_EQ("1900", row.at(505));
+    EXPECT_EQ(Str(kCompany), row.at(506));
+    EXPECT_EQ(Str(kUser), row.at(507));
+    EXPECT_EQ("SVR record is conflict with USR record. Manual resolution is required", row.at(503));
+  }
+}
+
 TEST_F(SyncSvrToUsrInPrivateProgram, ARecordChangedOnBothSidesFollowsTheConflictRule) {
   const struct {
     const char* name;
@@ -213,15 +227,7 @@ TEST_F(SyncSvrToUsrInPrivateProgram, ARecordChangedOnBothSidesFollowsTheConflict
     EXPECT_EQ(c.balanceAfter, usr.at(1948));
     EXPECT_EQ(Str(c.flagsAfter), usr.at(1904));
     EXPECT_EQ(c.editSequenceAfter, usr.at(1908));
-    const auto conflicts = AppRows(dbs.mAdmin, SvrSchema, 500);
-    ASSERT_EQ(c.conflicts, conflicts.size());
-    for (const Row& row : conflicts) {
-      EXPECT_EQ("2", row.at(504));
-      EXPECT_EQ("1900", row.at(505));
-      EXPECT_EQ(Str(kCompany), row.at(506));
-      EXPECT_EQ(Str(kUser), row.at(507));
-      EXPECT_EQ("SVR record is conflict with USR record. Manual resolution is required", row.at(503));
-    }
+    ExpectCustomerConflicts(dbs.mAdmin, c.conflicts);
   }
 }
 
@@ -298,13 +304,7 @@ TEST_F(SyncSvrToUsrInPrivateProgram, ADeviceChangeToARecordQuickBooksDeletedFoll
     EXPECT_EQ("Changed", found->at(1909));
     EXPECT_EQ(c.svrRecIdAfter, found->at(1903));
     EXPECT_EQ(Str(c.flagsAfter), found->at(1904));
-    const auto conflicts = AppRows(dbs.mAdmin, SvrSchema, 500);
-    ASSERT_EQ(c.conflicts, conflicts.size());
-    for (const Row& row : conflicts) {
-      EXPECT_EQ("2", row.at(504));
-      EXPECT_EQ("1900", row.at(505));
-      EXPECT_EQ(Str(kUser), row.at(507));
-    }
+    ExpectCustomerConflicts(dbs.mAdmin, c.conflicts);
     if (c.conflicts) {
       // The device's version alone: the company's is gone.
       QX_Status status;

@@ -123,13 +123,34 @@ AP_AccessQbXml::AP_AccessQbXml(const QX_String& appId, const QX_String& appName,
       mOpenMode(openMode),
       mCompanyFile(companyFile.c_str()),
       mProcessor(nullptr),
-      mTicket(nullptr) {
-  CoInitialize(nullptr);
+      mTicket(nullptr),
+      mComThread(0),
+      mComEntered(false) {}
+
+AP_AccessQbXml::~AP_AccessQbXml() { Close(); }
+
+void AP_AccessQbXml::EnterCom(QX_Status& status) {
+  const HRESULT result = CoInitialize(nullptr);
+  if (result == S_OK || result == S_FALSE) {
+    mComThread = GetCurrentThreadId();
+    mComEntered = true;
+  } else if (result != RPC_E_CHANGED_MODE) {
+    // RPC_E_CHANGED_MODE: the thread is in the multithreaded apartment,
+    // which serves as well and is its owner's to leave.
+    status.SetDesc(ErrorText(result));
+    status.SetCode(result);
+  }
 }
 
-AP_AccessQbXml::~AP_AccessQbXml() {
-  Close();
-  CoUninitialize();
+void AP_AccessQbXml::LeaveCom() {
+  if (!mComEntered) return;
+  mComEntered = false;
+  // Leaving on another thread would take that thread's own COM away; the
+  // entering thread keeps one more use until it ends.
+  if (mComThread == GetCurrentThreadId())
+    CoUninitialize();
+  else
+    QXU_Log("*** The QuickBooks session was closed on another thread than the one that opened it ***");
 }
 
 AP_AccessQbXml::RetryWait AP_AccessQbXml::SetRetryWait(RetryWait wait) {
@@ -140,6 +161,8 @@ AP_AccessQbXml::RetryWait AP_AccessQbXml::SetRetryWait(RetryWait wait) {
 
 void AP_AccessQbXml::Connect(QX_Status& status) {
   if (mProcessor) return;
+  if (!mComEntered) EnterCom(status);
+  if (!status.Ok()) return;
   IUnknown* unknown = nullptr;
   HRESULT result =
       CoCreateInstance(kRequestProcessorId, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown));
@@ -183,13 +206,15 @@ void AP_AccessQbXml::Connect(QX_Status& status) {
 }
 
 void AP_AccessQbXml::Close() {
-  if (!mProcessor) return;
-  if (mTicket) mProcessor->EndSession(mTicket);
-  mProcessor->CloseConnection();
-  mProcessor->Release();
-  mProcessor = nullptr;
-  SysFreeString(mTicket);
-  mTicket = nullptr;
+  if (mProcessor) {
+    if (mTicket) mProcessor->EndSession(mTicket);
+    mProcessor->CloseConnection();
+    mProcessor->Release();
+    mProcessor = nullptr;
+    SysFreeString(mTicket);
+    mTicket = nullptr;
+  }
+  LeaveCom();
 }
 
 QX_String AP_AccessQbXml::ProcessRequest(QX_Status& status, const QX_String& request) {

@@ -3,7 +3,8 @@
 // QuickBooks is busy starting), picks the qbXML prolog for the installed
 // edition and returns responses as 8-bit text with accented letters folded
 // to ASCII. Any failed call closes the conversation; the next call connects
-// again.
+// again. COM is entered on the thread that connects and left by the close on
+// that same thread, only when this conversation's entry counted.
 #pragma once
 #include "QX_Path.h"
 #include "QX_Status.h"
@@ -56,8 +57,14 @@ class AP_AccessQbXml {
   QX_String mAppName;
   int32_t mOpenMode;
   QX_String mCompanyFile;
+  // COM for the calling thread, entered by Connect and left by Close.
+  void EnterCom(QX_Status& status);
+  void LeaveCom();
+
   AP_QbRequestProcessor* mProcessor;
   wchar_t* mTicket;  // a BSTR
+  uint32_t mComThread;
+  bool mComEntered;
 };
 
 // Writes a request or response as an indented copy, its prolog line kept,

@@ -77,8 +77,10 @@ void AddConflictRow(QX_Status& status, const QX_Schema& adminSchema, const QX_Pa
   if (!status.Ok()) return;
   rs->AddNew(status);
   if (!status.Ok()) return;
-  // A row without both versions could not be resolved: it is not filed.
+  // A version that cannot be encoded would leave the row unreadable: it is
+  // not filed. A version without a record (gone from its side) stays empty.
   for (const AP_ConflictVersion& version : row.versions) {
+    if (!version.record) continue;
     if (status.Ok() && !QX_DbUtility::RecordToBuffer(version.table, version.record,
                                                      *rs->GetFieldById(version.blobField)->GetBlob()))
       status.SetDesc(QXU_Format("The conflicting '%s' records could not be encoded.", version.table->Name().c_str()));

@@ -16,7 +16,8 @@ class QX_Record;
 class QX_SchemaTable;
 
 // One competing version: the blob field it is kept in and the record with
-// the table that encodes it.
+// the table that encodes it; no record when that side no longer has one (its
+// blob stays empty).
 struct AP_ConflictVersion {
   int32_t blobField;
   const QX_SchemaTable* table;

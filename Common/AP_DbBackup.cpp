@@ -1,6 +1,7 @@
 #include "AP_DbBackup.h"
 
 #include "AP_Path.h"
+#include "QX_Db.h"
 #include "QX_DateTime.h"
 #include "QX_File.h"
 #include "QX_Log.h"
@@ -65,7 +66,14 @@ void AP_DbBackup::CopyFiles(QX_Status& status, const QX_Path& destination, const
   QX_StringArray names;
   QXU_FindFiles(names, directory, (pattern.GetName() + pattern.GetExt()).c_str());
   for (int32_t i = 0; i < names.Count() && status.Ok(); ++i) {
-    QX_File source(directory + names.GetAt(i), "rb");
+    const QX_Path path = directory + names.GetAt(i);
+    // A database another thread is changing is copied between two of its
+    // changes, never in the middle of one.
+    if (path.GetExt().CompareNoCase(".krv") == 0) {
+      QX_Db::CopySettled(status, path, destination + names.GetAt(i));
+      continue;
+    }
+    QX_File source(path, "rb");
     source.Open(status);
     source.CopyTo(status, destination + names.GetAt(i));
   }

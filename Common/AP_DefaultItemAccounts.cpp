@@ -5,6 +5,7 @@
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_SyncUtility.h"
+#include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
 #include "QX_Record.h"
@@ -119,14 +120,15 @@ QX_String KindText(QX_Status& status, const DefaultItemKind& kind, const QX_Stri
 
 }  // namespace
 
-void SetupDefaultItemAccounts(QX_Status& status, QX_Record& usrUserConfig) {
+void SetupDefaultItemAccounts(QX_Status& status, const QX_Path& adminDbPath, QX_Record& usrUserConfig) {
   const int32_t companyRecId = GetInt32Field(usrUserConfig, kUserCompanyRef_RecId);
   QX_Ref<QX_Recordset> company;
-  RS_AdmRsForQBCompany(company, status, companyRecId);
+  QX_SchemaTable* companyTable = RS_SchemaTableForId(status, SvrSchema, AP_TableId::kQBCompany);
+  if (companyTable) RS_RsForTableOrderByRecId(company, status, adminDbPath, companyTable, companyRecId);
   if (!status.Ok()) return;
-  const QX_Path svrDbPath = PTH_CompanyDbPath(status, companyRecId);
+  const QX_Path svrDbPath = PTH_CompanyDbPath(status, adminDbPath, companyRecId);
   if (!status.Ok()) return;
-  const QX_Path usrDbPath = PTH_UserDbPath(status, GetTextField(usrUserConfig, kPdaUserName));
+  const QX_Path usrDbPath = PTH_UserDbPath(status, adminDbPath, GetTextField(usrUserConfig, kPdaUserName));
   if (!status.Ok()) return;
   UserAccounts accounts;
   accounts.Open(status, usrDbPath);

@@ -44,7 +44,7 @@ void AP_DevSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   out.Open(status);
   // The flags cleared and the rows handed over reach the database as one
   // change, written once at the end rather than record by record.
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
   for (QX_SchemaTableIter it = mPdaSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     QX_SchemaTable* table = it.Current();

@@ -30,7 +30,7 @@ void AP_DevSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
   // The records' writes are deferred to the end of the stream and made
   // together; a stream that stops part-way leaves what came before it, as
   // writing record by record did.
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   AP_TfrEntry entry(AP_TfrEntry::kUsrToPda);
   QX_Ref<QX_Recordset> rs;
   QX_SchemaTable* table = nullptr;

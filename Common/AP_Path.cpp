@@ -20,9 +20,9 @@ const int32_t kServerFilePathField = 705;
 // The path field of the administration database's row that search finds in
 // the table ordered by the index; empty, the status failed, when the
 // database cannot be read or no row matches (then unknown is logged too).
-QX_Path StoredPath(QX_Status& status, int32_t tableId, int32_t indexId, int32_t pathFieldId,
-                   const std::function<bool(QX_Recordset&, QX_Status&)>& search, const QX_String& unknown) {
-  const QX_Path adminPath = PTH_MelvarAdminDbPath();
+QX_Path StoredPath(QX_Status& status, const QX_Path& adminPath, int32_t tableId, int32_t indexId,
+                   int32_t pathFieldId, const std::function<bool(QX_Recordset&, QX_Status&)>& search,
+                   const QX_String& unknown) {
   if (adminPath.IsEmpty()) {
     status.SetDesc("*** PTH_MelvarAdminDbPath() returned empty path ***");
     return QX_Path();
@@ -73,15 +73,23 @@ QX_Path PTH_PdaProgramPath() {
 QX_Path PTH_PdaDbPath() { return QX_Path("\\Melvar.krv"); }
 
 QX_Path PTH_CompanyDbPath(QX_Status& status, int32_t companyRecId) {
+  return PTH_CompanyDbPath(status, PTH_MelvarAdminDbPath(), companyRecId);
+}
+
+QX_Path PTH_CompanyDbPath(QX_Status& status, const QX_Path& adminDbPath, int32_t companyRecId) {
   return StoredPath(
-      status, AP_TableId::kQBCompany, kQBCompanyRecIdField, kServerFilePathField,
+      status, adminDbPath, AP_TableId::kQBCompany, kQBCompanyRecIdField, kServerFilePathField,
       [companyRecId](QX_Recordset& rs, QX_Status& st) { return rs.FindRecId(st, companyRecId); },
       QXU_Format("CompanyRecId(%d) is unknown to MelvarAdmin.", companyRecId));
 }
 
 QX_Path PTH_UserDbPath(QX_Status& status, const QX_String& userName) {
+  return PTH_UserDbPath(status, PTH_MelvarAdminDbPath(), userName);
+}
+
+QX_Path PTH_UserDbPath(QX_Status& status, const QX_Path& adminDbPath, const QX_String& userName) {
   return StoredPath(
-      status, AP_TableId::kUserConfig, kUserNameField, kUserFilePathField,
+      status, adminDbPath, AP_TableId::kUserConfig, kUserNameField, kUserFilePathField,
       [&userName](QX_Recordset& rs, QX_Status& st) {
         QX_Ref<QX_FieldValue> value(
             QX_NEW QX_FieldValue(rs.SchemaTable()->FindField(kUserNameField), userName.c_str()));

@@ -18,9 +18,12 @@ QX_Path PTH_MelvarAdminDbPath();
 // The ServerFilePath of the company's QBCompany row; empty, the status failed
 // (and an unknown id logged), when there is none.
 QX_Path PTH_CompanyDbPath(QX_Status& status, int32_t companyRecId);
+// The same, as the given administration database records it.
+QX_Path PTH_CompanyDbPath(QX_Status& status, const QX_Path& adminDbPath, int32_t companyRecId);
 // The UserFilePath of the UserConfig row of that user name; empty, the status
 // failed (and an unknown name logged), when there is none.
 QX_Path PTH_UserDbPath(QX_Status& status, const QX_String& userName);
+QX_Path PTH_UserDbPath(QX_Status& status, const QX_Path& adminDbPath, const QX_String& userName);
 // True when the path, one trailing separator dropped, ends in "Admin" in any
 // case: the development layout.
 bool PTH_IsAdminFolder(const QX_Path& path);

@@ -142,7 +142,7 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   DeletePendingTxns(status);
   ApplyEntries(status, in);
   WriteDbCheckReport(status);

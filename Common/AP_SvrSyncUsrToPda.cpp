@@ -96,7 +96,7 @@ void AP_SvrSyncUsrToPda::SyncUsrToPdaFile(QX_Status& status, const QX_Path& targ
   // no flag is cleared either. A failed write inside the scope discards the
   // whole scope, so the flags and the caller's state reach the database
   // together or not at all.
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   if (alsoCommit) alsoCommit(status);
   ClearSentFlags(status);
   scope.End(status);
@@ -111,7 +111,7 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
   mHost.port = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", "");
   mSyncTime = mClock();
   // The walk reads one state of the file; nothing is written here.
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   QX_SchemaTableIter pdaIt = mPdaSchema.TableIter();
   for (QX_SchemaTableIter usrIt = mUsrSchema.TableIter(); !usrIt.Eof() && status.Ok(); usrIt.Next(), pdaIt.Next()) {
     QX_SchemaTable* usrTable = usrIt.Current();
@@ -228,7 +228,7 @@ void AP_SvrSyncUsrToPda::SetupRefreshAll(QX_Status& status) {
   if (!status.Ok()) return;
   QXU_Log("Usr db setup for refresh all data to Pda.");
   const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, mUsrDbPath);
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   for (QX_SchemaTableIter it = mUsrSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     const int32_t id = it.Current()->Id();
     if (id == AP_TableId::kTfrState || id == AP_TableId::kTfrData || id == AP_TableId::kDbCheck ||

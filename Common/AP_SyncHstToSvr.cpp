@@ -265,7 +265,7 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
       for (int32_t i = 0; i < cached->Count(); ++i) records.push_back(cached->GetAt(i));
     }
     // Outside a scope every stored row would be its own flushed change.
-    QX_DbCacheUse scope(true);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
     MergeTable(status, table, records, barcode);
     ReturnRecIds(status);
     EndScope(status, scope);

@@ -194,7 +194,7 @@ void AP_SyncSvrToUsr::MergeTablePair(QX_Status& status, QX_SchemaTable* svrTable
 
 bool AP_SyncSvrToUsr::RunPass(QX_Status& status, QX_SchemaTable* svrTable, QX_SchemaTable* usrTable) {
   bool settled = false;
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer, status);
   {
     QX_Ref<QX_Recordset> svr, usr;
     RS_RsForTable(svr, status, mSvrDbPath, svrTable, svrTable->FieldIter().Current()->Id());
@@ -230,6 +230,9 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
   const bool usrEmpty = !IsOnRecord(usr);
   const QX_SchemaTable* usrTable = usr.SchemaTable();
   std::vector<int32_t> collected;
+  // The Svr_RecIds of device changes that go to QuickBooks again as new
+  // records, once the walk no longer needs the records' order.
+  std::vector<int32_t> resent;
 
   // A new user record from the company record at svr's position; true
   // when the user receives it.
@@ -272,7 +275,7 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
       const int32_t flags = GetSyncFlags(usrRecord);
       if ((flags & SF_HST_DEL) && !(flags & (SF_USR_NEW | SF_USR_MOD | SF_PDA_MOD))) {
         usr.MoveNext(status);
-      } else if (!TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD | SF_PDA_MOD)) {
+      } else if (!SettleGone(status, usr, resent)) {
         break;
       }
     }
@@ -291,12 +294,36 @@ void AP_SyncSvrToUsr::MergeTable(QX_Status& status, QX_Recordset& svr, QX_Record
       if (GetSvrRecId(*usr.GetRecord()) == 0 ||
           ((flags & SF_HST_DEL) && !(flags & (SF_USR_NEW | SF_USR_MOD | SF_PDA_MOD)))) {
         usr.MoveNext(status);
-      } else if (!TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD | SF_PDA_MOD)) {
+      } else if (!SettleGone(status, usr, resent)) {
         break;
       }
     }
   }
   if (status.Ok()) FixUpReferences(status, svr, usr, collected);
+  for (size_t i = 0; i < resent.size() && status.Ok(); ++i) ResendAsNew(status, usr, resent[i]);
+}
+
+bool AP_SyncSvrToUsr::SettleGone(QX_Status& status, QX_Recordset& usr, std::vector<int32_t>& resent) {
+  QX_Record& usrRecord = *usr.GetRecord();
+  const int32_t flags = GetSyncFlags(usrRecord);
+  if (!(flags & SF_PDA_MOD) || (flags & SF_USR_NEW) || mSyncResolution == kQuickBooksWins)
+    return TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD | SF_PDA_MOD);
+  if (mSyncResolution == kDeviceWins)
+    resent.push_back(GetSvrRecId(usrRecord));
+  else
+    AddSvrUsrConflict(status, nullptr, usr.SchemaTable(), nullptr, usrRecord);
+  if (status.Ok()) usr.MoveNext(status);
+  return status.Ok() && IsOnRecord(usr);
+}
+
+void AP_SyncSvrToUsr::ResendAsNew(QX_Status& status, QX_Recordset& usr, int32_t svrRecId) {
+  QX_Ref<QX_FieldValue> key(QX_NEW QX_FieldValue(usr.SchemaTable()->FindFieldByName(FLD_Svr_RecId), svrRecId));
+  const bool found = usr.Find(status, key.Get());
+  if (!status.Ok() || !found) return;
+  QX_Record& usrRecord = *usr.GetRecord();
+  usrRecord.FieldFind(FLD_Svr_RecId, true)->SetInt32(0);
+  SetSyncFlags(usrRecord, SF_PDA_NEW, SF_PDA_MOD | SF_USR_MOD | SF_HST_DEL);
+  usr.Update(status);
 }
 
 void AP_SyncSvrToUsr::MergeMatched(QX_Status& status, QX_Recordset& usr, QX_Record& svrRecord,
@@ -321,7 +348,7 @@ void AP_SyncSvrToUsr::MergeMatched(QX_Status& status, QX_Recordset& usr, QX_Reco
       usr.Update(status);
     } else {
       QX_SchemaTable* svrTable = RS_SchemaTableForId(status, mSvrSchema, tableId);
-      if (svrTable) AddSvrUsrConflict(status, svrTable, usrTable, svrRecord, usrRecord);
+      if (svrTable) AddSvrUsrConflict(status, svrTable, usrTable, &svrRecord, usrRecord);
     }
     return;
   }
@@ -431,19 +458,19 @@ void AP_SyncSvrToUsr::ClearHiddenFields(int32_t tableId, QX_Record& usrRecord) {
 }
 
 void AP_SyncSvrToUsr::AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable* svrTable,
-                                        const QX_SchemaTable* usrTable, QX_Record& svrRecord, QX_Record& usrRecord) {
+                                        const QX_SchemaTable* usrTable, QX_Record* svrRecord, QX_Record& usrRecord) {
   // One row per record while the administrator has not resolved it.
-  if (FindConflictRow(status, mSvrSchema, mAdminDbPath, kMergeStep, svrTable->Id(), mCompanyRecId, mUserRecId,
-                      kSvrRecordField, mSvrSchema, GetRecId(svrRecord)) ||
+  if (FindConflictRow(status, mSvrSchema, mAdminDbPath, kMergeStep, usrTable->Id(), mCompanyRecId, mUserRecId,
+                      kUsrRecordField, mUsrSchema, GetRecId(usrRecord)) ||
       !status.Ok())
     return;
   AddConflictRow(status, mSvrSchema, mAdminDbPath,
                  {kMergeStep,
-                  svrTable->Id(),
+                  usrTable->Id(),
                   mCompanyRecId,
                   mUserRecId,
                   "SVR record is conflict with USR record. Manual resolution is required",
-                  {{kSvrRecordField, svrTable, &svrRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
+                  {{kSvrRecordField, svrTable, svrRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
 }
 
 void AP_SyncSvrToUsr::FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_Recordset& usr,
@@ -551,7 +578,7 @@ void AP_SyncSvrToUsr::CopyUserConfig(QX_Status& status, QX_Record& adminRow, QX_
       if (QX_FieldValue* cleared = adminRow.FieldById(id, true)) cleared->SetBool(false);
     }
   }
-  SetupDefaultItemAccounts(status, usrRow);
+  SetupDefaultItemAccounts(status, mAdminDbPath, usrRow);
 }
 
 void AP_SyncSvrToUsr::CopyPrintInfo(QX_Status& status) {

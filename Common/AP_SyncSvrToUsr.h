@@ -65,8 +65,19 @@ class AP_SyncSvrToUsr : public QX_Object {
   // A field the user's permission withholds: never sent, never refreshed.
   bool IsHiddenField(int32_t tableId, int32_t fieldId);
   void ClearHiddenFields(int32_t tableId, QX_Record& usrRecord);
+  // Files the conflict of the user record with its company record; without
+  // a company record (QuickBooks deleted it) the row keeps the user's alone.
   void AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable* svrTable, const QX_SchemaTable* usrTable,
-                         QX_Record& svrRecord, QX_Record& usrRecord);
+                         QX_Record* svrRecord, QX_Record& usrRecord);
+  // The user record at usr's position lost its company record. A device
+  // change still pending on it is settled by the conflict rule, as a change
+  // against a change is: QuickBooks wins takes it off the device like any
+  // other; the device wins sends it to QuickBooks again as a new record
+  // (its Svr_RecId kept in resent for ResendAsNew); otherwise a conflict
+  // row keeps the device's version for the administrator and the record
+  // waits unchanged. True while usr is on a record.
+  bool SettleGone(QX_Status& status, QX_Recordset& usr, std::vector<int32_t>& resent);
+  void ResendAsNew(QX_Status& status, QX_Recordset& usr, int32_t svrRecId);
 
   // The records of recIds whose references could not all be mapped when
   // they were written.

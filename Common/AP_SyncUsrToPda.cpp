@@ -16,7 +16,7 @@
 void AP_SyncUsrToPda::Run(QX_Status& status, const QX_Path& usrDbPath) {
   QXU_FileDelete(status, QX_Path("Melvar.krv"));
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   QX_SchemaTableIter pdaIt = mPdaSchema.TableIter();
   for (QX_SchemaTableIter usrIt = mUsrSchema.TableIter(); !usrIt.Eof() && status.Ok(); usrIt.Next(), pdaIt.Next()) {
     if (!pdaIt.Current() || pdaIt.Current()->Id() != usrIt.Current()->Id()) {

@@ -129,7 +129,7 @@ void AP_SyncUsrToSvr::SyncUsrToSvr(QX_Status& status, const QX_Path& adminDbPath
 
 void AP_SyncUsrToSvr::MergeTablePair(QX_Status& status, QX_SchemaTable* usrTable, QX_SchemaTable* svrTable) {
   // Outside a scope every written row would be its own flushed change.
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer, status);
   QX_Ref<QX_Recordset> usr, svr;
   RS_UsrRsForSvrRecId(usr, status, mUsrDbPath, usrTable, -1);
   if (status.Ok()) RS_RsForTable(svr, status, mSvrDbPath, svrTable, svrTable->FieldIter().Current()->Id());
@@ -276,7 +276,7 @@ void AP_SyncUsrToSvr::FixUpReferences(QX_Status& status, QX_Recordset& usr, QX_R
 }
 
 void AP_SyncUsrToSvr::RemoveSentDeviceOnlyRecords(QX_Status& status) {
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer, status);
   for (int32_t tableId : kDeviceOnlyTables) {
     QX_SchemaTable* table = RS_SchemaTableForId(status, mUsrSchema, tableId);
     QX_Ref<QX_Recordset> rs;

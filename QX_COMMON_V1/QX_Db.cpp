@@ -5,25 +5,48 @@
 #include "QX_DbRecordSlot.h"
 #include "QX_DbTableSlot.h"
 #include "QX_DbUtility.h"
+#include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Status.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
-std::atomic<int32_t> QX_Db::sSlotCacheUseCount(0);
-std::atomic<int32_t> QX_Db::sCacheUseKind1(0);
-std::atomic<int32_t> QX_Db::sCacheUseKind2(0);
-std::atomic<uint32_t> QX_Db::sScopeSerial(0);
-
 namespace {
+
+// The cache-use scopes of one thread.
+struct ThreadScopes {
+  int32_t open = 0;
+  int32_t write_through = 0;
+  int32_t no_write_through = 0;
+  // The number of the thread's outermost scope, so that a file is checked
+  // for another process's change once per scope.
+  uint32_t serial = 0;
+};
+thread_local ThreadScopes tScopes;
+std::atomic<uint32_t> sScopeSerial(0);
+
+uint32_t ThisThread() { return static_cast<uint32_t>(GetCurrentThreadId()); }
+
+void CopyFileBytes(QX_Status& status, const QX_Path& path, const QX_Path& target) {
+  QX_File source(path, "rb");
+  source.Open(status);
+  source.CopyTo(status, target);
+}
 
 // The open-database list: not owning, with its own lock.
 QX_PtrArrayT<QX_Db>& OpenDatabases() {
   static QX_PtrArrayT<QX_Db> list(false);
   return list;
+}
+
+// The failures KeepScopeFailure keeps, by thread.
+std::unordered_map<uint32_t, QX_String>& ScopeFailures() {
+  static std::unordered_map<uint32_t, QX_String> failures;
+  return failures;
 }
 
 // The header's region: the most of the file's start a journal keeps whole.
@@ -56,16 +79,19 @@ QX_Db::QX_Db()
 }
 
 QX_Db::~QX_Db() {
+  // What a scope deferred here is written while the list is held: no other
+  // object of this process opens the file meanwhile, nor does a backup copy
+  // it, while it is neither whole nor findable.
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
   QX_Status status;
   CacheFlush(status, false);
   if (!status.Ok()) {
     QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
     // A file let go inside a scope still owes the scope its outcome.
-    if (InCacheScope()) KeepScopeFailure(status);
+    if (mScopeOwner != 0) KeepScopeFailure(mScopeOwner, status);
   }
   mFile.Close();
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
   list.Remove(this);
   if (list.Count() == 0 && mNotify && QX_App::mInstance) {
     QX_Status close_status;
@@ -275,9 +301,10 @@ bool QX_Db::ChangedSinceStamp() {
 void QX_Db::RefreshIfChanged(QX_Status& status) {
   if (!status.Ok()) return;
   QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (mChangeDepth == 0) ScopeEnter();
   if (!mFile.IsOpen() || !mDbHeader.IsSet() || mChangeDepth > 0 || mJournal.IsActive()) return;
   if (InCacheScope()) {
-    const uint32_t scope = sScopeSerial.load();
+    const uint32_t scope = tScopes.serial;
     if (mStampScope == scope) return;
     mStampScope = scope;
     // Slots the scope changed and has not written yet are this process's
@@ -471,7 +498,10 @@ void QX_Db::SlotRead(QX_Status& status, QX_DbSlot* slot, bool decode_only) {
   if (!slot->SerializeIn(pch, mBuffer.Data() + frame.mUsedSize - 4))
     return FailDamaged(status, slot->mOffset, "its body runs past its frame");
   slot->mNeedsWrite = false;
-  if (InCacheScope() && !decode_only) CacheAdd(status, slot);
+  if (InCacheScope() && !decode_only) {
+    if (mChangeDepth == 0) ScopeEnter();
+    CacheAdd(status, slot);
+  }
 }
 
 void QX_Db::SlotWrite(QX_Status& status, QX_DbSlot* slot) {
@@ -810,6 +840,7 @@ int32_t QX_Db::RecordPosition(QX_DbTableSlot* table_slot, int32_t slot_id) {
 
 QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, ReadUse use) {
   const bool shared = use != ReadUse::kChange;
+  if (mChangeDepth == 0) ScopeEnter();
   if (InCacheScope()) {
     QX_DbSlot* cached = CacheSeek(entry.mKey);
     if (cached && cached->IsType(QX_DbRecordSlot::GetStaticType()))
@@ -934,7 +965,96 @@ void QX_Db::OperationEnd(QX_Status& status) {
 
 void QX_Db::ChangeBegin() {
   mLock.Lock();
+  if (mChangeDepth == 0) ScopeEnter();
   if (mChangeDepth++ == 0) mModCountAtBegin = mModCount;
+}
+
+void QX_Db::ScopeEnter() {
+  const uint32_t me = ThisThread();
+  if (mScopeOwner == me || mSettling) return;
+  if (mScopeOwner != 0) SettleScope();
+  if (InCacheScope()) mScopeOwner = me;
+}
+
+void QX_Db::SettleScope() {
+  mSettling = true;
+  QX_Status status;
+  CacheFlush(status, true);
+  Commit(status);
+  if (!status.Ok()) {
+    QXU_Log("*** Deferred changes to database '%s' could not be written: %s ***", GetPath().c_str(),
+            status.Description().c_str());
+    KeepScopeFailure(mScopeOwner, status);
+  }
+  // A cache that a failure emptied holds nothing of that scope any more.
+  if (mSlotCache.Count() == 0) mScopeOwner = 0;
+  mSettling = false;
+}
+
+void QX_Db::FlushOwnScope(QX_Status& status, bool keep) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (mScopeOwner != ThisThread()) return;
+  CacheFlush(status, keep);
+  if (!keep) mScopeOwner = 0;
+}
+
+void QX_Db::CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& target) {
+  QX_Ref<QX_Db> db;
+  {
+    QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+    QX_MutexLock<QX_PtrArray> guard(list);
+    db = FindOpen(path);
+    // Not open in this process: while the list is held nothing here opens
+    // it, or writes what a closing object of it still owed.
+    if (!db.IsSet()) return CopyFileBytes(status, path, target);
+  }
+  QX_MutexLock<QX_Mutex<>> guard(db->mLock);
+  if (db->mChangeDepth == 0 && db->mScopeOwner != 0 && db->mScopeOwner != ThisThread()) db->SettleScope();
+  if (db->mJournal.IsActive()) {
+    status.SetDesc(QXU_Format("Database '%s' was not copied: a change of it is under way.", path.c_str()));
+    return;
+  }
+  CopyFileBytes(status, path, target);
+}
+
+bool QX_Db::InCacheScope() { return tScopes.open > 0; }
+
+bool QX_Db::WriteThrough() { return tScopes.write_through > 0 && tScopes.no_write_through == 0; }
+
+void QX_Db::ScopeOpen(QX_DbCacheUse::Kind kind) {
+  if (tScopes.open++ == 0) tScopes.serial = ++sScopeSerial;
+  if (kind == QX_DbCacheUse::Kind::kWriteThrough) tScopes.write_through++;
+  if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) tScopes.no_write_through++;
+}
+
+void QX_Db::ScopeEnd(QX_Status& status, QX_DbCacheUse::Kind kind) {
+  QX_ASSERT(tScopes.open >= 1);
+  if (tScopes.open <= 0) return;
+  if (kind == QX_DbCacheUse::Kind::kWriteThrough) tScopes.write_through--;
+  if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) tScopes.no_write_through--;
+  if (--tScopes.open == 0)
+    FlushThreadScope(status, false);
+  else if (WriteThrough())
+    FlushThreadScope(status, true);
+}
+
+void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
+  QX_ArrayT<QX_Ref<QX_Db>> dbs;
+  LiveDatabases(dbs);
+  // Each file's change stands alone: one failure does not keep the others
+  // from reaching the disk, and no cache may outlive the scope.
+  for (int32_t i = 0; i < dbs.Count(); i++) {
+    QX_Status db_status;
+    dbs.GetAt(i)->FlushOwnScope(db_status, keep);
+    if (db_status.Ok()) continue;
+    if (status.Ok())
+      status = db_status;
+    else
+      QXU_Log("*** %s ***", db_status.Description().c_str());
+  }
+  if (keep) return;
+  const QX_String failure = TakeScopeFailure(ThisThread());
+  if (status.Ok() && !failure.IsEmpty()) status.SetDesc(failure);
 }
 
 void QX_Db::ChangeEnd(QX_Status& status) {
@@ -1098,52 +1218,22 @@ void QX_Db::CacheFlush(QX_Status& status, bool keep) {
 
 void QX_Db::CommitDeferred(QX_Status& status) {
   if (!status.Ok() || !InCacheScope()) return;
-  CacheFlush(status, false);
+  FlushOwnScope(status, false);
 }
 
-void QX_Db::CacheFlushAll(QX_Status& status) {
+void QX_Db::KeepScopeFailure(uint32_t thread, const QX_Status& status) {
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);
-  QX_ArrayT<QX_Ref<QX_Db>> dbs;
-  LiveDatabases(dbs);
-  // Each file's change stands alone: one failure does not keep the others
-  // from reaching the disk, and no cache may outlive the scope.
-  for (int32_t i = 0; i < dbs.Count(); i++) {
-    QX_Status db_status;
-    dbs.GetAt(i)->CacheFlush(db_status, false);
-    if (db_status.Ok()) continue;
-    if (status.Ok())
-      status = db_status;
-    else
-      QXU_Log("*** %s ***", db_status.Description().c_str());
-  }
+  QX_String& failure = ScopeFailures()[thread];
+  if (failure.IsEmpty()) failure = status.Description();
 }
 
-void QX_Db::KeepScopeFailure(const QX_Status& status) {
+QX_String QX_Db::TakeScopeFailure(uint32_t thread) {
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);
-  if (ScopeFailure().IsEmpty()) ScopeFailure() = status.Description();
-}
-
-QX_String& QX_Db::ScopeFailure() {
-  static QX_String failure;
+  const auto found = ScopeFailures().find(thread);
+  if (found == ScopeFailures().end()) return QX_String();
+  const QX_String failure = found->second;
+  ScopeFailures().erase(found);
   return failure;
-}
-
-void QX_Db::CacheUseDecrement(QX_Status& status) {
-  QX_ASSERT(sSlotCacheUseCount >= 1);
-  if (sSlotCacheUseCount <= 0) return;
-  if (--sSlotCacheUseCount == 0) {
-    CacheFlushAll(status);
-    QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-    QX_MutexLock<QX_PtrArray> guard(list);
-    if (status.Ok() && !ScopeFailure().IsEmpty()) status.SetDesc(ScopeFailure());
-    ScopeFailure() = QX_String();
-  } else if (WriteThrough()) {
-    QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-    QX_MutexLock<QX_PtrArray> guard(list);
-    QX_ArrayT<QX_Ref<QX_Db>> dbs;
-    LiveDatabases(dbs);
-    for (int32_t i = 0; i < dbs.Count() && status.Ok(); i++) dbs.GetAt(i)->CacheFlush(status, true);
-  }
 }

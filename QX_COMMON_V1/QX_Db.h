@@ -16,6 +16,7 @@
 #pragma once
 #include "QX_ArrayT.h"
 #include "QX_Buffer.h"
+#include "QX_DbCacheUse.h"
 #include "QX_DbDamagedFiles.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
@@ -66,6 +67,12 @@ class QX_Db : public QX_Object {
   // and missing). Every table of the path shares it, so holding it across a
   // walk of many tables reads the file's structure once, not once a table.
   static QX_Ref<QX_Db> OpenShared(QX_Status& status, const QX_Path& path, bool create);
+  // Copies the file to target as its last finished change left it (a
+  // backup): under the file's lock, after the changes that another thread's
+  // cache-use scope deferred there are written, so that no change of this
+  // process is in flight while the bytes are read. A file not open here is
+  // copied while no object of it can be opened or closed.
+  static void CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& target);
   QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
   QX_String GetPath() const { return mFile.GetPath().GetString(); }
   bool IsOpen() const { return mFile.IsOpen(); }
@@ -128,9 +135,10 @@ class QX_Db : public QX_Object {
   void CacheAdd(QX_Status& status, QX_DbSlot* slot);
   QX_DbSlot* CacheSeek(int32_t slot_id);
   void CacheFlush(QX_Status& status, bool keep);
-  static void CacheFlushAll(QX_Status& status);
-  // Ends one scope; the last one writes every database's deferred changes.
-  static void CacheUseDecrement(QX_Status& status);
+  // A scope of the calling thread opens or ends (QX_DbCacheUse only); the
+  // thread's outermost scope writes what the thread deferred.
+  static void ScopeOpen(QX_DbCacheUse::Kind kind);
+  static void ScopeEnd(QX_Status& status, QX_DbCacheUse::Kind kind);
   // Inside a cache-use scope: writes this file's deferred changes and makes
   // them durable now, as one change of their own, while the scope goes on
   // deferring what follows (a crash before the scope ends then rolls back
@@ -139,22 +147,29 @@ class QX_Db : public QX_Object {
   // scope, where every change is durable when it ends.
   void CommitDeferred(QX_Status& status);
   int32_t CacheCount() const { return mSlotCache.Count(); }
-  static bool InCacheScope() { return sSlotCacheUseCount > 0; }
-  static bool WriteThrough() { return sCacheUseKind1 > 0 && sCacheUseKind2 == 0; }
+  // Whether the calling thread holds a cache-use scope, and one that writes
+  // through.
+  static bool InCacheScope();
+  static bool WriteThrough();
 
   static int32_t OpenCount();
   // The slots cached over all open databases and how many of them are
   // dirty, read without locks (for the report at the end of the program).
   static void CacheStats(int32_t& cached, int32_t& dirty);
 
-  // Scope counters, changed by QX_DbCacheUse only.
-  static std::atomic<int32_t> sSlotCacheUseCount;
-  static std::atomic<int32_t> sCacheUseKind1;
-  static std::atomic<int32_t> sCacheUseKind2;
-  // Counts the outermost scopes, so a file is checked once per scope.
-  static std::atomic<uint32_t> sScopeSerial;
-
  private:
+  // Under the lock, before the calling thread works on the file: changes
+  // another thread's scope deferred here go to disk first, as a change of
+  // their own, so that this thread's work is neither held back by that
+  // scope nor mixed into it; a thread in a scope then takes the cache.
+  void ScopeEnter();
+  // Writes the deferred changes of the scope that holds the cache, and ends
+  // them as one change; a failure is kept for that scope's end.
+  void SettleScope();
+  // The deferred changes of the calling thread's scope: written (keep: the
+  // cache stays, the change goes on) or written, ended and the cache let go.
+  void FlushOwnScope(QX_Status& status, bool keep);
+  static void FlushThreadScope(QX_Status& status, bool keep);
   // The bounded checks of a frame read from the file; a failure text or an
   // empty one.
   QX_String CheckFrame(const QX_DbSlot& frame, int32_t offset) const;
@@ -214,10 +229,12 @@ class QX_Db : public QX_Object {
   void FreeListAdd(int32_t size, int32_t offset);
   bool TakeFreeRegion(int32_t size, int32_t& offset);
   QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, ReadUse use);
-  // The failure of a file closed inside the running scope, which the
-  // scope's end reports (the open-database list's lock guards it).
-  static void KeepScopeFailure(const QX_Status& status);
-  static QX_String& ScopeFailure();
+  // The failure of deferred changes written outside the end of the scope
+  // that made them (the file was closed, or another thread needed it),
+  // which that scope's end reports; by thread (the open-database list's lock
+  // guards them).
+  static void KeepScopeFailure(uint32_t thread, const QX_Status& status);
+  static QX_String TakeScopeFailure(uint32_t thread);
   // Counted references to the open databases that are not being destroyed.
   static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
 
@@ -257,4 +274,7 @@ class QX_Db : public QX_Object {
   uint8_t mStampHeader[240];
   int32_t mStampHeaderLength = 0;
   uint32_t mStampScope = 0;
+  // The thread whose scope the cache holds changes of, else 0.
+  uint32_t mScopeOwner = 0;
+  bool mSettling = false;
 };

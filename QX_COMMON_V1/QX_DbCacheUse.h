@@ -1,11 +1,15 @@
-// A cache-use scope: while one is open, every database keeps the slots it
-// reads or changes in its slot cache and defers their writes, and the whole
-// scope is one change of each file it touched. Kind 0 only defers; kind 1
-// also writes each operation through to the file while no kind-2 scope is
-// open; kind 2 turns that write-through off.
+// A cache-use scope belongs to the thread that opens it: while one is open,
+// every database that thread reads or changes keeps those slots in its slot
+// cache and defers their writes, and the thread's work in the scope is one
+// change of each file it touched. Scopes of other threads neither defer
+// this thread's changes nor are written by its end: a device sync whose
+// scope ends has its changes on disk, whatever a batch on another thread
+// still holds.
 //
-// End the scope with End (status) so that a failure to write the deferred
-// changes reaches the caller; a scope left to its destructor only logs it.
+// The outermost scope of a thread writes the thread's deferred changes when
+// it ends. End it with End (status), or bind it to the caller's status, so
+// that a failure to get them to disk reaches the caller, who then neither
+// reports success nor answers a device.
 #pragma once
 #include <cstdint>
 
@@ -13,19 +17,29 @@ class QX_Status;
 
 class QX_DbCacheUse {
  public:
-  explicit QX_DbCacheUse(int32_t kind);
-  // True gives kind 0, false kind 1.
-  explicit QX_DbCacheUse(bool defer_only);
+  enum class Kind {
+    kDefer,           // writes wait for the end of the thread's outermost scope
+    kWriteThrough,    // as kDefer, but while no kNoWriteThrough scope of the
+                      // thread is open every operation is written at once
+                      // (its slots stay cached)
+    kNoWriteThrough,  // as kDefer, and turns the thread's write-through off
+  };
+
+  explicit QX_DbCacheUse(Kind kind);
+  // Ends with the scope's C++ scope: a failure to write the deferred changes
+  // fails the status (when it is not failed already).
+  QX_DbCacheUse(Kind kind, QX_Status& status);
   ~QX_DbCacheUse();
   QX_DbCacheUse(const QX_DbCacheUse&) = delete;
   QX_DbCacheUse& operator=(const QX_DbCacheUse&) = delete;
 
-  // Ends the scope; the last scope to end writes every database's deferred
-  // changes, and its status tells whether they reached the disk (a file
+  // Ends the scope; the thread's last scope to end writes its deferred
+  // changes, and the status tells whether they reached the disk (a file
   // whose changes could not be written is rolled back).
   void End(QX_Status& status);
 
  private:
-  int32_t mKind;
+  Kind mKind;
+  QX_Status* mBound;
   bool mEnded;
 };

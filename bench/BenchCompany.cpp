@@ -30,7 +30,7 @@ void TableWriter::Add(std::initializer_list<std::pair<int32_t, int32_t>> numbers
 std::string Id(const char* prefix, int32_t n) { return prefix + std::to_string(n); }
 
 void BuildCompany(const QX_Path& path) {
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer);
   {
     TableWriter control(SvrSchema, 100, path);
     control.Add({{101, 1}, {103, 1000000}});

@@ -34,7 +34,7 @@ void Fill(const QX_Schema& schema, const QX_Path& db, int32_t tableId, int count
   QX_Status status;
   QX_Ref<QX_Recordset> rs;
   RS_RsForTable(rs, status, db, schema.FindTable(tableId), -1);
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
   for (int i = 0; i < count && status.Ok(); ++i) {
     rs->AddNew(status);
     fill(*rs, i);

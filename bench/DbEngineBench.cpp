@@ -64,7 +64,7 @@ void Run(QX_SchemaTable* schema_table, int records, bool scoped) {
   }
   double start = Seconds();
   {
-    std::unique_ptr<QX_DbCacheUse> scope(scoped ? new QX_DbCacheUse(2) : nullptr);
+    std::unique_ptr<QX_DbCacheUse> scope(scoped ? new QX_DbCacheUse(QX_DbCacheUse::Kind::kNoWriteThrough) : nullptr);
     for (int i = 0; i < records && status.Ok(); i++) {
       QX_Ref<QX_Record> record(QX_NEW QX_Record(t));
       record->FieldById(801, true)->SetInt32(i + 1);

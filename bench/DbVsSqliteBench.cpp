@@ -406,7 +406,7 @@ QX_DbCacheUse* gScope = nullptr;
 void EngineScope(bool grouped, bool begin) {
   if (!grouped) return;
   if (begin) {
-    gScope = new QX_DbCacheUse(true);
+    gScope = new QX_DbCacheUse(QX_DbCacheUse::Kind::kDefer);
     return;
   }
   QX_Status status;

@@ -168,7 +168,7 @@ double ReadEveryRecord(const QX_Path& usrDb, int32_t& records) {
   records = 0;
   const double start = Seconds();
   const QX_Ref<QX_Db> keptOpen = RS_KeepDbOpen(status, usrDb);
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
   for (QX_SchemaTableIter it = UsrSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     QX_Ref<QX_Recordset> rs;
     RS_RsForTable(rs, status, usrDb, it.Current(), -1);

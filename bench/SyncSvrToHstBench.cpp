@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   }
 
   {
-    QX_DbCacheUse cacheUse(true);
+    QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer);
     TableWriter header(8100, svrDb), lines(8300, svrDb);
     int32_t recId = 10;
     for (int32_t i = 0; i < invoices; ++i) {

@@ -28,7 +28,7 @@
 namespace {
 
 void BuildUser(const QX_Path& path, int32_t newInvoices) {
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer);
   {
     TableWriter control(UsrSchema, 100, path);
     control.Add({{101, 1}, {103, 1000000}});

@@ -238,7 +238,7 @@ void DS_DeviceClient::AddInvoices(QX_Status& status) {
   RS_RsForTable(headers, status, "Melvar.krv", PdaSchema.FindTable(8100), -1);
   RS_RsForTable(lines, status, "Melvar.krv", PdaSchema.FindTable(8300), -1);
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   for (int32_t i = 0; i < mOptions.newInvoices && status.Ok(); ++i) {
     const int32_t header = mNextRecId++;
     headers->AddNew(status);

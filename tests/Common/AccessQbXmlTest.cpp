@@ -10,9 +10,12 @@
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -210,6 +213,40 @@ TEST(AP_AccessQbXml, TheCurrentCompanyFileComesFromTheSessionAndAFailureIsLogged
   EXPECT_EQ(static_cast<int32_t>(0x80040416), status.GetCode());
   EXPECT_EQ(1u, LinesEqual(log, "GetCurrentQuickBooksFile() failed."));
   EXPECT_EQ(1u, LinesEqual(log, "QuickBooks msg [0x80040416] No company open"));
+}
+
+// A session leaves the COM of the threads it runs on as it found it: a
+// thread in the multithreaded apartment stays in it, and a thread that only
+// destroys a session keeps its own COM.
+TEST(AP_AccessQbXml, ASessionLeavesEachThreadsComAsItFoundIt) {
+  QS_TestCompany company;
+  // S_FALSE: the thread's own entry still counts after the session.
+  HRESULT inMultithreaded = E_FAIL, afterDestroying = E_FAIL;
+  std::thread([&] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    {
+      Session session(company);
+      QX_Status status;
+      EXPECT_NE(std::string::npos, Text(session.ProcessRequest(status, kCompanyQuery)).find("<CompanyRet>"))
+          << status.Description().c_str();
+    }
+    inMultithreaded = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+
+  std::unique_ptr<Session> made;
+  std::thread([&] { made.reset(new Session(company)); }).join();
+  std::thread([&] {
+    CoInitialize(nullptr);
+    made.reset();
+    afterDestroying = CoInitialize(nullptr);
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+
+  EXPECT_EQ(S_FALSE, inMultithreaded);
+  EXPECT_EQ(S_FALSE, afterDestroying);
 }
 
 // Sets the Name and FullName of the top-level customer at that position.

@@ -75,7 +75,7 @@ void AddAppRecord(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
 
 void AddAppRecords(const QX_Path& path, const QX_Schema& schema, int32_t tableId,
                    const std::vector<std::vector<FieldSet>>& records) {
-  QX_DbCacheUse cacheUse(true);
+  QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer);
   QX_Status status;
   QX_Ref<QX_Recordset> rs;
   RS_RsForTable(rs, status, path, schema.FindTable(tableId), -1);

@@ -5,15 +5,23 @@
 // tests that run beside them and write files into the program folder.
 #include "AP_DbBackup.h"
 #include "AP_Path.h"
+#include "AP_Schema.h"
+#include "AppDbFixture.h"
+#include "AppSchemas.h"
 #include "PrivateProgram.h"
+#include "QX_DbCacheUse.h"
 #include "QX_File.h"
 #include "QX_StringArray.h"
+#include "ReportCheck.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,7 +60,8 @@ class AP_DbBackupInPrivateProgram : public ::testing::Test {
       QXU_RemoveDirectory(path);
       QX_File(path, "").Remove();
     }
-    for (const char* name : {"BackupTest.krv", "BackupTest.tfr", "BackupTest.txt", "BackupTest.dat"})
+    for (const char* name :
+         {"BackupTest.krv", "BackupTest.tfr", "BackupTest.txt", "BackupTest.dat", "BackupTestUser.krv"})
       QX_File(program + name, "").Remove();
   }
 };
@@ -120,5 +129,60 @@ TEST_F(AP_DbBackupInPrivateProgram, ACopyThatCannotBeMadeFailsTheStatus) {
   EXPECT_FALSE(status.Ok());
 }
 
+// Adds customers to the database in rounds, each round one change of a
+// cache-use scope, until stop; the batch holds a scope over several rounds.
+void ChangeInRounds(const QX_Path& path, const QX_Schema& schema, int32_t firstRecId, bool batch,
+                    const std::atomic<bool>& stop) {
+  int32_t recId = firstRecId;
+  while (!stop) {
+    QX_Status status;
+    QX_DbCacheUse held(QX_DbCacheUse::Kind::kNoWriteThrough, status);
+    for (int round = 0; round < (batch ? 3 : 1); ++round) {
+      std::vector<std::vector<FieldSet>> customers;
+      for (int i = 0; i < 20; ++i) customers.push_back({{1901, ++recId, nullptr}, {1909, 0, "customer"}});
+      AddAppRecords(path, schema, 1900, customers);
+    }
+    held.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+}
+
+TEST_F(AP_DbBackupInPrivateProgram, DatabasesChangedWhileBackedUpAreCopiedBetweenTwoChanges) {
+  EnsureAppSchemas();
+  const QX_Path program = PTH_ProgramFolder();
+  const QX_Path company = program + "BackupTest.krv", user = program + "BackupTestUser.krv";
+  AddAppRecord(company, SvrSchema, 1900, {{1901, 1, nullptr}, {1909, 0, "first"}});
+  AddAppRecord(user, UsrSchema, 1900, {{1901, 1, nullptr}, {1909, 0, "first"}});
+
+  std::atomic<bool> stop(false);
+  std::thread batch(ChangeInRounds, company, std::cref(SvrSchema), 1000, true, std::cref(stop));
+  std::thread sync(ChangeInRounds, user, std::cref(UsrSchema), 1000, false, std::cref(stop));
+  for (int i = 0; i < 8; ++i) {
+    QX_Status status;
+    AP_DbBackup::CreateBackup(status);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  stop = true;
+  batch.join();
+  sync.join();
+
+  const std::vector<std::string> folders = BackupNames();
+  ASSERT_EQ(8u, folders.size());
+  for (const std::string& folder : folders) {
+    const std::pair<const char*, const QX_Schema*> files[] = {{"BackupTest.krv", &SvrSchema},
+                                                               {"BackupTestUser.krv", &UsrSchema}};
+    for (const auto& [name, schema] : files) {
+      SCOPED_TRACE(folder + "\\" + name);
+      const ReportCheck::Outcome outcome = ReportCheck::Run(program + folder.c_str() + name, false, *schema);
+      EXPECT_TRUE(outcome.ok) << outcome.Text();
+      // Only the customers were made: the other tables of the schema are
+      // missing, which is no damage.
+      int32_t damage = 0;
+      for (const std::string& line : outcome.lines)
+        damage += line.find("**Error**") != std::string::npos && line.find("not in the database file") == std::string::npos;
+      EXPECT_EQ(0, damage) << outcome.Text();
+    }
+  }
+}
 
 }  // namespace

@@ -19,15 +19,15 @@
 namespace {
 
 
-// In the private program folder: company 3 with items, company 4 without,
-// and user "anne" whose Account copies have record ids 40 to 44 for the
-// company's accounts 12, 15, 13, 14 and 16 (17 has no copy).
+// In a folder of its own, away from the program folder: the administration
+// database naming company 3 with items, company 4 without, and user "anne"
+// whose Account copies have record ids 40 to 44 for the company's accounts
+// 12, 15, 13, 14 and 16 (17 has no copy).
 class DefaultItemAccountsInPrivateProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppSchemas();
-    QX_File(PTH_MelvarAdminDbPath(), "").Remove();
-    AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 300,
+    AddAppRecord(mAdmin, SvrSchema, 300,
                  {{301, 5, nullptr}, {305, 0, "anne"}, {306, 0, mUser.c_str()}});
     const int32_t accounts[][2] = {{40, 12}, {41, 15}, {42, 13}, {43, 14}, {44, 16}};
     for (const auto& a : accounts) AddAppRecord(mUser, UsrSchema, 1100, {{1101, a[0], nullptr}, {1103, a[1], nullptr}});
@@ -50,12 +50,27 @@ class DefaultItemAccountsInPrivateProgram : public ::testing::Test {
 
   void AddCompany(int32_t recId, const QX_Path& path, const char* inventory, const char* nonInventory,
                   const char* service) {
-    AddAppRecord(PTH_MelvarAdminDbPath(), SvrSchema, 700,
+    AddAppRecord(mAdmin, SvrSchema, 700,
                  {{701, recId, nullptr}, {705, 0, path.c_str()}, {715, 0, inventory}, {716, 0, nonInventory},
                   {717, 0, service}});
   }
 
+  // A new UserConfig record of the user database, not yet stored, naming
+  // the company and the user; null (the test failed) when it cannot be made.
+  QX_Record* NewUserConfig(QX_Ref<QX_Recordset>& rs, int32_t company, const char* user) {
+    QX_Status status;
+    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
+    if (status.Ok()) rs->AddNew(status);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    if (!status.Ok()) return nullptr;
+    QX_Record* record = rs->GetEditRecord();
+    record->FieldById(307, true)->SetInt32(company);
+    record->FieldById(316, true)->SetString(user);
+    return record;
+  }
+
   ScratchFolder mFolder;
+  const QX_Path mAdmin = mFolder.File("MelvarAdmin.krv");
   const QX_Path mCompany = mFolder.File("Co3.krv");
   const QX_Path mEmptyCompany = mFolder.File("Co4.krv");
   const QX_Path mUser = mFolder.File("anne.krv");
@@ -93,16 +108,13 @@ TEST_F(DefaultItemAccountsInPrivateProgram, AccountsOfEachKindOfDefaultItem) {
 
     QX_Status status;
     QX_Ref<QX_Recordset> rs;
-    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    rs->AddNew(status);
-    QX_Record& record = *rs->GetEditRecord();
-    record.FieldById(307, true)->SetInt32(company);
-    record.FieldById(316, true)->SetString("anne");
+    QX_Record* made = NewUserConfig(rs, company, "anne");
+    ASSERT_NE(nullptr, made);
+    QX_Record& record = *made;
     for (int32_t field : {412, 413, 414}) record.FieldById(field, true)->SetString("stale");
 
     LogCapture log;
-    SetupDefaultItemAccounts(status, record);
+    SetupDefaultItemAccounts(status, mAdmin, record);
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c.texts[i], std::string(record.FieldById(412 + i)->GetString().c_str())) << i;
     if (c.logged) {
@@ -124,14 +136,12 @@ TEST_F(DefaultItemAccountsInPrivateProgram, UnknownCompanyOrUserFailsWithoutWrit
   for (const auto& c : cases) {
     QX_Status status;
     QX_Ref<QX_Recordset> rs;
-    RS_RsForTable(rs, status, mUser, UsrSchema.FindTable(300), -1);
-    rs->AddNew(status);
-    QX_Record& record = *rs->GetEditRecord();
-    record.FieldById(307, true)->SetInt32(c.company);
-    record.FieldById(316, true)->SetString(c.user);
+    QX_Record* made = NewUserConfig(rs, c.company, c.user);
+    ASSERT_NE(nullptr, made);
+    QX_Record& record = *made;
     record.FieldById(412, true)->SetString("stale");
     LogCapture log;
-    SetupDefaultItemAccounts(status, record);
+    SetupDefaultItemAccounts(status, mAdmin, record);
     EXPECT_FALSE(status.Ok()) << c.user;
     EXPECT_STREQ("stale", record.FieldById(412)->GetString().c_str());
     rs->CancelNew(status);
@@ -140,3 +150,27 @@ TEST_F(DefaultItemAccountsInPrivateProgram, UnknownCompanyOrUserFailsWithoutWrit
 
 
 }  // namespace
+
+// The merge of a program that serves another folder's administration
+// database: the one beside the program names the same company and user
+// with other files, and is not read.
+TEST_F(DefaultItemAccountsInPrivateProgram, TheGivenAdministrationDatabaseIsReadNotTheProgramFolders) {
+  AddCompany(3, mCompany, "INV-A", "NI-B", "SV-A");
+  const QX_Path besideProgram = PTH_MelvarAdminDbPath();
+  QX_File(besideProgram, "").Remove();
+  AddAppRecord(besideProgram, SvrSchema, 300,
+               {{301, 5, nullptr}, {305, 0, "anne"}, {306, 0, mFolder.File("other-anne.krv").c_str()}});
+  AddAppRecord(besideProgram, SvrSchema, 700,
+               {{701, 3, nullptr}, {705, 0, mEmptyCompany.c_str()}, {715, 0, ""}, {716, 0, "NI-A"}, {717, 0, ""}});
+
+  QX_Status status;
+  QX_Ref<QX_Recordset> rs;
+  QX_Record* made = NewUserConfig(rs, 3, "anne");
+  ASSERT_NE(nullptr, made);
+  QX_Record& record = *made;
+  SetupDefaultItemAccounts(status, mAdmin, record);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  const char* expected[] = {"40,42,43", "44", "40, 41"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(expected[i], std::string(record.FieldById(412 + i)->GetString().c_str())) << i;
+  rs->CancelNew(status);
+}

@@ -325,7 +325,7 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, AnInterruptionAfterAnyRequestNeverAddsA
     {
       QX_Status status;
       QX_Ref<QX_DbDbTable> keepOpen = OpenAppTable(status, SvrSchema, 1900, svrDb);
-      QX_DbCacheUse scope(2);
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
       EXPECT_FALSE(PushTo(svrDb).Ok());
       crashed = CrashImage(svrDb, ".crashed");
       scope.End(status);

@@ -1,3 +1,4 @@
+#include "AP_ConflictRow.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_SyncSvrToUsr.h"
@@ -23,8 +24,8 @@ namespace {
 
 typedef std::map<int32_t, std::string> Row;
 
-// The merge fills the user's default item accounts from the administration
-// database of the program folder, so every case runs in a private copy.
+// The administration database lies in the program folder, where the program
+// keeps it, so every case runs in a private copy.
 const int32_t kUser = 5;
 const int32_t kCompany = 3;
 
@@ -173,6 +174,20 @@ TEST_F(SyncSvrToUsrInPrivateProgram, NewUserReceivesTheFilteredCustomersAndTheir
   EXPECT_EQ("0", dbs.UserCopy(2900, 51).at(2928)) << "a vendor the user database lacks";
 }
 
+// The administration database holds that many conflict rows, each the
+// merge's for a customer of the user.
+void ExpectCustomerConflicts(const QX_Path& admin, size_t count) {
+  const auto conflicts = AppRows(admin, SvrSchema, 500);
+  ASSERT_EQ(count, conflicts.size());
+  for (const Row& row : conflicts) {
+    EXPECT_EQ("2", row.at(504));
+    EXPECT_EQ("1900", row.at(505));
+    EXPECT_EQ(Str(kCompany), row.at(506));
+    EXPECT_EQ(Str(kUser), row.at(507));
+    EXPECT_EQ("SVR record is conflict with USR record. Manual resolution is required", row.at(503));
+  }
+}
+
 TEST_F(SyncSvrToUsrInPrivateProgram, ARecordChangedOnBothSidesFollowsTheConflictRule) {
   const struct {
     const char* name;
@@ -212,15 +227,7 @@ TEST_F(SyncSvrToUsrInPrivateProgram, ARecordChangedOnBothSidesFollowsTheConflict
     EXPECT_EQ(c.balanceAfter, usr.at(1948));
     EXPECT_EQ(Str(c.flagsAfter), usr.at(1904));
     EXPECT_EQ(c.editSequenceAfter, usr.at(1908));
-    const auto conflicts = AppRows(dbs.mAdmin, SvrSchema, 500);
-    ASSERT_EQ(c.conflicts, conflicts.size());
-    for (const Row& row : conflicts) {
-      EXPECT_EQ("2", row.at(504));
-      EXPECT_EQ("1900", row.at(505));
-      EXPECT_EQ(Str(kCompany), row.at(506));
-      EXPECT_EQ(Str(kUser), row.at(507));
-      EXPECT_EQ("SVR record is conflict with USR record. Manual resolution is required", row.at(503));
-    }
+    ExpectCustomerConflicts(dbs.mAdmin, c.conflicts);
   }
 }
 
@@ -259,6 +266,51 @@ TEST_F(SyncSvrToUsrInPrivateProgram, UserRecordsWhoseCompanyRecordWentAwayLeaveT
     } else {
       ASSERT_NE(nullptr, found);
       EXPECT_EQ(Str(c.flagsAfter), found->at(c.table + 4));
+    }
+  }
+}
+
+// QuickBooks deleted a customer that the device changed (0x20): the change
+// is settled by the conflict rule instead of going with the record.
+TEST_F(SyncSvrToUsrInPrivateProgram, ADeviceChangeToARecordQuickBooksDeletedFollowsTheConflictRule) {
+  const struct {
+    const char* name;
+    int32_t resolution;
+    const char* svrRecIdAfter;
+    int32_t flagsAfter;
+    size_t conflicts;
+  } cases[] = {
+      {"QuickBooks wins: off the device", 2, "10", 0x04, 0},
+      {"device wins: sent again as new", 1, "0", 0x10, 0},
+      {"manual: a conflict row, the record waits", 0, "10", 0x20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Databases dbs;
+    dbs.AddUserRow();
+    AddAppRecord(dbs.mCompany, SvrSchema, 1900, Customer(20, "Kept", "SR1"));
+    std::vector<FieldSet> changed = Customer(100, "Changed", "SR1");
+    changed.insert(changed.end(), {{1903, 10, nullptr}, {1904, 0x20, nullptr}});
+    AddAppRecord(dbs.mUser, UsrSchema, 1900, changed);
+    // A second run finds the same record and files no second row.
+    for (int run = 0; run < 2; ++run) dbs.Run(c.resolution);
+
+    const Row* found = nullptr;
+    const auto rows = AppRows(dbs.mUser, UsrSchema, 1900);
+    for (const Row& row : rows) {
+      if (row.at(1901) == "100") found = &row;
+    }
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ("Changed", found->at(1909));
+    EXPECT_EQ(c.svrRecIdAfter, found->at(1903));
+    EXPECT_EQ(Str(c.flagsAfter), found->at(1904));
+    ExpectCustomerConflicts(dbs.mAdmin, c.conflicts);
+    if (c.conflicts) {
+      // The device's version alone: the company's is gone.
+      QX_Status status;
+      EXPECT_TRUE(FindConflictRow(status, SvrSchema, dbs.mAdmin, 2, 1900, kCompany, kUser, 510, UsrSchema, 100));
+      EXPECT_FALSE(FindConflictRow(status, SvrSchema, dbs.mAdmin, 2, 1900, kCompany, kUser, 509, SvrSchema, 10));
+      EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     }
   }
 }

@@ -1,18 +1,24 @@
 // A change committed inside a cache-use scope is on disk at once: a crash
 // before the scope ends (the file as it lies then, with its journal) keeps
-// it and rolls back only what the scope did afterwards.
+// it and rolls back only what the scope did afterwards. A scope belongs to
+// its thread: one thread's scope ending puts its changes on disk while
+// another thread still holds a scope.
 #include "CrashImage.h"
+#include "DbDamage.h"
 #include "DbFixture.h"
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbJournal.h"
+#include "QX_DbFileSeam.h"
 #include "QX_File.h"
 #include "QX_Status.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +41,7 @@ TEST(QX_DbCommitDeferred, ACommittedChangeSurvivesACrashBeforeTheScopeEnds) {
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   InsertSmall(table.Get(), 1, "alpha");
   {
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     InsertSmall(table.Get(), 2, "beta");
     EXPECT_EQ("alpha ", NamesAfterCrash(path, ".before"));
     QX_Db::FindOpen(path)->CommitDeferred(status);
@@ -53,6 +59,78 @@ TEST(QX_DbCommitDeferred, ACommittedChangeSurvivesACrashBeforeTheScopeEnds) {
   // Outside a scope every change is durable already.
   QX_Db::FindOpen(path)->CommitDeferred(status);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+// Keeps the bytes each file held at its last flush to disk: what a power
+// cut leaves of it.
+class DurableBytes : public QX_DbFileSeam {
+ public:
+  bool OnWrite(const char*, int64_t, const void*, int32_t) override { return true; }
+  void OnFlush(const char* path) override { mDurable[path] = FileBytes(QX_Path(path)); }
+
+  // Lays the file and its journal down at the copy's path as the cut leaves
+  // them: a file never flushed as it lay before, a journal only while it
+  // exists.
+  void LayDown(const QX_Path& path, const std::vector<unsigned char>& before, const QX_Path& copy) {
+    const auto file = mDurable.find(QXU_NativePath(path).c_str());
+    WriteFileBytes(copy, file == mDurable.end() ? before : file->second);
+    const QX_Path journal = QX_DbJournal::PathFor(path);
+    const auto kept = mDurable.find(QXU_NativePath(journal).c_str());
+    if (QXU_FileExists(journal)) WriteFileBytes(QX_DbJournal::PathFor(copy), kept == mDurable.end() ? std::vector<unsigned char>() : kept->second);
+  }
+
+ private:
+  std::map<std::string, std::vector<unsigned char>> mDurable;
+};
+
+struct DeviceSync {
+  QX_DbDbTable* table;
+  QX_Status status;
+};
+
+// A device sync's change on its user database, made in the sync's own scope
+// and answered once the scope ended.
+DWORD WINAPI SyncDevice(void* arg) {
+  DeviceSync* sync = static_cast<DeviceSync*>(arg);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+  InsertSmall(sync->table, 7, "device");
+  scope.End(sync->status);
+  return 0;
+}
+
+TEST(QX_DbCacheUse, AThreadsScopeEndsWithItsChangeOnDiskWhileAnotherThreadHoldsOne) {
+  const QX_Path company = ScratchDbPath("company.krv"), user = ScratchDbPath("user.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> batch_table = OpenSmallTable(status, company);
+  QX_Ref<QX_DbDbTable> user_table = OpenSmallTable(status, user);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  InsertSmall(user_table.Get(), 1, "before");
+  const std::vector<unsigned char> user_before = FileBytes(user);
+  DurableBytes durable;
+  QX_DbJournal::SetSeam(&durable);
+  {
+    // A batch for the company holds its scope throughout.
+    QX_DbCacheUse batch(QX_DbCacheUse::Kind::kNoWriteThrough);
+    InsertSmall(batch_table.Get(), 1, "batch");
+    DeviceSync sync{user_table.Get(), QX_Status()};
+    HANDLE thread = CreateThread(nullptr, 0, SyncDevice, &sync, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    EXPECT_TRUE(sync.status.Ok()) << sync.status.Description().c_str();
+    // The device has its answer: a power cut now keeps its change.
+    const QX_Path cut = ScratchDbPath("cut.krv");
+    durable.LayDown(user, user_before, cut);
+    QX_DbJournal::SetSeam(nullptr);
+    QX_DbJournal::Recover(status, cut);
+    QX_Ref<QX_DbDbTable> after_cut = OpenSmallTable(status, cut, 0, false);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const std::string answered = Joined(Snapshot(user_table.Get()));
+    EXPECT_NE(answered.find("device"), std::string::npos) << answered;
+    EXPECT_EQ(Joined(Snapshot(after_cut.Get())), answered);
+    batch.End(status);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  QX_DbJournal::SetSeam(nullptr);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ void RunScript(const Workload& workload, const QX_Path& path, const std::functio
   InsertSmall(t, 4, "delta");  // takes the region gamma left
   changed();
   {
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     const uint32_t e = InsertSmall(t, 5, "epsilon");
     InsertSmall(t, 6, "zeta");
     Update(t, e, "epsilon grown past its region too");
@@ -136,7 +136,7 @@ void RunScript(const Workload& workload, const QX_Path& path, const std::functio
   }
   changed();
   {
-    QX_DbCacheUse scope(1);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kWriteThrough);
     InsertSmall(t, 7, "eta");
     InsertSmall(t, 8, "theta");
     EndScope(scope);

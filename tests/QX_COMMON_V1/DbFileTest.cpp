@@ -233,7 +233,7 @@ TEST(QX_Db, RegionsFreedInAScopeWaitForItsEndAndCostNoLookAtEachPlacement) {
   const int32_t kRecords = 400, kFreedBefore = 10;
   std::vector<uint32_t> ids;
   {
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     for (int32_t i = 0; i < kRecords; i++) ids.push_back(InsertSmall(table.Get(), i, "seven77"));  // 40 bytes
     scope.End(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -265,7 +265,7 @@ TEST(QX_Db, RegionsFreedInAScopeWaitForItsEndAndCostNoLookAtEachPlacement) {
 
   const uint64_t probes_before = table->Db()->FreeRegionProbes();
   {
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     for (int32_t i = kFreedBefore; i < kRecords; i++) {
       grow(ids[i]);
       freed_now.insert(offsets[ids[i]]);

@@ -369,7 +369,7 @@ TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
   std::unique_ptr<QX_DbCacheUse> scope;
   for (int step = 0; step < 2000; step++) {
     SCOPED_TRACE(step);
-    if (step % 100 == 0) scope.reset(new QX_DbCacheUse(2));
+    if (step % 100 == 0) scope.reset(new QX_DbCacheUse(QX_DbCacheUse::Kind::kNoWriteThrough));
     const unsigned action = random() % 10;
     if (live.size() < 20 || (action < 5 && live.size() < 80)) {
       QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));

@@ -117,7 +117,7 @@ TEST(QX_DbSharedFile, LookUpsFollowWhatAnotherProcessChanged) {
     ApplyRound(model, round);
     // Odd rounds look up inside a scope, which reads the file's state once.
     if (round % 2) {
-      QX_DbCacheUse scope(true);
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
       ExpectLookUpsMatch(table.Get(), model, round);
       scope.End(status);
     } else {
@@ -197,7 +197,7 @@ TEST(QX_DbSharedFile, RecordsChangedInPlaceAreReadBackChanged) {
       expect_names(prefix);
       continue;
     }
-    QX_DbCacheUse scope(prefix == "scop");
+    QX_DbCacheUse scope(prefix == "scop" ? QX_DbCacheUse::Kind::kDefer : QX_DbCacheUse::Kind::kWriteThrough);
     for (int i : changed) {
       QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
       table->RecordRead(status, static_cast<uint32_t>(ids[i]), record.Get());
@@ -244,7 +244,7 @@ TEST(QX_DbScope, IndexRowsAreWrittenOnceAtTheScopesEnd) {
       if (file == target) written += length;
       return true;
     });
-    QX_DbCacheUse scope(true);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
     for (int rec_id = 1; rec_id <= 3000; rec_id++) InsertSmall(table.Get(), 3001 - rec_id, Name(rec_id).c_str());
     scope.End(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();

@@ -120,7 +120,7 @@ TEST(QX_DbCacheUse, AKindTwoScopeWritesNothingUntilItEndsAndDropsRecordsDeletedI
   InsertSmall(table.Get(), 1, "before");
   {
     WriteCounter writes;
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     uint32_t last = 0;
     for (int i = 0; i < 300; i++) last = InsertSmall(table.Get(), 100 + i, "deferred");
     const int32_t dropped = table->Db()->RecordRead(status, table->TableSlot(), last)->mOffset;
@@ -144,16 +144,16 @@ TEST(QX_DbCacheUse, AKindTwoScopeWritesNothingUntilItEndsAndDropsRecordsDeletedI
 TEST(QX_DbCacheUse, AKindOneScopeWritesThroughUnlessAKindTwoScopeIsOpen) {
   QX_Status status;
   QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, ScratchDbPath("through.krv"));
-  QX_DbCacheUse outer(2);
+  QX_DbCacheUse outer(QX_DbCacheUse::Kind::kNoWriteThrough);
   {
     WriteCounter writes;
-    QX_DbCacheUse inner(1);
+    QX_DbCacheUse inner(QX_DbCacheUse::Kind::kWriteThrough);
     InsertSmall(table.Get(), 1, "deferred");
     EXPECT_EQ(writes.Count(), 0);
     inner.End(status);
     EXPECT_EQ(writes.Count(), 0);  // the kind-2 scope is still open
   }
-  QX_DbCacheUse through(1);
+  QX_DbCacheUse through(QX_DbCacheUse::Kind::kWriteThrough);
   outer.End(status);  // write-through starts now
   {
     WriteCounter writes;
@@ -174,7 +174,7 @@ TEST(QX_DbCacheUse, AFailureInsideAScopeReachesItsEndAndRollsTheWholeScopeBack) 
   InsertSmall(table.Get(), 1, "kept");
   const std::vector<unsigned char> bytes = FileBytes(path);
   {
-    QX_DbCacheUse scope(1);  // writes through: the file changes inside the scope
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kWriteThrough);  // writes through: the file changes inside the scope
     InsertSmall(table.Get(), 2, "rolled back");
     EXPECT_NE(FileBytes(path), bytes);
     QX_Status failed;
@@ -209,7 +209,7 @@ TEST(QX_DbCacheUse, AScopeWhoseFlushFailsReportsItAndLeavesTheFileAsBefore) {
     int writes = 0;
     bool refused = false;
     {
-      QX_DbCacheUse scope(2);
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
       for (int i = 2; i < 8; i++) InsertSmall(table.Get(), i, "lost with the scope");
       WriteSeam seam([&](const char* path_written, int64_t offset, const void*, int32_t) {
         if (QX_Path(path_written).GetExt() != ".krv") return true;
@@ -297,7 +297,7 @@ TEST(QX_DbJournal, AScopeOfScatteredUpdatesStoppedAtAnyWriteRollsBackWhole) {
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
     std::vector<uint32_t> ids;
     {
-      QX_DbCacheUse scope(2);
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
       for (int i = 0; i < kRecords; i++) ids.push_back(InsertSmall(table.Get(), i, QXU_Format("name %d", i).c_str()));
       scope.End(status);
       ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -309,7 +309,7 @@ TEST(QX_DbJournal, AScopeOfScatteredUpdatesStoppedAtAnyWriteRollsBackWhole) {
         images.push_back(Image{FileBytes(path), FileBytes(journal)});
       return true;
     });
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     for (int i = 0; i < kRecords; i++) {
       const uint32_t id = ids[static_cast<size_t>(i) * 313 % kRecords];
       QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
@@ -470,7 +470,7 @@ TEST(QX_DbJournal, AJournalInUseIsNotTakenForAnInterruptedChange) {
   QX_Status status;
   const QX_Path path = ScratchDbPath("busy.krv");
   QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
-  QX_DbCacheUse scope(1);  // the scope's change keeps its journal open
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kWriteThrough);  // the scope's change keeps its journal open
   InsertSmall(table.Get(), 1, "in progress");
   ASSERT_TRUE(QXU_FileExists(QX_DbJournal::PathFor(path)));
   // As another process would open the file meanwhile.
@@ -491,7 +491,7 @@ TEST(QX_DbTable, TenThousandRecordsWrittenInAScopeReadBackInAnotherProcess) {
   const QX_Path path = ScratchDbPath("tenthousand.krv");
   {
     QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
-    QX_DbCacheUse scope(2);
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
     for (int i = 0; i < 10000; i++) InsertSmall(table.Get(), i, ExpectedName(i).c_str());
     scope.End(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();

@@ -125,7 +125,7 @@ int WriteChild(const QX_Path& usrDb, const QX_Path& upload) {
   in.Open(status);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
   QX_Ref<QX_Recordset> rs;
-  QX_DbCacheUse scope(true);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
   while (entry.Read(status, in)) {
     QX_SchemaTable* table = UsrSchema.FindTable(entry.TableId());
     if (!rs.IsSet()) RS_RsForTable(rs, status, usrDb, table, table->FindFieldByName("RecId")->Id());

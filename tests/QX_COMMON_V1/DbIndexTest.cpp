@@ -319,7 +319,7 @@ TEST(QX_DbIndexRows, FilesAfterEachScopeAreTheGoldenBytes) {
   };
   for (size_t batch = 0; batch < sizeof golden / sizeof golden[0]; batch++) {
     {
-      QX_DbCacheUse scope(2);
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
       for (int step = 0; step < 150; step++) {
         const unsigned action = random() % 10;
         QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));

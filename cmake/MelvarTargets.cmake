@@ -1,17 +1,11 @@
 # One static library per source folder, its folder a public include directory;
 # one GoogleTest program per test folder.
-include(MelvarPrecompile)
 
 function(melvar_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${dir})
   target_link_libraries(${name} PUBLIC ${ARGN})
-  if(name MATCHES "^qx_" OR ARGN MATCHES "(^|;)(qx|melvar)_")
-    melvar_precompile(${name} FOUNDATION)
-  else()
-    melvar_precompile(${name})
-  endif()
 endfunction()
 
 # Test programs are listed by ctest under the test run's own Wine prefix
@@ -32,7 +26,6 @@ function(melvar_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE melvar_test_main ${ARGN})
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-launch)
-  melvar_precompile(${name} FOUNDATION TESTS)
   set(registry "*InRegistry.*:*InPrivateProgram.*")
   if(MELVAR_REGISTRY_TESTS)
     string(APPEND registry ":${MELVAR_REGISTRY_TESTS}")

@@ -80,12 +80,16 @@ TEST_F(AP_ShellUtilityTest, OpenHandsTheShellAFileAndWaitsForTheProgramWhenAsked
   HANDLE ended = CreateEventA(nullptr, FALSE, TRUE, nullptr);
   ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), ended, GetCurrentProcess(), &gProcess, 0, FALSE,
                               DUPLICATE_SAME_ACCESS));
-  EXPECT_TRUE(shell.ShellOpen("setup.exe", nullptr, true));
-  EXPECT_NE(0u, gCalls[1].mask & SEE_MASK_NOCLOSEPROCESS);
-  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(ended, 0)) << "the process was waited for";
+  const bool opened = shell.ShellOpen("setup.exe", nullptr, true);
+  // Looked at before anything else can make a handle that takes its number.
   DWORD flags = 0;
-  EXPECT_FALSE(GetHandleInformation(gProcess, &flags)) << "the process handle was closed";
+  const bool handleOpen = GetHandleInformation(gProcess, &flags) != FALSE;
+  const DWORD signal = WaitForSingleObject(ended, 0);
   CloseHandle(ended);
+  EXPECT_TRUE(opened);
+  EXPECT_NE(0u, gCalls[1].mask & SEE_MASK_NOCLOSEPROCESS);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), signal) << "the process was waited for";
+  EXPECT_FALSE(handleOpen) << "the process handle was closed";
 }
 
 TEST_F(AP_ShellUtilityTest, FindsVisibleUnownedWindowsByPartOfTheirTitle) {

@@ -62,7 +62,8 @@ int PumpUntil(HWND window, const std::atomic<bool>& done, AP_ProgressStatus* pro
 }
 
 void ProgressReports() {
-  const int reports = 2000000;
+  // About a second of reports, so that the refreshes a second are seen.
+  const int reports = 40000000;
   HWND window = MessageWindow();
   AP_ProgressStatus progress;
   progress.SetRefreshWindow(window);
@@ -90,9 +91,9 @@ void ProgressReports() {
   const double each = Seconds(start);
   DestroyWindow(window);
   const double perReport = throttled / reports, perPost = each / posted;
-  std::printf("progress report, %d from a worker     %9.3f us each, %.1f refreshes a second   a message posted for "
-              "each %.3f us (%.3fx)\n",
-              reports, perReport * 1e6, refreshes / throttled, perPost * 1e6, perReport / perPost);
+  std::printf("progress report, %d from a worker  %9.3f us each, %.1f refreshes a second   a message posted for "
+              "each %.3f us (1/%.0f)\n",
+              reports, perReport * 1e6, refreshes / throttled, perPost * 1e6, perPost / perReport);
 }
 
 void ShellWait() {

@@ -27,18 +27,6 @@ namespace {
 
 const int kRuns = 11;
 
-template <typename Step>
-double MedianSeconds(Step step) {
-  std::vector<double> runs;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    runs.push_back(Seconds(start));
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
 HWND MessageWindow() {
   HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   Require(window != nullptr, "a message-only window");
@@ -101,8 +89,9 @@ void ShellWait() {
   GetSystemDirectoryA(command, MAX_PATH);
   const std::string cmd = std::string(command) + "\\cmd.exe";
   AP_ShellUtility shell;
-  const double shellWait = MedianSeconds([&] { Require(shell.ShellOpen(cmd.c_str(), "/c exit 0", true), "shell open"); });
-  const double processWait = MedianSeconds([&] {
+  const double shellWait =
+      MedianSeconds(kRuns, [&] { Require(shell.ShellOpen(cmd.c_str(), "/c exit 0", true), "shell open"); });
+  const double processWait = MedianSeconds(kRuns, [&] {
     std::string line = "\"" + cmd + "\" /c exit 0";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -121,12 +110,12 @@ void ShellWait() {
 void HiddenWindowTexts() {
   const int texts = 50;
   AP_ProgressThreadDlg dlg("Hidden", nullptr, false, false);
-  const double threaded = MedianSeconds([&] {
+  const double threaded = MedianSeconds(kRuns, [&] {
     for (int i = 0; i < texts; ++i) dlg.SetText("working", true);
   });
   HWND own = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 200, 50, nullptr, nullptr, nullptr, nullptr);
   Require(own != nullptr, "a window of this thread");
-  const double direct = MedianSeconds([&] {
+  const double direct = MedianSeconds(kRuns, [&] {
     for (int i = 0; i < texts; ++i) SetWindowTextA(own, "working");
   });
   DestroyWindow(own);

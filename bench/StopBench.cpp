@@ -26,11 +26,6 @@ namespace {
 
 const int kRuns = 11;
 
-double Median(std::vector<double> runs) {
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
 // Works in short steps until asked to stop, as the program's threads do.
 class Cooperative : public QX_ThreadRunnable {
  protected:

@@ -4,9 +4,11 @@
 
 namespace {
 int32_t SystemNow() { return QXU_TimeNow().GetTime(); }
+DWORD SystemTicks() { return GetTickCount(); }
 }  // namespace
 
 AP_ProgressStatus::ClockFn AP_ProgressStatus::sNow = &SystemNow;
+AP_ProgressStatus::TickFn AP_ProgressStatus::sTicks = &SystemTicks;
 
 AP_ProgressStatus::AP_ProgressStatus() : mWindow(nullptr) {}
 
@@ -24,7 +26,7 @@ bool AP_ProgressStatus::Progress(const char* text, int current, int total) {
     }
     if (current == total) f.shown.endTime = sNow();
     more = f.more;
-    const DWORD now = GetTickCount();
+    const DWORD now = sTicks();
     if (mWindow && !f.posted && now - f.lastPost >= kRefreshSpacingMs) {
       post = f.posted = true;
       f.lastPost = now;

@@ -49,6 +49,9 @@ class AP_ProgressStatus : public QX_Status {
   // The clock the times are taken from; replaceable by tests.
   typedef int32_t (*ClockFn)();
   static ClockFn sNow;
+  // The millisecond clock that spaces the refreshes; replaceable by tests.
+  typedef DWORD (*TickFn)();
+  static TickFn sTicks;
 
  private:
   struct Fields {

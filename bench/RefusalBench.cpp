@@ -22,18 +22,6 @@ namespace {
 
 const int kRuns = 21;
 
-template <typename Step>
-double MedianSeconds(Step step) {
-  std::vector<double> runs;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    runs.push_back(Seconds(start));
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
 std::string EntityBomb() {
   std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
   for (int i = 1; i < 10; ++i) {
@@ -45,7 +33,7 @@ std::string EntityBomb() {
 }
 
 double Parse(const std::string& text, bool refused) {
-  return MedianSeconds([&] {
+  return MedianSeconds(kRuns, [&] {
     QXU_ThreadStatus().Reset();
     QXXML::Document doc;
     doc.Parse(text.c_str(), static_cast<int32_t>(text.size()));
@@ -83,7 +71,7 @@ int main() {
   }
   std::sort(first.begin(), first.end());
   std::sort(second.begin(), second.end());
-  const double bare = MedianSeconds([] {
+  const double bare = MedianSeconds(kRuns, [] {
     SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address = {};
     address.sin_family = AF_INET;

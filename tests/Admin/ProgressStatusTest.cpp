@@ -5,17 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace {
 
 int32_t gClock = 1000;
 int32_t TestClock() { return gClock; }
+DWORD gTicks = 0;
+DWORD TestTicks() { return gTicks; }
 
 class AP_ProgressStatusTest : public ::testing::Test {
  protected:
-  void SetUp() override { AP_ProgressStatus::sNow = &TestClock; }
-  void TearDown() override { AP_ProgressStatus::sNow = mSaved; }
+  void SetUp() override {
+    AP_ProgressStatus::sNow = &TestClock;
+    AP_ProgressStatus::sTicks = &TestTicks;
+  }
+  void TearDown() override {
+    AP_ProgressStatus::sNow = mSaved;
+    AP_ProgressStatus::sTicks = mSavedTicks;
+  }
+
+  AP_ProgressStatus::TickFn mSavedTicks = AP_ProgressStatus::sTicks;
 
  private:
   AP_ProgressStatus::ClockFn mSaved = AP_ProgressStatus::sNow;
@@ -52,40 +63,85 @@ TEST_F(AP_ProgressStatusTest, EachReportKeepsWhatItSays) {
   EXPECT_FALSE(progress.Progress(nullptr, 1, 2)) << "a stop request reaches the stage";
 }
 
-// A worker reporting as fast as it can asks for about ten refreshes a
-// second, never two at once, and the last report is never lost: either a
+// Reports ask the window for a refresh only when none is waiting and the
+// spacing has passed since the last one; a report that asked for none is
+// handed to the poll, once. How many refreshes a second that makes is
+// printed by bench/AdminTimingBench.cpp.
+TEST_F(AP_ProgressStatusTest, ARefreshIsAskedOnlyWhenNoneWaitsAndTheSpacingHasPassed) {
+  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  AP_ProgressStatus progress;
+  progress.SetRefreshWindow(window);
+  const DWORD spacing = AP_ProgressStatus::kRefreshSpacingMs;
+  struct Step {
+    const char* name;
+    bool windowTakesRefresh;  // the window handles the waiting refresh first
+    DWORD ticks;
+    bool asks;
+    bool pollFinds;
+  } steps[] = {
+      {"the first report asks", false, 5000, true, false},
+      {"one is waiting", false, 5010, false, true},
+      {"taken, but within the spacing", true, 5000 + spacing - 1, false, true},
+      {"the spacing passed, none waiting", false, 5000 + spacing, true, false},
+      {"taken, the next within the spacing", true, 5000 + spacing + 1, false, true},
+      {"the spacing passed again", false, 5000 + 3 * spacing, true, false},
+      {"long after, one still waiting", false, 5000 + 6 * spacing, false, true},
+      {"taken at last", true, 5000 + 6 * spacing, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.windowTakesRefresh) progress.RefreshTaken();
+    gTicks = step.ticks;
+    progress.Progress("Merging", 1, 2);
+    MSG msg;
+    int asked = 0;
+    while (PeekMessageA(&msg, window, AP_ProgressStatus::kRefreshMessage, AP_ProgressStatus::kRefreshMessage,
+                        PM_REMOVE))
+      ++asked;
+    EXPECT_EQ(step.asks ? 1 : 0, asked);
+    EXPECT_EQ(step.pollFinds, progress.TakeUnshown());
+    EXPECT_FALSE(progress.TakeUnshown()) << "the poll finds a report once";
+  }
+  DestroyWindow(window);
+}
+
+// A worker reporting as fast as it can never loses its last report: either a
 // refresh carries it or the poll finds it unshown.
-TEST_F(AP_ProgressStatusTest, AStreamOfReportsAsksForFewRefreshesAndLosesNone) {
+TEST_F(AP_ProgressStatusTest, AStreamOfReportsFromAWorkerLosesNone) {
+  AP_ProgressStatus::sTicks = mSavedTicks;
   HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, window);
   AP_ProgressStatus progress;
   progress.SetRefreshWindow(window);
   std::atomic<bool> done{false};
-  const DWORD started = GetTickCount();
   std::thread worker([&] {
-    for (int i = 0; GetTickCount() - started < 600; ++i) progress.Progress("Merging", i, 100000);
+    for (int i = 0; i < 200000; ++i) progress.Progress("Merging", i, 200000);
     progress.Progress("Done", 100, 100);
     done = true;
   });
+  // What the window shows: the text at its last refresh or poll.
+  std::string shown;
   int refreshes = 0;
-  bool lastShown = false;
-  while ((!done || !lastShown) && GetTickCount() - started < 10000) {
+  // A hang guard only: the stream takes a fraction of a second.
+  const ULONGLONG guard = GetTickCount64() + 60000;
+  while (GetTickCount64() < guard) {
+    const bool ended = done;
     MSG msg;
     while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
       if (msg.message != AP_ProgressStatus::kRefreshMessage) continue;
       ++refreshes;
       progress.RefreshTaken();
-      if (done) lastShown = progress.Get().text == "Done";
+      shown = progress.Get().text.c_str();
     }
-    if (done && progress.TakeUnshown()) lastShown = progress.Get().text == "Done";
-    Sleep(2);
+    if (progress.TakeUnshown()) shown = progress.Get().text.c_str();
+    if (ended) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_POSTMESSAGE);
   }
   worker.join();
-  const DWORD elapsed = GetTickCount() - started;
   DestroyWindow(window);
   EXPECT_GE(refreshes, 1);
-  EXPECT_LE(refreshes, static_cast<int>(elapsed / AP_ProgressStatus::kRefreshSpacingMs) + 2);
-  EXPECT_TRUE(lastShown);
+  EXPECT_EQ("Done", shown);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -74,18 +73,23 @@ TEST_F(AP_ShellUtilityTest, OpenHandsTheShellAFileAndWaitsForTheProgramWhenAsked
   EXPECT_EQ(static_cast<ULONG>(SEE_MASK_FLAG_NO_UI), gCalls[0].mask) << "no error boxes of the shell";
   EXPECT_EQ(SW_SHOWNORMAL, gCalls[0].show);
 
-  // The started program ends 300 ms later; with wait the call returns then.
-  gProcess = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE process = gProcess;
-  std::thread ender([process] {
-    Sleep(300);
-    SetEvent(process);
-  });
-  const ULONGLONG started = GetTickCount64();
-  EXPECT_TRUE(shell.ShellOpen("setup.exe", nullptr, true));
-  EXPECT_GE(GetTickCount64() - started, 250u);
-  ender.join();
+  // With wait, the call waits on the started process and closes its handle:
+  // the shell hands back a duplicate of a signalled auto-reset event, which
+  // only a wait on it resets. How long a real wait takes is printed by
+  // bench/AdminTimingBench.cpp.
+  HANDLE ended = CreateEventA(nullptr, FALSE, TRUE, nullptr);
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), ended, GetCurrentProcess(), &gProcess, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
+  const bool opened = shell.ShellOpen("setup.exe", nullptr, true);
+  // Looked at before anything else can make a handle that takes its number.
+  DWORD flags = 0;
+  const bool handleOpen = GetHandleInformation(gProcess, &flags) != FALSE;
+  const DWORD signal = WaitForSingleObject(ended, 0);
+  CloseHandle(ended);
+  EXPECT_TRUE(opened);
   EXPECT_NE(0u, gCalls[1].mask & SEE_MASK_NOCLOSEPROCESS);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), signal) << "the process was waited for";
+  EXPECT_FALSE(handleOpen) << "the process handle was closed";
 }
 
 TEST_F(AP_ShellUtilityTest, FindsVisibleUnownedWindowsByPartOfTheirTitle) {

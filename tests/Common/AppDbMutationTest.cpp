@@ -45,7 +45,9 @@ const AppFileKind& KindOf(AppFile file) {
 }
 
 const int kShards = 8;
-const int kFilesPerShard = 100;
+// Files per shard at CI's size and at the full size (HarnessSize.h).
+const int kCiFilesPerShard = 25;
+const int kFullFilesPerShard = 100;
 
 // Two records in every table of the schema.
 void FillEveryTable(const QX_Path& path, const QX_Schema& schema) {
@@ -174,7 +176,7 @@ TEST_P(AP_DbMutation, DamagedFilesNeverCrashAssertOrShowABoxAndSoundOnesStayUsab
   };
   subject.change = [&](const QX_Path& path) { ChangeEveryTable(path, schema); };
   subject.tryChange = [&](const QX_Path& path) { TryChangeEveryTable(path, schema); };
-  const int count = MutationCount(kFilesPerShard);
+  const int count = MutationCount(kCiFilesPerShard, kFullFilesPerShard);
   const MutationTally tally = RunMutations(subject, 1 + shard * count, count);
   printf("%s shard %d: %d files, %d opened, %d checked sound; %.1f MB held, peak "
          "working set %.1f MB higher\n",

@@ -26,6 +26,7 @@
 // To run the workload on another table layout (indexes of other kinds), add
 // a row to kWorkloads with a function that opens the table.
 #include "DbFixture.h"
+#include "HarnessSize.h"
 #include "IndexFixture.h"
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
@@ -250,7 +251,11 @@ TEST(QX_DbCrash, Child) {
 }
 
 // The kill points of a workload are shared among this many tests, which
-// ctest runs side by side: every k with k % kShards == shard.
+// ctest runs side by side: every k with k % kShards == shard. Each point
+// starts a process of its own, so CI's size takes every other point of a
+// shard (odd shards still cut their write in half, even ones keep it whole,
+// and every change of the workload is still cut several times over); the
+// full size takes them all.
 const int kShards = 8;
 
 class QX_DbCrashHarness : public ::testing::TestWithParam<std::tuple<Workload, int>> {};
@@ -262,7 +267,11 @@ TEST_P(QX_DbCrashHarness, EveryKillLeavesTheStateBeforeOrAfterAChange) {
   CountSeam count;
   RunReference(workload, ScratchDbPath("reference.krv"), &count, reference);
   ASSERT_GT(reference.Total(), 50);
-  for (int k = shard == 0 ? kShards : shard; k <= reference.Total() + 1; k += kShards) {
+  const int first = shard == 0 ? kShards : shard;
+  const int every = HarnessSize(2, 1);
+  for (int k = first; k <= reference.Total() + 1; k += kShards) {
+    // The run that is never stopped is kept at every size.
+    if ((k - first) / kShards % every != 0 && k != reference.Total() + 1) continue;
     SCOPED_TRACE(k);
     // A loaded machine now and then fails to start the child: its code
     // stays -1, which the child never gives itself. It starts again on a

@@ -2,7 +2,7 @@
 // index kind; each damaged file is opened, walked through every index and
 // checked, and a file the check calls clean takes an insert, an update and a
 // delete, while one it finds damaged takes none. QX_MUTATIONS sets the
-// number of files.
+// number of files; else it is CI's or the full count (HarnessSize.h).
 #include "DbFixture.h"
 #include "DbMutation.h"
 #include "IndexFixture.h"
@@ -100,7 +100,7 @@ TEST(QX_DbMutation, DamagedFilesNeverCrashAssertOrShowABoxAndCleanOnesStayUsable
         table->Delete(status, record.Get());
     }
   };
-  const MutationTally tally = RunMutations(subject, 1, MutationCount(600));
+  const MutationTally tally = RunMutations(subject, 1, MutationCount(200, 600));
   // The damage reached both sides: files that open and files found clean.
   printf("%d files: %d opened, %d checked clean; %.1f MB held, peak working set "
          "%.1f MB higher\n",

@@ -1,6 +1,7 @@
 #include "DbMutation.h"
 
 #include "DbDamage.h"
+#include "HarnessSize.h"
 #include "ProcessMemory.h"
 #include "QX_Db.h"
 #include "QX_DbJournal.h"
@@ -90,7 +91,7 @@ MutationTally RunMutations(const MutationSubject& subject, int first_seed, int c
   return tally;
 }
 
-int MutationCount(int default_count) {
+int MutationCount(int ciCount, int fullCount) {
   const char* setting = getenv("QX_MUTATIONS");
-  return setting ? atoi(setting) : default_count;
+  return setting ? atoi(setting) : HarnessSize(ciCount, fullCount);
 }

@@ -47,5 +47,5 @@ struct MutationTally {
 // The files of seeds first_seed .. first_seed + count - 1; stops at the
 // first file that fails the running test.
 MutationTally RunMutations(const MutationSubject& subject, int first_seed, int count);
-// QX_MUTATIONS when set (a longer run), else the default.
-int MutationCount(int default_count);
+// QX_MUTATIONS when set, else the CI or the full count (see HarnessSize.h).
+int MutationCount(int ciCount, int fullCount);

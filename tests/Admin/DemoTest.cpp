@@ -17,6 +17,8 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       EXPECT_GT(RowCount(folder + user, table, UsrSchema), 0) << user << " " << table;
   }
   EXPECT_TRUE(QXU_FileExists(QX_Path((folder + "DemoUpload\\PdaToUsrTfr.tfr").c_str()))) << "Rep1's upload to import";
+  // The HotSync users of the Palm install library's stand-in.
+  std::ifstream hotSyncUsers(folder + "InstaideUsers.txt", std::ios::binary);
+  EXPECT_EQ("Rep1\r\nRep2\r\n", std::string(std::istreambuf_iterator<char>(hotSyncUsers), {}));
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start(folder));

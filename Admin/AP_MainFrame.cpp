@@ -29,7 +29,7 @@ AP_MainFrame::AP_MainFrame()
       mPageConflicts(&mTabCtrl, IDD_PAGE_CONFLICTS),
       mPageSchedule(&mTabCtrl),
       mPageServer(&mTabCtrl),
-      mPageAbout(&mTabCtrl, IDD_PAGE_ABOUT) {
+      mPageAbout(&mTabCtrl) {
   // The caption by which a second start finds the running program.
   mWindowTitle = "Melvar Admin";
 }

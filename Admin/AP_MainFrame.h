@@ -3,6 +3,7 @@
 // timer of the batch updates, handles the notification-area icon and its
 // menu, and decides when the program may end.
 #pragma once
+#include "AP_PageAbout.h"
 #include "AP_PageSchedule.h"
 #include "AP_PageServer.h"
 #include "AP_PlaceholderPage.h"
@@ -54,5 +55,5 @@ class AP_MainFrame : public QX_Frame {
   AP_PlaceholderPage mPageConflicts;
   AP_PageSchedule mPageSchedule;
   AP_PageServer mPageServer;
-  AP_PlaceholderPage mPageAbout;
+  AP_PageAbout mPageAbout;
 };

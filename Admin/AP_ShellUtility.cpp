@@ -10,7 +10,7 @@ namespace {
 
 const char kReaderMissingText[] =
     "AcrobatReader is required to open the help file.\n\nAcrobatReader is available free from:\n     "
-    "https://get.adobe.com/reader/";
+    "https://www.pdf-reader.example/download";
 
 BOOL SystemShellExecute(SHELLEXECUTEINFOA* info) { return ShellExecuteExA(info); }
 
@@ -64,6 +64,11 @@ bool AP_ShellUtility::OpenDocument(QX_Wnd* window) {
 }
 
 bool AP_ShellUtility::OpenHelpFile(QX_Wnd* owner, const char* fileName) {
+  return OpenProgramFile(owner, fileName, kReaderMissingText, "Unable to open help file");
+}
+
+bool AP_ShellUtility::OpenProgramFile(QX_Wnd* owner, const char* fileName, const char* noViewerText,
+                                      const char* noViewerTitle) {
   const QX_String quoted = QXU_Format("\"%s\"", (PTH_ProgramFolder() + fileName).c_str());
   SHELLEXECUTEINFOA info;
   memset(&info, 0, sizeof info);
@@ -73,10 +78,10 @@ bool AP_ShellUtility::OpenHelpFile(QX_Wnd* owner, const char* fileName) {
   info.lpFile = quoted.c_str();
   info.nShow = SW_SHOWNORMAL;
   if (sShellExecute(&info)) return true;
-  // The shell's own code tells a missing reader from a missing file.
+  // The shell's own code tells a missing viewer from a missing file.
   const INT_PTR code = reinterpret_cast<INT_PTR>(info.hInstApp);
   if (code == SE_ERR_NOASSOC || code == SE_ERR_ASSOCINCOMPLETE)
-    owner->MessageBox(kReaderMissingText, "Unable to open help file", QXMB_OK);
+    owner->MessageBox(noViewerText, noViewerTitle, QXMB_OK);
   else
     owner->MessageBox(QXU_Format("Unable to open help file %s.", quoted.c_str()).c_str(), "ShellExecute() Error",
                       QXMB_OK);

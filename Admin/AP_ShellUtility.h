@@ -37,6 +37,9 @@ class AP_ShellUtility {
   // where to find one, any other shell error a box with the path. True
   // when the shell opened it.
   bool OpenHelpFile(QX_Wnd* owner, const char* fileName);
+  // The same for any file of the program folder, with the box for a
+  // missing viewer given.
+  bool OpenProgramFile(QX_Wnd* owner, const char* fileName, const char* noViewerText, const char* noViewerTitle);
   // A visible, unowned top-level window whose title contains text
   // (case-sensitive); looks every sPollMs until seconds have passed, for
   // ever when seconds is 0. Null when none came.

@@ -12,6 +12,7 @@
 #include "TabQuery.h"
 #include "UserInput.h"
 #include "WindowScreenshot.h"
+#include "WindowSearch.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -150,6 +151,25 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       autoStart = SendMessageA(FindControl(window, IDC_SERVER_AUTO_START), BM_GETCHECK, 0, 0);
     }
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
+  }
+  // The Help page's DbViewer... shows the demo company's records.
+  ClickButton(FindControl(window, IDC_ABOUT_DB_VIEWER));
+  HWND viewer = nullptr;
+  EXPECT_TRUE(PumpUntil([&] { return (viewer = FindTopWindow(program.Id(), "Melvar Database Viewer")) != nullptr; }, 10000));
+  if (viewer) {
+    SelectComboItem(FindControl(viewer, IDC_VIEWER_KIND), 1);
+    // The program fills the table list once it has taken the posted choice.
+    HWND tables = FindControl(viewer, IDC_VIEWER_TABLE);
+    LRESULT customers = CB_ERR;
+    EXPECT_TRUE(PumpUntil([&] {
+      customers = SendMessageA(tables, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("Customer"));
+      return customers >= 0;
+    }, 10000));
+    SelectComboItem(tables, static_cast<int>(customers));
+    HWND grid = FindControl(viewer, IDC_VIEWER_GRID);
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0) > 0; }, 10000)) << "the company's records";
+    EXPECT_FALSE(SaveWindowScreenshot(viewer, "demo-DbViewer").empty());
+    SendMessageA(viewer, WM_CLOSE, 0, 0);
   }
   EXPECT_EQ(std::to_string(servedPort), port);
   EXPECT_EQ(BST_CHECKED, autoStart);

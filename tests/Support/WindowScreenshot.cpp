@@ -8,6 +8,10 @@ std::string SaveWindowScreenshot(HWND window, const char* name) {
   UpdateWindow(window);
   RECT area;
   if (!GetWindowRect(window, &area)) return std::string();
+  // A maximised window's frame lies partly off the screen, and a copy
+  // reaching past the screen's edge copies nothing at all.
+  const RECT screenArea = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!IntersectRect(&area, &area, &screenArea)) return std::string();
   const int width = area.right - area.left, height = area.bottom - area.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);

@@ -52,6 +52,16 @@ int main(int argc, char** argv) {
     }
     printf("Seeded the demo company and its users Rep1 and Anne in %s\n", folder.c_str());
   }
+  // ActiveSync's partnership with Anne's device, which start-up's
+  // discovery finds.
+  {
+    QX_Status status;
+    DemoWriteActiveSyncProfiles(status, folder, {"Anne"});
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
+  }
   // Rep1's upload with one new invoice, for importing by hand.
   const QX_Path upload = folder + "DemoUpload\\PdaToUsrTfr.tfr";
   if (!QXU_FileExists(upload)) {

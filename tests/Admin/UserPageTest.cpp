@@ -505,3 +505,38 @@ TEST_F(UserPageInPrivateProgram, RefreshingUserDataFollowsTheCompanysSyncMethod)
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving the User tab with changes asks to save them; the page comes back
+// on the same user and sub-tab.
+TEST_F(UserPageInPrivateProgram, LeavingTheTabAsksAndComesBackToTheSameUserAndSubTab) {
+  StoreUser("Rep1", 1);
+  const int32_t anne = StoreUser("Anne", 2);
+  const int32_t before = StoredNumber(anne, 381);
+  MessageBoxScript boxes({QXMB_RESULT_NO});
+  int tabAfterLeaving = -1, subTab = -1;
+  std::string selected;
+  OnUserPage([&] {
+    SelectComboItem(Item(IDC_USER_LIST), 1);
+    ClickTab(Item(IDC_USER_TABS), AP_PageUser::kInvoice);
+    PumpUntil([] { return TabCtrl_GetCurSel(Item(IDC_USER_TABS)) == AP_PageUser::kInvoice; }, 5000);
+    Edit(381, [](QX_FieldValue& v) { v.SetInt32(v.GetInt32() + 7); });
+    ClickTab(Tabs(), AP_MainFrame::kTabStatus);
+    PumpUntil([] { return AP_App::GetMainFrame()->GetTabCtrl().GetCurSel() == AP_MainFrame::kTabStatus; }, 5000);
+    tabAfterLeaving = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
+    ClickTab(Tabs(), AP_MainFrame::kTabUser);
+    PumpUntil([] { return Item(IDC_USER_LIST) != nullptr; }, 5000);
+    selected = SelectedUser();
+    subTab = TabCtrl_GetCurSel(Item(IDC_USER_TABS));
+  });
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ("The current record has changed, do you wish to save the changes?", boxes.Boxes()[0].text);
+  EXPECT_EQ("Melvar Admin Msg", boxes.Boxes()[0].caption);
+  EXPECT_EQ(AP_MainFrame::kTabStatus, tabAfterLeaving);
+  EXPECT_EQ(before, StoredNumber(anne, 381)) << "No stores nothing";
+  EXPECT_EQ("Anne (CE)", selected);
+  EXPECT_EQ(AP_PageUser::kInvoice, subTab);
+}
+
+}  // namespace

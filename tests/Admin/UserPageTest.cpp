@@ -540,3 +540,48 @@ TEST_F(UserPageInPrivateProgram, LeavingTheTabAsksAndComesBackToTheSameUserAndSu
 }
 
 }  // namespace
+
+namespace {
+
+// A pick from the open drop-down reaches the page twice: one question. A
+// save that fails keeps the edited user shown with its edits.
+TEST_F(UserPageInPrivateProgram, PickingAnotherUserAsksOnce) {
+  const struct {
+    const char* what;
+    bool locked;
+    std::deque<int> answers;
+    size_t boxes;
+    const char* shown;
+    bool modified;
+  } cases[] = {
+      {"No", false, {QXMB_RESULT_NO}, 1, "Anne (CE)", false},
+      {"Yes, saved", false, {QXMB_RESULT_YES}, 1, "Anne (CE)", false},
+      {"Yes, refused", true, {QXMB_RESULT_YES, QXMB_RESULT_OK}, 2, "Rep1 (Palm)", true},
+  };
+  StoreUser("Rep1", 1);
+  StoreUser("Anne", 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxScript boxes(c.answers);
+    std::string shown;
+    bool modified = false;
+    OnUserPage([&] {
+      if (c.locked) mRegistry->Set("DbLock", "MelvarAdmin");
+      Edit(381, [](QX_FieldValue& v) { v.SetInt32(v.GetInt32() + 1); });
+      SelectComboItem(Item(IDC_USER_LIST), 1);
+      // The drop-down's own report of the same pick.
+      SendMessageA(GetParent(Item(IDC_USER_LIST)), WM_COMMAND, MAKEWPARAM(IDC_USER_LIST, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(Item(IDC_USER_LIST)));
+      PumpUntilIdle();
+      shown = SelectedUser();
+      modified = Page().IsModified();
+      mRegistry->Remove("DbLock");
+      Page().SetModified(false);
+    });
+    EXPECT_EQ(c.boxes, boxes.Boxes().size());
+    EXPECT_EQ(c.shown, shown);
+    EXPECT_EQ(c.modified, modified);
+  }
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "DemoSeed.h"
 #include "GuiTest.h"
 #include "MessagePump.h"
+#include "ProgramProcess.h"
 #include "ProgramRegistry.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -165,17 +166,7 @@ class UserPageInPrivateProgram : public GuiTest {
   static HWND Tabs() { return GetDlgItem(AP_App::GetMainFrame()->GetChildDialog(), IDC_MAIN_TABS); }
   static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   static AP_PageUser& Page() { return AP_App::GetMainFrame()->GetPageUser(); }
-  static std::vector<std::string> ListedUsers() {
-    std::vector<std::string> texts;
-    HWND list = Item(IDC_USER_LIST);
-    const int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      char text[256] = "";
-      SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-      texts.push_back(text);
-    }
-    return texts;
-  }
+  static std::vector<std::string> ListedUsers() { return ComboTexts(Item(IDC_USER_LIST)); }
   static std::string SelectedUser() {
     HWND list = Item(IDC_USER_LIST);
     const LRESULT selected = SendMessageA(list, CB_GETCURSEL, 0, 0);

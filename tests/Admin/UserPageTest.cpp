@@ -435,13 +435,23 @@ TEST_F(UserPageInPrivateProgram, ASyncInProgressRefusesTheSave) {
   EXPECT_NE(99, StoredNumber(anne, 381));
 }
 
-// The command line naming a user, exactly, opens the User tab on that user.
+// The command line naming a user, exactly, opens the User tab on that user;
+// a removed user named there is not listed, and the first listed is shown.
 TEST_F(UserPageInPrivateProgram, TheCommandLineOpensAUser) {
   StoreUser("Rep1", 1);
+  StoreUser("Gone", 2, "Removed");
   StoreUser("Anne", 2);
-  for (const char* line : {"Anne", "anne"}) {
-    SCOPED_TRACE(line);
-    const bool exact = std::string(line) == "Anne";
+  const struct {
+    const char* line;
+    int tab;
+    const char* selected;
+  } cases[] = {
+      {"Anne", AP_MainFrame::kTabUser, "Anne (CE)"},
+      {"anne", AP_MainFrame::kTabCompany, nullptr},
+      {"Gone", AP_MainFrame::kTabUser, "Rep1 (Palm)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     int tab = -1;
     std::string selected;
     RunProgram(
@@ -449,10 +459,10 @@ TEST_F(UserPageInPrivateProgram, TheCommandLineOpensAUser) {
           tab = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
           if (Item(IDC_USER_LIST)) selected = SelectedUser();
         },
-        line);
-    EXPECT_EQ(exact ? AP_MainFrame::kTabUser : AP_MainFrame::kTabCompany, tab);
-    if (exact) {
-      EXPECT_EQ("Anne (CE)", selected);
+        c.line);
+    EXPECT_EQ(c.tab, tab);
+    if (c.selected) {
+      EXPECT_EQ(c.selected, selected);
     }
   }
 }

@@ -31,6 +31,7 @@
 #define IDD_PAGE_SERVER 202
 #define IDD_PING 206
 #define IDD_IMPORT_TFR 219
+#define IDD_INSTALL_PDA 204
 #define IDC_PAGE_PLACEHOLDER 1900
 
 // The User page and its sub-pages.
@@ -80,3 +81,10 @@
 #define IDC_IMPORT_FILE 1183
 #define IDC_IMPORT_USERS 1193
 #define IDC_IMPORT_RUN 1233
+
+// The install-to-device dialog.
+#define IDC_INSTALL_CLOSE 8
+#define IDC_INSTALL_APP 1180
+#define IDC_INSTALL_PRINTBOY 1181
+#define IDC_INSTALL_IPCONFIG 1182
+#define IDC_INSTALL_GUIDE 1192

@@ -1,10 +1,16 @@
 #include "AP_ShellUtility.h"
 
+#include "AP_Path.h"
+#include "QX_MessageBox.h"
 #include "QX_Wnd.h"
 
 #include <cstring>
 
 namespace {
+
+const char kReaderMissingText[] =
+    "AcrobatReader is required to open the help file.\n\nAcrobatReader is available free from:\n     "
+    "https://get.adobe.com/reader/";
 
 BOOL SystemShellExecute(SHELLEXECUTEINFOA* info) { return ShellExecuteExA(info); }
 
@@ -55,6 +61,26 @@ bool AP_ShellUtility::OpenDocument(QX_Wnd* window) {
   QX_String address;
   window->GetText(address);
   return ShellOpen(address.c_str(), nullptr, false);
+}
+
+bool AP_ShellUtility::OpenHelpFile(QX_Wnd* owner, const char* fileName) {
+  const QX_String quoted = QXU_Format("\"%s\"", (PTH_ProgramFolder() + fileName).c_str());
+  SHELLEXECUTEINFOA info;
+  memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = "open";
+  info.lpFile = quoted.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (sShellExecute(&info)) return true;
+  // The shell's own code tells a missing reader from a missing file.
+  const INT_PTR code = reinterpret_cast<INT_PTR>(info.hInstApp);
+  if (code == SE_ERR_NOASSOC || code == SE_ERR_ASSOCINCOMPLETE)
+    owner->MessageBox(kReaderMissingText, "Unable to open help file", QXMB_OK);
+  else
+    owner->MessageBox(QXU_Format("Unable to open help file %s.", quoted.c_str()).c_str(), "ShellExecute() Error",
+                      QXMB_OK);
+  return false;
 }
 
 HWND AP_ShellUtility::FindWindowByTitle(const char* text, int32_t seconds) {

@@ -1,6 +1,7 @@
 // The shell services the pages use: opening a file or web address with the
-// program Windows associates with it, finding a top-level window by part of
-// its title, and starting QuickBooks on a company file. The shell calls go
+// program Windows associates with it, opening a help file of the program
+// folder, finding a top-level window by part of its title, and starting
+// QuickBooks on a company file. The shell calls go
 // through replaceable functions so that tests start nothing.
 #pragma once
 #include "QX_Path.h"
@@ -31,6 +32,11 @@ class AP_ShellUtility {
   bool ShellOpen(const char* file, const char* parameters, bool wait);
   // Opens the window's text (a web address shown as a link).
   bool OpenDocument(QX_Wnd* window);
+  // Opens a help file of the program folder (its quoted path) and tells
+  // the owner why when that fails: a missing PDF reader gets a box naming
+  // where to find one, any other shell error a box with the path. True
+  // when the shell opened it.
+  bool OpenHelpFile(QX_Wnd* owner, const char* fileName);
   // A visible, unowned top-level window whose title contains text
   // (case-sensitive); looks every sPollMs until seconds have passed, for
   // ever when seconds is 0. Null when none came.

@@ -4,6 +4,7 @@
 #include "AP_Schema.h"
 #include "AP_TableIds.h"
 #include "QX_FieldValue.h"
+#include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_ModuleInfo.h"
 #include "QX_SchemaTable.h"
@@ -64,10 +65,14 @@ bool PTH_IsAdminFolder(const QX_Path& path) {
   return text.Length() >= 5 && text.Right(5).CompareNoCase("Admin") == 0;
 }
 
+QX_Path PTH_InstallSource(const QX_Path& folder, const char* programFile, const char* developmentFile) {
+  if (PTH_IsAdminFolder(folder) && QXU_FileExists(folder + developmentFile)) return folder + developmentFile;
+  return folder + programFile;
+}
+
 QX_Path PTH_PdaProgramPath() {
-  const QX_Path folder = PTH_ProgramFolder();
-  if (PTH_IsAdminFolder(folder)) return folder + "..\\Pda\\Win32\\BLD\\WIN32_CE\\ARM\\IPAQ\\HW\\DEBUG\\Melvar.exe";
-  return folder + "Melvar.exe";
+  return PTH_InstallSource(PTH_ProgramFolder(), "Melvar.exe",
+                           "..\\Pda\\Win32\\BLD\\WIN32_CE\\ARM\\IPAQ\\HW\\DEBUG\\Melvar.exe");
 }
 
 QX_Path PTH_PdaDbPath() { return QX_Path("\\Melvar.krv"); }

@@ -24,9 +24,14 @@ QX_Path PTH_UserDbPath(QX_Status& status, const QX_String& userName);
 // True when the path, one trailing separator dropped, ends in "Admin" in any
 // case: the development layout.
 bool PTH_IsAdminFolder(const QX_Path& path);
-// The device application sent to an outdated PocketPC device: the
-// development build output in the development layout, else "Melvar.exe" in
-// the program folder.
+// A file the program installs or sends, found in the program folder: its
+// development build output (developmentFile, relative to the folder) when
+// the folder is the development layout and that file exists, else
+// programFile in the folder. A folder ending in "Admin" (an installed
+// "MelvarAdmin", the build's own) need not hold the development tree.
+QX_Path PTH_InstallSource(const QX_Path& folder, const char* programFile, const char* developmentFile);
+// The device application sent to an outdated PocketPC device: its
+// PTH_InstallSource in the program folder.
 QX_Path PTH_PdaProgramPath();
 // The database as it lies on a device.
 QX_Path PTH_PdaDbPath();

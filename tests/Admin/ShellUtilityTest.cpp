@@ -1,7 +1,10 @@
 // The shell services: what is handed to the shell, waiting for a started
-// program, finding windows by part of their title, and starting QuickBooks.
+// program, opening help files, finding windows by part of their title, and
+// starting QuickBooks.
+#include "AP_Path.h"
 #include "AP_ShellUtility.h"
 #include "GuiTest.h"
+#include "QX_MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +24,17 @@ HANDLE gProcess = nullptr;     // handed back as the started process
 std::string gCreateTitle;      // a window the "started program" shows
 std::vector<HWND> gCreated;
 INT_PTR gFindAnswer = 33;
+INT_PTR gShellCode = 42;  // the shell's code in hInstApp: above 32 opened
 
 BOOL RecordShell(SHELLEXECUTEINFOA* info) {
   gCalls.push_back({info->lpVerb, info->lpFile, info->lpParameters ? info->lpParameters : "", info->fMask,
                     info->nShow});
+  info->hInstApp = reinterpret_cast<HINSTANCE>(gShellCode);
   if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = gProcess;
   if (!gCreateTitle.empty())
     gCreated.push_back(CreateWindowExA(0, "STATIC", gCreateTitle.c_str(), WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50,
                                        nullptr, nullptr, nullptr, nullptr));
-  return TRUE;
+  return gShellCode > 32;
 }
 
 INT_PTR FindProgram(const char*, char* program) {
@@ -45,6 +50,7 @@ class AP_ShellUtilityTest : public GuiTest {
     gCreateTitle.clear();
     gProcess = nullptr;
     gFindAnswer = 33;
+    gShellCode = 42;
     AP_ShellUtility::sShellExecute = &RecordShell;
     AP_ShellUtility::sFindExecutable = &FindProgram;
     mSavedPoll = AP_ShellUtility::sPollMs;
@@ -86,6 +92,48 @@ TEST_F(AP_ShellUtilityTest, OpenHandsTheShellAFileAndWaitsForTheProgramWhenAsked
   EXPECT_GE(GetTickCount64() - started, 250u);
   ender.join();
   EXPECT_NE(0u, gCalls[1].mask & SEE_MASK_NOCLOSEPROCESS);
+}
+
+TEST_F(AP_ShellUtilityTest, HelpFileOpensQuotedFromTheProgramFolderAndExplainsWhyNot) {
+  QX_Wnd owner(nullptr, false);
+  owner.Attach(MakeWindow("STATIC", WS_OVERLAPPED));
+  const std::string quoted = std::string("\"") + (PTH_ProgramFolder() + "PrintBoy_Getting_Started.pdf").c_str() + "\"";
+  const std::string readerText =
+      "AcrobatReader is required to open the help file.\n\nAcrobatReader is available free from:\n     "
+      "https://get.adobe.com/reader/";
+  struct Case {
+    INT_PTR shellCode;
+    bool opened;
+    std::string text, caption;
+  } cases[] = {
+      {42, true, "", ""},
+      {SE_ERR_NOASSOC, false, readerText, "Unable to open help file"},
+      {SE_ERR_ASSOCINCOMPLETE, false, readerText, "Unable to open help file"},
+      {ERROR_FILE_NOT_FOUND, false, "Unable to open help file " + quoted + ".", "ShellExecute() Error"},
+  };
+  AP_ShellUtility shell;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shellCode);
+    gCalls.clear();
+    gShellCode = c.shellCode;
+    MessageBoxScript boxes;
+    EXPECT_EQ(c.opened, shell.OpenHelpFile(&owner, "PrintBoy_Getting_Started.pdf"));
+    ASSERT_EQ(1u, gCalls.size());
+    EXPECT_EQ("open", gCalls[0].verb);
+    EXPECT_EQ(quoted, gCalls[0].file);
+    EXPECT_EQ(SW_SHOWNORMAL, gCalls[0].show);
+    EXPECT_NE(0u, gCalls[0].mask & SEE_MASK_FLAG_NO_UI) << "the boxes are the program's own";
+    const std::vector<MessageBoxRecord> shown = boxes.Boxes();
+    if (c.opened) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(c.text, shown[0].text);
+    EXPECT_EQ(c.caption, shown[0].caption);
+    EXPECT_EQ(QXMB_OK, shown[0].kind);
+  }
+  owner.Detach();
 }
 
 TEST_F(AP_ShellUtilityTest, FindsVisibleUnownedWindowsByPartOfTheirTitle) {

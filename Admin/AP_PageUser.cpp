@@ -3,6 +3,7 @@
 #include "AP_App.h"
 #include "AP_ControlRec.h"
 #include "AP_DbAccessGuard.h"
+#include "AP_InstallPdaFrame.h"
 #include "AP_MainFrame.h"
 #include "AP_Path.h"
 #include "AP_RecordDbFile.h"
@@ -361,7 +362,11 @@ void AP_PageUser::Refresh() {
   QX_TabCtrlPage::Refresh();
 }
 
-void AP_PageUser::InstallToDevice() { QuerySave(); }
+void AP_PageUser::InstallToDevice() {
+  QuerySave();
+  AP_InstallPdaFrame dialog(mRememberedUser);
+  dialog.DoModal(mHandle);
+}
 
 bool AP_PageUser::SelectUserByName(const QX_String& name) {
   QX_Status status;

@@ -16,6 +16,7 @@
 #include "AdminAppRun.h"
 #include "AP_DbUtility.h"
 #include "DemoSeed.h"
+#include "DialogDriver.h"
 #include "GuiTest.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -81,6 +83,12 @@ class UserPageInPrivateProgram : public GuiTest {
   static void InstallActiveSync(const std::string& profiles) {
     ASSERT_TRUE(CopyFileA(MELVAR_STANDINS_DIR "\\CEUTIL.dll", (Folder() + "CEUTIL.DLL").c_str(), FALSE));
     WriteText(Folder() + "CeUtilProfiles.txt", profiles);
+  }
+
+  // The HotSync stand-in with its users file.
+  static void InstallHotSync(const std::string& users) {
+    ASSERT_TRUE(CopyFileA(MELVAR_STANDINS_DIR "\\Instaide.dll", (Folder() + "Instaide.dll").c_str(), FALSE));
+    WriteText(Folder() + "InstaideUsers.txt", users);
   }
 
   int32_t AddCompany(const char* name, int32_t syncMethod) {
@@ -188,25 +196,35 @@ class UserPageInPrivateProgram : public GuiTest {
   std::unique_ptr<RecordedTray> mTray;
 };
 
-// Discovery against the ActiveSync partnerships (without a HotSync
-// library): which users it adds, reactivates, keeps and asks about.
-TEST_F(UserPageInPrivateProgram, DiscoveryFollowsTheActiveSyncPartnerships) {
+// Discovery against the ActiveSync partnerships (Anne) and the HotSync
+// users: which users it adds, reactivates, keeps and asks about.
+TEST_F(UserPageInPrivateProgram, DiscoveryFollowsTheSynchronisationLibraries) {
   struct Case {
     const char* what;
+    const char* hotSync;  // the HotSync users file; null: no HotSync library
     std::vector<std::pair<std::string, int32_t>> stored;  // name, type; "-" prefix: removed
     const char* inactiveUsers;
     std::deque<int> answers;
     std::vector<std::string> expected;  // "name type magic", in record order
-    int questions;
+    std::vector<std::string> asked;
   };
   const Case cases[] = {
-      {"a new partnership", {}, nullptr, {}, {"Anne 2 "}, 0},
-      {"another case is another user", {{"anne", 2}}, nullptr, {QXMB_RESULT_NO}, {"anne 2 ", "Anne 2 "}, 1},
-      {"a removed user listed again", {{"-Anne", 2}}, nullptr, {}, {"Anne 2 "}, 0},
-      {"a known name keeps its type", {{"Anne", 1}}, nullptr, {}, {"Anne 1 "}, 0},
-      {"Leave asks nothing", {{"Bob", 2}}, "Leave", {}, {"Bob 2 ", "Anne 2 "}, 0},
-      {"Yes removes", {{"Bob", 2}, {"Carl", 2}}, nullptr, {QXMB_RESULT_YES, QXMB_RESULT_YES}, {"Anne 2 "}, 2},
-      {"a Palm user without the Palm library is kept", {{"Rep1", 1}}, nullptr, {}, {"Rep1 1 ", "Anne 2 "}, 0},
+      {"a new partnership", nullptr, {}, nullptr, {}, {"Anne 2 "}, {}},
+      {"another case is another user", nullptr, {{"anne", 2}}, nullptr, {QXMB_RESULT_NO}, {"anne 2 ", "Anne 2 "},
+       {"anne"}},
+      {"a removed user listed again", nullptr, {{"-Anne", 2}}, nullptr, {}, {"Anne 2 "}, {}},
+      {"a known name keeps its type", nullptr, {{"Anne", 1}}, nullptr, {}, {"Anne 1 "}, {}},
+      {"Leave asks nothing", nullptr, {{"Bob", 2}}, "Leave", {}, {"Bob 2 ", "Anne 2 "}, {}},
+      {"Yes removes", nullptr, {{"Bob", 2}, {"Carl", 2}}, nullptr, {QXMB_RESULT_YES, QXMB_RESULT_YES}, {"Anne 2 "},
+       {"Bob", "Carl"}},
+      {"a Palm user without the Palm library is kept", nullptr, {{"Rep1", 1}}, nullptr, {}, {"Rep1 1 ", "Anne 2 "},
+       {}},
+      {"a HotSync user", "Rep1\r\n", {}, nullptr, {}, {"Rep1 1 ", "Anne 2 "}, {}},
+      {"another case is another Palm user", "Rep1\r\n", {{"rep1", 1}}, nullptr, {QXMB_RESULT_NO},
+       {"rep1 1 ", "Rep1 1 ", "Anne 2 "}, {"rep1"}},
+      {"a Palm user HotSync no longer lists", "", {{"Rep9", 1}}, nullptr, {QXMB_RESULT_YES}, {"Anne 2 "}, {"Rep9"}},
+      {"a PocketPC user only HotSync lists", "Rep1\r\n", {{"Rep1", 2}}, nullptr, {QXMB_RESULT_NO},
+       {"Rep1 2 ", "Anne 2 "}, {"Rep1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,6 +234,8 @@ TEST_F(UserPageInPrivateProgram, DiscoveryFollowsTheActiveSyncPartnerships) {
     // An id the library uses for no profile, and a profile whose name
     // cannot be read.
     InstallActiveSync("ffffffff Ghost\n0000002a Anne\n0000002b\n");
+    DeleteFileA((Folder() + "Instaide.dll").c_str());
+    if (c.hotSync) InstallHotSync(c.hotSync);
     for (const auto& user : c.stored) {
       const bool removed = user.first[0] == '-';
       StoreUser(user.first.c_str() + (removed ? 1 : 0), user.second, removed ? "Removed" : "");
@@ -227,14 +247,25 @@ TEST_F(UserPageInPrivateProgram, DiscoveryFollowsTheActiveSyncPartnerships) {
     for (const StoredUser& user : Users())
       users.push_back(user.name + " " + std::to_string(user.pdaType) + " " + user.magic);
     EXPECT_EQ(c.expected, users);
-    ASSERT_EQ(static_cast<size_t>(c.questions), boxes.Boxes().size());
+    std::vector<std::string> asked;
     for (const auto& box : boxes.Boxes()) {
       EXPECT_EQ("Melvar Admin Msg", box.caption);
-      EXPECT_EQ(0u, box.text.find("User '")) << box.text;
-      EXPECT_NE(std::string::npos, box.text.find("' seems unknown to ActiveSync or HotSync.\nIs it ok for MelvarAdmin "
-                                                 "to remove this user?"));
+      const std::string tail =
+          "' seems unknown to ActiveSync or HotSync.\nIs it ok for MelvarAdmin to remove this user?";
+      const size_t end = box.text.find(tail);
+      EXPECT_TRUE(box.text.find("User '") == 0 && end != std::string::npos) << box.text;
+      if (end != std::string::npos) asked.push_back(box.text.substr(6, end - 6));
     }
-    EXPECT_TRUE(log.Contains("There are no Palm PDA users defined"));
+    EXPECT_EQ(c.asked, asked);
+    EXPECT_EQ(!c.hotSync || !*c.hotSync, log.Contains("There are no Palm PDA users defined"));
+    // Every name not stored before is logged as added.
+    for (const std::string& user : c.expected) {
+      const std::string name = user.substr(0, user.find(' '));
+      const bool stored = std::any_of(c.stored.begin(), c.stored.end(), [&](const std::pair<std::string, int32_t>& s) {
+        return s.first == name || s.first == "-" + name;
+      });
+      EXPECT_EQ(!stored, log.Contains("User '" + name + "' automatically added")) << name;
+    }
     EXPECT_FALSE(log.Contains("Ghost"));
   }
 }
@@ -582,6 +613,34 @@ TEST_F(UserPageInPrivateProgram, PickingAnotherUserAsksOnce) {
     EXPECT_EQ(c.boxes, boxes.Boxes().size());
     EXPECT_EQ(c.shown, shown);
     EXPECT_EQ(c.modified, modified);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The install button opens the device installation of the shown user.
+TEST_F(UserPageInPrivateProgram, InstallOpensTheShownUsersInstallation) {
+  StoreUser("Rep1", 1);
+  StoreUser("Anne", 2);
+  for (int entry : {0, 1}) {
+    SCOPED_TRACE(entry);
+    std::string caption;
+    bool ipConfigShown = false;
+    OnUserPage([&] {
+      SelectComboItem(Item(IDC_USER_LIST), entry);
+      DialogDriver driver("Melvar Install to Pda Utility", [&](DialogDriver& d) {
+        caption = d.Text(IDC_INSTALL_APP);
+        ipConfigShown = IsWindowVisible(d.Item(IDC_INSTALL_IPCONFIG)) != FALSE;
+        d.Click(IDC_INSTALL_CLOSE);
+      }, IDC_INSTALL_CLOSE);
+      ClickButton(Item(IDC_USER_INSTALL));
+      driver.Done();
+    });
+    const bool pocketPc = entry == 1;
+    EXPECT_EQ(pocketPc, caption.find("Including IpConfig") != std::string::npos) << caption;
+    EXPECT_EQ(pocketPc, ipConfigShown);
   }
 }
 

@@ -3,7 +3,10 @@
 // filled from QuickBooks, and its two device users with their databases
 // filled from the company's, all of the company's documents included; and,
 // when missing, an upload of Rep1's device with one new invoice,
-// "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import. The company
+// "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import; and, when
+// missing, the users file of the Palm install library's stand-in
+// ("InstaideUsers.txt": Rep1 and Rep2) and the partnerships file of the
+// ActiveSync library's stand-in ("CeUtilProfiles.txt": Anne). The company
 // file must be the one open in QuickBooks. The tool seeds the folder it runs
 // from, as the program's own merges read the administration database beside
 // the running program: copy it into the program folder first. With
@@ -61,6 +64,18 @@ int main(int argc, char** argv) {
       fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
       return 1;
     }
+  }
+  // The HotSync users the Palm install library's stand-in knows.
+  const QX_Path hotSyncUsers = folder + "InstaideUsers.txt";
+  if (!QXU_FileExists(hotSyncUsers)) {
+    FILE* file = fopen(hotSyncUsers.c_str(), "wb");
+    bool written = file && fputs("Rep1\r\nRep2\r\n", file) >= 0;
+    if (file && fclose(file) != 0) written = false;
+    if (!written) {
+      fprintf(stderr, "MelvarDemoSeed: could not write %s\n", hotSyncUsers.c_str());
+      return 1;
+    }
+    printf("Wrote the HotSync users Rep1 and Rep2 to %s\n", hotSyncUsers.c_str());
   }
   // Rep1's upload with one new invoice, for importing by hand.
   const QX_Path upload = folder + "DemoUpload\\PdaToUsrTfr.tfr";

@@ -18,6 +18,8 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       EXPECT_GT(RowCount(folder + user, table, UsrSchema), 0) << user << " " << table;
   }
   EXPECT_TRUE(QXU_FileExists(QX_Path((folder + "DemoUpload\\PdaToUsrTfr.tfr").c_str()))) << "Rep1's upload to import";
+  // The HotSync users of the Palm install library's stand-in.
+  std::ifstream hotSyncUsers(folder + "InstaideUsers.txt", std::ios::binary);
+  EXPECT_EQ("Rep1\r\nRep2\r\n", std::string(std::istreambuf_iterator<char>(hotSyncUsers), {}));
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start(folder));
@@ -166,8 +171,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       }
     }
   }
-  // Discovery at the start keeps the seeded users.
-  EXPECT_EQ((std::vector<std::string>{"Rep1 (Palm)", "Anne (CE)"}), users);
+  // Discovery at the start keeps the seeded users and adds the HotSync
+  // library's second user.
+  EXPECT_EQ((std::vector<std::string>{"Rep1 (Palm)", "Anne (CE)", "Rep2 (Palm)"}), users);
   EXPECT_EQ(std::to_string(servedPort), port);
   EXPECT_EQ(BST_CHECKED, autoStart);
   EXPECT_NE(std::string::npos, history.find("  AutoStarted server on app startup.")) << history;

@@ -9,6 +9,7 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
+#include "AP_SvrSyncPdaToUsr.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_DateTime.h"
@@ -353,8 +354,10 @@ int32_t AP_App::NextUserOfCompany(QX_Status& status, int32_t companyRecId, int32
 
 QX_Path AP_App::BuildUserDbPath(const QX_String& userName, const QX_Path& companyDbPath, int32_t pdaType) {
   QX_Path path = companyDbPath;
-  const QX_String name =
-      QXU_Format("%s_%s_%s", companyDbPath.GetName().c_str(), userName.c_str(), PdaTypeName(pdaType).c_str());
+  // The name comes from a device's desktop software: nothing in it may
+  // lead the path elsewhere.
+  const QX_String name = QXU_Format("%s_%s_%s", companyDbPath.GetName().c_str(),
+                                    AP_SvrSyncPdaToUsr::SafeFileName(userName).c_str(), PdaTypeName(pdaType).c_str());
   path.SetNameAndExt(name.c_str(), "krv");
   return path;
 }

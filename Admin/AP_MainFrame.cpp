@@ -25,7 +25,7 @@ AP_MainFrame::AP_MainFrame()
     : QX_Frame(IDD_MAIN_FRAME, false, false),
       mTabCtrl(this),
       mPageCompany(&mTabCtrl, IDD_PAGE_COMPANY),
-      mPageUser(&mTabCtrl, IDD_PAGE_USER),
+      mPageUser(&mTabCtrl),
       mPageConflicts(&mTabCtrl, IDD_PAGE_CONFLICTS),
       mPageSchedule(&mTabCtrl),
       mPageServer(&mTabCtrl),
@@ -47,6 +47,8 @@ bool AP_MainFrame::OnInit() {
   mTabCtrl.InsertPage("Server", kTabServer, &mPageServer);
   mTabCtrl.InsertPage("Help", kTabHelp, &mPageAbout);
   mTabCtrl.SelectPage(kTabCompany);
+  mPageUser.DiscoverDeviceUsers();
+  if (mPageUser.SelectUserByName(AP_App::GetApp()->GetAppCommandLine())) SelectTab(kTabUser);
   SetTimer(kBatchTimerId, 1000);
   return true;
 }

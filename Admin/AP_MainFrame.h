@@ -6,6 +6,7 @@
 #include "AP_PageAbout.h"
 #include "AP_PageSchedule.h"
 #include "AP_PageServer.h"
+#include "AP_PageUser.h"
 #include "AP_PlaceholderPage.h"
 #include "QX_Frame.h"
 #include "QX_TabCtrl.h"
@@ -41,6 +42,7 @@ class AP_MainFrame : public QX_Frame {
   // transaction server, and allows when it stopped.
   bool CanShutdown();
   QX_TabCtrl& GetTabCtrl() { return mTabCtrl; }
+  AP_PageUser& GetPageUser() { return mPageUser; }
 
  private:
   // Stores the window state the next start takes, then ends the program.
@@ -51,7 +53,7 @@ class AP_MainFrame : public QX_Frame {
 
   QX_TabCtrl mTabCtrl;
   AP_PlaceholderPage mPageCompany;
-  AP_PlaceholderPage mPageUser;
+  AP_PageUser mPageUser;
   AP_PlaceholderPage mPageConflicts;
   AP_PageSchedule mPageSchedule;
   AP_PageServer mPageServer;

@@ -2,6 +2,7 @@
 
 #include "AP_DbUtility.h"
 #include "AP_OldLayouts.h"
+#include "AP_RecordDbFile.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
 #include "AP_Schema.h"
@@ -96,26 +97,6 @@ bool StepDue(QX_Status& status, const char* step_version, QX_Path& admin_path, Q
 
 void LogRepair(const QX_String& version) {
   QXU_Log("*******Performing DbRepair(v%s->v%s) on files*******", version.c_str(), QX_APP_VERSION);
-}
-
-// Deletes the database file a stored path names. Nothing but a database file
-// is deleted, whatever the record holds; a path without a file is skipped.
-void DeleteDbFile(QX_Status& status, const QX_String& stored) {
-  const QX_Path path(stored);
-  if (path.IsEmpty() || !QXU_FileExists(path)) return;
-  if (path.GetExt().CompareNoCase(".krv") != 0) {
-    QXU_Log("*** Not removing '%s': it is no database file ***", path.c_str());
-    return;
-  }
-  QX_File(path, "").Remove();
-  if (QXU_FileExists(path)) {
-    QXU_Log("Failed to Remove() '%s'", path.c_str());
-    QX_String text;
-    QXU_MsgFormat(text, "ERR_FILE_DEL", "file", path.c_str(), nullptr);
-    status.SetError(text, "ERR_FILE_DEL");
-    return;
-  }
-  QXU_Log("Deleted '%s'", path.c_str());
 }
 
 // The file and the journal an interrupted build may have left.
@@ -305,14 +286,14 @@ void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {
   {
     QX_Ref<QX_Recordset> companies = OpenTable(status, admin_path, SvrSchema, AP_TableId::kQBCompany);
     if (!companies.IsSet()) return;
-    ForEachRecord(status, companies.Get(), [&] { DeleteDbFile(status, companies->GetFieldById(705)->GetString()); });
+    ForEachRecord(status, companies.Get(), [&] { AP_DeleteRecordDbFile(status, companies->GetFieldById(705)->GetString()); });
   }
   QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, SvrSchema, AP_TableId::kUserConfig);
   if (!users.IsSet()) return;
   ForEachRecord(status, users.Get(), [&] {
     for (int32_t companion : kCompanions) users->GetFieldById(companion)->SetBool(true);
     users->Update(status);
-    if (status.Ok()) DeleteDbFile(status, users->GetFieldById(306)->GetString());
+    if (status.Ok()) AP_DeleteRecordDbFile(status, users->GetFieldById(306)->GetString());
   });
 }
 

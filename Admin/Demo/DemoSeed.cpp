@@ -10,6 +10,7 @@
 #include "AP_SyncHstToSvr.h"
 #include "AP_SyncSvrToUsr.h"
 #include "AP_SyncUsrToPda.h"
+#include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_FieldValue.h"
@@ -67,18 +68,27 @@ int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_St
   QX_Ref<QX_Recordset> rs;
   if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(300), 301);
   if (!status.Ok()) return -1;
-  const QX_String companyName = company->GetFieldById(708)->GetString();
-  const QX_Path userDb = AP_App::BuildUserDbPath(name, QX_Path(company->GetFieldById(705)->GetString()), pdaType);
   rs->AddNew(status);
   QX_Record& user = *rs->GetRecord();
   SetNewUserDefaults(user, name, pdaType);
   SetUserPermissionDefaults(user);
   rs->GetFieldById(301)->SetInt32(recId);
-  rs->GetFieldById(306)->SetString(userDb.GetString());
   rs->GetFieldById(307)->SetInt32(companyRecId);
-  rs->GetFieldById(310)->SetString(companyName);
-  rs->Update(status);
+  AP_AssignUserCompany(status, adminPath, *rs, company.Get(), false, nullptr);
+  if (status.Ok()) rs->Update(status);
   return status.Ok() ? recId : -1;
+}
+
+void DemoWriteActiveSyncProfiles(QX_Status& status, const QX_Path& programFolder,
+                                 std::initializer_list<const char*> names) {
+  const QX_Path path = programFolder + "CeUtilProfiles.txt";
+  if (QXU_FileExists(path)) return;
+  QX_File file(path, "w");
+  file.Open(status);
+  int32_t profileId = 1;
+  for (const char* name : names)
+    if (status.Ok()) file.WriteLine(status, QXU_Format("%08x %s", static_cast<unsigned>(profileId++), name).c_str());
+  file.Close();
 }
 
 void DemoAllowAllDocuments(QX_Status& status, const QX_Path& programFolder, int32_t userRecId) {

@@ -8,6 +8,7 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 // The company attached to a QuickBooks company file; its database lies in
 // the program folder, named after the company. Answers its record id.
@@ -17,6 +18,10 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
 // database lies beside the company's. Answers its record id.
 int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_String& name, int32_t pdaType,
                     int32_t companyRecId);
+// The ActiveSync stand-in's partnerships beside it in the program folder
+// ("CeUtilProfiles.txt"), one a name, when the file is missing.
+void DemoWriteActiveSyncProfiles(QX_Status& status, const QX_Path& programFolder,
+                                 std::initializer_list<const char*> names);
 // Lets the user's device receive all of the company's invoices, estimates,
 // credit memos and purchase orders of its history periods, not only those
 // numbered with the user's prefix (the User page's "all documents").

@@ -5,7 +5,8 @@
 // when missing, an upload of Rep1's device with one new invoice,
 // "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import; and, when
 // missing, the users file of the Palm install library's stand-in
-// ("InstaideUsers.txt": Rep1 and Rep2). The company
+// ("InstaideUsers.txt": Rep1 and Rep2) and the partnerships file of the
+// ActiveSync library's stand-in ("CeUtilProfiles.txt": Anne). The company
 // file must be the one open in QuickBooks. The tool seeds the folder it runs
 // from, as the program's own merges read the administration database beside
 // the running program: copy it into the program folder first. With
@@ -53,6 +54,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     printf("Seeded the demo company and its users Rep1 and Anne in %s\n", folder.c_str());
+  }
+  // ActiveSync's partnership with Anne's device, which start-up's
+  // discovery finds.
+  {
+    QX_Status status;
+    DemoWriteActiveSyncProfiles(status, folder, {"Anne"});
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
   }
   // The HotSync users the Palm install library's stand-in knows.
   const QX_Path hotSyncUsers = folder + "InstaideUsers.txt";

@@ -9,6 +9,7 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Status.h"
+#include "QX_StringArray.h"
 #include "TabQuery.h"
 #include "UserInput.h"
 #include "WindowScreenshot.h"
@@ -94,6 +95,13 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   snprintf(day, sizeof day, "%04u-%02u-%02u", today.wYear, today.wMonth, today.wDay);
   ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\" --dates-end-on " +
                         day));
+  // As scripts/run does: the stand-in libraries the program loads lie
+  // beside it.
+  QX_StringArray libraries;
+  QXU_FindFiles(libraries, QX_Path(MELVAR_STANDINS_DIR "\\"), "*.dll");
+  for (int32_t i = 0; i < libraries.Count(); ++i)
+    ASSERT_TRUE(CopyFileA((std::string(MELVAR_STANDINS_DIR "\\") + libraries.GetAt(i).c_str()).c_str(),
+                          (folder + libraries.GetAt(i).c_str()).c_str(), FALSE));
   // As scripts/run does: the tool seeds the folder it runs from.
   ASSERT_TRUE(CopyFileA(MELVAR_DEMO_SEED_EXE, (folder + "MelvarDemoSeed.exe").c_str(), FALSE));
   const std::string seed = "\"" + folder + "MelvarDemoSeed.exe\" \"" + company + "\"";
@@ -138,6 +146,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   const std::vector<std::string> titles = TabTitles(tabs);
   ASSERT_EQ(6u, titles.size());
   std::string port, history;
+  std::vector<std::string> users;
   LRESULT autoStart = BST_UNCHECKED;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
@@ -151,6 +160,17 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       autoStart = SendMessageA(FindControl(window, IDC_SERVER_AUTO_START), BM_GETCHECK, 0, 0);
     }
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
+    if (titles[i] == "User") {
+      users = ComboTexts(FindControl(window, IDC_USER_LIST));
+      HWND subTabs = FindControl(window, IDC_USER_TABS);
+      const std::vector<std::string> subTitles = TabTitles(subTabs);
+      EXPECT_EQ(8u, subTitles.size());
+      for (int j = 0; j < static_cast<int>(subTitles.size()); ++j) {
+        ClickTab(subTabs, j);
+        EXPECT_TRUE(PumpUntil([&] { return SendMessageA(subTabs, TCM_GETCURSEL, 0, 0) == j; }, 5000)) << subTitles[j];
+        EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-User-" + subTitles[j]).c_str()).empty());
+      }
+    }
   }
   // The Help page's DbViewer... shows the demo company's records.
   ClickButton(FindControl(window, IDC_ABOUT_DB_VIEWER));
@@ -171,6 +191,10 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     EXPECT_FALSE(SaveWindowScreenshot(viewer, "demo-DbViewer").empty());
     SendMessageA(viewer, WM_CLOSE, 0, 0);
   }
+
+  // Discovery at the start keeps the seeded users and adds the HotSync
+  // library's second user.
+  EXPECT_EQ((std::vector<std::string>{"Rep1 (Palm)", "Anne (CE)", "Rep2 (Palm)"}), users);
   EXPECT_EQ(std::to_string(servedPort), port);
   EXPECT_EQ(BST_CHECKED, autoStart);
   EXPECT_NE(std::string::npos, history.find("  AutoStarted server on app startup.")) << history;

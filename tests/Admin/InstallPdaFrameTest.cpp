@@ -78,6 +78,9 @@ class InstallPdaInPrivateProgram : public GuiTest {
     mSavedAddress = AP_App::sLocalAddress;
     AP_App::sLocalAddress = &SettingsAddress;
     mRegistry->Set("Server_AutoStart", "0");
+    // Ghost is a Palm user HotSync does not know: start-up's discovery
+    // keeps it without asking.
+    mRegistry->Set("InactiveUsers", "Leave");
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);
     QX_Status status;
     const QX_Path folder = PTH_ProgramFolder();

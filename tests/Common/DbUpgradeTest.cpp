@@ -109,7 +109,8 @@ class AP_DbUpgradeInPrivateProgram : public ::testing::Test {
   }
   static void Clean() {
     QX_Status status;
-    QXU_RemoveFiles(status, PTH_ProgramFolder(), "MelvarAdmin*", nullptr);
+    for (const char* pattern : {"MelvarAdmin*", "company*.krv", "Ann.krv", "notes.txt"})
+      QXU_RemoveFiles(status, PTH_ProgramFolder(), pattern, nullptr);
     for (const char* name : {"CreditMemo_IsPending", "Invoice_IsPending"}) {
       QX_Registry(kMelvarKey).DeleteValue(status, name);
     }
@@ -132,7 +133,11 @@ class AP_DbUpgradeInPrivateProgram : public ::testing::Test {
   }
   bool Exists(const char* name) const { return QXU_FileExists(mFiles.File(name)); }
 
-  ScratchFolder mFiles;
+  // The databases the records name lie beside the administration database:
+  // the only folder the upgrade deletes in.
+  struct ProgramFolderFiles {
+    QX_Path File(const char* name) const { return PTH_ProgramFolder() + name; }
+  } mFiles;
   QX_Path mAdmin, mKept, mKept43;
 };
 

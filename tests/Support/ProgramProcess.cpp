@@ -106,3 +106,17 @@ HWND FindControl(HWND window, int id) {
   EnumChildWindows(window, &MatchControl, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+std::vector<std::string> ComboTexts(HWND combo) {
+  std::vector<std::string> texts;
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  // Across processes the system copies the text only in the wide form.
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t wide[256] = L"";
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+    char text[512] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    texts.push_back(text);
+  }
+  return texts;
+}

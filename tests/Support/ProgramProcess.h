@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class ProgramProcess {
  public:
@@ -37,3 +38,5 @@ class ProgramProcess {
 
 // The child window of window with that control id, at any depth.
 HWND FindControl(HWND window, int id);
+// The entries of a combo box, of this or another process.
+std::vector<std::string> ComboTexts(HWND combo);

@@ -13,7 +13,8 @@ const char* const kAbsent = "<absent>";
 const char* const kNames[] = {"AdminDb",          "AdminExe",         "AdminWindowState",      "Previous Window State",
                               "DbLock",           "DbLockProcess",    "Server_HostLocalAddr",  "Server_HostRemoteAddr",
                               "Server_HostPort",  "Server_AutoStart", "AdminFlag",
-                              "LastPingServer",   "LastPingPort"};
+                              "LastPingServer",   "LastPingPort",
+                              "InactiveUsers"};
 
 }  // namespace
 

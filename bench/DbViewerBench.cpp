@@ -90,7 +90,7 @@ int main() {
   const QX_Path admin = folder + "MelvarAdmin.krv", company = folder + "Bench.krv";
   TableWriter(SvrSchema, 700, admin).Add({{701, 1}}, {{705, company.c_str()}, {708, "Bench"}});
   {
-    QX_DbCacheUse cacheUse(true);
+    QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer);
     TableWriter control(SvrSchema, 100, company);
     control.Add({{101, 1}, {103, kRecords + 10}});
     TableWriter customers(SvrSchema, kCustomer, company);

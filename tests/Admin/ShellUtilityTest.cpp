@@ -140,48 +140,6 @@ TEST_F(AP_ShellUtilityTest, HelpFileOpensQuotedFromTheProgramFolderAndExplainsWh
   owner.Detach();
 }
 
-TEST_F(AP_ShellUtilityTest, HelpFileOpensQuotedFromTheProgramFolderAndExplainsWhyNot) {
-  QX_Wnd owner(nullptr, false);
-  owner.Attach(MakeWindow("STATIC", WS_OVERLAPPED));
-  const std::string quoted = std::string("\"") + (PTH_ProgramFolder() + "PrintBoy_Getting_Started.pdf").c_str() + "\"";
-  const std::string readerText =
-      "AcrobatReader is required to open the help file.\n\nAcrobatReader is available free from:\n     "
-      "https://www.pdf-reader.example/download";
-  struct Case {
-    INT_PTR shellCode;
-    bool opened;
-    std::string text, caption;
-  } cases[] = {
-      {42, true, "", ""},
-      {SE_ERR_NOASSOC, false, readerText, "Unable to open help file"},
-      {SE_ERR_ASSOCINCOMPLETE, false, readerText, "Unable to open help file"},
-      {ERROR_FILE_NOT_FOUND, false, "Unable to open help file " + quoted + ".", "ShellExecute() Error"},
-  };
-  AP_ShellUtility shell;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shellCode);
-    gCalls.clear();
-    gShellCode = c.shellCode;
-    MessageBoxScript boxes;
-    EXPECT_EQ(c.opened, shell.OpenHelpFile(&owner, "PrintBoy_Getting_Started.pdf"));
-    ASSERT_EQ(1u, gCalls.size());
-    EXPECT_EQ("open", gCalls[0].verb);
-    EXPECT_EQ(quoted, gCalls[0].file);
-    EXPECT_EQ(SW_SHOWNORMAL, gCalls[0].show);
-    EXPECT_NE(0u, gCalls[0].mask & SEE_MASK_FLAG_NO_UI) << "the boxes are the program's own";
-    const std::vector<MessageBoxRecord> shown = boxes.Boxes();
-    if (c.opened) {
-      EXPECT_TRUE(shown.empty());
-      continue;
-    }
-    ASSERT_EQ(1u, shown.size());
-    EXPECT_EQ(c.text, shown[0].text);
-    EXPECT_EQ(c.caption, shown[0].caption);
-    EXPECT_EQ(QXMB_OK, shown[0].kind);
-  }
-  owner.Detach();
-}
-
 TEST_F(AP_ShellUtilityTest, FindsVisibleUnownedWindowsByPartOfTheirTitle) {
   HWND shown = MakeWindow("STATIC", WS_OVERLAPPED | WS_VISIBLE);
   SetWindowTextA(shown, "Demo Co - QuickBooks Pro 2014");

@@ -31,10 +31,15 @@ DWORD RunTool(std::string command) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "could not start " << command << ": error " << GetLastError();
     return 0xFFFFFFFF;
+  }
   DWORD code = 0xFFFFFFFF;
-  if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    ADD_FAILURE() << command << " did not end within two minutes";
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return code;

@@ -16,6 +16,7 @@
 #include "MessagePump.h"
 #include "PostScriptReader.h"
 #include "PrintDbFixture.h"
+#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -130,23 +131,13 @@ struct Viewer {
   bool Open() const { return IsWindow(frame) != FALSE; }
 };
 
-class DbViewerInPrivateProgram : public GuiTest {
+class DbViewerInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
-    mRegistry.reset(new ProgramRegistry());
-    mRegistry->RemoveAll();
-    CleanProgramFolder();
-    mTray.reset(new RecordedTray());
+    PrivateAdminTest::SetUp();
     mRegistry->Set("Server_AutoStart", "0");
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);  // the schemas and the database
     mRegistry->Set("DbLock", "None");
-  }
-  void TearDown() override {
-    if (!mRegistry) return;
-    mTray.reset();
-    CleanProgramFolder();
-    mRegistry.reset();
-    GuiTest::TearDown();
   }
 
   int32_t AddCompany(const char* name) {
@@ -184,10 +175,6 @@ class DbViewerInPrivateProgram : public GuiTest {
         "", nullptr);
   }
 
-  std::unique_ptr<ProgramRegistry> mRegistry;
-
- private:
-  std::unique_ptr<RecordedTray> mTray;
 };
 
 // Blanks the database path of the company of that name.

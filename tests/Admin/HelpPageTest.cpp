@@ -15,6 +15,7 @@
 #include "GuiTest.h"
 #include "HeldKeys.h"
 #include "MessagePump.h"
+#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_Status.h"
 #include "TestHooks.h"
@@ -63,13 +64,10 @@ void Click(int id) {
   PumpUntilIdle();
 }
 
-class HelpPageInPrivateProgram : public GuiTest {
+class HelpPageInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
-    mRegistry.reset(new ProgramRegistry());
-    mRegistry->RemoveAll();
-    CleanProgramFolder();
-    mTray.reset(new RecordedTray());
+    PrivateAdminTest::SetUp();
     mRegistry->Set("Server_AutoStart", "0");
     mSavedShell = AP_ShellUtility::sShellExecute;
     AP_ShellUtility::sShellExecute = &FakeShellExecute;
@@ -79,10 +77,7 @@ class HelpPageInPrivateProgram : public GuiTest {
   void TearDown() override {
     if (!mRegistry) return;
     AP_ShellUtility::sShellExecute = mSavedShell;
-    mTray.reset();
-    CleanProgramFolder();
-    mRegistry.reset();
-    GuiTest::TearDown();
+    PrivateAdminTest::TearDown();
   }
 
   // Starts the program, selects the Help tab and runs the steps there.
@@ -101,10 +96,8 @@ class HelpPageInPrivateProgram : public GuiTest {
         "", nullptr);
   }
 
-  std::unique_ptr<ProgramRegistry> mRegistry;
 
  private:
-  std::unique_ptr<RecordedTray> mTray;
   AP_ShellUtility::ShellExecuteFn mSavedShell = nullptr;
 };
 

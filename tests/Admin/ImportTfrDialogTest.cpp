@@ -21,6 +21,7 @@
 #include "DialogDriver.h"
 #include "GuiTest.h"
 #include "MessagePump.h"
+#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -54,13 +55,10 @@ void HeldStage(QX_Status&, const AP_SyncStep&) {
   while (gHold) Sleep(5);
 }
 
-class ImportTfrInPrivateProgram : public GuiTest {
+class ImportTfrInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
-    mRegistry.reset(new ProgramRegistry());
-    mRegistry->RemoveAll();
-    CleanProgramFolder();
-    mTray.reset(new RecordedTray());
+    PrivateAdminTest::SetUp();
     mSavedStage = AP_BatchWorker::sRunStep;
     AP_BatchWorker::sRunStep = &HeldStage;
     // No server: the import needs none, and the fixed port may be taken.
@@ -88,10 +86,7 @@ class ImportTfrInPrivateProgram : public GuiTest {
     if (!mRegistry) return;
     gHold = false;
     AP_BatchWorker::sRunStep = mSavedStage;
-    mTray.reset();
-    CleanProgramFolder();
-    mRegistry.reset();
-    GuiTest::TearDown();
+    PrivateAdminTest::TearDown();
   }
 
   static void MarkRemoved(const char* name) {
@@ -167,7 +162,6 @@ class ImportTfrInPrivateProgram : public GuiTest {
     return TableRows(SvrSchema, PTH_MelvarAdminDbPath(), kConflict, {505, 506, 507});
   }
 
-  std::unique_ptr<ProgramRegistry> mRegistry;
   ScratchFolder mFolder;
   QX_Path mUpload = mFolder.File("PdaToUsrTfr.tfr");
   QX_Path mDamaged = mFolder.File("Damaged.tfr");
@@ -175,7 +169,6 @@ class ImportTfrInPrivateProgram : public GuiTest {
   int32_t mCompany = 0, mRep1 = 0, mAnne = 0;
 
  private:
-  std::unique_ptr<RecordedTray> mTray;
   AP_BatchWorker::RunStepFn mSavedStage = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "GuiTest.h"
 #include "HeldFile.h"
 #include "MessagePump.h"
+#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -68,13 +69,10 @@ BOOL NoReader(SHELLEXECUTEINFOA* info) {
   return FALSE;
 }
 
-class InstallPdaInPrivateProgram : public GuiTest {
+class InstallPdaInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
-    mRegistry.reset(new ProgramRegistry());
-    mRegistry->RemoveAll();
-    CleanProgramFolder();
-    mTray.reset(new RecordedTray());
+    PrivateAdminTest::SetUp();
     mSavedAddress = AP_App::sLocalAddress;
     AP_App::sLocalAddress = &SettingsAddress;
     mRegistry->Set("Server_AutoStart", "0");
@@ -104,11 +102,8 @@ class InstallPdaInPrivateProgram : public GuiTest {
   }
   void TearDown() override {
     if (!mRegistry) return;
-    mTray.reset();
     AP_App::sLocalAddress = mSavedAddress;
-    CleanProgramFolder();
-    mRegistry.reset();
-    GuiTest::TearDown();
+    PrivateAdminTest::TearDown();
   }
 
   static void SetPdaType(const char* name, int32_t type) {
@@ -169,10 +164,8 @@ class InstallPdaInPrivateProgram : public GuiTest {
 
   static bool Shown(DialogDriver& d, int id) { return IsWindowVisible(d.Item(id)) != FALSE; }
 
-  std::unique_ptr<ProgramRegistry> mRegistry;
 
  private:
-  std::unique_ptr<RecordedTray> mTray;
   AP_App::LocalAddressFn mSavedAddress = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "GuiTest.h"
 #include "LoopbackListener.h"
 #include "MessagePump.h"
+#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_DateTime.h"
 #include "QX_PortTCPIP_WIN32.h"
@@ -53,13 +54,10 @@ std::vector<std::string> History() {
   return lines;
 }
 
-class ServerPageInPrivateProgram : public GuiTest {
+class ServerPageInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
-    mRegistry.reset(new ProgramRegistry());
-    mRegistry->RemoveAll();
-    CleanProgramFolder();
-    mTray.reset(new RecordedTray());
+    PrivateAdminTest::SetUp();
     AP_SocketServer::SetEventClock(&EventTime);
     QX_Status started;
     ASSERT_TRUE(QX_PortTCPIP_WIN32::Startup(started));
@@ -73,10 +71,7 @@ class ServerPageInPrivateProgram : public GuiTest {
     AP_SocketServer::SetEventClock(nullptr);
     AP_SocketServer::ClearEvents();
     WSACleanup();
-    mTray.reset();
-    CleanProgramFolder();
-    mRegistry.reset();
-    GuiTest::TearDown();
+    PrivateAdminTest::TearDown();
   }
 
   // Starts the program with the stored settings, selects the Server tab and
@@ -117,11 +112,7 @@ class ServerPageInPrivateProgram : public GuiTest {
   }
   static void Click(int id) { ClickButton(Item(id)); }
 
-  std::unique_ptr<ProgramRegistry> mRegistry;
   int32_t mPort = 0, mOtherPort = 0;
-
- private:
-  std::unique_ptr<RecordedTray> mTray;
 };
 
 // Apply with each answer to the warning, and with the box alone changed.

@@ -20,6 +20,7 @@
 #include "GuiTest.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
+#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -57,26 +58,16 @@ void WriteText(const QX_Path& path, const std::string& text) {
   std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
-class UserPageInPrivateProgram : public GuiTest {
+class UserPageInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
-    mRegistry.reset(new ProgramRegistry());
-    mRegistry->RemoveAll();
+    PrivateAdminTest::SetUp();
     mRegistry->ServeOnFreePort();
-    CleanProgramFolder();
-    mTray.reset(new RecordedTray());
     // The program builds the schemas, once a process, which the fixtures
     // need before it starts.
     RunProgram(nullptr);
     CleanProgramFolder();
   }
-  void TearDown() override {
-    mTray.reset();
-    CleanProgramFolder();
-    mRegistry.reset();
-    GuiTest::TearDown();
-  }
-
   static QX_Path Folder() { return PTH_ProgramFolder(); }
 
   // The ActiveSync stand-in with its partnerships ("<id> <name>" lines).
@@ -190,10 +181,6 @@ class UserPageInPrivateProgram : public GuiTest {
     Page().SetModified(true);
   }
 
-  std::unique_ptr<ProgramRegistry> mRegistry;
-
- private:
-  std::unique_ptr<RecordedTray> mTray;
 };
 
 // Discovery against the ActiveSync partnerships (Anne) and the HotSync

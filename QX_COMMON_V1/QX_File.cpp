@@ -45,7 +45,11 @@ void FailCopy(QX_Status& status) { status.SetDesc(QXU_Format("File copy failed: 
 
 const DWORD kRetryPauseMs = 1500;
 
+void SystemPause(uint32_t ms) { Sleep(ms); }
+
 }  // namespace
+
+QX_File::PauseFn QX_File::sRetryPause = &SystemPause;
 
 void QX_File::Open(QX_Status& status) {
   if (!status.Ok()) return;
@@ -330,7 +334,7 @@ void QXU_FileCopy(QX_Status& status, const QX_Path& source, const QX_Path& targe
     QXU_Log("%s", status.Description().c_str());
     QXU_Log("Failed to copy; will retry; src='%s' tgt='%s'", source.c_str(), target.c_str());
     status.Reset();
-    Sleep(kRetryPauseMs);
+    QX_File::sRetryPause(kRetryPauseMs);
   }
 }
 
@@ -340,7 +344,7 @@ void QXU_FileDelete(QX_Status& status, const QX_Path& path) {
     QX_File(path, "").Remove(status);
     if (status.Ok() || attempt == 5) return;
     status.Reset();
-    Sleep(kRetryPauseMs);
+    QX_File::sRetryPause(kRetryPauseMs);
   }
 }
 

@@ -75,6 +75,11 @@ class QX_File {
   QX_String GetName() const { return mPath.GetName(); }
   QX_String GetExt() const { return mPath.GetExt(); }
 
+  // The pause between the tries of QXU_FileCopy and QXU_FileDelete;
+  // replaceable by tests.
+  typedef void (*PauseFn)(uint32_t ms);
+  static PauseFn sRetryPause;
+
  private:
   FILE* mHandle;
   // Where the last write ended when nothing moved the stream since; else -1.

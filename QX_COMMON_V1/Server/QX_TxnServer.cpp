@@ -7,6 +7,12 @@
 
 #include <windows.h>
 
+namespace {
+uint32_t SystemTicks() { return GetTickCount(); }
+}  // namespace
+
+QX_TxnServer::TickFn QX_TxnServer::sTicks = &SystemTicks;
+
 QX_TxnServer::QX_TxnServer()
     : mReaderWriter(nullptr), mCurrentWorker(nullptr), mWorkerColl(nullptr), mTimeoutStart(0), mTimeoutLength(0) {}
 
@@ -40,14 +46,14 @@ void QX_TxnServer::RemoveAllWorkers() {
 void QX_TxnServer::SendRequest(QX_Status& status, QX_Txn* txn, bool own, int32_t timeout_seconds,
                                QX_TxnWorker* worker) {
   mCurrentWorker = worker;
-  mTimeoutStart = GetTickCount();
+  mTimeoutStart = sTicks();
   mTimeoutLength = timeout_seconds > 0 ? static_cast<uint32_t>(timeout_seconds) * 1000 : 0;
   mReaderWriter->WriteTxn(status, txn, own);
 }
 
 bool QX_TxnServer::TimedOut() {
   if (mTimeoutLength == 0) return false;
-  if (GetTickCount() - mTimeoutStart <= mTimeoutLength) return false;
+  if (sTicks() - mTimeoutStart <= mTimeoutLength) return false;
   mTimeoutLength = 0;
   return true;
 }
@@ -55,7 +61,7 @@ bool QX_TxnServer::TimedOut() {
 int32_t QX_TxnServer::HandleEvent(QX_Status& status, int32_t event) {
   mReaderWriter->HandleEvent(status, event);
   if (!status.Ok()) return TXWR_ERROR;
-  if (event == 1) mTimeoutStart = GetTickCount();
+  if (event == 1) mTimeoutStart = sTicks();
   if (!mReaderWriter->IsReadComplete()) return TXWR_NOT_HANDLED;
   mTimeoutLength = 0;
   QX_Txn* txn = nullptr;

@@ -32,6 +32,10 @@ class QX_TxnServer {
   QX_TxnWorker* CurrentWorker() const { return mCurrentWorker; }
   QX_TxnWorker* FirstWorker() const { return mWorkerColl; }
 
+  // The millisecond clock the time-out runs on; replaceable by tests.
+  typedef uint32_t (*TickFn)();
+  static TickFn sTicks;
+
  protected:
   QX_TxnReaderWriter* mReaderWriter;
 

@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -286,33 +285,43 @@ TEST(QX_File, FindFilesWithOrWithoutTrailingSeparator) {
   }
 }
 
+// The file's lock, released by the first pause between tries.
+HeldFile* gLock = nullptr;
+std::vector<uint32_t> gPauses;
+struct ReleasingPause {
+  explicit ReleasingPause(HeldFile& lock) : saved(QX_File::sRetryPause) {
+    gLock = &lock;
+    gPauses.clear();
+    QX_File::sRetryPause = [](uint32_t ms) {
+      gPauses.push_back(ms);
+      gLock->Release();
+    };
+  }
+  ~ReleasingPause() { QX_File::sRetryPause = saved; }
+  QX_File::PauseFn saved;
+};
+
 TEST(QX_File, DeleteAndCopyRetryWhileAFileIsLocked) {
   TempFolder folder;
   QX_Path target = folder.Write("busy.krv", "payload");
   {
     HeldFile lock(target);
-    std::thread release([&] {
-      Sleep(500);
-      lock.Release();
-    });
+    ReleasingPause pause(lock);
     QX_Status status;
     LogCapture log;
     QXU_FileCopy(status, target, folder / "copy.krv");
-    release.join();
     EXPECT_TRUE(status.Ok()) << Str(status.Description());
     EXPECT_TRUE(log.Contains("Failed to copy; will retry; src='" + Str(target.GetString())));
+    EXPECT_EQ(gPauses, std::vector<uint32_t>{1500});
   }
   {
     HeldFile lock(target);
-    std::thread release([&] {
-      Sleep(500);
-      lock.Release();
-    });
+    ReleasingPause pause(lock);
     QX_Status status;
     QXU_FileDelete(status, target);
-    release.join();
     EXPECT_TRUE(status.Ok()) << Str(status.Description());
     EXPECT_FALSE(QXU_FileExists(target));
+    EXPECT_EQ(gPauses, std::vector<uint32_t>{1500});
   }
   QX_Status status;
   QXU_FileDelete(status, target);

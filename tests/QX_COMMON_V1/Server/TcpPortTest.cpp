@@ -136,16 +136,22 @@ TEST(QX_TcpListener, PeersThatConnectAndResetCostOnlyTheirOwnConnection) {
     ASSERT_NE(peer, INVALID_SOCKET) << "connection " << i;
     CloseWithReset(peer);
   }
-  // Whatever the resets did to the queue, a good client is still taken.
-  Sleep(300);
-  for (SOCKET taken; (taken = listener.WaitForConnection(100)) != INVALID_SOCKET;)
-    QX_PortTCPIP_WIN32::CloseSocket(taken);
+  // Whatever the resets did to the queue, a good client is still taken; the
+  // resets' connections still queued ahead of it are taken on the way.
   EXPECT_FALSE(listener.IsStopped());
   SOCKET good = ConnectToLoopback(port);
   ASSERT_NE(good, INVALID_SOCKET);
-  SOCKET taken = listener.WaitForConnection(3000);
-  EXPECT_NE(taken, INVALID_SOCKET);
-  QX_PortTCPIP_WIN32::CloseSocket(taken);
+  sockaddr_in goodEnd = {};
+  int length = sizeof goodEnd;
+  ASSERT_EQ(getsockname(good, reinterpret_cast<sockaddr*>(&goodEnd), &length), 0);
+  bool takenGood = false;
+  for (SOCKET taken; !takenGood && (taken = listener.WaitForConnection(30000)) != INVALID_SOCKET;) {
+    sockaddr_in peer = {};
+    length = sizeof peer;
+    takenGood = getpeername(taken, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_port == goodEnd.sin_port;
+    QX_PortTCPIP_WIN32::CloseSocket(taken);
+  }
+  EXPECT_TRUE(takenGood);
   QX_PortTCPIP_WIN32::CloseSocket(good);
 }
 

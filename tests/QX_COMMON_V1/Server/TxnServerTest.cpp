@@ -113,18 +113,34 @@ TEST(QX_TxnServer, AWorkerJoinsOneChainOnceAndLeavesItDetached) {
   EXPECT_EQ(server.CurrentWorker(), nullptr);
 }
 
+namespace {
+
+// The time-out's clock while it lives, moved by the test.
+uint32_t gTicks = 0;
+struct TestClock {
+  TestClock() : saved(QX_TxnServer::sTicks) { QX_TxnServer::sTicks = [] { return gTicks; }; }
+  ~TestClock() { QX_TxnServer::sTicks = saved; }
+  QX_TxnServer::TickFn saved;
+};
+
+}  // namespace
+
 TEST(QX_TxnServer, SendRequestArmsTheTimeOutAndAnEventRestartsItsClock) {
+  TestClock clock;
+  gTicks = 0xFFFFF000u;  // the tick count wraps while armed
   TestServer server;
   server.Connect();
   QX_Status status;
   EXPECT_FALSE(server.TimedOut()) << "disarmed";
   server.SendRequest(status, new TestTxn(), true, 1, nullptr);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  Sleep(700);
+  gTicks += 1000;
+  EXPECT_FALSE(server.TimedOut()) << "at the armed time itself";
+  gTicks += 700;
   EXPECT_EQ(server.HandleEvent(status, 1), TXWR_NOT_HANDLED);
-  Sleep(700);
+  gTicks += 1000;
   EXPECT_FALSE(server.TimedOut()) << "the event restarted the clock";
-  Sleep(500);
+  gTicks += 1;
   EXPECT_TRUE(server.TimedOut());
   EXPECT_FALSE(server.TimedOut()) << "disarmed once it has fired";
 }

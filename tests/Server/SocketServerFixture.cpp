@@ -27,6 +27,7 @@
 std::atomic<uint64_t> AP_SocketServerFixture::sTicks{1000000};
 std::atomic<bool> AP_SocketServerFixture::sWorkStarted{false};
 std::atomic<bool> AP_SocketServerFixture::sWorkEnded{false};
+std::atomic<bool> AP_SocketServerFixture::sWorkReleased{false};
 
 namespace {
 
@@ -35,8 +36,8 @@ const char* const kMissing = "\x01missing";
 uint64_t FakeTicks() { return AP_SocketServerFixture::sTicks; }
 
 // "TEST_TXN|<command>|..." is answered with the same bytes. Commands:
-// "name:<user>" names the connection's user first; "sleep:<ms>" works that
-// long first; anything else is only echoed.
+// "name:<user>" names the connection's user first; "hold" works until the
+// test lets go (sWorkReleased); anything else is only echoed.
 class EchoWorker : public QX_TxnWorker {
  public:
   int32_t HandleTxn(QX_Status& status, QX_Txn* txn, bool own) override {
@@ -47,9 +48,11 @@ class EchoWorker : public QX_TxnWorker {
     if (!reader.ReadField(status, command)) return TXWR_ERROR;
     std::string text = command.c_str();
     if (text.rfind("name:", 0) == 0) static_cast<AP_TxnServer*>(mServer)->SetUserName(text.substr(5).c_str());
-    if (text.rfind("sleep:", 0) == 0) {
+    if (text == "hold") {
       AP_SocketServerFixture::sWorkStarted = true;
-      Sleep(static_cast<DWORD>(atoi(text.c_str() + 6)));
+      // A test that never lets go is not waited for beyond two minutes.
+      const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (!AP_SocketServerFixture::sWorkReleased && std::chrono::steady_clock::now() < guard) Sleep(10);
       AP_SocketServerFixture::sWorkEnded = true;
     }
     mServer->SendRequest(status, txn, own, 0, nullptr);
@@ -74,11 +77,13 @@ void AP_SocketServerFixture::SetUp() {
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   sWorkStarted = false;
   sWorkEnded = false;
+  sWorkReleased = false;
   AP_TxnServer::SetTickSource(FakeTicks);
   AP_TxnServer::SetWorkerChain(EchoThenPing);
 }
 
 void AP_SocketServerFixture::TearDown() {
+  sWorkReleased = true;
   QX_Status status;
   EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
   AP_TxnServer::SetTickSource(nullptr);

@@ -30,8 +30,8 @@ class AP_SocketServerFixture : public ::testing::Test {
 
  public:
   static std::atomic<uint64_t> sTicks;
-  // The echo worker's long work: started, and ended.
-  static std::atomic<bool> sWorkStarted, sWorkEnded;
+  // The echo worker's held work: started, let go by the test, and ended.
+  static std::atomic<bool> sWorkStarted, sWorkReleased, sWorkEnded;
 
  private:
   std::string mSavedPort;

@@ -122,13 +122,18 @@ TEST_F(AP_SocketServerHostileTest, AfterEachKindOfAbuseTheServerStillAnswersAGoo
   ASSERT_TRUE(Send(trickler, WireBlock(SPP_BLOCK_DATA_INIT, 100000)));
   std::vector<uint8_t> data_block = WireBlock(SPP_BLOCK_DATA, 50000, TextLikeBytes(50000, 3));
   std::atomic<bool> trickling{true};
+  std::atomic<size_t> trickled{0};
   std::thread trickle([&] {
     for (size_t i = 0; trickling && i < data_block.size(); ++i) {
       if (!Send(trickler, {data_block[i]})) break;
-      Sleep(100);
+      trickled = i + 1;
+      Sleep(100);  // a trickle: a byte now and then, as a stalled device sends
     }
   });
-  Sleep(1500);
+  // The idle time passes while bytes still arrive.
+  const auto trickle_guard = Clock::now() + std::chrono::seconds(60);
+  while (trickled < 10 && Clock::now() < trickle_guard) Sleep(20);
+  EXPECT_GE(trickled, 10u);
   AdvanceSeconds(AP_TxnServer::kIdleSeconds + 1);
   EXPECT_TRUE(DrainUntilClosed(trickler, 5000)) << "the trickler";
   trickling = false;

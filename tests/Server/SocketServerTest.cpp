@@ -80,7 +80,7 @@ TEST_F(AP_SocketServerTest, TwoClientsExchangeFiveMegabytesAtOnceThroughChunkFil
   for (int i = 0; i < 2; ++i)
     clients[i] = std::thread([&, i] {
       DeviceEnd device(port);
-      exchanged[i] = device.Exchange(Commanded("sleep:2000", payloads[i]), answers[i]);
+      exchanged[i] = device.Exchange(Commanded("hold", payloads[i]), answers[i]);
       failures[i] = device.status.Description().c_str();
     });
   // While both workers hold their packets, each has its own chunk files.
@@ -92,11 +92,12 @@ TEST_F(AP_SocketServerTest, TwoClientsExchangeFiveMegabytesAtOnceThroughChunkFil
     most_connections = std::max(most_connections, connections);
     Sleep(50);
   }
+  sWorkReleased = true;
   for (std::thread& client : clients) client.join();
   EXPECT_EQ(most_connections, 2);
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(exchanged[i]) << i << ": " << failures[i];
-    EXPECT_TRUE(answers[i] == Commanded("sleep:2000", payloads[i])) << i << ": echoed byte for byte";
+    EXPECT_TRUE(answers[i] == Commanded("hold", payloads[i])) << i << ": echoed byte for byte";
   }
   ASSERT_TRUE(WaitForCount(2));
   QX_Status status;
@@ -154,7 +155,7 @@ TEST_F(AP_SocketServerTest, AConnectionBusyInAWorkerIsWaitedForAndNeverFreedWhil
     DeviceEnd device(port);
     std::string answer;
     device.Exchange(Commanded("name:Bob"), answer);
-    device.Exchange(Commanded("sleep:4000"), answer);
+    device.Exchange(Commanded("hold"), answer);
   });
   auto start = Clock::now();
   while (!sWorkStarted && SecondsSince(start) < 10) Sleep(10);
@@ -169,11 +170,18 @@ TEST_F(AP_SocketServerTest, AConnectionBusyInAWorkerIsWaitedForAndNeverFreedWhil
   EXPECT_FALSE(sWorkEnded);
   EXPECT_EQ(AP_SocketServer::TxnServerCount(), 2) << "the busy connection still counts";
 
+  // The worker is let go once the stop has taken the connections off the
+  // list and waits for them.
+  std::thread releaser([] {
+    const auto guard = Clock::now() + std::chrono::seconds(60);
+    while (AP_SocketServer::TxnServerCount() != 0 && Clock::now() < guard) Sleep(10);
+    sWorkReleased = true;
+  });
   QX_Status status;
   EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
   EXPECT_TRUE(sWorkEnded) << "the server was stopped only after the worker had finished";
-  EXPECT_GE(SecondsSince(start), 3.5);
   EXPECT_FALSE(AP_SocketServer::IsRunning());
+  releaser.join();
   worker_client.join();
 }
 

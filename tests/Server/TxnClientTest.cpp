@@ -108,8 +108,13 @@ TEST(AP_TxnClient, AStopRequestEndsTheThreadWhileTheServerIsSilent) {
   client.Init(client_status);
   ASSERT_TRUE(client_status.Ok()) << client_status.Description().c_str();
   SOCKET socket = listener.WaitForConnection();
-  ASSERT_NE(socket, INVALID_SOCKET);  // accepted, and never read or answered
-  Sleep(500);
+  ASSERT_NE(socket, INVALID_SOCKET);  // accepted, and never answered
+  // The request has arrived: the client has sent it and waits for the answer.
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(socket, &readable);
+  timeval guard = {30, 0};
+  ASSERT_EQ(select(0, &readable, nullptr, nullptr, &guard), 1) << "the client's request";
   EXPECT_FALSE(client.IsFinished());
 
   client.RequestStop();

@@ -84,6 +84,13 @@ TEST_F(AdminProgramInRegistry, StartsInAnEmptyFolderAndServes) {
 // A second start shows the first and ends with 0, also when the first waits
 // hidden in the notification area.
 TEST_F(AdminProgramInRegistry, SecondStartShowsTheFirst) {
+  auto StartUpsLogged = [&] {
+    const std::string log = ReadFile(mFolder + "MelvarAdmin.log");
+    int count = 0;
+    for (size_t at = 0; (at = log.find("Start-up took", at)) != std::string::npos; ++at) ++count;
+    return count;
+  };
+  int runs = 0;
   for (const char* state : {"Maximized", "Minimized"}) {
     SCOPED_TRACE(state);
     mRegistry.Set("AdminWindowState", state);
@@ -91,9 +98,12 @@ TEST_F(AdminProgramInRegistry, SecondStartShowsTheFirst) {
     ASSERT_TRUE(first.Start(mFolder));
     HWND window = first.WaitForWindow(60000, false);
     ASSERT_NE(nullptr, window);
-    // The window is shown, or hidden in the tray, once start-up is done.
-    ASSERT_TRUE(first.WaitForWindow(10000, true) != nullptr || std::string(state) == "Minimized");
-    Sleep(500);
+    // The window is shown, or hidden in the tray, once start-up is done: the
+    // log's start-up line of this run is written last.
+    ++runs;
+    const ULONGLONG guard = GetTickCount64() + 60000;
+    while (StartUpsLogged() < runs && GetTickCount64() < guard) Sleep(50);
+    ASSERT_EQ(runs, StartUpsLogged());
     EXPECT_EQ(std::string(state) == "Maximized", IsWindowVisible(window) != FALSE);
 
     ProgramProcess second;

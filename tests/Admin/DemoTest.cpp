@@ -156,7 +156,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
     EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == i; }, 5000)) << titles[i];
-    Sleep(300);
+    EXPECT_TRUE(WaitForWindowPainted(window, 30000)) << titles[i];
     if (titles[i] == "Server") {
       // The page's timer fills the history.
       PumpUntil([&] { return (history = ControlText(window, IDC_SERVER_HISTORY)).find("AutoStarted") != std::string::npos; },

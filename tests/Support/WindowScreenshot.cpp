@@ -28,3 +28,11 @@ std::string SaveWindowScreenshot(HWND window, const char* name) {
   DeleteObject(bitmap);
   return saved ? path : std::string();
 }
+
+bool WaitForWindowPainted(HWND window, int timeoutMs) {
+  // A sent message is taken only between the messages the thread handles.
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &ignored)) return false;
+  // Sends the paint messages owed, and so returns once they are handled.
+  return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) != FALSE;
+}

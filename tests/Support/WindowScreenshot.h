@@ -7,3 +7,8 @@
 
 // Answers the file's path, empty when nothing could be saved.
 std::string SaveWindowScreenshot(HWND window, const char* name);
+
+// Waits until the thread of window (of this or another process) has ended
+// the message it was handling, then has the window and its children paint
+// what they still owe; false when the thread is still busy after timeoutMs.
+bool WaitForWindowPainted(HWND window, int timeoutMs);

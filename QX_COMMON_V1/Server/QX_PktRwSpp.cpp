@@ -18,6 +18,7 @@
 
 int32_t QX_PktRwSpp::sm_BlockSize = 1024;
 int32_t QX_PktRwSpp::sm_IdleTimeoutSeconds = 300;
+QX_PktRwSpp::TickFn QX_PktRwSpp::sTicks = &QXU_TickCount;
 
 namespace {
 
@@ -53,7 +54,7 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mDiscardedBytes(0),
       mDamageAnswered(false),
       mAnswerOwed(false),
-      mLastActivityTick(QXU_TickCount()) {
+      mLastActivityTick(sTicks()) {
   mReadBlock.Init(mBlockSize);
   mWriteBlock.Init(mBlockSize);
   mStagedBlock.Init(mBlockSize);
@@ -77,7 +78,7 @@ void QX_PktRwSpp::Open(QX_Status& status) {
     return;
   }
   mReadBlock.MarkNetworkOrder();
-  mLastActivityTick = QXU_TickCount();
+  mLastActivityTick = sTicks();
 }
 
 // ---- receiving -------------------------------------------------------------
@@ -92,7 +93,7 @@ void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
   // work is over, and from now on we wait for the peer.
   if (mAnswerOwed && !mReadComplete) {
     mAnswerOwed = false;
-    mLastActivityTick = QXU_TickCount();
+    mLastActivityTick = sTicks();
   }
   // Blocks that came behind a completed packet wait until the owner has
   // taken it; they need no new bytes to be acted on.
@@ -118,7 +119,7 @@ int32_t QX_PktRwSpp::ReadFromPort(QX_Status& status) {
   int32_t n = mPort->Read(status, mReadBlock.DataEnd(), mReadBlock.FreeSpace());
   if (!status.Ok() || n <= 0) return 0;
   mReadBlock.AddBytes(n);
-  mLastActivityTick = QXU_TickCount();
+  mLastActivityTick = sTicks();
   return n;
 }
 
@@ -402,10 +403,10 @@ bool QX_PktRwSpp::WaitingForPeer() const {
 
 void QX_PktRwSpp::CheckIdle(QX_Status& status) {
   if (!WaitingForPeer()) {
-    mLastActivityTick = QXU_TickCount();
+    mLastActivityTick = sTicks();
     return;
   }
-  uint64_t idle_ms = QXU_TickCount() - mLastActivityTick;
+  uint64_t idle_ms = sTicks() - mLastActivityTick;
   if (idle_ms < static_cast<uint64_t>(sm_IdleTimeoutSeconds) * 1000u) return;
   ResetAndFail(status, QXU_Format("No answer from the other side for %ld seconds.",
                                   static_cast<long>(idle_ms / 1000u)));
@@ -499,7 +500,7 @@ void QX_PktRwSpp::WriteBlock(QX_Status& status) {
   mWriteBlock.ToNetworkOrder();
   mPort->Write(status, mWriteBlock.Buffer(), mWriteBlock.BytesHeld());
   mWriteBlock.ToHostOrder();
-  mLastActivityTick = QXU_TickCount();
+  mLastActivityTick = sTicks();
 }
 
 void QX_PktRwSpp::ResendLastBlock(QX_Status& status) { WriteBlock(status); }

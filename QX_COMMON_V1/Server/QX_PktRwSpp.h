@@ -22,6 +22,9 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   static int32_t sm_BlockSize;
   // How long the peer may stay silent while we wait for it.
   static int32_t sm_IdleTimeoutSeconds;
+  // The millisecond clock that silence is measured on; replaceable by tests.
+  typedef uint64_t (*TickFn)();
+  static TickFn sTicks;
   // Damaged blocks (and requests to resend) in a row before giving up.
   static const int32_t kMaxDamagedBlocks = 10;
   // Bytes per chunk file of a large received packet.

@@ -19,6 +19,15 @@ BlockSettings::~BlockSettings() {
   QX_PktRwSpp::sm_IdleTimeoutSeconds = mIdleSeconds;
 }
 
+uint64_t SppTestClock::sNow = 0;
+
+SppTestClock::SppTestClock() : mSaved(QX_PktRwSpp::sTicks) {
+  sNow = 1000000;
+  QX_PktRwSpp::sTicks = &SppTestClock::Now;
+}
+
+SppTestClock::~SppTestClock() { QX_PktRwSpp::sTicks = mSaved; }
+
 SppPair::SppPair(bool compress_a, const std::string& temp_prefix) : wire(std::make_shared<MemoryWire>()) {
   portA = new MemoryPort(wire, true);
   portB = new MemoryPort(wire, false);

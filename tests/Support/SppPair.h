@@ -23,6 +23,22 @@ class BlockSettings {
   int32_t mBlockSize, mIdleSeconds;
 };
 
+// The block protocol's clock for one test: it stands still but for
+// Advance, and the system's clock is put back at the end.
+class SppTestClock {
+ public:
+  SppTestClock();
+  ~SppTestClock();
+  SppTestClock(const SppTestClock&) = delete;
+  SppTestClock& operator=(const SppTestClock&) = delete;
+  void Advance(uint64_t ms) { sNow += ms; }
+
+ private:
+  static uint64_t Now() { return sNow; }
+  static uint64_t sNow;
+  QX_PktRwSpp::TickFn mSaved;
+};
+
 struct SppPair {
   explicit SppPair(bool compress_a = false, const std::string& temp_prefix = "SppPair");
 

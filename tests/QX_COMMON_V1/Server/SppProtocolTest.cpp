@@ -104,6 +104,7 @@ TEST(QX_PktRwSpp, ChunkFilesOfAnAbandonedPacketGoOnEveryEnding) {
   for (Ending ending : {kDestroyed, kResetWithResetPacket, kResetWithoutResetPacket, kHostileBlock, kSilentPeer}) {
     SCOPED_TRACE(ending);
     {
+      SppTestClock clock;
       SppPair pair(false, "SppAbandon");
       if (ending == kResetWithResetPacket) pair.b->SetResetPktBuf(MakePacket({'R'}), true);
       pair.a->Write(pair.statusA, MakePacket(RandomBytes(1500000, 3)), true);
@@ -112,7 +113,7 @@ TEST(QX_PktRwSpp, ChunkFilesOfAnAbandonedPacketGoOnEveryEnding) {
       if (ending == kDestroyed) continue;
       if (ending == kResetWithResetPacket || ending == kResetWithoutResetPacket) pair.portB->Inject(kReset);
       if (ending == kHostileBlock) pair.portB->Inject(kDataOfMinus5);
-      if (ending == kSilentPeer) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+      if (ending == kSilentPeer) clock.Advance(1100);
       pair.b->HandleEvent(pair.statusB, 1);
       EXPECT_EQ(pair.statusB.Ok(), ending == kResetWithResetPacket || ending == kResetWithoutResetPacket);
       EXPECT_EQ(CountFiles("SppAbandonB"), 0) << "at once, while the reader-writer lives on";

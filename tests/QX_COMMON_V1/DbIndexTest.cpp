@@ -1,6 +1,7 @@
 // Index rows as stored, their verification on read, and a randomised run of
 // inserts, updates and deletes checked against a model after every step.
 #include "DbFixture.h"
+#include "HarnessSize.h"
 #include "IndexFixture.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
@@ -367,7 +368,10 @@ TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
   };
   // Slot writes are deferred in batches of steps; reads see them at once.
   std::unique_ptr<QX_DbCacheUse> scope;
-  for (int step = 0; step < 2000; step++) {
+  // CI's size still ends a stale position hint or a lost wrapped search
+  // within its first hundred steps; the full size before engine changes.
+  const int steps = HarnessSize(500, 2000);
+  for (int step = 0; step < steps; step++) {
     SCOPED_TRACE(step);
     if (step % 100 == 0) scope.reset(new QX_DbCacheUse(QX_DbCacheUse::Kind::kNoWriteThrough));
     const unsigned action = random() % 10;

@@ -42,9 +42,10 @@ std::vector<SppHostileCase> SppHostileCases() {
 void RunHostileCase(SppPair& pair, const SppHostileCase& hostile, int guard_seconds) {
   for (const std::vector<uint8_t>& bytes : hostile.sent) pair.portB->Inject(bytes);
   const auto start = std::chrono::steady_clock::now();
-  // No pause between the calls: the benchmark times the refusal itself.
   while (pair.statusB.Ok() && std::chrono::steady_clock::now() - start < std::chrono::seconds(guard_seconds)) {
     pair.b->HandleEvent(pair.statusB, 1);
-    std::this_thread::yield();
+    // A pause only once the bytes are all taken, so that the benchmark times
+    // the refusal itself and a silent peer's wait costs no processor.
+    if (pair.statusB.Ok() && pair.wire->toB.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -1,5 +1,6 @@
 #include "ListViewQuery.h"
 
+#include "ForeignBuffer.h"
 #include "MessagePump.h"
 
 #include <commctrl.h>
@@ -7,12 +8,17 @@
 int ListCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 std::string ListText(HWND list, int row, int column) {
-  char text[1024] = "";
+  const size_t textSize = 1024;
+  ForeignBuffer buffer(list, sizeof(LVITEMA) + textSize);
   LVITEMA item = {};
   item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  item.pszText = buffer.Address() + sizeof(LVITEMA);
+  item.cchTextMax = static_cast<int>(textSize);
+  char text[textSize] = "";
+  if (!buffer.Write(0, &item, sizeof item)) return text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
+  buffer.Read(sizeof(LVITEMA), text, textSize);
+  text[textSize - 1] = '\0';
   return text;
 }
 
@@ -20,13 +26,19 @@ std::vector<std::string> ListColumnTitles(HWND list) {
   std::vector<std::string> titles;
   const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
   const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  const size_t textSize = 256;
+  ForeignBuffer buffer(list, sizeof(LVCOLUMNA) + textSize);
   for (int i = 0; i < count; ++i) {
-    char text[256] = "";
     LVCOLUMNA column = {};
     column.mask = LVCF_TEXT;
-    column.pszText = text;
-    column.cchTextMax = sizeof text;
-    SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    column.pszText = buffer.Address() + sizeof(LVCOLUMNA);
+    column.cchTextMax = static_cast<int>(textSize);
+    char text[textSize] = "";
+    if (!buffer.Write(0, &column, sizeof column) ||
+        !SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.Address())) ||
+        !buffer.Read(sizeof(LVCOLUMNA), text, textSize))
+      break;
+    text[textSize - 1] = '\0';
     titles.push_back(text);
   }
   return titles;

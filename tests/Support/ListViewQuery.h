@@ -1,5 +1,5 @@
-// Questions to a list view in report style of this process, and the row
-// pick a click makes.
+// Questions to a list view in report style, of this process or of a
+// program the test started; and the row pick a click makes (this process).
 #pragma once
 #include <windows.h>
 

@@ -18,6 +18,7 @@
 #include "PrivateAdminTest.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
+#include "QX_MessageBox.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
@@ -383,6 +384,43 @@ TEST_F(ConflictsPageInPrivateProgram, SettlingIsRefusedWhileASyncMayWrite) {
     EXPECT_EQ(std::vector<std::string>{"34"}, TableRows(SvrSchema, CompanyDb(), kCustomer, {1904}));
     EXPECT_EQ(1, ConflictCount());
   }
+}
+
+// Conflicts filed while the page shows (a sync stage files them) appear at
+// the next refresh; acknowledging the last conflict leaves the one before
+// it current, so that the rest stay listed.
+TEST_F(ConflictsPageInPrivateProgram, ThePageFollowsTheConflictsOnFile) {
+  std::vector<std::string> seen;  // "rows selected buttons" after each step
+  OnConflictsPage([&] {
+    HWND list = Item(IDC_CONFLICT_SUMMARY_LIST);
+    const auto note = [&] {
+      seen.push_back(std::to_string(ListCount(list)) + " " + std::to_string(ListSelected(list)) + " " + Buttons());
+    };
+    note();
+    File(4, kCustomer, "first", {{kUsr, {}, {{1901, 1}}}, {kPda, {}, {{1901, 1}}}});
+    File(4, kCustomer, "second", {{kUsr, {}, {{1901, 2}}}, {kPda, {}, {{1901, 2}}}});
+    AP_App::GetMainFrame()->RefreshPage(0);
+    note();
+    ClickButton(Item(IDC_CONFLICT_NEXT));
+    ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
+    note();
+    ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
+    note();
+  });
+  EXPECT_EQ((std::vector<std::string>{"0 -1 000", "2 0 111", "1 0 111", "0 -1 000"}), seen);
+  EXPECT_EQ(0, ConflictCount());
+}
+
+// Close closes as the window's close box does: first the question whether
+// to keep running in the notification area.
+TEST_F(ConflictsPageInPrivateProgram, CloseAsksAsTheCloseBoxDoes) {
+  MessageBoxScript boxes({QXMB_RESULT_CANCEL});
+  OnConflictsPage([&] {
+    ClickButton(Item(IDC_CONFLICT_CLOSE));
+    PumpUntil([&] { return !boxes.Boxes().empty(); }, 3000);
+  });
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ("Keep MelvarAdmin running as a TrayIcon?", boxes.Boxes()[0].caption);
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ void AP_PageConflicts::Acknowledge() {
   if (mCount <= 0 || !IsOnRecord(*mConflictRecordset)) return;
   QX_Status status;
   // The row that followed becomes current; after the last row, the new
-  // last one, so that the pages keep showing the conflicts that remain.
-  if (!DeleteAndStay(status, *mConflictRecordset) && status.Ok()) mConflictRecordset->MoveLast(status);
+  // last one.
+  DeleteAndStay(status, *mConflictRecordset);
   if (!status.Ok()) return;
   mCount = CountConflicts();
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();

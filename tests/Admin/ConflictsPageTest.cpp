@@ -399,15 +399,18 @@ TEST_F(ConflictsPageInPrivateProgram, ThePageFollowsTheConflictsOnFile) {
     note();
     File(4, kCustomer, "first", {{kUsr, {}, {{1901, 1}}}, {kPda, {}, {{1901, 1}}}});
     File(4, kCustomer, "second", {{kUsr, {}, {{1901, 2}}}, {kPda, {}, {{1901, 2}}}});
+    File(4, kCustomer, "third", {{kUsr, {}, {{1901, 3}}}, {kPda, {}, {{1901, 3}}}});
     AP_App::GetMainFrame()->RefreshPage(0);
     note();
+    ClickButton(Item(IDC_CONFLICT_NEXT));
     ClickButton(Item(IDC_CONFLICT_NEXT));
     ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
     note();
     ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
+    ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
     note();
   });
-  EXPECT_EQ((std::vector<std::string>{"0 -1 000", "2 0 111", "1 0 111", "0 -1 000"}), seen);
+  EXPECT_EQ((std::vector<std::string>{"0 -1 000", "3 0 111", "2 1 111", "0 -1 000"}), seen);
   EXPECT_EQ(0, ConflictCount());
 }
 

@@ -7,13 +7,13 @@
 #include "AP_Path.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "AP_SyncInProgress.h"
 #include "AP_SvrSyncPdaToUsr.h"
 #include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_FileDialog.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
-#include "QX_Msg.h"
 #include "QX_Status.h"
 
 #include <memory>
@@ -107,7 +107,7 @@ void AP_ImportTfrDialog::Import() {
     guard.reset(new AP_DbAccessGuard());
   }
   QX_Status status;
-  CheckNotBusy(status);
+  AP_CheckNoSyncInProgress(status);
   if (status.Ok() && AP_DbBackup::Backup(status)) ImportTfrFile(status);
   if (status.Ok()) {
     QXU_Log("ImportTfrFile successful");
@@ -118,16 +118,6 @@ void AP_ImportTfrDialog::Import() {
   }
   QXU_Log("*** ImportTfrFile failed: %s", status.Description().c_str());
   MessageBox(status.Description().c_str(), kAdminMsgTitle, QXMB_OK);
-}
-
-void AP_ImportTfrDialog::CheckNotBusy(QX_Status& status) {
-  // A batch holds DbLock; a round trip or an update only makes the chain
-  // active, yet writes the same user databases.
-  AP_App* app = AP_App::GetApp();
-  if (AP_App::GetDbLockHolder() == "None" && !(app && app->GetBatchChain().IsActive())) return;
-  QX_String text;
-  QXU_MsgFormat(text, "ERR_SYNC_IN_PROGRESS", nullptr);
-  status.SetError(text, "ERR_SYNC_IN_PROGRESS");
 }
 
 void AP_ImportTfrDialog::ImportTfrFile(QX_Status& status) {

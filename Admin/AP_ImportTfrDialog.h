@@ -32,8 +32,6 @@ class AP_ImportTfrDialog : public QX_Frame {
   // Backs the databases up and imports while no sync, batch or round trip
   // may write them; says how it went.
   void Import();
-  // Fails the status while another activity holds the databases.
-  static void CheckNotBusy(QX_Status& status);
 
   QX_ComboBox mUserList;
   QX_Static mFileLabel;

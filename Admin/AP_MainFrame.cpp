@@ -26,7 +26,7 @@ AP_MainFrame::AP_MainFrame()
       mTabCtrl(this),
       mPageCompany(&mTabCtrl, IDD_PAGE_COMPANY),
       mPageUser(&mTabCtrl),
-      mPageConflicts(&mTabCtrl, IDD_PAGE_CONFLICTS),
+      mPageConflicts(&mTabCtrl),
       mPageSchedule(&mTabCtrl),
       mPageServer(&mTabCtrl),
       mPageAbout(&mTabCtrl) {

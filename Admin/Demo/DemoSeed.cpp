@@ -1,10 +1,12 @@
 #include "DemoSeed.h"
 
 #include "AP_App.h"
+#include "AP_ConflictRow.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
+#include "AP_RecordCopy.h"
 #include "AP_Schema.h"
 #include "AP_SvrToUsrTables.h"
 #include "AP_SyncHstToSvr.h"
@@ -16,6 +18,7 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_SchemaTable.h"
 
 #include <windows.h>
 
@@ -210,4 +213,34 @@ void DemoWriteUpload(QX_Status& status, const QX_Path& programFolder, const QX_S
   QX_Status removed;
   QXU_FileDelete(removed, QX_Path("Melvar.krv"));
   SetCurrentDirectoryA(previous.c_str());
+}
+
+void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
+                            const QX_String& devicePhone) {
+  const int32_t kDeviceUpload = 4, kCustomer = 1900, kPhone = 1934;
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> user;
+  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  QX_SchemaTable* usrTable = UsrSchema.FindTable(kCustomer);
+  QX_SchemaTable* pdaTable = PdaSchema.FindTable(kCustomer);
+  QX_Ref<QX_Recordset> customers;
+  if (status.Ok()) RS_RsForTable(customers, status, QX_Path(user->GetFieldById(306)->GetString()), usrTable, -1);
+  if (status.Ok()) customers->MoveFirst(status);
+  if (!status.Ok()) return;
+  if (customers->Bof() || customers->Eof()) {
+    status.SetDesc("The user's database holds no customer to file a conflict for.");
+    return;
+  }
+  QX_Ref<QX_Record> device(QX_NEW QX_Record());
+  for (QX_SchemaFieldIter it = pdaTable->FieldIter(); it.Current(); it.Next())
+    device->FieldBySchemaField(it.Current(), true);
+  CopyFieldsById(pdaTable, *customers->GetRecord(), *device);
+  device->FieldById(kPhone)->SetString(devicePhone);
+  AddConflictRow(status, SvrSchema, adminPath,
+                 {kDeviceUpload,
+                  kCustomer,
+                  user->GetFieldById(307)->GetInt32(),
+                  userRecId,
+                  "PDA record is conflict with USR record. Manual resolution is required",
+                  {{511, pdaTable, device.Get()}, {510, usrTable, customers->GetRecord()}}});
 }

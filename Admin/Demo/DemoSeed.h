@@ -43,3 +43,8 @@ void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t user
 // Moves the hourly updates of the folder's companies to secondsPastHour past
 // each hour; the program schedules them when it starts.
 void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_t secondsPastHour);
+// Files a conflict as a device upload does when the user's first customer
+// was changed both on the desktop and on the device: the user database's
+// record against the device's, which carries the other phone number.
+void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
+                            const QX_String& devicePhone);

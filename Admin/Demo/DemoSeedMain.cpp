@@ -1,7 +1,8 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
-// filled from the company's, all of the company's documents included; and,
+// filled from the company's, all of the company's documents included, and
+// one conflict of Rep1's device on file; and,
 // when missing, an upload of Rep1's device with one new invoice,
 // "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import; and, when
 // missing, the users file of the Palm install library's stand-in
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     if (status.Ok()) DemoPullCompany(status, folder, company);
     for (int32_t user : users)
       if (status.Ok()) DemoMergeUser(status, folder, user);
+    // A customer that Rep1 changed on the device while it changed on the
+    // desktop too, waiting on the Conflicts page.
+    if (status.Ok()) DemoFileDeviceConflict(status, folder, users[0], "555-0199");
     if (!status.Ok()) {
       fprintf(stderr, "MelvarDemoSeed: %s\nRemove %s to seed it again.\n", status.Description().c_str(),
               folder.c_str());

@@ -17,6 +17,7 @@
 #include "DemoSeed.h"
 #include "DeviceRun.h"
 #include "GuiTest.h"
+#include "ListViewQuery.h"
 #include "MessagePump.h"
 #include "PrivateProgram.h"
 #include "ProgramRegistry.h"
@@ -143,15 +144,6 @@ class BatchChainInPrivateProgram : public GuiTest {
   static std::string Text(HWND window) {
     char text[512] = "";
     GetWindowTextA(window, text, sizeof text);
-    return text;
-  }
-  static std::string Cell(HWND list, int item, int subItem) {
-    char text[256] = "";
-    LVITEMA lv = {};
-    lv.iSubItem = subItem;
-    lv.pszText = text;
-    lv.cchTextMax = sizeof text;
-    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lv));
     return text;
   }
 
@@ -505,7 +497,7 @@ TEST_F(BatchChainInPrivateProgram, TheStatusPageShowsTheScheduleAndTheProgress) 
         auto rows = [&] {
           std::vector<std::vector<std::string>> all;
           HWND list = StatusItem(IDC_SCHEDULE_LIST);
-          for (int i = 0; i < ListView_GetItemCount(list); ++i) all.push_back({Cell(list, i, 0), Cell(list, i, 1)});
+          for (int i = 0; i < ListView_GetItemCount(list); ++i) all.push_back({ListText(list, i, 0), ListText(list, i, 1)});
           return all;
         };
         rowsBefore = rows();

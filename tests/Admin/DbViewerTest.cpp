@@ -13,6 +13,7 @@
 #include "DemoSeed.h"
 #include "DialogClicker.h"
 #include "GuiTest.h"
+#include "ListViewQuery.h"
 #include "MessagePump.h"
 #include "PostScriptReader.h"
 #include "PrintDbFixture.h"
@@ -62,18 +63,6 @@ std::vector<std::string> ComboItems(HWND combo) {
   }
   return items;
 }
-
-std::string ListText(HWND list, int row, int column) {
-  char text[512] = "";
-  LVITEMA item = {};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
-int ListCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 // The viewer's window and its controls, driven as a user does.
 struct Viewer {

@@ -3,6 +3,7 @@
 #include "AP_DbUtility.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "ListViewQuery.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
@@ -138,6 +139,10 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       EXPECT_GT(RowCount(folder + user, table, UsrSchema), 0) << user << " " << table;
   }
   EXPECT_TRUE(QXU_FileExists(QX_Path((folder + "DemoUpload\\PdaToUsrTfr.tfr").c_str()))) << "Rep1's upload to import";
+  const auto rep1Customers = Rows(QX_Path((folder + "Demo Company_Rep1_Palm.krv").c_str()), 1900, {1934}, UsrSchema);
+  const std::string desktopPhone = rep1Customers.empty() ? "" : rep1Customers[0][0];
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"4", "1900"}}), Rows(adminDb, 500, {504, 505}))
+      << "one conflict of Rep1's device";
   // The HotSync users of the Palm install library's stand-in.
   std::ifstream hotSyncUsers(folder + "InstaideUsers.txt", std::ios::binary);
   EXPECT_EQ("Rep1\r\nRep2\r\n", std::string(std::istreambuf_iterator<char>(hotSyncUsers), {}));
@@ -152,6 +157,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   ASSERT_EQ(6u, titles.size());
   std::string port, history;
   std::vector<std::string> users;
+  std::vector<std::string> conflicts, conflictUsers, detailTitles, phones;
   LRESULT autoStart = BST_UNCHECKED;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
@@ -165,6 +171,22 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       autoStart = SendMessageA(FindControl(window, IDC_SERVER_AUTO_START), BM_GETCHECK, 0, 0);
     }
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
+    if (titles[i] == "Conflicts") {
+      HWND summary = FindControl(window, IDC_CONFLICT_SUMMARY_LIST);
+      conflicts = ListColumn(summary, 1);
+      conflictUsers = ListColumn(summary, 2);
+      ClickTab(FindControl(window, IDC_CONFLICT_TABS), 1);
+      HWND detail = nullptr;
+      EXPECT_TRUE(PumpUntil([&] { return (detail = FindControl(window, IDC_CONFLICT_DETAIL_LIST)) != nullptr; }, 5000));
+      if (detail) {
+        detailTitles = ListColumnTitles(detail);
+        const std::vector<std::string> fields = ListColumn(detail, 0);
+        for (size_t row = 0; row < fields.size(); ++row)
+          if (fields[row] == "Phone")
+            phones = {ListText(detail, static_cast<int>(row), 1), ListText(detail, static_cast<int>(row), 2)};
+      }
+      EXPECT_FALSE(SaveWindowScreenshot(window, "demo-Conflicts-Detail").empty());
+    }
     if (titles[i] == "User") {
       users = ComboTexts(FindControl(window, IDC_USER_LIST));
       HWND subTabs = FindControl(window, IDC_USER_TABS);
@@ -196,6 +218,14 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     EXPECT_FALSE(SaveWindowScreenshot(viewer, "demo-DbViewer").empty());
     SendMessageA(viewer, WM_CLOSE, 0, 0);
   }
+
+  // The seeding's conflict of Rep1's device: the customer's phone on the
+  // desktop against the device's.
+  EXPECT_EQ(std::vector<std::string>{"PDA record is conflict with USR record. Manual resolution is required"},
+            conflicts);
+  EXPECT_EQ(std::vector<std::string>{"Rep1"}, conflictUsers);
+  EXPECT_EQ((std::vector<std::string>{"Field", "Quickbooks (User db)", "Pda"}), detailTitles);
+  EXPECT_EQ((std::vector<std::string>{desktopPhone, "555-0199"}), phones);
 
   // Discovery at the start keeps the seeded users and adds the HotSync
   // library's second user.

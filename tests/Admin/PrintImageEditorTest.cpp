@@ -4,11 +4,17 @@
 // Each case runs in a private copy of the test program (the rows lie in its
 // administration database). Files are chosen through the real file dialog,
 // except the path longer than that dialog is relied on to return.
+#include "AP_ControlRec.h"
+#include "AP_DbUtility.h"
+#include "AP_Path.h"
 #include "AP_PrintLayoutImageFrame.h"
 #include "AP_ResourceIds.h"
+#include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "BitmapFile.h"
 #include "DialogClicker.h"
 #include "PrintInfoTest.h"
+#include "QX_FieldValue.h"
 #include "QX_FileDialog.h"
 #include "QX_MessageBox.h"
 #include "ScratchFolder.h"
@@ -17,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -75,11 +82,45 @@ class PrintImageEditorInPrivateProgram : public PrintInfoTest {
     PrintInfoTest::TearDown();
   }
 
-  void RunEditor(const DialogDriver::Steps& steps) {
-    RunInProgram(kCaption, steps, [](HWND owner) {
-      AP_PrintLayoutImageFrame frame("");
-      frame.DoModal(owner);
-    });
+  void RunEditor(const DialogDriver::Steps& steps, const std::function<void()>& before = nullptr) {
+    RunInProgram(
+        kCaption, steps,
+        [](HWND owner) {
+          AP_PrintLayoutImageFrame frame("");
+          frame.DoModal(owner);
+        },
+        before);
+  }
+
+  static void StoreImage(const char* name, const std::string& blob) {
+    QX_Status status;
+    AP_ControlRec control(SvrSchema);
+    control.Open(status, PTH_MelvarAdminDbPath());
+    const int32_t recId = status.Ok() ? control.NextRecId(status) : -1;
+    QX_Ref<QX_Recordset> rs;
+    if (status.Ok()) RS_AdmRsForTableId(rs, status, AP_TableId::kPrintInfo, -1);
+    if (status.Ok()) rs->AddNew(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    rs->GetFieldById(481)->SetInt32(recId);
+    rs->GetFieldById(485)->SetString(name);
+    rs->GetFieldById(486)->SetString("Image");
+    rs->GetFieldById(487)->GetBlob()->WriteAt(0, blob.data(), static_cast<int32_t>(blob.size()));
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+
+  // The blob the editor stores for the file.
+  static std::string BlobOf(const std::string& file) {
+    std::string blob = file;
+    blob.resize(kPathField, '\0');
+    return blob + FileBytes(file);
+  }
+
+  static std::string Picture(DialogDriver& d) {
+    HBITMAP bitmap = reinterpret_cast<HBITMAP>(SendMessageA(d.Item(IDC_IMAGE_PICTURE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP shown = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof shown, &shown)) return "none";
+    return std::to_string(shown.bmWidth) + "x" + std::to_string(shown.bmHeight);
   }
 
   // New, the name typed into the prompt; then the chooser's answer, which
@@ -219,6 +260,63 @@ TEST_F(PrintImageEditorInPrivateProgram, ANameTakenByALayoutInAnyCaseIsRefused) 
   ASSERT_EQ(1u, boxes.Boxes().size());
   EXPECT_EQ("The name service_INVOICE already exists. Please select another name", boxes.Boxes()[0].text);
   EXPECT_EQ("Name Exists", boxes.Boxes()[0].caption);
+  EXPECT_TRUE(Images().empty());
+}
+
+// Stored images: one whose blob is not well formed shows nothing; a new
+// bitmap chosen and then left for another image is not stored when the
+// administrator declines; deleting the last image empties the dialog.
+TEST_F(PrintImageEditorInPrivateProgram, StoredImagesAreShownChangedAndDeleted) {
+  ScratchFolder scratch;
+  const std::string first = scratch.File("first.bmp").c_str();
+  const std::string second = scratch.File("second.bmp").c_str();
+  WriteBitmap(first, 120, 40);
+  WriteBitmap(second, 60, 20);
+  // Sorted first, and without the NUL that ends the path field.
+  const std::string bad = std::string(kPathField, 'x') + FileBytes(first);
+  MessageBoxScript boxes({QXMB_RESULT_NO, QXMB_RESULT_YES, QXMB_RESULT_YES});
+  std::vector<std::string> seen;
+  auto note = [&](DialogDriver& d) {
+    seen.push_back(d.Text(IDC_IMAGE_PATH) + "|" + d.Text(IDC_IMAGE_SIZE) + "|" + Picture(d));
+  };
+  RunEditor(
+      [&](DialogDriver& d) {
+        note(d);
+        d.SelectCombo(IDC_IMAGE_LIST, 1);
+        d.WaitForText(IDC_IMAGE_PATH, first);
+        note(d);
+        DialogClicker chooser(kChooserCaption, IDOK, {{kFileNameBox, second}});
+        d.Click(IDC_IMAGE_BROWSE);
+        if (!chooser.Pressed()) ADD_FAILURE() << "no file dialog";
+        d.WaitForText(IDC_IMAGE_PATH, second);
+        note(d);
+        // No to "Save Changes?"; the other image is shown.
+        d.SelectCombo(IDC_IMAGE_LIST, 0);
+        d.WaitForText(IDC_IMAGE_PATH, "");
+        d.SelectCombo(IDC_IMAGE_LIST, 1);
+        d.WaitForText(IDC_IMAGE_PATH, first);
+        note(d);
+        d.Click(IDC_IMAGE_DELETE);
+        d.WaitUntil([&] { return ListCount(d) == 1; }, "one image left");
+        d.Click(IDC_IMAGE_DELETE);
+        d.WaitUntil([&] { return ListCount(d) == 0; }, "no image left");
+        note(d);
+        d.Click(IDC_IMAGE_CANCEL);
+        d.WaitUntil([&] { return !IsWindow(d.Dialog()); }, "the editor to close");
+      },
+      [&] {
+        StoreImage("Good", BlobOf(first));
+        StoreImage("Bad", bad);
+      });
+  EXPECT_EQ(std::vector<std::string>({"||none", first + "|Width 120, Height 40 ,64k colors (24 bit)|120x40",
+                                      second + "|Width 60, Height 20 ,64k colors (24 bit)|60x20",
+                                      first + "|Width 120, Height 40 ,64k colors (24 bit)|120x40", "||none"}),
+            seen);
+  std::vector<std::string> texts;
+  for (const MessageBoxRecord& box : boxes.Boxes()) texts.push_back(box.caption + ": " + box.text);
+  EXPECT_EQ(std::vector<std::string>({"Melvar Admin Msg: Save Changes?", "Confirm Delete: Are you sure you want to delete Good",
+                                      "Confirm Delete: Are you sure you want to delete Bad"}),
+            texts);
   EXPECT_TRUE(Images().empty());
 }
 

@@ -134,6 +134,10 @@ TEST_F(PrintLayoutEditorInPrivateProgram, OpensOnTheFirstLayoutOfTheTypeAndCheck
     d.Screenshot("print-layout-editor");
     d.Click(IDC_LAYOUT_CHECK);
     WaitForBoxes(d, boxes, 1);
+    DialogClicker images("Printer Image Maintenance", IDC_IMAGE_CANCEL);
+    d.Click(IDC_LAYOUT_IMAGES);
+    if (!images.Pressed()) ADD_FAILURE() << "no image editor";
+    d.WaitUntil([&] { return FindWindowA(nullptr, "Printer Image Maintenance") == nullptr; }, "the images closed");
     // Checked and unchanged: closing asks nothing.
     d.Click(IDC_LAYOUT_CANCEL);
     WaitUntilClosed(d);
@@ -336,6 +340,32 @@ TEST_F(PrintLayoutEditorInPrivateProgram, SwitchingAfterAnEditAsksAndNoDropsTheE
   ASSERT_FALSE(boxes.Boxes().empty());
   EXPECT_EQ(kMsgTitle, boxes.Boxes()[0].caption);
   EXPECT_EQ(first, StoredXml(LayoutNames()[0].c_str()));
+}
+
+// The last layout of a type stays.
+TEST_F(PrintLayoutEditorInPrivateProgram, DeleteKeepsTheLastLayout) {
+  MessageBoxScript boxes({QXMB_RESULT_YES, QXMB_RESULT_YES});
+  std::vector<std::string> installed, left;
+  RunEditor(
+      [&](DialogDriver& d) {
+        d.Click(IDC_LAYOUT_DELETE);
+        d.WaitUntil([&] { return ListNames(d).size() == 1; }, "one layout left");
+        d.Click(IDC_LAYOUT_DELETE);
+        WaitForBoxes(d, boxes, 3);
+        left = ListNames(d);
+        d.Click(IDC_LAYOUT_CANCEL);
+        WaitUntilClosed(d);
+      },
+      [&] { installed = LayoutNames(); });
+  ASSERT_EQ(2u, installed.size());
+  EXPECT_EQ(std::vector<std::string>({installed[1]}), left);
+  EXPECT_EQ(left, LayoutNames());
+  std::vector<std::string> texts;
+  for (const MessageBoxRecord& box : boxes.Boxes()) texts.push_back(box.caption + ": " + box.text);
+  EXPECT_EQ(std::vector<std::string>({"Delete Layout: Are you sure you want to delete\n'" + installed[0] + "' print layout?",
+                                      "Delete Layout: Are you sure you want to delete\n'" + installed[1] + "' print layout?",
+                                      "Delete Layout: Cannot delete! Must have at least 1 layout."}),
+            texts);
 }
 
 }  // namespace

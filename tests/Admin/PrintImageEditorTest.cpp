@@ -4,13 +4,16 @@
 // Each case runs in a private copy of the test program (the rows lie in its
 // administration database). Files are chosen through the real file dialog,
 // except the path longer than that dialog is relied on to return.
+#include "AP_App.h"
 #include "AP_ControlRec.h"
+#include "AP_MainFrame.h"
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
 #include "AP_PrintLayoutImageFrame.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AP_TableIds.h"
+#include "AdminAppRun.h"
 #include "BitmapFile.h"
 #include "DialogClicker.h"
 #include "PrintInfoTest.h"
@@ -260,6 +263,27 @@ TEST_F(PrintImageEditorInPrivateProgram, ANameTakenByALayoutInAnyCaseIsRefused) 
   ASSERT_EQ(1u, boxes.Boxes().size());
   EXPECT_EQ("The name service_INVOICE already exists. Please select another name", boxes.Boxes()[0].text);
   EXPECT_EQ("Name Exists", boxes.Boxes()[0].caption);
+  EXPECT_TRUE(Images().empty());
+}
+
+// Opened with a name, the editor starts by adding that image; with no file
+// chosen it closes again and leaves no row.
+TEST_F(PrintImageEditorInPrivateProgram, OpenedWithANameItClosesWhenNoFileIsChosen) {
+  MessageBoxScript boxes;
+  INT_PTR result = -1;
+  bool pressed = false;
+  RunTestAdminApp(
+      [&](TestAdminApp&) {
+        DialogClicker chooser(kChooserCaption, IDCANCEL);
+        AP_PrintLayoutImageFrame frame("Logo");
+        result = frame.DoModal(AP_App::GetMainFrame()->GetHandle());
+        pressed = chooser.Pressed();
+        return 0;
+      },
+      "", nullptr);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(0, result);
+  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(Images().empty());
 }
 

@@ -65,22 +65,30 @@ class UserDocumentPagesInPrivateProgram : public PrivateAdminTest {
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);
     CleanProgramFolder();
     QX_Status status;
-    const int32_t company =
-        DemoAddCompany(status, PTH_ProgramFolder(), "Co", QX_Path("C:\\QB\\Co.QBW"), 1, 1, 0);
-    mUser = status.Ok() ? DemoAddUser(status, PTH_ProgramFolder(), "Rep1", 1, company) : 0;
+    mCompany = DemoAddCompany(status, PTH_ProgramFolder(), "Co", QX_Path("C:\\QB\\Co.QBW"), 1, 1, 0);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    mUser = AddUser("Rep1");
   }
 
-  QX_Ref<QX_Recordset> StoredUser() {
+  // A device user of the company, as discovery and the save store one.
+  int32_t AddUser(const char* name) {
+    QX_Status status;
+    const int32_t recId = DemoAddUser(status, PTH_ProgramFolder(), name, 1, mCompany);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    return recId;
+  }
+  QX_Ref<QX_Recordset> StoredUser(int32_t recId) {
     QX_Status status;
     QX_Ref<QX_Recordset> users;
-    RS_RsForTableOrderByRecId(users, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(300), mUser);
+    RS_RsForTableOrderByRecId(users, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(300), recId);
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     return users;
   }
+  QX_Ref<QX_Recordset> StoredUser() { return StoredUser(mUser); }
   // Stores the user's fields as texts, the way the database converts them.
-  void SetStored(const std::map<int32_t, std::string>& fields) {
-    QX_Ref<QX_Recordset> users = StoredUser();
+  void SetStored(const std::map<int32_t, std::string>& fields) { SetStored(mUser, fields); }
+  void SetStored(int32_t recId, const std::map<int32_t, std::string>& fields) {
+    QX_Ref<QX_Recordset> users = StoredUser(recId);
     for (const auto& field : fields) users->GetFieldById(field.first)->SetAsString(field.second.c_str(), true);
     QX_Status status;
     users->Update(status);
@@ -137,6 +145,7 @@ class UserDocumentPagesInPrivateProgram : public PrivateAdminTest {
   }
   static void Apply() { ClickButton(Item(IDOK)); }
 
+  int32_t mCompany = 0;
   int32_t mUser = 0;
 };
 
@@ -257,6 +266,41 @@ TEST_F(UserDocumentPagesInPrivateProgram, ThePendingBoxesStoreTheirCharacter) {
   });
   EXPECT_FALSE(invoicePending);
   EXPECT_TRUE(creditPending);
+}
+
+// The shown page follows the user page: picking another user shows that
+// user's settings, and Cancel shows the stored ones again.
+TEST_F(UserDocumentPagesInPrivateProgram, ThePageShowsThePickedUserAndWhatCancelRestores) {
+  const DocumentPage& invoice = kPages[0];
+  SetStored({{kPendingFlags, "01"}, {invoice.prefixField, "R1"}});
+  SetStored(AddUser("Anne"), {{kPendingFlags, ""}, {invoice.prefixField, ""}, {invoice.permissionField, "0"}});
+  const std::string lead = invoice.prefixLead;
+  OnUserPage([&] {
+    if (!ShowPage(invoice)) return;
+    EXPECT_TRUE(Checked(invoice.pendingId));
+    EXPECT_EQ(lead + "\"R1\" to PDA", Text(invoice.prefixRadioId));
+    EXPECT_TRUE(Enabled(invoice.prefixId));
+
+    SelectComboItem(Item(IDC_USER_LIST), 1);
+    EXPECT_FALSE(Checked(invoice.pendingId)) << "Anne";
+    EXPECT_EQ(lead + "\" \" to PDA", Text(invoice.prefixRadioId)) << "Anne";
+    EXPECT_FALSE(Checked(invoice.createId)) << "Anne";
+    for (int id : {invoice.prefixId, invoice.numberId, invoice.editAfterPrintingId}) {
+      EXPECT_FALSE(Enabled(id)) << "Anne " << id;
+    }
+
+    Click(invoice.pendingId);
+    Click(invoice.createId);
+    TypeText(Item(invoice.prefixId), "Z");
+    EXPECT_EQ(lead + "\"Z\" to PDA", Text(invoice.prefixRadioId));
+    ClickButton(Item(IDCANCEL));
+    EXPECT_FALSE(Checked(invoice.pendingId)) << "after Cancel";
+    EXPECT_FALSE(Checked(invoice.createId)) << "after Cancel";
+    EXPECT_EQ("", Text(invoice.prefixId)) << "after Cancel";
+    EXPECT_EQ(lead + "\" \" to PDA", Text(invoice.prefixRadioId)) << "after Cancel";
+    EXPECT_FALSE(Enabled(invoice.prefixId)) << "after Cancel";
+    EXPECT_FALSE(Enabled(IDOK)) << "after Cancel";
+  });
 }
 
 }  // namespace

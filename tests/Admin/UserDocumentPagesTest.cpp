@@ -199,7 +199,7 @@ TEST_F(UserDocumentPagesInPrivateProgram, TheHistoryListShowsTheStoredPeriod) {
 }
 
 // The prefix radio's caption follows the prefix typed, which takes four
-// characters; unchecking the create box disables the numbering (and, for
+// characters, and the next number takes digits only; unchecking the create box disables the numbering (and, for
 // invoices, editing after printing) and keeps what it shows.
 TEST_F(UserDocumentPagesInPrivateProgram, ThePrefixAndTheCreateBoxDriveTheNumbering) {
   std::map<int32_t, std::string> prefixes;
@@ -217,7 +217,11 @@ TEST_F(UserDocumentPagesInPrivateProgram, ThePrefixAndTheCreateBoxDriveTheNumber
       EXPECT_EQ(lead + "\"ABCD\" to PDA", Text(page.prefixRadioId)) << page.name;
       EXPECT_TRUE(Enabled(IDOK)) << page.name;
 
+      const std::string stored = Text(page.numberId);
+      TypeText(Item(page.numberId), "x7-");
       const std::string number = Text(page.numberId);
+      EXPECT_EQ(stored.size() + 1, number.size()) << page.name << ": " << number;
+      EXPECT_EQ(std::string::npos, number.find_first_not_of("0123456789")) << page.name << ": " << number;
       Click(page.createId);
       for (int id : {page.prefixId, page.numberId, page.editAfterPrintingId})
         if (id) {

@@ -5,6 +5,10 @@
 #include "AP_DbAccessGuard.h"
 #include "AP_InstallPdaFrame.h"
 #include "AP_MainFrame.h"
+#include "AP_PageUserCredit.h"
+#include "AP_PageUserEstimate.h"
+#include "AP_PageUserInvoice.h"
+#include "AP_PageUserPurchase.h"
 #include "AP_Path.h"
 #include "AP_RecordDbFile.h"
 #include "AP_RegistryKey.h"
@@ -70,6 +74,22 @@ const ChangedFlag kChangedFlags[] = {
 // Set by the refresh utility: the four number flags and the four layouts'.
 const int32_t kRefreshFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
 
+// The sub-page of a sub-tab; those still to come say so.
+QX_TabCtrlPage* MakeSubPage(QX_TabCtrl* tabs, AP_PageUser* userPage, uint16_t dialogId) {
+  switch (dialogId) {
+    case IDD_PAGE_USER_INVOICE:
+      return new AP_PageUserInvoice(tabs, userPage);
+    case IDD_PAGE_USER_CREDIT:
+      return new AP_PageUserCredit(tabs, userPage);
+    case IDD_PAGE_USER_ESTIMATE:
+      return new AP_PageUserEstimate(tabs, userPage);
+    case IDD_PAGE_USER_PURCHASE:
+      return new AP_PageUserPurchase(tabs, userPage);
+    default:
+      return new AP_PlaceholderPage(tabs, dialogId);
+  }
+}
+
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }
 
 QX_String SyncingText() {
@@ -114,7 +134,7 @@ AP_PageUser::AP_PageUser(QX_Wnd* parent)
       mCancelButton(this),
       mCloseButton(this),
       mInstallButton(this) {
-  for (const SubPage& page : kSubPages) mSubPages.emplace_back(new AP_PlaceholderPage(&mSubTabs, page.dialogId));
+  for (const SubPage& page : kSubPages) mSubPages.emplace_back(MakeSubPage(&mSubTabs, this, page.dialogId));
 }
 
 AP_PageUser::~AP_PageUser() {

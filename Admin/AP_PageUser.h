@@ -95,5 +95,5 @@ class AP_PageUser : public QX_TabCtrlPage {
   QX_Button mCancelButton;
   QX_Button mCloseButton;
   QX_Button mInstallButton;
-  std::vector<std::unique_ptr<AP_PlaceholderPage>> mSubPages;
+  std::vector<std::unique_ptr<QX_TabCtrlPage>> mSubPages;
 };

@@ -124,6 +124,8 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
                 {"Rep1", "1", companies[0][0], folder + "Demo Company_Rep1_Palm.krv"},
                 {"Anne", "2", companies[0][0], folder + "Demo Company_Anne_CE.krv"}}),
             Rows(adminDb, 300, {305, 317, 307, 306}));
+  // Rep1's invoice permissions, number and history period: 0x237, 100, last month.
+  EXPECT_EQ((std::vector<std::string>{"567", "100", "4"}), Rows(adminDb, 300, {383, 381, 380}).at(0));
   ASSERT_EQ(0u, RunTool(seed));
   SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
   EXPECT_EQ(2u, Rows(adminDb, 300, {305}).size()) << "a second run seeds nothing";
@@ -158,6 +160,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   std::string port, history;
   std::vector<std::string> users;
   std::vector<std::string> conflicts, conflictUsers, detailTitles, phones;
+
+  std::vector<bool> invoiceChecks;
+  std::string invoiceNumber, invoiceHistory;
   LRESULT autoStart = BST_UNCHECKED;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
@@ -195,6 +200,15 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       for (int j = 0; j < static_cast<int>(subTitles.size()); ++j) {
         ClickTab(subTabs, j);
         EXPECT_TRUE(PumpUntil([&] { return SendMessageA(subTabs, TCM_GETCURSEL, 0, 0) == j; }, 5000)) << subTitles[j];
+        if (subTitles[j] == "Invoice") {
+          EXPECT_TRUE(PumpUntil([&] { return FindControl(window, IDC_INVOICE_CREATE) != nullptr; }, 5000));
+          for (int id : {IDC_INVOICE_CREATE, IDC_INVOICE_PREFIX_RADIO, IDC_INVOICE_ALL_RADIO, IDC_INVOICE_SELLING_PRICE})
+            invoiceChecks.push_back(SendMessageA(FindControl(window, id), BM_GETCHECK, 0, 0) == BST_CHECKED);
+          invoiceNumber = ControlText(window, IDC_INVOICE_NUMBER);
+          HWND history = FindControl(window, IDC_INVOICE_HISTORY);
+          const LRESULT period = SendMessageA(history, CB_GETCURSEL, 0, 0);
+          if (period >= 0) invoiceHistory = ComboTexts(history).at(period);
+        }
         EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-User-" + subTitles[j]).c_str()).empty());
       }
     }
@@ -230,6 +244,11 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   // Discovery at the start keeps the seeded users and adds the HotSync
   // library's second user.
   EXPECT_EQ((std::vector<std::string>{"Rep1 (Palm)", "Anne (CE)", "Rep2 (Palm)"}), users);
+  // Rep1's invoice settings as seeded: a new user's (create, selling
+  // price, numbers from 100, last month's history) with all invoices sent.
+  EXPECT_EQ((std::vector<bool>{true, false, true, true}), invoiceChecks);
+  EXPECT_EQ("100", invoiceNumber);
+  EXPECT_EQ("Last month to today", invoiceHistory);
   EXPECT_EQ(std::to_string(servedPort), port);
   EXPECT_EQ(BST_CHECKED, autoStart);
   EXPECT_NE(std::string::npos, history.find("  AutoStarted server on app startup.")) << history;

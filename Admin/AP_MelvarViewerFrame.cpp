@@ -4,6 +4,7 @@
 #include "AP_ControlRec.h"
 #include "AP_DbAccessGuard.h"
 #include "AP_DbUtility.h"
+#include "AP_FrozenList.h"
 #include "AP_LayoutSelector.h"
 #include "AP_Path.h"
 #include "AP_RecordCopy.h"
@@ -67,23 +68,6 @@ bool HasOwnIndex(QX_DbTable& table, int32_t indexId) {
     if (indexes.GetAt(i)->GetIndexId() == indexId) return !indexes.GetAt(i)->IsType(QX_DbIndexVirtual::GetStaticType());
   return false;
 }
-
-// Stops a list from painting while it is refilled, and paints it once
-// afterwards: Wine's list view repaints the whole list at every column and
-// row otherwise, which takes seconds on a maximised grid.
-class FrozenList {
- public:
-  explicit FrozenList(HWND list) : mList(list) { SendMessageA(mList, WM_SETREDRAW, FALSE, 0); }
-  ~FrozenList() {
-    SendMessageA(mList, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(mList, nullptr, TRUE);
-  }
-  FrozenList(const FrozenList&) = delete;
-  FrozenList& operator=(const FrozenList&) = delete;
-
- private:
-  HWND mList;
-};
 
 // The window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND window) {
@@ -465,7 +449,7 @@ void AP_MelvarViewerFrame::OpenTable(QX_Status& status, bool newSort) {
 }
 
 void AP_MelvarViewerFrame::Reload(QX_Status& status, bool newSort) {
-  FrozenList grid(mGrid.GetHandle()), details(mDetails.GetHandle());
+  AP_FrozenList grid(mGrid.GetHandle()), details(mDetails.GetHandle());
   ClearTable();
   if (newSort) mSortCombo.ResetContent();
   if (mDbPath.IsEmpty() || mTableName.IsEmpty()) return;
@@ -516,7 +500,7 @@ void AP_MelvarViewerFrame::CellText(QX_String& text, int32_t row, int32_t column
 }
 
 void AP_MelvarViewerFrame::ShowDetails(QX_Record* record) {
-  FrozenList details(mDetails.GetHandle());
+  AP_FrozenList details(mDetails.GetHandle());
   mDetails.DeleteAllItems();
   mFieldRow = -1;
   for (QX_SchemaFieldIter it = mSchemaTable->FieldIter(); !it.Eof(); it.Next()) {

@@ -1,6 +1,10 @@
 #include "AP_PageUser.h"
 
 #include "AP_App.h"
+#include "AP_PageUserCustomer.h"
+#include "AP_PageUserItems.h"
+#include "AP_PageUserSettings.h"
+#include "AP_PageUserVendor.h"
 #include "AP_ControlRec.h"
 #include "AP_DbAccessGuard.h"
 #include "AP_InstallPdaFrame.h"
@@ -113,8 +117,14 @@ AP_PageUser::AP_PageUser(QX_Wnd* parent)
       mApplyButton(this),
       mCancelButton(this),
       mCloseButton(this),
-      mInstallButton(this) {
-  for (const SubPage& page : kSubPages) mSubPages.emplace_back(new AP_PlaceholderPage(&mSubTabs, page.dialogId));
+      mInstallButton(this),
+      mCustomerPage(new AP_PageUserCustomer(&mSubTabs, this)) {
+  mSubPages.emplace_back(new AP_PageUserSettings(&mSubTabs, this));
+  mSubPages.emplace_back(mCustomerPage);
+  mSubPages.emplace_back(new AP_PageUserVendor(&mSubTabs, this));
+  mSubPages.emplace_back(new AP_PageUserItems(&mSubTabs, this));
+  for (size_t i = mSubPages.size(); i < kSubTabCount; ++i)
+    mSubPages.emplace_back(new AP_PlaceholderPage(&mSubTabs, kSubPages[i].dialogId));
 }
 
 AP_PageUser::~AP_PageUser() {
@@ -227,6 +237,8 @@ bool AP_PageUser::ReloadSelected() {
   if (!mUserRecordset || recId == 0) return false;
   QX_Status status;
   if (!mUserRecordset->FindRecId(status, recId) || !status.Ok()) return false;
+  // The filter's edits go with the edit record's.
+  mCustomerPage->ReloadFilter();
   if (QX_TabCtrlPage* shown = mSubTabs.GetCurrentPage()) shown->Refresh();
   return true;
 }
@@ -302,6 +314,7 @@ void AP_PageUser::SaveUser(QX_Status& status) {
   const bool companyChanged = mUserRecordset->IsFieldModifiedById(kCompanyRecId);
   const int32_t companyRecId = mUserRecordset->GetFieldById(kCompanyRecId)->GetInt32();
   SetChangedFlags();
+  mCustomerPage->StoreFilter();
   const bool found = companyRecId != 0 && companies->FindRecId(status, companyRecId);
   if (!status.Ok()) return;
   const auto removeOld = [] {

@@ -22,6 +22,7 @@
 #include <vector>
 
 class AP_DbAccessGuard;
+class AP_PageUserCustomer;
 class QX_SchemaTable;
 class QX_Status;
 
@@ -95,5 +96,7 @@ class AP_PageUser : public QX_TabCtrlPage {
   QX_Button mCancelButton;
   QX_Button mCloseButton;
   QX_Button mInstallButton;
-  std::vector<std::unique_ptr<AP_PlaceholderPage>> mSubPages;
+  std::vector<std::unique_ptr<QX_TabCtrlPage>> mSubPages;
+  // The Customer sub-page, among mSubPages: the save stores its filter.
+  AP_PageUserCustomer* mCustomerPage;
 };

@@ -10,7 +10,19 @@ namespace {
 
 const DWORD kBufferSize = 2048;
 
+void RunFileDialog(QX_Path& path, HWND owner, const char* title, const QX_Path& initialFolder, const char* filter,
+                   const QX_Path& initialName, bool open) {
+  QX_FileDialog dialog(owner, title, initialFolder, filter, initialName);
+  if (open)
+    dialog.GetOpenFileName();
+  else
+    dialog.GetSaveFileName();
+  path = dialog.GetPath();
+}
+
 }  // namespace
+
+QX_FileDialog::ChooseFn QX_FileDialog::sChoose = &RunFileDialog;
 
 QX_FileDialog::QX_FileDialog(HWND owner, const char* title, const QX_Path& initialFolder, const char* filter,
                              const QX_Path& initialName)
@@ -57,14 +69,10 @@ void QX_FileDialog::Run(bool open) {
 
 void QXU_ChooseOpenFile(QX_Path& path, QX_Status&, HWND owner, const char* title, const QX_Path& initialFolder,
                         const char* filter, const QX_Path& initialName) {
-  QX_FileDialog dialog(owner, title, initialFolder, filter, initialName);
-  dialog.GetOpenFileName();
-  path = dialog.GetPath();
+  QX_FileDialog::sChoose(path, owner, title, initialFolder, filter, initialName, true);
 }
 
 void QXU_ChooseSaveFile(QX_Path& path, QX_Status&, HWND owner, const char* title, const QX_Path& initialFolder,
                         const char* filter, const QX_Path& initialName) {
-  QX_FileDialog dialog(owner, title, initialFolder, filter, initialName);
-  dialog.GetSaveFileName();
-  path = dialog.GetPath();
+  QX_FileDialog::sChoose(path, owner, title, initialFolder, filter, initialName, false);
 }

@@ -1,6 +1,7 @@
 #include "AP_PageUserSettings.h"
 
 #include "AP_App.h"
+#include "AP_PrintLayoutEditFrame.h"
 #include "AP_PrintLayoutProvider.h"
 #include "AP_ResourceIds.h"
 #include "QX_BoundRecordset.h"
@@ -15,16 +16,16 @@ namespace {
 const int32_t kCompanyRecIdField = 307;
 const int32_t kCompanyRecId = 701, kCompanyName = 708;
 
-// The layout lists in order, each with its field.
+// The layout lists in order, each with its Edit... button and its field.
 const struct {
   const char* type;
-  uint16_t comboId;
+  uint16_t comboId, editId;
   int32_t fieldId;
 } kLayouts[] = {
-    {"CreditMemoPrintLayout", IDC_USERSET_CREDIT_LAYOUT, 356},
-    {"EstimatePrintLayout", IDC_USERSET_ESTIMATE_LAYOUT, 378},
-    {"InvoicePrintLayout", IDC_USERSET_INVOICE_LAYOUT, 387},
-    {"PurchaseOrderPrintLayout", IDC_USERSET_PURCHASE_LAYOUT, 453},
+    {"CreditMemoPrintLayout", IDC_USERSET_CREDIT_LAYOUT, IDC_USERSET_CREDIT_EDIT, 356},
+    {"EstimatePrintLayout", IDC_USERSET_ESTIMATE_LAYOUT, IDC_USERSET_ESTIMATE_EDIT, 378},
+    {"InvoicePrintLayout", IDC_USERSET_INVOICE_LAYOUT, IDC_USERSET_INVOICE_EDIT, 387},
+    {"PurchaseOrderPrintLayout", IDC_USERSET_PURCHASE_LAYOUT, IDC_USERSET_PURCHASE_EDIT, 453},
 };
 const int32_t kLayoutCount = sizeof kLayouts / sizeof kLayouts[0];
 
@@ -84,6 +85,26 @@ bool AP_PageUserSettings::OnCommand(uint16_t id) {
       MarkModified();
       return true;
     }
+    if (id == kLayouts[i].editId) {
+      EditLayouts(kLayouts[i].type);
+      return true;
+    }
   }
   return AP_UserSubPage::OnCommand(id);
+}
+
+void AP_PageUserSettings::EditLayouts(const char* layoutType) {
+  {
+    AP_PrintLayoutEditFrame editor(layoutType);
+    editor.DoModal(mHandle);
+  }
+  // The choices shown so far go into the edit record, the lists are
+  // refilled, and each shows the edit record's choice again: a layout the
+  // editor deleted shows no selection.
+  QX_BoundRecordset* users = Users();
+  if (users) users->SaveAll();
+  QX_Status status;
+  LoadLayoutCombos(status);
+  if (!status.Ok()) MessageBox(status.Description().c_str(), "Melvar Admin Msg", QXMB_OK);
+  if (users) users->Refresh(false);
 }

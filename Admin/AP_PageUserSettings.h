@@ -27,6 +27,10 @@ class AP_PageUserSettings : public AP_UserSubPage {
   void LoadLayoutCombo(QX_Status& status, const char* layoutType, QX_ComboBox& combo);
 
  private:
+  // Runs the print-layout editor on the type, then shows the layouts as
+  // they are now.
+  void EditLayouts(const char* layoutType);
+
   QX_ComboBox mCompany;
   // Credit memo, estimate, invoice and purchase order.
   std::unique_ptr<QX_ComboBox> mLayouts[4];

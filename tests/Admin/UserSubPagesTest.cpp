@@ -13,10 +13,12 @@
 #include "AdminAppRun.h"
 #include "CheckInput.h"
 #include "DemoSeed.h"
+#include "DialogDriver.h"
 #include "MessagePump.h"
 #include "PrivateAdminTest.h"
 #include "ProgramProcess.h"
 #include "QX_FieldValue.h"
+#include "QX_MessageBox.h"
 #include "QX_File.h"
 #include "QX_Recordset.h"
 #include "QX_Status.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -354,6 +357,64 @@ TEST_F(UserSubPagesInPrivateProgram, SettingsAssignTheCompanyThroughTheSave) {
   EXPECT_EQ("<blank>", StoredText(rep1, kCustomerTypeFilter));
   // No selection stores an empty field.
   EXPECT_EQ(0, StoredNumber(rep1, 387));
+}
+
+// Edit... opens the editor on the list's type; afterwards the list shows
+// the layouts as they are, and a layout deleted there is no longer chosen.
+TEST_F(UserSubPagesInPrivateProgram, EditRunsTheLayoutEditorAndShowsWhatItLeft) {
+  const int32_t acme = AddCompany("Acme");
+  const int32_t rep1 = AddUser("Rep1", acme);
+  // Start-up stores the built-in layouts; a second invoice layout can go.
+  RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);
+  QX_Status status;
+  AP_PrintLayoutProvider invoices("InvoicePrintLayout");
+  invoices.Load(status);
+  ASSERT_TRUE(status.Ok() && invoices.Count() > 0) << status.Description().c_str();
+  const QX_String xml = invoices.GetDefaultXml();
+  AP_PrintLayoutEntry spare(0, "InvoicePrintLayout", "Spare");
+  spare.SetXml(status, xml.c_str(), xml.Length());
+  invoices.Load(status);
+  ASSERT_TRUE(status.Ok() && invoices.FindByName("Spare")) << status.Description().c_str();
+  const int32_t spareId = invoices.FindByName("Spare")->GetRecId();
+  Store(rep1, 387, [&](QX_FieldValue& v) { v.SetInt32(spareId); });
+  AP_PrintLayoutProvider estimates("EstimatePrintLayout");
+  estimates.Load(status);
+  ASSERT_TRUE(status.Ok() && estimates.Count() > 0) << status.Description().c_str();
+  const std::string estimate = estimates.GetAt(0)->GetName().c_str();
+  Store(rep1, 378, [&](QX_FieldValue& v) { v.SetInt32(estimates.GetAt(0)->GetRecId()); });
+
+  std::vector<std::string> before, after;
+  std::string chosenBefore, chosenAfter, estimateAfter;
+  bool driven = false;
+  MessageBoxScript boxes({QXMB_RESULT_YES});
+  OnSubTab(kSettings, [&] {
+    before = ComboTexts(Item(IDC_USERSET_INVOICE_LAYOUT));
+    chosenBefore = SelectedText(IDC_USERSET_INVOICE_LAYOUT);
+    DialogDriver editor("Printer Layout Edit - InvoicePrintLayout", [](DialogDriver& d) {
+      const int count = static_cast<int>(SendMessageA(d.Item(IDC_LAYOUT_LIST), CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        char name[256] = "";
+        SendMessageA(d.Item(IDC_LAYOUT_LIST), CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+        if (std::string(name) == "Spare") d.SelectCombo(IDC_LAYOUT_LIST, i);
+      }
+      d.Click(IDC_LAYOUT_DELETE);
+      d.Command(IDCANCEL);
+    });
+    ClickButton(Item(IDC_USERSET_INVOICE_EDIT));
+    driven = editor.Done();
+    after = ComboTexts(Item(IDC_USERSET_INVOICE_LAYOUT));
+    chosenAfter = SelectedText(IDC_USERSET_INVOICE_LAYOUT);
+    estimateAfter = SelectedText(IDC_USERSET_ESTIMATE_LAYOUT);
+  });
+  EXPECT_TRUE(driven);
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ("Are you sure you want to delete\n'Spare' print layout?", boxes.Boxes()[0].text);
+  EXPECT_EQ("Spare", chosenBefore);
+  EXPECT_NE(before.end(), std::find(before.begin(), before.end(), "Spare"));
+  EXPECT_EQ(before.size() - 1, after.size());
+  EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), "Spare"));
+  EXPECT_EQ("", chosenAfter);
+  EXPECT_EQ(estimate, estimateAfter);
 }
 
 }  // namespace

@@ -209,6 +209,30 @@ TEST_F(UserSubPagesInPrivateProgram, TheCustomerListsShowTheStoredFilter) {
   for (bool enabled : loner_.radiosEnabled) EXPECT_FALSE(enabled);
 }
 
+// A company database that cannot be opened: both lists stay empty and the
+// administrator is told why.
+TEST_F(UserSubPagesInPrivateProgram, AnUnreadableCompanyDatabaseLeavesTheListsEmptyAndSaysWhy) {
+  const int32_t acme = AddCompany("Acme");
+  AddUser("Rep1", acme);
+  QX_Status status;
+  const QX_Path companyDb = PTH_CompanyDbPath(status, acme);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // A folder where the database file should be.
+  DeleteFileA(companyDb.c_str());
+  ASSERT_TRUE(CreateDirectoryA(companyDb.c_str(), nullptr));
+  std::vector<std::string> reps = {"?"}, types = {"?"};
+  MessageBoxScript boxes;
+  OnSubTab(kCustomer, [&] {
+    reps = ListRowTexts(Item(IDC_USERCUST_REPS));
+    types = ListRowTexts(Item(IDC_USERCUST_TYPES));
+  });
+  RemoveDirectoryA(companyDb.c_str());
+  EXPECT_TRUE(reps.empty());
+  EXPECT_TRUE(types.empty());
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find(companyDb.c_str())) << boxes.Boxes()[0].text;
+}
+
 // "Filter" stores the empty set, checked rows their list ids; the edits
 // stay through Apply and go with Cancel.
 TEST_F(UserSubPagesInPrivateProgram, FilterEditsAreStoredByApply) {

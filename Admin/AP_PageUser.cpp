@@ -6,9 +6,13 @@
 #include "AP_InstallPdaFrame.h"
 #include "AP_MainFrame.h"
 #include "AP_PageUserCredit.h"
+#include "AP_PageUserCustomer.h"
 #include "AP_PageUserEstimate.h"
 #include "AP_PageUserInvoice.h"
+#include "AP_PageUserItems.h"
 #include "AP_PageUserPurchase.h"
+#include "AP_PageUserSettings.h"
+#include "AP_PageUserVendor.h"
 #include "AP_Path.h"
 #include "AP_RecordDbFile.h"
 #include "AP_RegistryKey.h"
@@ -75,21 +79,6 @@ const ChangedFlag kChangedFlags[] = {
 const int32_t kRefreshFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
 
 // The sub-page of a sub-tab; those still to come say so.
-QX_TabCtrlPage* MakeSubPage(QX_TabCtrl* tabs, AP_PageUser* userPage, uint16_t dialogId) {
-  switch (dialogId) {
-    case IDD_PAGE_USER_INVOICE:
-      return new AP_PageUserInvoice(tabs, userPage);
-    case IDD_PAGE_USER_CREDIT:
-      return new AP_PageUserCredit(tabs, userPage);
-    case IDD_PAGE_USER_ESTIMATE:
-      return new AP_PageUserEstimate(tabs, userPage);
-    case IDD_PAGE_USER_PURCHASE:
-      return new AP_PageUserPurchase(tabs, userPage);
-    default:
-      return new AP_PlaceholderPage(tabs, dialogId);
-  }
-}
-
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }
 
 QX_String SyncingText() {
@@ -133,8 +122,17 @@ AP_PageUser::AP_PageUser(QX_Wnd* parent)
       mApplyButton(this),
       mCancelButton(this),
       mCloseButton(this),
-      mInstallButton(this) {
-  for (const SubPage& page : kSubPages) mSubPages.emplace_back(MakeSubPage(&mSubTabs, this, page.dialogId));
+      mInstallButton(this),
+      mCustomerPage(new AP_PageUserCustomer(&mSubTabs, this)) {
+  // In the order of kSubPages.
+  mSubPages.emplace_back(new AP_PageUserSettings(&mSubTabs, this));
+  mSubPages.emplace_back(mCustomerPage);
+  mSubPages.emplace_back(new AP_PageUserVendor(&mSubTabs, this));
+  mSubPages.emplace_back(new AP_PageUserItems(&mSubTabs, this));
+  mSubPages.emplace_back(new AP_PageUserInvoice(&mSubTabs, this));
+  mSubPages.emplace_back(new AP_PageUserCredit(&mSubTabs, this));
+  mSubPages.emplace_back(new AP_PageUserEstimate(&mSubTabs, this));
+  mSubPages.emplace_back(new AP_PageUserPurchase(&mSubTabs, this));
 }
 
 AP_PageUser::~AP_PageUser() {
@@ -247,6 +245,8 @@ bool AP_PageUser::ReloadSelected() {
   if (!mUserRecordset || recId == 0) return false;
   QX_Status status;
   if (!mUserRecordset->FindRecId(status, recId) || !status.Ok()) return false;
+  // The filter's edits go with the edit record's.
+  mCustomerPage->ReloadFilter();
   if (QX_TabCtrlPage* shown = mSubTabs.GetCurrentPage()) shown->Refresh();
   return true;
 }
@@ -322,6 +322,7 @@ void AP_PageUser::SaveUser(QX_Status& status) {
   const bool companyChanged = mUserRecordset->IsFieldModifiedById(kCompanyRecId);
   const int32_t companyRecId = mUserRecordset->GetFieldById(kCompanyRecId)->GetInt32();
   SetChangedFlags();
+  mCustomerPage->StoreFilter();
   const bool found = companyRecId != 0 && companies->FindRecId(status, companyRecId);
   if (!status.Ok()) return;
   const auto removeOld = [] {

@@ -7,7 +7,6 @@
 // adds the new ones, reactivates removed ones and offers to remove those
 // neither knows any more.
 #pragma once
-#include "AP_PlaceholderPage.h"
 #include "QX_BoundItem.h"
 #include "QX_BoundRecordset.h"
 #include "QX_Button.h"
@@ -22,6 +21,7 @@
 #include <vector>
 
 class AP_DbAccessGuard;
+class AP_PageUserCustomer;
 class QX_SchemaTable;
 class QX_Status;
 
@@ -96,4 +96,7 @@ class AP_PageUser : public QX_TabCtrlPage {
   QX_Button mCloseButton;
   QX_Button mInstallButton;
   std::vector<std::unique_ptr<QX_TabCtrlPage>> mSubPages;
+
+  // The Customer sub-page, among mSubPages: the save stores its filter.
+  AP_PageUserCustomer* mCustomerPage;
 };

@@ -83,6 +83,34 @@ std::string ControlText(HWND window, int id) {
   return text;
 }
 
+// Rep1's Settings sub-tab: the demo company and the built-in layouts.
+void ExpectDemoSettings(HWND window) {
+  HWND company = FindControl(window, IDC_USERSET_COMPANY);
+  const std::vector<std::string> companies = ComboTexts(company);
+  const LRESULT selected = SendMessageA(company, CB_GETCURSEL, 0, 0);
+  ASSERT_EQ((std::vector<std::string>{"Demo Company"}), companies);
+  EXPECT_EQ(0, selected);
+  for (int layouts : {IDC_USERSET_CREDIT_LAYOUT, IDC_USERSET_ESTIMATE_LAYOUT, IDC_USERSET_INVOICE_LAYOUT,
+                      IDC_USERSET_PURCHASE_LAYOUT})
+    EXPECT_FALSE(ComboTexts(FindControl(window, layouts)).empty()) << layouts;
+}
+
+// Rep1's Customer sub-tab: a row for each of the company's sales reps and
+// customer types ("Retail", "Wholesale"), all of them let through.
+void ExpectDemoCustomerLists(HWND window, const std::string& companyDb) {
+  const auto types = Rows(QX_Path(companyDb.c_str()), 2300, {2309});
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"Retail"}, {"Wholesale"}}), types);
+  const size_t reps = Rows(QX_Path(companyDb.c_str()), 6100, {6110}).size();
+  EXPECT_GT(reps, 0u) << "the stand-in's sales reps";
+  const auto rows = [&](int id) {
+    return static_cast<size_t>(SendMessageA(FindControl(window, id), LVM_GETITEMCOUNT, 0, 0));
+  };
+  EXPECT_EQ(reps, rows(IDC_USERCUST_REPS));
+  EXPECT_EQ(types.size(), rows(IDC_USERCUST_TYPES));
+  for (int all : {IDC_USERCUST_REPS_ALL, IDC_USERCUST_TYPES_ALL})
+    EXPECT_EQ(BST_CHECKED, SendMessageA(FindControl(window, all), BM_GETCHECK, 0, 0)) << all;
+}
+
 TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   static const bool built = (AP_SchemaInit(), true);
   (void)built;
@@ -160,7 +188,6 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   std::string port, history;
   std::vector<std::string> users;
   std::vector<std::string> conflicts, conflictUsers, detailTitles, phones;
-
   std::vector<bool> invoiceChecks;
   std::string invoiceNumber, invoiceHistory;
   LRESULT autoStart = BST_UNCHECKED;
@@ -210,6 +237,8 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
           if (period >= 0) invoiceHistory = ComboTexts(history).at(period);
         }
         EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-User-" + subTitles[j]).c_str()).empty());
+        if (subTitles[j] == "Settings") ExpectDemoSettings(window);
+        if (subTitles[j] == "Customer") ExpectDemoCustomerLists(window, folder + "Demo Company.krv");
       }
     }
   }

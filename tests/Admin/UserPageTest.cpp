@@ -180,6 +180,14 @@ class UserPageInPrivateProgram : public PrivateAdminTest {
     change(*Page().GetUserRecordset()->GetFieldById(field));
     Page().SetModified(true);
   }
+  // Picks the company on the Settings sub-tab, which the page opens on.
+  static void ChooseCompany(int32_t recId) {
+    HWND companies = Item(IDC_USERSET_COMPANY);
+    const int count = static_cast<int>(SendMessageA(companies, CB_GETCOUNT, 0, 0));
+    for (int entry = 0; entry < count; ++entry)
+      if (SendMessageA(companies, CB_GETITEMDATA, entry, 0) == recId) return SelectComboItem(companies, entry);
+    ADD_FAILURE() << "no company " << recId << " on the Settings sub-tab";
+  }
 
 };
 
@@ -379,7 +387,7 @@ TEST_F(UserPageInPrivateProgram, AssigningACompanyCreatesTheUserDatabase) {
   OnUserPage([&] {
     for (int entry = 0; entry < 3; ++entry) {
       SelectComboItem(Item(IDC_USER_LIST), entry);
-      Edit(307, [&](QX_FieldValue& v) { v.SetInt32(company); });
+      ChooseCompany(company);
       ClickButton(Item(IDOK));
     }
   });
@@ -413,7 +421,7 @@ TEST_F(UserPageInPrivateProgram, ChangingTheCompanyAsksBeforeRemovingTheOldDatab
     MessageBoxScript boxes({answer});
     bool modified = true;
     OnUserPage([&] {
-      Edit(307, [&](QX_FieldValue& v) { v.SetInt32(beta); });
+      ChooseCompany(beta);
       ClickButton(Item(IDOK));
       modified = Page().IsModified();
     });

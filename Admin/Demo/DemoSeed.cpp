@@ -5,6 +5,7 @@
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
+#include "AP_NewCompany.h"
 #include "AP_Schema.h"
 #include "AP_SvrToUsrTables.h"
 #include "AP_SyncHstToSvr.h"
@@ -48,10 +49,10 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
   if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(700), 701);
   if (!status.Ok()) return -1;
   rs->AddNew(status);
-  rs->GetFieldById(701)->SetInt32(recId);
+  // As the Company page's Add fills it; then the demo's name and schedule.
+  if (status.Ok()) AP_FillNewCompany(status, *rs, adminPath, programFolder, quickBooksFile, recId);
+  if (!status.Ok()) return -1;
   rs->GetFieldById(708)->SetString(name);
-  rs->GetFieldById(704)->SetString(quickBooksFile.GetString());
-  rs->GetFieldById(705)->SetString((programFolder + (name + ".krv").c_str()).GetString());
   rs->GetFieldById(709)->SetInt32(syncMethod);
   rs->GetFieldById(711)->SetInt32(frequency);
   rs->GetFieldById(712)->SetInt32(interval);

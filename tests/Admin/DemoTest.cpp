@@ -123,6 +123,12 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
                 {"Rep1", "1", companies[0][0], folder + "Demo Company_Rep1_Palm.krv"},
                 {"Anne", "2", companies[0][0], folder + "Demo Company_Anne_CE.krv"}}),
             Rows(adminDb, 300, {305, 317, 307, 306}));
+  // The record as the Company page's Add fills it, and the pull's company
+  // data under the company's record id.
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{folder + "Demo Company.log", "2", "0"}}),
+            Rows(adminDb, 700, {706, 710, 713}));
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{companies[0][0], "Demo Company"}}),
+            Rows(QX_Path((folder + "Demo Company.krv").c_str()), 1700, {1701, 1709}));
   ASSERT_EQ(0u, RunTool(seed));
   SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
   EXPECT_EQ(2u, Rows(adminDb, 300, {305}).size()) << "a second run seeds nothing";
@@ -153,6 +159,8 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   std::string port, history;
   std::vector<std::string> users;
   LRESULT autoStart = BST_UNCHECKED;
+  std::string address, period;
+  bool timerChecked = false, quickBooksWins = false;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
     EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == i; }, 5000)) << titles[i];
@@ -165,6 +173,24 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
       autoStart = SendMessageA(FindControl(window, IDC_SERVER_AUTO_START), BM_GETCHECK, 0, 0);
     }
     EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-" + titles[i]).c_str()).empty());
+    if (titles[i] == "Company") {
+      HWND companyTabs = FindControl(window, IDC_COMPANY_TABS);
+      const std::vector<std::string> companyTitles = TabTitles(companyTabs);
+      EXPECT_EQ(6u, companyTitles.size());
+      for (int j = 0; j < static_cast<int>(companyTitles.size()); ++j) {
+        ClickTab(companyTabs, j);
+        EXPECT_TRUE(PumpUntil([&] { return SendMessageA(companyTabs, TCM_GETCURSEL, 0, 0) == j; }, 5000))
+            << companyTitles[j];
+        if (companyTitles[j] == "Details") address = ControlText(window, IDC_DETAILS_ADDRESS);
+        if (companyTitles[j] == "Sync Method") {
+          timerChecked = SendMessageA(FindControl(window, IDC_SYNC_TIMER), BM_GETCHECK, 0, 0) == BST_CHECKED;
+          period = ControlText(window, IDC_SYNC_PERIOD);
+        }
+        if (companyTitles[j] == "Sync Res")
+          quickBooksWins = SendMessageA(FindControl(window, IDC_RES_QUICKBOOKS_WINS), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-Company-" + companyTitles[j]).c_str()).empty());
+      }
+    }
     if (titles[i] == "User") {
       users = ComboTexts(FindControl(window, IDC_USER_LIST));
       HWND subTabs = FindControl(window, IDC_USER_TABS);
@@ -196,6 +222,12 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     EXPECT_FALSE(SaveWindowScreenshot(viewer, "demo-DbViewer").empty());
     SendMessageA(viewer, WM_CLOSE, 0, 0);
   }
+
+  // The Company page shows the stand-in company's address and settings.
+  EXPECT_EQ("11 Market Street\r\nSpringfield\r\nCA, 90001\r\n", address);
+  EXPECT_TRUE(timerChecked);
+  EXPECT_EQ("Hourly", period);
+  EXPECT_TRUE(quickBooksWins);
 
   // Discovery at the start keeps the seeded users and adds the HotSync
   // library's second user.

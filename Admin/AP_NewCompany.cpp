@@ -40,13 +40,16 @@ bool PathTaken(QX_Status& status, const QX_Path& adminDbPath, const QX_Path& pat
 
 }  // namespace
 
-void AP_FillNewCompany(QX_Status& status, QX_Recordset& companies, const QX_Path& adminDbPath,
-                       const QX_Path& dbFolder, const QX_Path& quickBooksFile, int32_t recId) {
+QX_Path AP_NewCompanyDbPath(QX_Status& status, const QX_Path& adminDbPath, const QX_Path& dbFolder,
+                            const QX_Path& quickBooksFile, int32_t recId) {
   const QX_String name = quickBooksFile.GetName();
-  QX_Path dbPath = dbFolder + (name + ".krv");
+  const QX_Path dbPath = dbFolder + (name + ".krv");
   const bool taken = PathTaken(status, adminDbPath, dbPath);
-  if (!status.Ok()) return;
-  if (taken) dbPath = dbFolder + QXU_Format("%s_%d.krv", name.c_str(), static_cast<int>(recId));
+  if (!status.Ok() || !taken) return dbPath;
+  return dbFolder + QXU_Format("%s_%d.krv", name.c_str(), static_cast<int>(recId));
+}
+
+void AP_FillNewCompany(QX_Recordset& companies, const QX_Path& dbPath, const QX_Path& quickBooksFile, int32_t recId) {
   QX_Path logPath = dbPath;
   logPath.SetExt("log");
   auto number = [&](int32_t field, int32_t value) { companies.GetFieldById(field)->SetInt32(value); };
@@ -58,7 +61,7 @@ void AP_FillNewCompany(QX_Status& status, QX_Recordset& companies, const QX_Path
   text(kServerFilePath, dbPath.GetString());
   text(kLogFilePath, logPath.GetString());
   number(kLastReadDateTime, 0);
-  text(kCompanyName, name);
+  text(kCompanyName, quickBooksFile.GetName());
   number(kSyncMethod, kPdaInitiated);
   number(kSyncResolution, kQuickBooksWins);
   number(kAutoFrequency, kDaily);

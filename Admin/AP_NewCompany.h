@@ -8,11 +8,13 @@
 
 class QX_Recordset;
 
+// The database of a new company with the record id: named after the
+// QuickBooks file, in dbFolder; when that path is another company's (read
+// from adminDbPath) or the file exists already (a same-named file of
+// another folder), with "_<recId>" added to its name.
+QX_Path AP_NewCompanyDbPath(QX_Status& status, const QX_Path& adminDbPath, const QX_Path& dbFolder,
+                            const QX_Path& quickBooksFile, int32_t recId);
 // Fills the companies' current (new) record for the QuickBooks file with
-// the record id; the name is the file's name until QuickBooks tells it.
-// The database is named after the QuickBooks file in dbFolder; when that
-// path is another company's or the file exists already (a same-named file
-// of another folder), "_<recId>" is added to its name, and the log follows
-// the database's name. Other companies are read from adminDbPath.
-void AP_FillNewCompany(QX_Status& status, QX_Recordset& companies, const QX_Path& adminDbPath,
-                       const QX_Path& dbFolder, const QX_Path& quickBooksFile, int32_t recId);
+// the record id and database; the log lies beside the database, and the
+// name is the file's name until QuickBooks tells it.
+void AP_FillNewCompany(QX_Recordset& companies, const QX_Path& dbPath, const QX_Path& quickBooksFile, int32_t recId);

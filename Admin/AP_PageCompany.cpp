@@ -11,11 +11,11 @@
 #include "AP_QuickBooksXml.h"
 #include "AP_RecordCopy.h"
 #include "AP_RecordDbFile.h"
+#include "AP_RecordLog.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AP_ShellUtility.h"
 #include "QX_Assert.h"
-#include "QX_Buffer.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -24,7 +24,6 @@
 #include "QX_MessageBox.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
-#include "QX_RecordCsv.h"
 #include "QX_Ref.h"
 #include "QX_Status.h"
 
@@ -257,19 +256,12 @@ void AP_PageCompany::ReloadSelected() {
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
 }
 
-void AP_PageCompany::LogRecord(QX_Record* record, const char* prefix) {
-  QX_Buffer buffer;
-  QXU_RecordToCsv(mQBCompanyRecordset->SchemaTable(), record, ',', buffer);
-  const QX_String csv(reinterpret_cast<const char*>(buffer.Data()), buffer.Length());
-  QXU_Log("%s%s", prefix, csv.c_str());
-}
-
 void AP_PageCompany::SaveCompany(QX_Status& status) {
   if (!mQBCompanyRecordset || IsDbLocked(status)) return;
   if (mQBCompanyRecordset->IsNew()) {
-    LogRecord(mQBCompanyRecordset->GetRecord(), "Old: ");
+    AP_LogRecord(mQBCompanyRecordset->SchemaTable(), mQBCompanyRecordset->GetRecord(), "Old: ");
     mQBCompanyRecordset->Update(status);
-    if (status.Ok()) LogRecord(mQBCompanyRecordset->GetRecord(), "New: ");
+    if (status.Ok()) AP_LogRecord(mQBCompanyRecordset->SchemaTable(), mQBCompanyRecordset->GetRecord(), "New: ");
     return;
   }
   // Only the page's edits go onto the stored record: a pull stamps its
@@ -283,7 +275,7 @@ void AP_PageCompany::SaveCompany(QX_Status& status) {
     if (status.Ok()) status.SetDesc(QXU_Format("The company record %d no longer exists.", static_cast<int>(recId)));
     return;
   }
-  LogRecord(stored->GetRecord(), "Old: ");
+  AP_LogRecord(mQBCompanyRecordset->SchemaTable(), stored->GetRecord(), "Old: ");
   QX_Record* edit = mQBCompanyRecordset->GetEditRecord();
   for (QX_RecordFieldIter it = edit->FieldIter(); it.Current(); it.Next()) {
     const QX_SchemaField* field = it.Current()->SchemaField();
@@ -291,7 +283,7 @@ void AP_PageCompany::SaveCompany(QX_Status& status) {
   }
   stored->Update(status);
   if (!status.Ok()) return;
-  LogRecord(stored->GetRecord(), "New: ");
+  AP_LogRecord(mQBCompanyRecordset->SchemaTable(), stored->GetRecord(), "New: ");
   // The page shows what is stored now.
   mQBCompanyRecordset->Requery(status);
   if (status.Ok()) mQBCompanyRecordset->FindRecId(status, recId);
@@ -392,10 +384,9 @@ void AP_PageCompany::CompanyAdd() {
     BackToSelected();
     return;
   }
-  if (!mQBCompanyRecordset->IsNew()) mQBCompanyRecordset->AddNew(status);
   AP_ControlRec control(SvrSchema);
   const QX_Path adminDbPath = AP_App::GetApp()->GetAdminDbPath();
-  if (status.Ok()) control.Open(status, adminDbPath);
+  control.Open(status, adminDbPath);
   const int32_t recId = status.Ok() ? control.NextRecId(status) : -1;
   if (!status.Ok()) {
     QXU_Log("Unable to get control record when adding company %s", quickBooksFile.c_str());
@@ -403,7 +394,9 @@ void AP_PageCompany::CompanyAdd() {
     return;
   }
   const QX_Path dbFolder(AP_App::GetApp()->GetIniPath().GetDriveDir());
-  AP_FillNewCompany(status, *mQBCompanyRecordset, adminDbPath, dbFolder, quickBooksFile, recId);
+  const QX_Path dbPath = AP_NewCompanyDbPath(status, adminDbPath, dbFolder, quickBooksFile, recId);
+  if (status.Ok() && !mQBCompanyRecordset->IsNew()) mQBCompanyRecordset->AddNew(status);
+  if (status.Ok()) AP_FillNewCompany(*mQBCompanyRecordset, dbPath, quickBooksFile, recId);
   if (status.Ok() && AP_ShellUtility().LaunchQuickBooks(quickBooksFile) == 0 && sQuickBooksSettleMs)
     Sleep(sQuickBooksSettleMs);
   if (status.Ok()) LoadCompanyData(status, *mQBCompanyRecordset);

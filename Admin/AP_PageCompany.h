@@ -79,7 +79,6 @@ class AP_PageCompany : public QX_TabCtrlPage {
   // Moves the companies to the selected entry's record, which drops the
   // edits, and lets the shown tab page show it.
   void ReloadSelected();
-  void LogRecord(QX_Record* record, const char* prefix);
   bool FindCompanyFile(QX_Status& status, const QX_Path& quickBooksFile);
   void ShowNoCompanyName();
   // After a refused or failed Add: the selected company again, or the new

@@ -45,13 +45,14 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
                        const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   const int32_t recId = status.Ok() ? NextRecId(status, adminPath) : -1;
+  const QX_Path dbPath =
+      status.Ok() ? AP_NewCompanyDbPath(status, adminPath, programFolder, quickBooksFile, recId) : QX_Path();
   QX_Ref<QX_Recordset> rs;
   if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(700), 701);
+  if (status.Ok()) rs->AddNew(status);
   if (!status.Ok()) return -1;
-  rs->AddNew(status);
   // As the Company page's Add fills it; then the demo's name and schedule.
-  if (status.Ok()) AP_FillNewCompany(status, *rs, adminPath, programFolder, quickBooksFile, recId);
-  if (!status.Ok()) return -1;
+  AP_FillNewCompany(*rs, dbPath, quickBooksFile, recId);
   rs->GetFieldById(708)->SetString(name);
   rs->GetFieldById(709)->SetInt32(syncMethod);
   rs->GetFieldById(711)->SetInt32(frequency);

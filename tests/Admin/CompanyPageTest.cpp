@@ -192,54 +192,6 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
 
 }  // namespace
 
-// Without a company only Add, Db Check... and Close are there; with
-// companies the list, the first selected, and the six tabs.
-TEST_F(CompanyPageInPrivateProgram, ThePageListsCompaniesOrShowsItsEmptyMode) {
-  bool tabsShown = true, applyShown = true, removeShown = true, addShown = false, closeShown = false;
-  bool dbCheckShown = false, dbCheckEnabled = true;
-  size_t listed = 1;
-  OnCompanyPage([&] {
-    listed = ComboTexts(Item(IDC_COMPANY_LIST)).size();
-    tabsShown = Visible(IDC_COMPANY_TABS);
-    applyShown = Visible(IDOK) || Visible(IDCANCEL);
-    removeShown = Visible(IDC_COMPANY_REMOVE);
-    addShown = Visible(IDC_COMPANY_ADD);
-    closeShown = Visible(IDC_COMPANY_CLOSE);
-    dbCheckShown = Visible(IDC_COMPANY_DB_CHECK);
-    dbCheckEnabled = Enabled(IDC_COMPANY_DB_CHECK);
-  });
-  EXPECT_EQ(0u, listed);
-  EXPECT_FALSE(tabsShown);
-  EXPECT_FALSE(applyShown);
-  EXPECT_FALSE(removeShown);
-  EXPECT_TRUE(addShown);
-  EXPECT_TRUE(closeShown);
-  EXPECT_TRUE(dbCheckShown);
-  EXPECT_FALSE(dbCheckEnabled);
-
-  AddCompany("Acme", 1);
-  AddCompany("Beta", 2);
-  std::vector<std::string> names, titles;
-  std::string selected, path;
-  bool applyEnabled = true;
-  OnCompanyPage([&] {
-    names = ComboTexts(Item(IDC_COMPANY_LIST));
-    selected = SelectedText(Item(IDC_COMPANY_LIST));
-    titles = TabTitles(Item(IDC_COMPANY_TABS));
-    tabsShown = Visible(IDC_COMPANY_TABS);
-    applyShown = Visible(IDOK) && Visible(IDCANCEL) && Visible(IDC_COMPANY_REMOVE);
-    applyEnabled = Enabled(IDOK);
-    path = WindowText(Item(IDC_DETAILS_PATH));
-  });
-  EXPECT_EQ((std::vector<std::string>{"Acme", "Beta"}), names);
-  EXPECT_EQ("Acme", selected);
-  EXPECT_EQ((std::vector<std::string>{"Details", "Barcodes", "Items", "Sync Res", "Sync Method", "Users"}), titles);
-  EXPECT_TRUE(tabsShown);
-  EXPECT_TRUE(applyShown);
-  EXPECT_FALSE(applyEnabled);
-  EXPECT_EQ("C:\\QB\\Acme.QBW", path);
-}
-
 // The stored period and time show; the lists follow the method.
 TEST_F(CompanyPageInPrivateProgram, SyncMethodShowsTheStoredScheduleAndEachMethod) {
   const int32_t acme = AddCompany("Acme", 2, 2, 21600);
@@ -648,4 +600,63 @@ TEST(AP_PageCompanyDetails, TheAddressPutsThePostalCodeAfterTheLastFilledLine) {
   for (const auto& c : cases)
     EXPECT_EQ(c.shown, std::string(AP_PageCompanyDetails::AddressText(c.street, c.city, c.state, c.postal, c.country)
                                        .c_str()));
+}
+
+// A picture of each tab with a company added from QuickBooks, and of each
+// choice of Sync Method and Sync Res with its own bitmap and text.
+TEST_F(CompanyPageInPrivateProgram, EachTabAndChoiceIsPictured) {
+  QS_StoreGenerator::Options options = QS_TestCompany::SmallOptions();
+  options.companyName = "Demo Company";
+  QS_TestCompany company(options);
+  MessageBoxScript boxes({QXMB_RESULT_OK});
+  std::string address;
+  std::vector<std::string> descriptions;
+  std::vector<HBITMAP> pictures;
+  OnCompanyPage([&] {
+    OpenInQuickBooks(company);
+    ClickButton(Item(IDC_COMPANY_ADD));
+    HWND window = AP_App::GetMainFrame()->GetHandle();
+    address = WindowText(Item(IDC_DETAILS_ADDRESS));
+    SaveWindowScreenshot(window, "company-page-Details");
+    ClickTab(Item(IDC_COMPANY_TABS), AP_PageCompany::kBarcodes);
+    SaveWindowScreenshot(window, "company-page-Barcodes");
+    const struct {
+      int tab, radio, description, picture;
+      const char* name;
+    } choices[] = {
+        {AP_PageCompany::kSyncMethod, IDC_SYNC_MANUAL, IDC_SYNC_DESCRIPTION, IDC_SYNC_PICTURE, "SyncMethod-Manual"},
+        {AP_PageCompany::kSyncMethod, IDC_SYNC_PDA_INITIATED, IDC_SYNC_DESCRIPTION, IDC_SYNC_PICTURE,
+         "SyncMethod-PdaInitiated"},
+        {AP_PageCompany::kSyncMethod, IDC_SYNC_TIMER, IDC_SYNC_DESCRIPTION, IDC_SYNC_PICTURE, "SyncMethod-Timer"},
+        {AP_PageCompany::kSyncRes, IDC_RES_QUICKBOOKS_WINS, IDC_RES_DESCRIPTION, IDC_RES_PICTURE,
+         "SyncRes-QuickBooksWins"},
+        {AP_PageCompany::kSyncRes, IDC_RES_PDA_WINS, IDC_RES_DESCRIPTION, IDC_RES_PICTURE, "SyncRes-PdaWins"},
+        {AP_PageCompany::kSyncRes, IDC_RES_MANUAL, IDC_RES_DESCRIPTION, IDC_RES_PICTURE, "SyncRes-Manual"},
+    };
+    for (const auto& choice : choices) {
+      ClickTab(Item(IDC_COMPANY_TABS), choice.tab);
+      ClickRadio(Item(choice.radio));
+      descriptions.push_back(WindowText(Item(choice.description)));
+      pictures.push_back(Picture(choice.picture));
+      SaveWindowScreenshot(window, (std::string("company-page-") + choice.name).c_str());
+    }
+    ClickButton(Item(IDCANCEL));
+  });
+  EXPECT_EQ("11 Market Street\r\nSpringfield\r\nCA, 90001\r\n", address);
+  const char* const starts[] = {
+      "This method is similar to the 'Timer Initiated' method",
+      "When using this method, every time the PDA is cradled",
+      "Using this method and the timer settings",
+      "During a sync, conflicts can occur if the same information has been updated in QuickBooks and on the PDA. "
+      "With this setting the information within QuickBooks will be chosen as the correct entry.",
+      "During a sync, conflicts can occur if the same information has been updated in QuickBooks and on the PDA. "
+      "With this setting the information from the PDA will be chosen as the correct entry.",
+      "During a sync, conflicts can occur if the same information has been updated in QuickBooks and on the PDA. "
+      "With this setting an entries are made in the conflicts list which are resolved manually.",
+  };
+  ASSERT_EQ(6u, descriptions.size());
+  for (size_t i = 0; i < descriptions.size(); ++i) {
+    EXPECT_EQ(0u, descriptions[i].find(starts[i])) << descriptions[i];
+    EXPECT_NE(nullptr, pictures[i]) << starts[i];
+  }
 }

@@ -4,6 +4,7 @@
 // menu, and decides when the program may end.
 #pragma once
 #include "AP_PageAbout.h"
+#include "AP_PageCompany.h"
 #include "AP_PageConflicts.h"
 #include "AP_PageSchedule.h"
 #include "AP_PageServer.h"
@@ -45,6 +46,7 @@ class AP_MainFrame : public QX_Frame {
   QX_TabCtrl& GetTabCtrl() { return mTabCtrl; }
   AP_PageUser& GetPageUser() { return mPageUser; }
   AP_PageConflicts& GetPageConflicts() { return mPageConflicts; }
+  AP_PageCompany& GetPageCompany() { return mPageCompany; }
 
  private:
   // Stores the window state the next start takes, then ends the program.
@@ -54,7 +56,7 @@ class AP_MainFrame : public QX_Frame {
   bool RefuseWhileBusy();
 
   QX_TabCtrl mTabCtrl;
-  AP_PlaceholderPage mPageCompany;
+  AP_PageCompany mPageCompany;
   AP_PageUser mPageUser;
   AP_PageConflicts mPageConflicts;
   AP_PageSchedule mPageSchedule;

@@ -2,7 +2,7 @@
 
 #include "AP_App.h"
 #include "AP_ControlRec.h"
-#include "AP_DbAccessGuard.h"
+#include "AP_DbAccessClaim.h"
 #include "AP_InstallPdaFrame.h"
 #include "AP_MainFrame.h"
 #include "AP_PageUserCredit.h"
@@ -15,6 +15,7 @@
 #include "AP_PageUserVendor.h"
 #include "AP_Path.h"
 #include "AP_RecordDbFile.h"
+#include "AP_RecordLog.h"
 #include "AP_RegistryKey.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
@@ -22,7 +23,6 @@
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
 #include "QX_Assert.h"
-#include "QX_Buffer.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -31,7 +31,6 @@
 #include "QX_MessageBox.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
-#include "QX_RecordCsv.h"
 #include "QX_Ref.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
@@ -80,11 +79,6 @@ const int32_t kRefreshFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
 
 // The sub-page of a sub-tab; those still to come say so.
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }
-
-QX_String SyncingText() {
-  return "Server is accessing databases.\n\nPlease wait till Server has finished\nprocessing sync.\n\nClick Yes to "
-         "retry.";
-}
 
 // A library of the desktop synchronisation software, loaded from the
 // program folder only (never from the current folder or the search path),
@@ -265,14 +259,7 @@ void AP_PageUser::OnUserSelected() {
   ReloadSelected();
 }
 
-std::unique_ptr<AP_DbAccessGuard> AP_PageUser::ClaimDbAccess() {
-  for (;;) {
-    std::unique_ptr<AP_DbAccessGuard> guard(new AP_DbAccessGuard());
-    if (guard->Claimed()) return guard;
-    guard.reset();
-    if (MessageBox(SyncingText().c_str(), kMsgCaption, QXMB_YESNO) != QXMB_RESULT_YES) return nullptr;
-  }
-}
+std::unique_ptr<AP_DbAccessGuard> AP_PageUser::ClaimDbAccess() { return AP_ClaimDbAccess(*this); }
 
 bool AP_PageUser::ConfirmSave() {
   if (!IsModified()) return true;
@@ -337,16 +324,9 @@ void AP_PageUser::SaveUser(QX_Status& status) {
                             companyChanged, removeOld))
     return;
   QX_SchemaTable* table = mUserRecordset->SchemaTable();
-  LogRecord(table, mUserRecordset->GetRecord(), "Old: ");
+  AP_LogRecord(table, mUserRecordset->GetRecord(), "Old: ");
   mUserRecordset->Update(status);
-  if (status.Ok()) LogRecord(table, mUserRecordset->GetRecord(), "New: ");
-}
-
-void AP_PageUser::LogRecord(const QX_SchemaTable* table, QX_Record* record, const char* prefix) {
-  QX_Buffer buffer;
-  QXU_RecordToCsv(table, record, ',', buffer);
-  const QX_String csv(reinterpret_cast<const char*>(buffer.Data()), buffer.Length());
-  QXU_Log("%s%s", prefix, csv.c_str());
+  if (status.Ok()) AP_LogRecord(table, mUserRecordset->GetRecord(), "New: ");
 }
 
 void AP_PageUser::Apply() {

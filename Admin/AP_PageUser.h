@@ -69,7 +69,6 @@ class AP_PageUser : public QX_TabCtrlPage {
   void InstallToDevice();
   void CheckDbLock(QX_Status& status);
   void SetChangedFlags();
-  void LogRecord(const QX_SchemaTable* table, QX_Record* record, const char* prefix);
   void ShowEditMode();
   void ShowEmptyMode();
   // The record id of the selected list entry; 0 without one.

@@ -6,6 +6,7 @@
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
+#include "AP_NewCompany.h"
 #include "AP_RecordCopy.h"
 #include "AP_Schema.h"
 #include "AP_SvrToUsrTables.h"
@@ -47,14 +48,15 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
                        const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   const int32_t recId = status.Ok() ? NextRecId(status, adminPath) : -1;
+  const QX_Path dbPath =
+      status.Ok() ? AP_NewCompanyDbPath(status, adminPath, programFolder, quickBooksFile, recId) : QX_Path();
   QX_Ref<QX_Recordset> rs;
   if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(700), 701);
+  if (status.Ok()) rs->AddNew(status);
   if (!status.Ok()) return -1;
-  rs->AddNew(status);
-  rs->GetFieldById(701)->SetInt32(recId);
+  // As the Company page's Add fills it; then the demo's name and schedule.
+  AP_FillNewCompany(*rs, dbPath, quickBooksFile, recId);
   rs->GetFieldById(708)->SetString(name);
-  rs->GetFieldById(704)->SetString(quickBooksFile.GetString());
-  rs->GetFieldById(705)->SetString((programFolder + (name + ".krv").c_str()).GetString());
   rs->GetFieldById(709)->SetInt32(syncMethod);
   rs->GetFieldById(711)->SetInt32(frequency);
   rs->GetFieldById(712)->SetInt32(interval);

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <initializer_list>
 
-// The company attached to a QuickBooks company file; its database lies in
-// the program folder, named after the company. Answers its record id.
+// The company attached to a QuickBooks company file, its record filled as
+// the Company page's Add fills it (its database in the program folder,
+// named after the QuickBooks file), with the given name and schedule.
+// Answers its record id.
 int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX_String& name,
                        const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval);
 // A device user (pdaType 1 Palm, 2 PocketPC) assigned to the company; its

@@ -154,6 +154,12 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
             Rows(adminDb, 300, {305, 317, 307, 306}));
   // Rep1's invoice permissions, number and history period: 0x237, 100, last month.
   EXPECT_EQ((std::vector<std::string>{"567", "100", "4"}), Rows(adminDb, 300, {383, 381, 380}).at(0));
+  // The record as the Company page's Add fills it, and the pull's company
+  // data under the company's record id.
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{folder + "Demo Company.log", "2", "0"}}),
+            Rows(adminDb, 700, {706, 710, 713}));
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{companies[0][0], "Demo Company"}}),
+            Rows(QX_Path((folder + "Demo Company.krv").c_str()), 1700, {1701, 1709}));
   ASSERT_EQ(0u, RunTool(seed));
   SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
   EXPECT_EQ(2u, Rows(adminDb, 300, {305}).size()) << "a second run seeds nothing";
@@ -191,6 +197,8 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   std::vector<bool> invoiceChecks;
   std::string invoiceNumber, invoiceHistory;
   LRESULT autoStart = BST_UNCHECKED;
+  std::string address, period;
+  bool timerChecked = false, quickBooksWins = false;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
     EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == i; }, 5000)) << titles[i];
@@ -218,6 +226,24 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
             phones = {ListText(detail, static_cast<int>(row), 1), ListText(detail, static_cast<int>(row), 2)};
       }
       EXPECT_FALSE(SaveWindowScreenshot(window, "demo-Conflicts-Detail").empty());
+    }
+    if (titles[i] == "Company") {
+      HWND companyTabs = FindControl(window, IDC_COMPANY_TABS);
+      const std::vector<std::string> companyTitles = TabTitles(companyTabs);
+      EXPECT_EQ(6u, companyTitles.size());
+      for (int j = 0; j < static_cast<int>(companyTitles.size()); ++j) {
+        ClickTab(companyTabs, j);
+        EXPECT_TRUE(PumpUntil([&] { return SendMessageA(companyTabs, TCM_GETCURSEL, 0, 0) == j; }, 5000))
+            << companyTitles[j];
+        if (companyTitles[j] == "Details") address = ControlText(window, IDC_DETAILS_ADDRESS);
+        if (companyTitles[j] == "Sync Method") {
+          timerChecked = SendMessageA(FindControl(window, IDC_SYNC_TIMER), BM_GETCHECK, 0, 0) == BST_CHECKED;
+          period = ControlText(window, IDC_SYNC_PERIOD);
+        }
+        if (companyTitles[j] == "Sync Res")
+          quickBooksWins = SendMessageA(FindControl(window, IDC_RES_QUICKBOOKS_WINS), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-Company-" + companyTitles[j]).c_str()).empty());
+      }
     }
     if (titles[i] == "User") {
       users = ComboTexts(FindControl(window, IDC_USER_LIST));
@@ -269,6 +295,12 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   EXPECT_EQ(std::vector<std::string>{"Rep1"}, conflictUsers);
   EXPECT_EQ((std::vector<std::string>{"Field", "Quickbooks (User db)", "Pda"}), detailTitles);
   EXPECT_EQ((std::vector<std::string>{desktopPhone, "555-0199"}), phones);
+
+  // The Company page shows the stand-in company's address and settings.
+  EXPECT_EQ("11 Market Street\r\nSpringfield\r\nCA, 90001\r\n", address);
+  EXPECT_TRUE(timerChecked);
+  EXPECT_EQ("Hourly", period);
+  EXPECT_TRUE(quickBooksWins);
 
   // Discovery at the start keeps the seeded users and adds the HotSync
   // library's second user.

@@ -84,7 +84,8 @@ class UserPageInPrivateProgram : public PrivateAdminTest {
 
   int32_t AddCompany(const char* name, int32_t syncMethod) {
     QX_Status status;
-    const int32_t recId = DemoAddCompany(status, Folder(), name, QX_Path("C:\\QB\\Co.QBW"), syncMethod, 1, 0);
+    const int32_t recId = DemoAddCompany(status, Folder(), name, QX_Path((std::string("C:\\QB\\") + name + ".QBW").c_str()),
+                                         syncMethod, 1, 0);
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     return recId;
   }

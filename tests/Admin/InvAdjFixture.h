@@ -1,0 +1,48 @@
+// A company with items and stock counts in its database, written as the
+// pull and the device merges store them, for the inventory adjustment
+// review's cases. Each case runs in a private copy of the test program:
+// the administration database lies in its folder.
+#pragma once
+#include "PrivateAdminTest.h"
+#include "QX_Path.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class InvAdjFixture : public PrivateAdminTest {
+ protected:
+  static const int32_t kItem = 2900, kNonInventory = 3500;
+
+  void SetUp() override;
+
+  struct ItemSpec {
+    int32_t table;
+    std::string listId, fullName, qoh;
+    bool active;
+    std::string desc, barcode;
+  };
+  // Answers the item's record id.
+  int32_t AddItem(const ItemSpec& spec);
+  int32_t AddItem(const char* listId, const char* fullName, const char* qoh) {
+    return AddItem({kItem, listId, fullName, qoh, true, "", ""});
+  }
+  // A stock count made on a user's device; answers its record id.
+  int32_t AddCount(int32_t userRecId, int32_t txnDate);
+  int32_t AddLine(int32_t countRecId, int32_t itemRecId, double quantity);
+
+  struct Line {
+    int32_t recId, header, item;
+    double quantity;
+    bool send;
+  };
+  // Every InvAdjustmentLine of the company database, in record id order.
+  std::vector<Line> Lines();
+  std::vector<Line> ReviewLines();
+  // The RecIds of the company database's InvAdjustment records.
+  std::vector<int32_t> CountIds();
+  void SetCompanyField(int32_t fieldId, const char* text);
+
+  int32_t mCompany = 0, mRep1 = 0, mAnne = 0;
+  QX_Path mDb;
+};

@@ -27,23 +27,6 @@ std::string ReadFile(const std::string& path) {
 
 class InvAdjDataInPrivateProgram : public InvAdjFixture {
  protected:
-  // Bolts (QOH 10) counted 4 by Rep1 and 5 by Anne; Nuts uncounted; Paint a
-  // non-inventory item; DevA and DevB made on a device (no ListID), each
-  // counted by Rep1.
-  void AddShop() {
-    mBolts = AddItem({kItem, "I-1", "Bolts", "10", true, "Hex\tbolts", "B-100"});
-    mNuts = AddItem("I-2", "Nuts", "3");
-    mPaint = AddItem({kNonInventory, "N-1", "Paint", "", true, "Red", ""});
-    mDevA = AddItem("", "DevA", "0");
-    mDevB = AddItem("", "DevB", "0");
-    mCount1 = AddCount(mRep1, 1078498800);
-    AddLine(mCount1, mBolts, 4);
-    AddLine(mCount1, mDevA, 1);
-    AddLine(mCount1, mDevB, 2);
-    mCount2 = AddCount(mAnne, 1078498800);
-    AddLine(mCount2, mBolts, 5);
-  }
-
   void Load(AP_InvAdjData& data) {
     QX_Status status;
     data.Load(status, mCompany);
@@ -64,7 +47,6 @@ class InvAdjDataInPrivateProgram : public InvAdjFixture {
     EXPECT_FALSE(data.IsModified());
   }
 
-  int32_t mBolts = 0, mNuts = 0, mPaint = 0, mDevA = 0, mDevB = 0, mCount1 = 0, mCount2 = 0;
 };
 
 TEST_F(InvAdjDataInPrivateProgram, CountedItemsTakePartAndOnlyDeparturesAreSaved) {

@@ -44,6 +44,20 @@ void InvAdjFixture::SetUp() {
   mDb = PTH_CompanyDbPath(status, mCompany);
 }
 
+void InvAdjFixture::AddShop() {
+  mBolts = AddItem({kItem, "I-1", "Bolts", "10", true, "Hex\tbolts", "B-100"});
+  mNuts = AddItem("I-2", "Nuts", "3");
+  mPaint = AddItem({kNonInventory, "N-1", "Paint", "", true, "Red", ""});
+  mDevA = AddItem("", "DevA", "0");
+  mDevB = AddItem("", "DevB", "0");
+  mCount1 = AddCount(mRep1, 1078498800);
+  AddLine(mCount1, mBolts, 4);
+  AddLine(mCount1, mDevA, 1);
+  AddLine(mCount1, mDevB, 2);
+  mCount2 = AddCount(mAnne, 1078498800);
+  AddLine(mCount2, mBolts, 5);
+}
+
 int32_t InvAdjFixture::AddItem(const ItemSpec& spec) {
   const int32_t t = spec.table;
   const int32_t recId = NextRecId(mDb);

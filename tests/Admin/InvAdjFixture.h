@@ -43,6 +43,12 @@ class InvAdjFixture : public PrivateAdminTest {
   std::vector<int32_t> CountIds();
   void SetCompanyField(int32_t fieldId, const char* text);
 
+  // Bolts (QOH 10, a TAB in its description) counted 4 by Rep1 and 5 by
+  // Anne; Nuts (QOH 3) uncounted; Paint a non-inventory item; DevA and DevB
+  // made on a device (no ListID), counted 1 and 2 by Rep1.
+  void AddShop();
+
   int32_t mCompany = 0, mRep1 = 0, mAnne = 0;
+  int32_t mBolts = 0, mNuts = 0, mPaint = 0, mDevA = 0, mDevB = 0, mCount1 = 0, mCount2 = 0;
   QX_Path mDb;
 };

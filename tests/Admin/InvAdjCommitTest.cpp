@@ -28,18 +28,6 @@ std::string ReadFile(const std::string& path) {
 
 std::string InProgramFolder(const char* name) { return (PTH_ProgramFolder() + name).c_str(); }
 
-// 5 March 2004, 15:00.
-QX_DateTime MarchFifth() {
-  SYSTEMTIME when = {};
-  when.wYear = 2004;
-  when.wMonth = 3;
-  when.wDay = 5;
-  when.wHour = 15;
-  QX_DateTime date(0);
-  date.SetSystemTime(when);
-  return date;
-}
-
 class InvAdjCommitInPrivateProgram : public InvAdjFixture {
  protected:
   // The stand-in's company pulled into the company database; Widget is its
@@ -93,7 +81,7 @@ class InvAdjCommitInPrivateProgram : public InvAdjFixture {
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     QX_Status item;
     if (AP_InvAdjItem* widget = data.ParentItem(item, mWidget)) widget->mAdjustment = 2;
-    data.CommitToQuickBooks(status, mCompany, newQuantity, MarchFifth());
+    data.CommitToQuickBooks(status, mCompany, newQuantity, LocalTime(2004, 3, 5, 15, 0, 0));
     return status;
   }
 
@@ -147,7 +135,7 @@ TEST_F(InvAdjCommitInPrivateProgram, ItemsQuickBooksCannotAdjustAreLeftOutAndLog
   QX_Status item;
   data.ParentItem(item, mWidget)->mSendToQB = 0;
   QX_Status none;
-  data.CommitToQuickBooks(none, mCompany, true, MarchFifth());
+  data.CommitToQuickBooks(none, mCompany, true, LocalTime(2004, 3, 5, 15, 0, 0));
   EXPECT_EQ("There were no items selected for sending to QuickBooks.", std::string(none.Description().c_str()));
 }
 

@@ -9,6 +9,7 @@
 #include "QX_Recordset.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace {
 
@@ -67,10 +68,12 @@ int32_t InvAdjFixture::AddItem(const ItemSpec& spec) {
   rs->GetFieldById(t + 1)->SetInt32(recId);
   rs->GetFieldById(t + 5)->SetString(spec.listId.c_str());
   rs->GetFieldById(t + 9)->SetString(spec.barcode.c_str());
-  rs->GetFieldById(t + 10)->SetString(spec.fullName.c_str());
+  const size_t colon = spec.fullName.rfind(':');
+  rs->GetFieldById(t + 10)->SetString(spec.fullName.substr(colon == std::string::npos ? 0 : colon + 1).c_str());
   rs->GetFieldById(t + 11)->SetString(spec.fullName.c_str());
   rs->GetFieldById(t + 12)->SetBool(spec.active);
-  rs->GetFieldById(t == kItem ? 2920 : 3521)->SetString(spec.desc.c_str());
+  rs->GetFieldById(t + 15)->SetInt32(spec.sublevel);
+  rs->GetFieldById(t == kItem ? 2920 : t + 21)->SetString(spec.desc.c_str());
   if (t == kItem) rs->GetFieldById(2933)->SetString(spec.qoh.c_str());
   rs->Update(status);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
@@ -146,4 +149,17 @@ void InvAdjFixture::SetCompanyField(int32_t fieldId, const char* text) {
   company->GetFieldById(fieldId)->SetString(text);
   company->Update(status);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+QX_DateTime InvAdjFixture::LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  SYSTEMTIME when = {};
+  when.wYear = static_cast<WORD>(year);
+  when.wMonth = static_cast<WORD>(month);
+  when.wDay = static_cast<WORD>(day);
+  when.wHour = static_cast<WORD>(hour);
+  when.wMinute = static_cast<WORD>(minute);
+  when.wSecond = static_cast<WORD>(second);
+  QX_DateTime time(0);
+  time.SetSystemTime(when);
+  return time;
 }

@@ -4,6 +4,7 @@
 // the administration database lies in its folder.
 #pragma once
 #include "PrivateAdminTest.h"
+#include "QX_DateTime.h"
 #include "QX_Path.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 class InvAdjFixture : public PrivateAdminTest {
  protected:
-  static const int32_t kItem = 2900, kNonInventory = 3500;
+  static const int32_t kItem = 2900, kNonInventory = 3500, kService = 4900;
 
   void SetUp() override;
 
@@ -21,6 +22,7 @@ class InvAdjFixture : public PrivateAdminTest {
     std::string listId, fullName, qoh;
     bool active;
     std::string desc, barcode;
+    int32_t sublevel = 0;
   };
   // Answers the item's record id.
   int32_t AddItem(const ItemSpec& spec);
@@ -42,6 +44,8 @@ class InvAdjFixture : public PrivateAdminTest {
   // The RecIds of the company database's InvAdjustment records.
   std::vector<int32_t> CountIds();
   void SetCompanyField(int32_t fieldId, const char* text);
+  // A local time as the program stores it.
+  static QX_DateTime LocalTime(int year, int month, int day, int hour, int minute, int second);
 
   // Bolts (QOH 10, a TAB in its description) counted 4 by Rep1 and 5 by
   // Anne; Nuts (QOH 3) uncounted; Paint a non-inventory item; DevA and DevB

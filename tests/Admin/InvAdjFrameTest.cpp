@@ -179,7 +179,15 @@ TEST_F(InvAdjFrameInPrivateProgram, SendToFileWritesTheChosenFileAndProposesItNe
       d.Click(IDC_INVADJ_SEND_FILE);
       if (!chooser.Pressed()) ADD_FAILURE() << "no save dialog";
     }
-    d.WaitUntil([&] { return !ReadFile(first).empty(); }, "the export");
+    // Written and closed: no one holds the file any more.
+    d.WaitUntil(
+        [&] {
+          HANDLE file = CreateFileA(first.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+          if (file == INVALID_HANDLE_VALUE) return false;
+          CloseHandle(file);
+          return true;
+        },
+        "the export");
     // The same file once more, held open by another program.
     HeldFile held{QX_Path(first.c_str())};
     d.Click(IDC_INVADJ_SEND_FILE);

@@ -3,6 +3,10 @@
 // date, the account), what QuickBooks does with it, and each refusal.
 #include "AP_DbUtility.h"
 #include "AP_InvAdjData.h"
+#include "AP_InventoryAdjFrame.h"
+#include "AP_ResourceIds.h"
+#include "DialogDriver.h"
+#include "WindowScreenshot.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "DemoSeed.h"
@@ -11,8 +15,10 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Recordset.h"
+#include "QX_MessageBox.h"
 #include "TestHooks.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -167,6 +173,48 @@ TEST_F(InvAdjCommitInPrivateProgram, RefusalsAndFailedAnswersAreReportedAndChang
     EXPECT_EQ(c.expected, std::string(status.Description().c_str())) << c.control;
     EXPECT_EQ(mOnHand, StandInOnHand()) << c.control;
   }
+}
+
+// The commit dialog from the review: the expense accounts of the company
+// database, the one picked stored in the company record at once, and a
+// failed commit shown with the button enabled again.
+TEST_F(InvAdjCommitInPrivateProgram, TheCommitDialogStoresThePickedAccountAndShowsAFailure) {
+  SetCompanyField(718, "");
+  mQuickBooks->Control("versions: 1.0 1.1\n");
+  MessageBoxScript boxes({QXMB_RESULT_OK});
+  int accounts = 0;
+  bool enabledAgain = false;
+  AP_InventoryAdjFrame review(mCompany);
+  DialogDriver driver("Melvar Inventory Adjustment Review", [&](DialogDriver& d) {
+    d.Click(IDC_INVADJ_COMMIT);
+    HWND commit = d.WaitForWindow("Send Inventory Adjustment to QuickBooks");
+    if (!commit) return;
+    HWND combo = GetDlgItem(commit, IDC_INVADJ_COMMIT_ACCOUNT);
+    accounts = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    PostMessageA(commit, WM_COMMAND, MAKEWPARAM(IDC_INVADJ_COMMIT_ACCOUNT, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    SaveWindowScreenshot(commit, "InventoryAdjustmentCommit");
+    PostMessageA(commit, WM_COMMAND, IDC_INVADJ_COMMIT_CHANGES, 0);
+    d.WaitUntil([&] { return !boxes.Boxes().empty(); }, "the failure's box");
+    d.WaitUntil([&] { return IsWindowEnabled(GetDlgItem(commit, IDC_INVADJ_COMMIT_CHANGES)) != FALSE; },
+                "the button enabled again");
+    enabledAgain = true;
+    PostMessageA(commit, WM_COMMAND, IDC_INVADJ_COMMIT_CANCEL, 0);
+    d.WaitUntil([&] { return !IsWindow(commit); }, "the commit dialog to close");
+    d.Click(IDC_INVADJ_CLOSE);
+  }, IDC_INVADJ_CLOSE);
+  review.DoModal(nullptr);
+  driver.Done();
+  EXPECT_GT(accounts, 0);
+  EXPECT_TRUE(enabledAgain);
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ(0u, boxes.Boxes()[0].text.find("Sending InventoryAdjustments to QuickBooks is not"));
+  QX_Status status;
+  QX_Ref<QX_Recordset> company;
+  RS_AdmRsForTableId(company, status, 700, mCompany);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_FALSE(company->GetFieldById(718)->GetString().IsEmpty()) << "the picked account is stored";
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "AP_PageSchedule.h"
 #include "AP_PageServer.h"
 #include "AP_PageUser.h"
-#include "AP_PlaceholderPage.h"
 #include "QX_Frame.h"
 #include "QX_TabCtrl.h"
 

@@ -105,8 +105,8 @@ AP_PageCompany::AP_PageCompany(QX_Wnd* parent)
       mPageSettings(&mTabs, this),
       mPageSyncMethod(&mTabs, this),
       mPageSyncRes(&mTabs, this),
-      mPageUsers(&mTabs, IDD_PAGE_COMPANY_USERS),
-      mPageItems(&mTabs, IDD_PAGE_COMPANY_ITEMS) {}
+      mPageUsers(&mTabs, this),
+      mPageItems(&mTabs, this) {}
 
 AP_PageCompany::~AP_PageCompany() {}
 

@@ -5,10 +5,11 @@
 // be refreshed, its record; Apply saves what the tab pages edited.
 #pragma once
 #include "AP_PageCompanyDetails.h"
+#include "AP_PageCompanyItems.h"
 #include "AP_PageCompanySettings.h"
 #include "AP_PageCompanySyncMethod.h"
 #include "AP_PageCompanySyncRes.h"
-#include "AP_PlaceholderPage.h"
+#include "AP_PageCompanyUsers.h"
 #include "QX_BoundRecordset.h"
 #include "QX_Button.h"
 #include "QX_ComboBox.h"
@@ -99,6 +100,6 @@ class AP_PageCompany : public QX_TabCtrlPage {
   AP_PageCompanySettings mPageSettings;
   AP_PageCompanySyncMethod mPageSyncMethod;
   AP_PageCompanySyncRes mPageSyncRes;
-  AP_PlaceholderPage mPageUsers;
-  AP_PlaceholderPage mPageItems;
+  AP_PageCompanyUsers mPageUsers;
+  AP_PageCompanyItems mPageItems;
 };

@@ -43,3 +43,7 @@ void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t user
 // Moves the hourly updates of the folder's companies to secondsPastHour past
 // each hour; the program schedules them when it starts.
 void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_t secondsPastHour);
+// QuickBooks' item list as its IIF export gives it: every item of the
+// company database's inventory, non-inventory and service tables, each with
+// a barcode in its first custom field, for the Company page's barcode import.
+void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX_Path& iifPath);

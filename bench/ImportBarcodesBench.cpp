@@ -154,6 +154,7 @@ Counts ImportIntoSqlite(const QX_Path& iif, sqlite3* db) {
 }  // namespace
 
 int main() {
+  AP_SchemaInit();
   const std::string folder = QXU_GetTempDir().c_str() + std::string("import_barcodes_bench\\");
   CreateDirectoryA(folder.c_str(), nullptr);
   const QX_Path company = (folder + "Company.krv").c_str();

@@ -24,7 +24,7 @@ void WriteWindowState(const char* state) {
 AP_MainFrame::AP_MainFrame()
     : QX_Frame(IDD_MAIN_FRAME, false, false),
       mTabCtrl(this),
-      mPageCompany(&mTabCtrl, IDD_PAGE_COMPANY),
+      mPageCompany(&mTabCtrl),
       mPageUser(&mTabCtrl),
       mPageConflicts(&mTabCtrl, IDD_PAGE_CONFLICTS),
       mPageSchedule(&mTabCtrl),

@@ -4,6 +4,7 @@
 // menu, and decides when the program may end.
 #pragma once
 #include "AP_PageAbout.h"
+#include "AP_PageCompany.h"
 #include "AP_PageSchedule.h"
 #include "AP_PageServer.h"
 #include "AP_PageUser.h"
@@ -43,6 +44,7 @@ class AP_MainFrame : public QX_Frame {
   bool CanShutdown();
   QX_TabCtrl& GetTabCtrl() { return mTabCtrl; }
   AP_PageUser& GetPageUser() { return mPageUser; }
+  AP_PageCompany& GetPageCompany() { return mPageCompany; }
 
  private:
   // Stores the window state the next start takes, then ends the program.
@@ -52,7 +54,7 @@ class AP_MainFrame : public QX_Frame {
   bool RefuseWhileBusy();
 
   QX_TabCtrl mTabCtrl;
-  AP_PlaceholderPage mPageCompany;
+  AP_PageCompany mPageCompany;
   AP_PageUser mPageUser;
   AP_PlaceholderPage mPageConflicts;
   AP_PageSchedule mPageSchedule;

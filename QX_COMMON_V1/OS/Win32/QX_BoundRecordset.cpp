@@ -152,6 +152,11 @@ void QX_BoundRecordset::AddBoundItem(QX_BoundItem* item) {
   item->SetRecordset(this);
 }
 
+void QX_BoundRecordset::RemoveBoundItem(QX_BoundItem* item) {
+  item->SetRecordset(nullptr);
+  mBoundItems.Remove(item, true);
+}
+
 QX_BoundItem* QX_BoundRecordset::FindBoundItem(uint16_t ctrl_id) const {
   for (int32_t i = 0; i < mBoundItems.Count(); ++i)
     if (mBoundItems.GetAt(i)->GetCtrlId() == ctrl_id) return mBoundItems.GetAt(i);

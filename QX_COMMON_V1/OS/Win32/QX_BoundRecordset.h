@@ -42,6 +42,8 @@ class QX_BoundRecordset : public QX_Recordset {
 
   // Takes ownership of the item.
   void AddBoundItem(QX_BoundItem* item);
+  // Lets a page's item go with the page's window; releases it.
+  void RemoveBoundItem(QX_BoundItem* item);
   QX_BoundItem* GetBoundItem(int32_t idx) const { return mBoundItems.GetAt(idx); }
   int32_t BoundItemCount() const { return mBoundItems.Count(); }
   QX_BoundItem* FindBoundItem(uint16_t ctrl_id) const;

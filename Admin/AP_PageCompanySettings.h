@@ -1,0 +1,20 @@
+// The Company page's Barcodes tab: which custom field of the QuickBooks
+// items holds their barcodes, and the barcodes' import.
+#pragma once
+#include "AP_PageCompanyTab.h"
+#include "QX_Button.h"
+#include "QX_ComboBox.h"
+
+class AP_PageCompanySettings : public AP_PageCompanyTab {
+  QX_DECLARE_TYPE(AP_PageCompanySettings, AP_PageCompanyTab)
+ public:
+  AP_PageCompanySettings(QX_Wnd* parent, AP_PageCompany* owner);
+
+  bool OnCommand(uint16_t id) override;
+  bool OnInit() override;
+  void Refresh() override;
+  void OnDestroy() override;
+
+ private:
+  QX_ComboBox mBarcodeField;
+};

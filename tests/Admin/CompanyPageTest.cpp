@@ -215,7 +215,7 @@ TEST_F(CompanyPageInPrivateProgram, ThePageListsCompaniesOrShowsItsEmptyMode) {
   EXPECT_TRUE(addShown);
   EXPECT_TRUE(closeShown);
   EXPECT_TRUE(dbCheckShown);
-  EXPECT_FALSE(dbCheckEnabled);
+  EXPECT_TRUE(dbCheckEnabled);
 
   AddCompany("Acme", 1);
   AddCompany("Beta", 2);

@@ -13,7 +13,6 @@
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
 #include "DemoSeed.h"
-#include "DialogClicker.h"
 #include "HeldFile.h"
 #include "MessagePump.h"
 #include "PrivateAdminTest.h"
@@ -37,7 +36,6 @@
 
 namespace {
 
-const int kFileNameBox = 0x47C;
 const int32_t kPdaInitiated = 1, kTimerInitiated = 2, kPalm = 1, kPocketPC = 2;
 
 std::vector<std::string> Captions(const std::vector<MessageBoxRecord>& boxes) {

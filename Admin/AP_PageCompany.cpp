@@ -196,6 +196,9 @@ bool AP_PageCompany::OnCommand(uint16_t id) {
     case IDC_COMPANY_CLOSE:
       if (CanLeaveRecord()) AP_App::GetMainFrame()->Close(0);
       break;
+    case IDC_COMPANY_DB_CHECK:
+      DbCheck();
+      break;
   }
   return QX_TabCtrlPage::OnCommand(id);
 }

@@ -57,6 +57,13 @@ class AP_PageCompany : public QX_TabCtrlPage {
   // detaching its users. The caller holds the database access guard.
   void RemoveCompany(QX_Status& status, bool refreshOnly);
 
+  // The Db Check... button: checks every database, shows the outcome and,
+  // when the administrator asks for it, prepares their rebuild.
+  void DbCheck();
+  // Deletes the company and user databases and, with the administration
+  // database sound, the conflicts, for the rebuild.
+  void RemoveDatabasesForRebuild(QX_Status& status, bool adminDamaged);
+
   // The save question; true when the page may leave the record.
   bool CanLeaveRecord();
   // Shows the company of the selected entry; false when the edits stay.

@@ -15,15 +15,8 @@ bool InDatabaseFolder(const QX_Path& path) {
          !path.GetName().IsEmpty();
 }
 
-}  // namespace
-
-void AP_DeleteRecordDbFile(QX_Status& status, const QX_String& stored) {
-  const QX_Path path(stored);
-  if (path.IsEmpty()) return;
-  if (!InDatabaseFolder(path)) {
-    QXU_Log("*** Not removing '%s': it is no database file of the program folder ***", path.c_str());
-    return;
-  }
+// A file that stays fails the status.
+void RemoveFile(QX_Status& status, const QX_Path& path) {
   if (!QXU_FileExists(path)) return;
   QX_File(path, "").Remove();
   if (QXU_FileExists(path)) {
@@ -34,4 +27,26 @@ void AP_DeleteRecordDbFile(QX_Status& status, const QX_String& stored) {
     return;
   }
   QXU_Log("Deleted '%s'", path.c_str());
+}
+
+// The path, or empty when the record's path is no database of the folder.
+QX_Path CheckedPath(const QX_String& stored) {
+  const QX_Path path(stored);
+  if (path.IsEmpty() || InDatabaseFolder(path)) return path;
+  QXU_Log("*** Not removing '%s': it is no database file of the program folder ***", path.c_str());
+  return QX_Path();
+}
+
+}  // namespace
+
+void AP_DeleteRecordDbFile(QX_Status& status, const QX_String& stored) {
+  const QX_Path path = CheckedPath(stored);
+  if (!path.IsEmpty()) RemoveFile(status, path);
+}
+
+void AP_DeleteRecordDbTwin(QX_Status& status, const QX_String& stored) {
+  QX_Path path = CheckedPath(stored);
+  if (path.IsEmpty()) return;
+  path.SetExt("snc");
+  RemoveFile(status, path);
 }

@@ -9,3 +9,6 @@
 // A path without a file is no failure; a file that stays fails the status
 // with ERR_FILE_DEL.
 void AP_DeleteRecordDbFile(QX_Status& status, const QX_String& stored);
+// The same for the database's sync-state twin, the ".snc" file of the same
+// name beside it; stored names the database (".krv"), as the record holds it.
+void AP_DeleteRecordDbTwin(QX_Status& status, const QX_String& stored);

@@ -34,6 +34,10 @@ void QX_Import::Close(QX_Status&) {
   mFile.Close();
 }
 
+void QX_Import::SplitLine(QX_Status& status, const char* text, int32_t length, QX_StringArray& fields) {
+  QXU_CsvSplit(status, text, length, '\t', fields);
+}
+
 void QX_Import::Import(QX_Status& status) {
   QX_ASSERT(mFile.IsOpen());
   if (!mFile.IsOpen()) return;
@@ -46,7 +50,7 @@ void QX_Import::Import(QX_Status& status) {
     if (length == 0 && mFile.Eof()) return;
     QX_StringArray fields;
     QX_Status split;
-    QXU_CsvSplit(split, reinterpret_cast<const char*>(line.Data()), length, '\t', fields);
+    SplitLine(split, reinterpret_cast<const char*>(line.Data()), length, fields);
     if (!split.Ok()) status.SetDesc(split.Description());
     ProcessLine(status, fields);
   }

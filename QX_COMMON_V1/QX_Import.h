@@ -6,6 +6,8 @@
 #include "QX_Status.h"
 #include "QX_StringArray.h"
 
+#include <cstdint>
+
 class QX_Import {
  public:
   QX_Import() {}
@@ -19,6 +21,10 @@ class QX_Import {
   // set on it before that line is handed on. A read failure ends the import.
   virtual void Import(QX_Status& status);
   virtual void ProcessLine(QX_Status&, QX_StringArray&) {}
+  // Splits one line into fields: at tabs by the CSV rules (quoted fields may
+  // hold tabs), a misplaced quote failing the status. A reader of files whose
+  // fields are not quoted by those rules replaces it.
+  virtual void SplitLine(QX_Status& status, const char* text, int32_t length, QX_StringArray& fields);
 
   // The open-file dialog (the file must exist); filter is the dialog's list
   // of NUL-separated description and pattern pairs. Gives the empty path

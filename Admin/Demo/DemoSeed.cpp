@@ -246,3 +246,32 @@ void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int
                   "PDA record is conflict with USR record. Manual resolution is required",
                   {{511, pdaTable, device.Get()}, {510, usrTable, customers->GetRecord()}}});
 }
+
+void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX_Path& iifPath) {
+  struct Kind {
+    int32_t tableId;
+    const char* type;
+  };
+  const Kind kinds[] = {{2900, "INVENTORY"}, {3500, "PART"}, {4900, "SERV"}};
+  QX_String text =
+      "!HDR\tPROD\tVER\tREL\tIIFVER\r\nHDR\tQuickBooks Pro\tVersion 13.0D\tRelease R1P\t1\r\n"
+      "!CUSTITEMDICT\tINDEX\tLABEL\r\nCUSTITEMDICT\t0\tBarcode\r\n"
+      "!INVITEM\tNAME\tREFNUM\tTIMESTAMP\tINVITEMTYPE\tDESC\tCUSTFLD1\tCUSTFLD2\tCUSTFLD3\tCUSTFLD4\tCUSTFLD5\r\n";
+  int32_t count = 0;
+  for (const Kind& kind : kinds) {
+    QX_Ref<QX_Recordset> items;
+    RS_RsForTable(items, status, companyDbPath, SvrSchema.FindTable(kind.tableId), -1);
+    if (!status.Ok()) return;
+    for (items->MoveFirst(status); status.Ok() && !items->Bof() && !items->Eof(); items->MoveNext(status)) {
+      ++count;
+      text += QXU_Format("INVITEM\t%s\t%d\t0\t%s\t\t%05d%07d\t\t\t\t\r\n",
+                         items->GetFieldById(kind.tableId + 11)->GetString().c_str(), count, kind.type, kind.tableId,
+                         count);
+    }
+  }
+  if (!status.Ok()) return;
+  QX_File file(iifPath, "wb");
+  file.Open(status);
+  if (status.Ok()) file.Write(status, text.c_str(), text.Length());
+  file.Close();
+}

@@ -50,3 +50,8 @@ void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_
 // record against the device's, which carries the other phone number.
 void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
                             const QX_String& devicePhone);
+
+// QuickBooks' item list as its IIF export gives it: every item of the
+// company database's inventory, non-inventory and service tables, each with
+// a barcode in its first custom field, for the Company page's barcode import.
+void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX_Path& iifPath);

@@ -7,7 +7,9 @@
 // "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import; and, when
 // missing, the users file of the Palm install library's stand-in
 // ("InstaideUsers.txt": Rep1 and Rep2) and the partnerships file of the
-// ActiveSync library's stand-in ("CeUtilProfiles.txt": Anne). The company
+// ActiveSync library's stand-in ("CeUtilProfiles.txt": Anne); and, when
+// missing, the company's item list as QuickBooks exports it, a barcode in
+// each item's first custom field ("Demo Company Items.iif"). The company
 // file must be the one open in QuickBooks. The tool seeds the folder it runs
 // from, as the program's own merges read the administration database beside
 // the running program: copy it into the program folder first. With
@@ -91,6 +93,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     printf("Wrote Rep1's upload %s\n", upload.c_str());
+  }
+  // The demo company's item list as QuickBooks exports it, for the barcode
+  // import.
+  const QX_Path items = folder + "Demo Company Items.iif";
+  if (!QXU_FileExists(items)) {
+    QX_Status status;
+    DemoWriteItemsIif(status, folder + "Demo Company.krv", items);
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
+    printf("Wrote the demo company's item list %s\n", items.c_str());
   }
   if (argc == 4) {
     const QX_DateTime due = QXU_TimeNow() + static_cast<int32_t>(updateIn * 60);

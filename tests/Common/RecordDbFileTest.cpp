@@ -76,3 +76,29 @@ TEST(AP_RecordDbFileInPrivateProgram, AMissingFileIsNoFailureAndAHeldOneFails) {
   QX_Status ignored;
   QXU_FileDelete(ignored, path);
 }
+
+TEST(AP_RecordDbFileInPrivateProgram, TheSyncTwinGoesOnlyBesideADatabaseOfTheFolder) {
+  ScratchFolder elsewhere;
+  const std::string dir = PTH_ProgramFolder().c_str();
+  struct Case {
+    const char* what;
+    QX_Path twin;      // written before the call
+    QX_String stored;  // the database path the record holds
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"a user database's twin", (dir + "Co_Rep1_Palm.snc").c_str(), (dir + "Co_Rep1_Palm.krv").c_str(), true},
+      {"no database file", (dir + "notes.snc").c_str(), (dir + "notes.txt").c_str(), false},
+      {"another folder", elsewhere.File("Other.snc"), elsewhere.File("Other.krv").GetString(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(c.twin);
+    QX_Status status;
+    AP_DeleteRecordDbTwin(status, c.stored);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(!c.deleted, QXU_FileExists(c.twin));
+    QX_Status ignored;
+    QXU_FileDelete(ignored, c.twin);
+  }
+}

@@ -1,0 +1,273 @@
+// The Company page's Db Check... and the Barcodes tab's Import, pressed as
+// the administrator presses them in the real program's start-up: the boxes
+// each outcome shows, what the rebuild deletes and starts, and the barcodes
+// an IIF item list brings. Each case runs in a private copy of the test
+// program.
+#include "AP_App.h"
+#include "AP_BatchChain.h"
+#include "AP_DbUtility.h"
+#include "AP_MainFrame.h"
+#include "AP_PageCompany.h"
+#include "AP_Path.h"
+#include "AP_ResourceIds.h"
+#include "AP_Schema.h"
+#include "AdminAppRun.h"
+#include "DemoSeed.h"
+#include "HeldFile.h"
+#include "MessagePump.h"
+#include "PrivateAdminTest.h"
+#include "ProgramRegistry.h"
+#include "QX_FieldValue.h"
+#include "QX_File.h"
+#include "QX_Msg.h"
+#include "QX_Recordset.h"
+#include "QX_Status.h"
+#include "TestHooks.h"
+#include "UserDbRecords.h"
+#include "UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kPdaInitiated = 1, kTimerInitiated = 2, kPalm = 1, kPocketPC = 2;
+
+std::vector<std::string> Captions(const std::vector<MessageBoxRecord>& boxes) {
+  std::vector<std::string> captions;
+  for (const MessageBoxRecord& box : boxes) captions.push_back(box.caption);
+  return captions;
+}
+
+class DbCheckPageInPrivateProgram : public PrivateAdminTest {
+ protected:
+  void SetUp() override {
+    PrivateAdminTest::SetUp();
+    mRegistry->ServeOnFreePort();
+    // The program builds the schemas, once a process, which the fixtures
+    // need before it starts.
+    RunProgram(nullptr);
+    CleanProgramFolder();
+    mRegistry->Set("AdminDb", PTH_MelvarAdminDbPath().c_str());
+  }
+  static QX_Path Folder() { return PTH_ProgramFolder(); }
+
+  void RunProgram(const std::function<void()>& steps) {
+    RunTestAdminApp(
+        [&](TestAdminApp&) {
+          if (steps) steps();
+          return 0;
+        },
+        "", nullptr);
+  }
+  // The program on the Company page's inner tab; the boxes it showed,
+  // answered from the script.
+  std::vector<MessageBoxRecord> OnCompanyPage(std::deque<int> answers, const std::function<void()>& steps,
+                                              int innerTab = AP_PageCompany::kDetails) {
+    MessageBoxScript script(answers);
+    RunProgram([&] {
+      if (!PumpUntil([] { return Item(IDC_COMPANY_LIST) != nullptr; }, 5000)) {
+        ADD_FAILURE() << "the Company page did not open";
+        return;
+      }
+      if (innerTab != AP_PageCompany::kDetails) ClickTab(Item(IDC_COMPANY_TABS), innerTab);
+      steps();
+    });
+    return script.Boxes();
+  }
+
+  // A company whose database exists; its record id.
+  int32_t AddCompany(const char* name, int32_t syncMethod) {
+    QX_Status status;
+    const int32_t recId =
+        DemoAddCompany(status, Folder(), name, QX_Path((std::string("C:\\QB\\") + name + ".QBW").c_str()), syncMethod, 1, 0);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    Touch(SvrSchema, CompanyDb(name), 1700);
+    return recId;
+  }
+  static QX_Path CompanyDb(const char* name) { return Folder() + (std::string(name) + ".krv").c_str(); }
+  // Makes the database file when it is missing.
+  static void Touch(const QX_Schema& schema, const QX_Path& db, int32_t table) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTable(rs, status, db, schema.FindTable(table), -1);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  static void SetCompanyNumber(int32_t recId, int32_t field, int32_t value) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(700), recId);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    rs->GetFieldById(field)->SetInt32(value);
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  static int32_t CompanyNumber(int32_t recId, int32_t field) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(700), recId);
+    return status.Ok() ? rs->GetFieldById(field)->GetInt32() : -1;
+  }
+  static size_t Conflicts() { return TableRows(SvrSchema, PTH_MelvarAdminDbPath(), 500, {501}).size(); }
+  // The chain's batches, waiting or running.
+  static int32_t Batches() {
+    AP_BatchChain& chain = AP_App::GetApp()->GetBatchChain();
+    return chain.QueuedCount() + (chain.IsActive() ? 1 : 0);
+  }
+
+  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
+};
+
+// Two companies in timer mode with their users: Anne's database there with
+// its sync-state twin, Rep1's missing (an error the check reports), and
+// conflicts.
+class DbRebuildPageInPrivateProgram : public DbCheckPageInPrivateProgram {
+ protected:
+  void SetUp() override {
+    DbCheckPageInPrivateProgram::SetUp();
+    mAcme = AddCompany("Acme", kTimerInitiated);
+    mOther = AddCompany("Other", kTimerInitiated);
+    QX_Status status;
+    DemoAddUser(status, Folder(), "Anne", kPocketPC, mAcme);
+    DemoAddUser(status, Folder(), "Rep1", kPalm, mOther);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    mAnneDb = Folder() + "Acme_Anne_CE.krv";
+    Touch(UsrSchema, mAnneDb, 300);
+    std::ofstream(AnneTwin().c_str(), std::ios::binary) << "sync state";
+    QX_File(Folder() + "Other_Rep1_Palm.krv", "").Remove();
+    for (int32_t recId : {71, 72}) AddRecord(SvrSchema, PTH_MelvarAdminDbPath(), 500, {{{501, recId}}, {}, {}});
+    for (int32_t company : {mAcme, mOther}) SetCompanyNumber(company, 707, 1700000000);
+  }
+  QX_Path AnneTwin() const {
+    QX_Path twin = mAnneDb;
+    twin.SetExt("snc");
+    return twin;
+  }
+  std::vector<std::string> Present() const {
+    std::vector<std::string> present;
+    for (const QX_Path& file : {CompanyDb("Acme"), CompanyDb("Other"), mAnneDb, AnneTwin()})
+      if (QXU_FileExists(file)) present.push_back(file.GetName().c_str() + std::string(file.GetExt().c_str()));
+    return present;
+  }
+
+  int32_t mAcme = 0, mOther = 0;
+  QX_Path mAnneDb;
+};
+
+}  // namespace
+
+// The check's outcomes before any rebuild: each shows its boxes, and the
+// databases are free again afterwards.
+TEST_F(DbCheckPageInPrivateProgram, EachOutcomeShowsItsBoxesAndFreesTheDatabases) {
+  struct Case {
+    const char* what;
+    std::deque<int> answers;
+    std::function<void()> before;
+    std::vector<std::string> captions;
+  };
+  const Case cases[] = {
+      {"clean", {QXMB_RESULT_OK, QXMB_RESULT_OK}, [] {}, {"Database Validation Routine", "Databases Ok"}},
+      {"declined", {QXMB_RESULT_CANCEL}, [] {}, {"Database Validation Routine"}},
+      {"a folder in the report's way",
+       {QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_CANCEL},
+       [] {
+         QX_File(Folder() + "MelvarDbCheckReport.txt", "").Remove();
+         QXU_CreateDirectory(Folder() + "MelvarDbCheckReport.txt");
+       },
+       {"Database Validation Routine", "DbCheck Failed", "Database Check Result"}},
+      {"another holder", {QXMB_RESULT_CANCEL}, [this] { mRegistry->Set("DbLock", "MelvarDbViewer"); },
+       {"Databases In Use"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dbLockAfter;
+    const auto boxes = OnCompanyPage(c.answers, [&] {
+      c.before();
+      ClickButton(Item(IDC_COMPANY_DB_CHECK));
+      dbLockAfter = mRegistry->Get("DbLock");
+    });
+    EXPECT_EQ(Captions(boxes), c.captions);
+    if (!boxes.empty() && c.captions[0] == "Database Validation Routine")
+      EXPECT_NE(boxes[0].text.find((Folder() + "MelvarDbCheckReport.txt").c_str()), std::string::npos);
+    if (c.captions.size() == 2) EXPECT_EQ(boxes[1].text, "No errors were detected.");
+    if (c.captions.back() == "Databases In Use")
+      EXPECT_EQ(boxes[0].text, "Process MelvarDbViewer is seems to be accessing the databases.\n\n\nClick OK to retry.");
+    else
+      EXPECT_EQ(dbLockAfter, "None");
+    mRegistry->Set("DbLock", "None");
+    QXU_RemoveDirectory(Folder() + "MelvarDbCheckReport.txt");
+  }
+}
+
+// A user database's error: OK to the rebuild deletes the company and user
+// files and the conflicts, clears the last-read times and queues a batch
+// per company, shown on the Status tab.
+TEST_F(DbRebuildPageInPrivateProgram, TheRebuildDeletesTheFilesAndQueuesABatchPerCompany) {
+  int32_t batches = -1, mainTab = -1;
+  const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
+    ClickButton(Item(IDC_COMPANY_DB_CHECK));
+    batches = Batches();
+    mainTab = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
+  });
+  ASSERT_EQ(Captions(boxes), (std::vector<std::string>{"Database Validation Routine", "Database Check Result"}));
+  EXPECT_EQ(boxes[1].text.find("1 errors were detected.\n\nReport file contains detailed description:\n   " +
+                               std::string((Folder() + "MelvarDbCheckReport.txt").c_str())),
+            0u)
+      << boxes[1].text;
+  EXPECT_EQ(Present(), std::vector<std::string>());
+  EXPECT_EQ(Conflicts(), 0u);
+  EXPECT_EQ(CompanyNumber(mAcme, 707), 0);
+  EXPECT_EQ(CompanyNumber(mOther, 707), 0);
+  EXPECT_EQ(batches, 2);
+  EXPECT_EQ(mainTab, AP_MainFrame::kTabStatus);
+}
+
+// A user database held open (which also fails the check that reads it)
+// stays: the removal fails with its text, no batch starts, and the
+// conflicts stay.
+TEST_F(DbRebuildPageInPrivateProgram, AHeldUserDatabaseFailsTheRemovalAndStartsNothing) {
+  int32_t batches = -1;
+  std::vector<MessageBoxRecord> boxes;
+  {
+    HeldFile held(mAnneDb);
+    boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
+      ClickButton(Item(IDC_COMPANY_DB_CHECK));
+      batches = Batches();
+    });
+  }
+  ASSERT_EQ(Captions(boxes), (std::vector<std::string>{"Database Validation Routine", "DbCheck Failed",
+                                                       "Database Check Result", "Remove Files Failed"}));
+  EXPECT_EQ(boxes[3].text.find("Remove of files failed with the following error:\n   "), 0u);
+  EXPECT_NE(boxes[3].text.find(mAnneDb.c_str()), std::string::npos) << boxes[3].text;
+  EXPECT_EQ(batches, 0);
+  EXPECT_EQ(Conflicts(), 2u);
+  EXPECT_TRUE(QXU_FileExists(mAnneDb));
+}
+
+// Pending edits on the page, or a batch holding the databases: the import
+// does not start.
+TEST_F(DbCheckPageInPrivateProgram, ImportWaitsForAppliedEditsAndFreeDatabases) {
+  AddCompany("Acme", kTimerInitiated);
+  const auto boxes = OnCompanyPage(
+      {QXMB_RESULT_OK, QXMB_RESULT_OK},
+      [&] {
+        SelectComboItem(Item(IDC_BARCODE_FIELD), 3);
+        ClickButton(Item(IDC_BARCODE_IMPORT));
+        AP_App::GetMainFrame()->GetPageCompany().SetModified(false);
+        mRegistry->Set("DbLock", "MelvarAdmin");
+        ClickButton(Item(IDC_BARCODE_IMPORT));
+        mRegistry->Set("DbLock", "None");
+      },
+      AP_PageCompany::kBarcodes);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "You must complete the changes and press apply\nbefore Importing the barcodes");
+  EXPECT_EQ(boxes[0].caption, "Zell Technologies Melvar");
+  QX_String busy;
+  QXU_MsgFormat(busy, "ERR_SYNC_IN_PROGRESS", nullptr);
+  EXPECT_EQ(boxes[1].text, busy.c_str());
+}

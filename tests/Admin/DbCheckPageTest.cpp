@@ -192,9 +192,12 @@ TEST_F(DbCheckPageInPrivateProgram, EachOutcomeShowsItsBoxesAndFreesTheDatabases
       dbLockAfter = mRegistry->Get("DbLock");
     });
     EXPECT_EQ(Captions(boxes), c.captions);
-    if (!boxes.empty() && c.captions[0] == "Database Validation Routine")
+    if (!boxes.empty() && c.captions[0] == "Database Validation Routine") {
       EXPECT_NE(boxes[0].text.find((Folder() + "MelvarDbCheckReport.txt").c_str()), std::string::npos);
-    if (c.captions.size() == 2) EXPECT_EQ(boxes[1].text, "No errors were detected.");
+    }
+    if (c.captions.size() == 2) {
+      EXPECT_EQ(boxes[1].text, "No errors were detected.");
+    }
     if (c.captions.back() == "Databases In Use")
       EXPECT_EQ(boxes[0].text, "Process MelvarDbViewer is seems to be accessing the databases.\n\n\nClick OK to retry.");
     else

@@ -60,7 +60,8 @@ class UserSubPagesInPrivateProgram : public PrivateAdminTest {
 
   static int32_t AddCompany(const char* name) {
     QX_Status status;
-    const int32_t recId = DemoAddCompany(status, PTH_ProgramFolder(), name, QX_Path("C:\\QB\\Co.QBW"), 1, 1, 0);
+    const QX_Path quickBooksFile((std::string("C:\\QB\\") + name + ".QBW").c_str());
+    const int32_t recId = DemoAddCompany(status, PTH_ProgramFolder(), name, quickBooksFile, 1, 1, 0);
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     return recId;
   }

@@ -51,8 +51,12 @@ int RunTestAdminApp(const std::function<int(TestAdminApp&)>& steps, const char* 
   // The steps may leave the server running; the next start needs the port.
   QX_Status status;
   AP_SocketServer::ServerStop(status, false);
+  // A window of the test's own that the closed main window uncovered is
+  // painted: its paint message comes back until it is, so dropping it
+  // would drain for ever.
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message == WM_PAINT) DispatchMessageA(&msg);
   return code;
 }
 

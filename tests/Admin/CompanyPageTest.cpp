@@ -192,6 +192,54 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
 
 }  // namespace
 
+// Without a company only Add, Db Check... and Close are there; with
+// companies the list, the first selected, and the six tabs.
+TEST_F(CompanyPageInPrivateProgram, ThePageListsCompaniesOrShowsItsEmptyMode) {
+  bool tabsShown = true, applyShown = true, removeShown = true, addShown = false, closeShown = false;
+  bool dbCheckShown = false, dbCheckEnabled = true;
+  size_t listed = 1;
+  OnCompanyPage([&] {
+    listed = ComboTexts(Item(IDC_COMPANY_LIST)).size();
+    tabsShown = Visible(IDC_COMPANY_TABS);
+    applyShown = Visible(IDOK) || Visible(IDCANCEL);
+    removeShown = Visible(IDC_COMPANY_REMOVE);
+    addShown = Visible(IDC_COMPANY_ADD);
+    closeShown = Visible(IDC_COMPANY_CLOSE);
+    dbCheckShown = Visible(IDC_COMPANY_DB_CHECK);
+    dbCheckEnabled = Enabled(IDC_COMPANY_DB_CHECK);
+  });
+  EXPECT_EQ(0u, listed);
+  EXPECT_FALSE(tabsShown);
+  EXPECT_FALSE(applyShown);
+  EXPECT_FALSE(removeShown);
+  EXPECT_TRUE(addShown);
+  EXPECT_TRUE(closeShown);
+  EXPECT_TRUE(dbCheckShown);
+  EXPECT_TRUE(dbCheckEnabled);
+
+  AddCompany("Acme", 1);
+  AddCompany("Beta", 2);
+  std::vector<std::string> names, titles;
+  std::string selected, path;
+  bool applyEnabled = true;
+  OnCompanyPage([&] {
+    names = ComboTexts(Item(IDC_COMPANY_LIST));
+    selected = SelectedText(Item(IDC_COMPANY_LIST));
+    titles = TabTitles(Item(IDC_COMPANY_TABS));
+    tabsShown = Visible(IDC_COMPANY_TABS);
+    applyShown = Visible(IDOK) && Visible(IDCANCEL) && Visible(IDC_COMPANY_REMOVE);
+    applyEnabled = Enabled(IDOK);
+    path = WindowText(Item(IDC_DETAILS_PATH));
+  });
+  EXPECT_EQ((std::vector<std::string>{"Acme", "Beta"}), names);
+  EXPECT_EQ("Acme", selected);
+  EXPECT_EQ((std::vector<std::string>{"Details", "Barcodes", "Items", "Sync Res", "Sync Method", "Users"}), titles);
+  EXPECT_TRUE(tabsShown);
+  EXPECT_TRUE(applyShown);
+  EXPECT_FALSE(applyEnabled);
+  EXPECT_EQ("C:\\QB\\Acme.QBW", path);
+}
+
 // The stored period and time show; the lists follow the method.
 TEST_F(CompanyPageInPrivateProgram, SyncMethodShowsTheStoredScheduleAndEachMethod) {
   const int32_t acme = AddCompany("Acme", 2, 2, 21600);

@@ -13,6 +13,7 @@
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
 #include "DemoSeed.h"
+#include "DialogClicker.h"
 #include "HeldFile.h"
 #include "MessagePump.h"
 #include "PrivateAdminTest.h"
@@ -37,6 +38,8 @@
 namespace {
 
 const int32_t kPdaInitiated = 1, kTimerInitiated = 2, kPalm = 1, kPocketPC = 2;
+// The file name box of the common open dialog.
+const int kFileNameBox = 0x47C;
 
 std::vector<std::string> Captions(const std::vector<MessageBoxRecord>& boxes) {
   std::vector<std::string> captions;
@@ -274,3 +277,68 @@ TEST_F(DbCheckPageInPrivateProgram, ImportWaitsForAppliedEditsAndFreeDatabases) 
   QXU_MsgFormat(busy, "ERR_SYNC_IN_PROGRESS", nullptr);
   EXPECT_EQ(boxes[1].text, busy.c_str());
 }
+
+// The Barcodes tab's Import with the file chosen in the open dialog: the
+// summary, the batch offered to a timer company with updates only (Yes
+// queues it and shows the Status tab), and nothing asked the second time.
+TEST_F(DbCheckPageInPrivateProgram, ImportShowsItsSummaryAndOffersTheBatchToATimerCompany) {
+  const QX_Path iif = Folder() + "Items.iif";
+  std::ofstream(iif.c_str(), std::ios::binary)
+      << "!HDR\tPROD\r\nHDR\tQuickBooks Pro\r\n"
+      << "!INVITEM\tNAME\tREFNUM\tTIMESTAMP\tINVITEMTYPE\tDESC\tCUSTFLD1\tCUSTFLD2\r\n"
+      << "INVITEM\tTools:Hammer\t1\t0\tINVENTORY\tClaw\tH-1\tH-2\r\n"
+      << "INVITEM\tFreight\t2\t0\tOTHC\tShipping\tF-1\tF-2\r\n";
+  // One import: its boxes, the batches queued and the main tab afterwards.
+  struct Outcome {
+    std::vector<MessageBoxRecord> boxes;
+    int32_t batches = -1;
+    int mainTab = -1;
+    std::string dbLock;
+  };
+  const auto import = [&](std::deque<int> answers) {
+    Outcome outcome;
+    outcome.boxes = OnCompanyPage(
+        answers,
+        [&] {
+          DialogClicker chooser("Open", IDOK, {{kFileNameBox, iif.c_str()}});
+          ClickButton(Item(IDC_BARCODE_IMPORT));
+          EXPECT_TRUE(chooser.Pressed()) << "no open dialog";
+          outcome.batches = Batches();
+          outcome.mainTab = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
+          outcome.dbLock = mRegistry->Get("DbLock");
+        },
+        AP_PageCompany::kBarcodes);
+    return outcome;
+  };
+  const char* const kUpdated = "Barcode Import finished.\n\n1 items found\n1 items updated";
+  for (int32_t method : {kTimerInitiated, kPdaInitiated}) {
+    SCOPED_TRACE(method == kTimerInitiated ? "timer" : "device initiated");
+    CleanProgramFolder();
+    const int32_t acme = AddCompany("Acme", method);
+    SetCompanyNumber(acme, 713, 2);
+    AddRecord(SvrSchema, CompanyDb("Acme"), 2900, {{}, {{2911, "Tools:Hammer"}}, {{2912, true}}});
+    const bool timer = method == kTimerInitiated;
+    const Outcome first = timer ? import({QXMB_RESULT_OK, QXMB_RESULT_NO}) : import({QXMB_RESULT_OK});
+    const std::vector<std::string> captions =
+        timer ? std::vector<std::string>{"Import Barcodes", "Batch Update Required"}
+              : std::vector<std::string>{"Import Barcodes"};
+    ASSERT_EQ(Captions(first.boxes), captions);
+    EXPECT_EQ(first.boxes[0].text, kUpdated);
+    EXPECT_EQ(first.batches, 0);
+    EXPECT_EQ(first.dbLock, "None");
+    EXPECT_EQ(TableRows(SvrSchema, CompanyDb("Acme"), 2900, {2911, 2909}), std::vector<std::string>{"Tools:Hammer|H-2"});
+    const Outcome again = import({QXMB_RESULT_OK});
+    ASSERT_EQ(Captions(again.boxes), std::vector<std::string>{"Import Barcodes"});
+    EXPECT_EQ(again.boxes[0].text, "Barcode Import finished.\n\n1 items found\n0 items updated");
+    if (!timer) continue;
+    SetCompanyNumber(acme, 713, 1);
+    const Outcome yes = import({QXMB_RESULT_OK, QXMB_RESULT_YES});
+    ASSERT_EQ(Captions(yes.boxes), (std::vector<std::string>{"Import Barcodes", "Batch Update Required"}));
+    EXPECT_EQ(yes.boxes[1].text,
+              "This company is set to run in timer mode.\nIn order to complete the barcode processing,\nthe batch must "
+              "be run and then a Hot Sync\nneeds to be performed\n\nWould you like to run the batch update now?");
+    EXPECT_EQ(yes.batches, 1);
+    EXPECT_EQ(yes.mainTab, AP_MainFrame::kTabStatus);
+  }
+}
+

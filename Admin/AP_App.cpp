@@ -313,6 +313,16 @@ QX_Ref<QX_Recordset> AP_App::OpenCompanyRecordset(QX_Status& status) {
   return OpenSvrTable(status, mAdminDbPath, 700, 701, true);
 }
 
+std::unique_ptr<QX_BoundRecordset> AP_App::OpenBoundRecordset(QX_Status& status, int32_t tableId,
+                                                              int32_t keyFieldId) {
+  std::unique_ptr<QX_BoundRecordset> recordset(
+      new QX_BoundRecordset(QX_NEW QX_Filter(SvrSchema.FindTable(tableId), keyFieldId)));
+  QX_Ref<QX_DbDbTableCreate> create(QX_NEW QX_DbDbTableCreate(mAdminDbPath, true));
+  recordset->Open(status, create.Get());
+  if (!status.Ok()) recordset.reset();
+  return recordset;
+}
+
 QX_Ref<QX_Recordset> AP_App::OpenConflictRecordset(QX_Status& status) {
   return OpenSvrTable(status, mAdminDbPath, 500, 501, true);
 }

@@ -7,6 +7,7 @@
 #include "AP_BatchChain.h"
 #include "AP_Schedule.h"
 #include "QX_App.h"
+#include "QX_BoundRecordset.h"
 #include "QX_Path.h"
 #include "QX_Recordset.h"
 #include "QX_Ref.h"
@@ -14,6 +15,7 @@
 #include "QX_TrayIcon.h"
 
 #include <cstdint>
+#include <memory>
 
 class AP_MainFrame;
 class QX_Status;
@@ -61,6 +63,10 @@ class AP_App : public QX_App {
   QX_Ref<QX_Recordset> OpenUserRecordset(QX_Status& status);
   QX_Ref<QX_Recordset> OpenCompanyRecordset(QX_Status& status);
   QX_Ref<QX_Recordset> OpenConflictRecordset(QX_Status& status);
+  // The edit recordset of a page over a table of the administration
+  // database (created when missing), ordered by keyFieldId; null when the
+  // status failed.
+  std::unique_ptr<QX_BoundRecordset> OpenBoundRecordset(QX_Status& status, int32_t tableId, int32_t keyFieldId);
   // CompanyData of a company database, created when missing; a record id
   // other than 0 positions on it and fails with ERR_QB_COMPANY_REC when
   // there is none.

@@ -16,10 +16,8 @@
 #include "AP_Schema.h"
 #include "AP_ShellUtility.h"
 #include "QX_Assert.h"
-#include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
-#include "QX_Filter.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
 #include "QX_Msg.h"
@@ -112,14 +110,10 @@ AP_PageCompany::~AP_PageCompany() {}
 
 bool AP_PageCompany::OnInit() {
   QX_ASSERT(mQBCompanyRecordset == NULL);
-  QX_SchemaTable* table = SvrSchema.FindTable(700);
-  mQBCompanyRecordset.reset(new QX_BoundRecordset(QX_NEW QX_Filter(table, kRecId)));
   QX_Status status;
-  QX_Ref<QX_DbDbTableCreate> create(QX_NEW QX_DbDbTableCreate(AP_App::GetApp()->GetAdminDbPath(), true));
-  mQBCompanyRecordset->Open(status, create.Get());
-  if (!status.Ok()) {
+  mQBCompanyRecordset = AP_App::GetApp()->OpenBoundRecordset(status, 700, kRecId);
+  if (!mQBCompanyRecordset) {
     QXU_Log("%s", status.Description().c_str());
-    mQBCompanyRecordset.reset();
     return false;
   }
   mCompanyList.Attach(GetDlgItem(mHandle, IDC_COMPANY_LIST));

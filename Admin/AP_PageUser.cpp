@@ -23,10 +23,8 @@
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
 #include "QX_Assert.h"
-#include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
-#include "QX_Filter.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
 #include "QX_Msg.h"
@@ -136,14 +134,10 @@ AP_PageUser::~AP_PageUser() {
 
 bool AP_PageUser::OnInit() {
   QX_ASSERT(mUserRecordset == NULL);
-  QX_SchemaTable* table = SvrSchema.FindTable(AP_TableId::kUserConfig);
-  mUserRecordset.reset(new QX_BoundRecordset(QX_NEW QX_Filter(table, kRecId)));
   QX_Status status;
-  QX_Ref<QX_DbDbTableCreate> create(QX_NEW QX_DbDbTableCreate(AP_App::GetApp()->GetAdminDbPath(), true));
-  mUserRecordset->Open(status, create.Get());
-  if (!status.Ok()) {
+  mUserRecordset = AP_App::GetApp()->OpenBoundRecordset(status, AP_TableId::kUserConfig, kRecId);
+  if (!mUserRecordset) {
     QXU_Log("%s", status.Description().c_str());
-    mUserRecordset.reset();
     return false;
   }
   mUserList.Attach(GetDlgItem(mHandle, IDC_USER_LIST));

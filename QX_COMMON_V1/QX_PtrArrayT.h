@@ -22,5 +22,10 @@ class QX_PtrArrayT : public QX_PtrArray {
   }
 
  protected:
-  void DeleteElement(void* element) override { delete static_cast<T*>(element); }
+  // An element type only declared where the array is instantiated would be
+  // freed without its destructor: that must not compile.
+  void DeleteElement(void* element) override {
+    static_assert(sizeof(T) > 0, "the element type must be complete");
+    delete static_cast<T*>(element);
+  }
 };

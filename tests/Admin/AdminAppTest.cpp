@@ -156,7 +156,7 @@ TEST_F(AdminAppInPrivateProgram, CloseRules) {
     MessageBoxScript boxes(c.answers);
     bool ended = false, visible = true, serverRunning = false;
     int tab = -1;
-    const int code = Start([&](TestAdminApp& app) {
+    const int code = Start([&](TestAdminApp&) {
       if (c.dbLock) mRegistry->Set("DbLock", c.dbLock);
       HWND frame = Frame();
       c.act(frame);
@@ -183,10 +183,11 @@ TEST_F(AdminAppInPrivateProgram, CloseRules) {
     std::vector<std::string> captions;
     for (const MessageBoxRecord& box : boxes.Boxes()) captions.push_back(box.caption);
     EXPECT_EQ(c.captions, captions);
-    if (c.captions.size() == 2 || (c.captions.size() == 1 && c.captions[0] == refusal))
+    if (c.captions.size() == 2 || (c.captions.size() == 1 && c.captions[0] == refusal)) {
       EXPECT_EQ("Admin is currently running a batch operation.\nThis may be monitored by the progress meter on the "
                 "Status page.\n\nPlease wait until this operation completes then try and shutdown again.",
                 boxes.Boxes().back().text);
+    }
     EXPECT_EQ(c.toTray, !gTrayCalls.empty());
     if (c.toTray) {
       EXPECT_EQ(static_cast<DWORD>(NIM_ADD), gTrayCalls[0].operation);
@@ -282,7 +283,7 @@ TEST_F(AdminAppInPrivateProgram, StartUpRegistryRules) {
     }
     const bool autoStart = std::string(c.name) != "auto-start off";
     EXPECT_EQ(autoStart, running);
-    if (!autoStart) EXPECT_TRUE(log.Contains("AutoStart server NOT enabled on app startup."));
+    if (!autoStart) { EXPECT_TRUE(log.Contains("AutoStart server NOT enabled on app startup.")); }
   }
 }
 

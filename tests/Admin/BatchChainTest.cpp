@@ -273,7 +273,7 @@ TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatThe
     } else {
       EXPECT_FALSE(scheduled);
     }
-    if (gGoneUser) EXPECT_TRUE(log.Contains("User not found at the completion of Step5, stange"));
+    if (gGoneUser) { EXPECT_TRUE(log.Contains("User not found at the completion of Step5, stange")); }
     ASSERT_EQ(c.pullBox ? 1u : 0u, boxes.Boxes().size());
     if (c.pullBox) {
       EXPECT_EQ("Melvar Admin", boxes.Boxes()[0].caption);

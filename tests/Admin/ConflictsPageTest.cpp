@@ -48,7 +48,7 @@ struct Version {
   std::vector<std::pair<int32_t, std::string>> texts;
   std::vector<std::pair<int32_t, int32_t>> ints;
   // Fields the record does not hold at all.
-  std::vector<int32_t> missing;
+  std::vector<int32_t> missing = {};
 };
 
 const QX_Schema& SchemaOf(int32_t blobField) {

@@ -128,7 +128,7 @@ TEST_F(AP_DbRebuildInPrivateProgram, TheCheckHoldsTheDatabasesAndGivesThemBackAl
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails ? "a folder in the report's way" : "clean");
     QX_File(Program("MelvarDbCheckReport.txt"), "").Remove();
-    if (fails) ASSERT_TRUE(QXU_CreateDirectory(Program("MelvarDbCheckReport.txt")));
+    if (fails) { ASSERT_TRUE(QXU_CreateDirectory(Program("MelvarDbCheckReport.txt"))); }
     DbLockWatch check;
     QX_Status status;
     EXPECT_TRUE(AP_RunDbCheck(status, check));

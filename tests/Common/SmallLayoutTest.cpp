@@ -132,7 +132,7 @@ TEST(SmallLayout, EachCellOpensALineUnlessItJoinsTheOneBefore) {
       EXPECT_EQ(c.lineOfCell[i] * line, cell.rect.top) << "cell " << i;
       EXPECT_EQ(line, cell.rect.Height()) << "cell " << i;
       EXPECT_EQ(c.left[i], cell.rect.left) << "cell " << i;
-      if (c.text[i]) EXPECT_STREQ(c.text[i], cell.texts.GetAt(0)->text.c_str()) << "cell " << i;
+      if (c.text[i]) { EXPECT_STREQ(c.text[i], cell.texts.GetAt(0)->text.c_str()) << "cell " << i; }
     }
     EXPECT_EQ((c.lineOfCell.back() + 1) * line, row.rect.Height());
   }

@@ -443,7 +443,7 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, RowsThatCannotGoAreKeptBackOrStopThePus
     } else {
       EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     }
-    if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    if (c.logged) { EXPECT_TRUE(log.Contains(c.logged)); }
     EXPECT_EQ(std::to_string(c.flagsAfter), RowIn(svrDb, c.tableId, c.recId).at("SyncFlags"));
   }
 

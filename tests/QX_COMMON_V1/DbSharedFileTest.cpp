@@ -70,7 +70,7 @@ void ExpectLookUpsMatch(QX_DbDbTable* table, const std::map<int, std::string>& m
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
     const auto expected = model.find(rec_id);
     ASSERT_EQ(found, expected != model.end()) << "RecId " << rec_id;
-    if (found) EXPECT_EQ(ReadName(table, id), expected->second) << "RecId " << rec_id;
+    if (found) { EXPECT_EQ(ReadName(table, id), expected->second) << "RecId " << rec_id; }
   }
   for (int rec_id = 1; rec_id <= kRecords; rec_id++) {
     for (const std::string& name : {Name(rec_id), "edit" + Name(rec_id).substr(4)}) {

@@ -339,8 +339,9 @@ TEST_F(LogonSyncInPrivateProgram, RefusalsAreAnsweredAndLeaveNoReceivedFileBehin
     std::unique_ptr<AP_DbAccessGuard> guard(row.guardHeld ? new AP_DbAccessGuard() : nullptr);
     DeviceRun run = RunDevice(device, Args(row.user, row.switches));
     if (neighbour.joinable()) neighbour.join();
-    if (row.companyBusy || row.guardHeld || row.silentNeighbour)
+    if (row.companyBusy || row.guardHeld || row.silentNeighbour) {
       EXPECT_EQ(TfrStateText(mAnne), stateBefore) << "a busy answer saves nothing";
+    }
     std::vector<std::string> answers;
     for (const std::string& answer : run.answers)
       answers.push_back(answer.substr(0, answer.find('|')) + "|" + answer.substr(answer.rfind('|') + 1));

@@ -74,8 +74,9 @@ void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_positi
                               int32_t into) {
   const QX_Path path = table->Db()->GetPath();
   const int32_t live = RecordOffset(table.Get(), live_position) + into;
-  if (into > 0)
+  if (into > 0) {
     ASSERT_GE(RecordAllocation(table.Get(), live_position), into + RecordAllocation(table.Get(), deleted_position));
+  }
   QX_Status status;
   table->RecordDeleteById(status, table->TableSlot()->mRecordList->GetAt(deleted_position).mKey);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();

@@ -5,10 +5,9 @@
 // current record and discards pending changes. A field is in the copy only
 // once something asked for it; fields never asked for count as unchanged.
 #pragma once
+#include "QX_BoundItem.h"
 #include "QX_PtrArrayT.h"
 #include "QX_Recordset.h"
-
-class QX_BoundItem;
 
 class QX_BoundRecordset : public QX_Recordset {
  public:

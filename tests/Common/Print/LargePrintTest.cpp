@@ -194,7 +194,7 @@ TEST_F(LargePrint, EachLayoutPrintsEveryTextOfItsDocument) {
       for (int32_t line = 0; line < lines; ++line) {
         info->GoToLine(status, line);
         const std::string text = info->KeywordText(status, keyword.c_str()).c_str();
-        if (!text.empty()) EXPECT_TRUE(printed.count(text)) << keyword << " line " << line << ": " << text;
+        if (!text.empty()) { EXPECT_TRUE(printed.count(text)) << keyword << " line " << line << ": " << text; }
       }
     }
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();

@@ -5,6 +5,7 @@
 // program.
 #include "AP_App.h"
 #include "AP_BatchChain.h"
+#include "AP_BatchWorker.h"
 #include "AP_DbUtility.h"
 #include "AP_MainFrame.h"
 #include "AP_PageCompany.h"
@@ -12,16 +13,22 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
+#include "DbDamage.h"
 #include "DemoSeed.h"
 #include "DialogClicker.h"
 #include "HeldFile.h"
+#include "MessageBoxAction.h"
 #include "MessagePump.h"
 #include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
+#include "QS_TestCompany.h"
+#include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Msg.h"
 #include "QX_Recordset.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
 #include "QX_Status.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
@@ -29,9 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +50,12 @@ namespace {
 const int32_t kPdaInitiated = 1, kTimerInitiated = 2, kPalm = 1, kPocketPC = 2;
 // The file name box of the common open dialog.
 const int kFileNameBox = 0x47C;
+
+// A chain's step that goes on until the test lets it end.
+std::atomic<bool> gStepHeld{false};
+void HeldStep(QX_Status&, const AP_SyncStep&) {
+  while (gStepHeld) Sleep(5);
+}
 
 std::vector<std::string> Captions(const std::vector<MessageBoxRecord>& boxes) {
   std::vector<std::string> captions;
@@ -121,6 +137,17 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
   static int32_t Batches() {
     AP_BatchChain& chain = AP_App::GetApp()->GetBatchChain();
     return chain.QueuedCount() + (chain.IsActive() ? 1 : 0);
+  }
+
+  // Runs the one-second poll, without waiting for it, until the chain has
+  // run every batch waiting.
+  static bool RunChains(int timeoutMs) {
+    return PumpUntil(
+        [] {
+          AP_App::GetApp()->OnSchedulePoll();
+          return Batches() == 0;
+        },
+        timeoutMs);
   }
 
   static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
@@ -342,3 +369,222 @@ TEST_F(DbCheckPageInPrivateProgram, ImportShowsItsSummaryAndOffersTheBatchToATim
   }
 }
 
+
+// Another process holding the databases, or a chain writing them: every OK
+// on "Databases In Use" asks again while they stay held, and the check is
+// offered only once they are free.
+TEST_F(DbCheckPageInPrivateProgram, TheCheckWaitsOnItsBoxUntilTheDatabasesAreFree) {
+  const int32_t acme = AddCompany("Acme", kTimerInitiated);
+  QX_Status status;
+  const int32_t anne = DemoAddUser(status, Folder(), "Anne", kPocketPC, acme);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const AP_BatchWorker::RunStepFn realStep = AP_BatchWorker::sRunStep;
+  AP_BatchWorker::sRunStep = &HeldStep;
+  struct Case {
+    const char* what;
+    std::function<void()> hold, release;
+    const char* holder;
+  };
+  const Case cases[] = {
+      {"another process", [this] { mRegistry->Set("DbLock", "MelvarDbViewer"); },
+       [this] { mRegistry->Set("DbLock", "None"); }, "MelvarDbViewer"},
+      // A round trip takes no DbLock: only the chain itself says it writes.
+      {"a running chain",
+       [&] {
+         gStepHeld = true;
+         AP_App::GetApp()->StartRoundTrip(acme, anne);
+         EXPECT_TRUE(PumpUntil(
+             [] {
+               AP_App::GetApp()->OnSchedulePoll();
+               return AP_App::GetApp()->GetBatchChain().IsActive();
+             },
+             10000));
+       },
+       [] {
+         gStepHeld = false;
+         EXPECT_TRUE(RunChains(20000));
+       },
+       "MelvarAdmin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int inUse = 0;
+    std::string dbLockAsked;
+    int32_t batchesAsked = -1;
+    MessageBoxAction action([&](const MessageBoxRecord& box) {
+      if (box.caption == "Databases In Use" && ++inUse == 2) c.release();
+      if (box.caption == "Database Validation Routine") {
+        dbLockAsked = mRegistry->Get("DbLock");
+        batchesAsked = Batches();
+      }
+    });
+    const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_CANCEL}, [&] {
+      c.hold();
+      ClickButton(Item(IDC_COMPANY_DB_CHECK));
+    });
+    ASSERT_EQ(Captions(boxes),
+              (std::vector<std::string>{"Databases In Use", "Databases In Use", "Database Validation Routine"}));
+    EXPECT_EQ(boxes[0].text,
+              "Process " + std::string(c.holder) + " is seems to be accessing the databases.\n\n\nClick OK to retry.");
+    EXPECT_EQ(dbLockAsked, "None");
+    EXPECT_EQ(batchesAsked, 0);
+  }
+  AP_BatchWorker::sRunStep = realStep;
+}
+
+// A holder that comes while the administrator reads the check's result:
+// the rebuild waits on "Databases In Use" with every file still there, and
+// removes them once the databases are free.
+TEST_F(DbRebuildPageInPrivateProgram, TheRebuildWaitsForTheDatabasesBeforeRemovingFiles) {
+  std::vector<std::string> presentWhileHeld;
+  MessageBoxAction action([&](const MessageBoxRecord& box) {
+    if (box.caption == "Database Check Result") mRegistry->Set("DbLock", "MelvarDbViewer");
+    if (box.caption == "Databases In Use") {
+      presentWhileHeld = Present();
+      mRegistry->Set("DbLock", "None");
+    }
+  });
+  int32_t batches = -1;
+  const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
+    ClickButton(Item(IDC_COMPANY_DB_CHECK));
+    batches = Batches();
+  });
+  EXPECT_EQ(Captions(boxes), (std::vector<std::string>{"Database Validation Routine", "Database Check Result",
+                                                       "Databases In Use"}));
+  EXPECT_EQ(presentWhileHeld, (std::vector<std::string>{"Acme.krv", "Other.krv", "Acme_Anne_CE.krv", "Acme_Anne_CE.snc"}));
+  EXPECT_EQ(Present(), std::vector<std::string>());
+  EXPECT_EQ(batches, 2);
+}
+
+// The administration database itself damaged (two conflicts' index entries
+// made one): the company and user files go, the file is made anew and
+// empty, and the page, rebuilt on it, lists nothing and takes a new
+// company.
+TEST_F(DbRebuildPageInPrivateProgram, ADamagedAdministrationDatabaseIsMadeAnewAndEmpty) {
+  {
+    QX_Status status;
+    QX_SchemaTable* conflicts = SvrSchema.FindTable(500);
+    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(conflicts, PTH_MelvarAdminDbPath(), false));
+    QX_Table* opened = conflicts->TableCreateFn()(status, params.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    QX_Ref<QX_DbDbTable> table(static_cast<QX_DbDbTable*>(opened));
+    opened->Release();
+    EditIndexRow(table.Get(), 0, [](int32_t* words) {
+      EXPECT_EQ(words[2], 2) << "the two conflicts";
+      words[3 + 1] = words[3];
+    });
+  }
+  int tabs = -1;
+  LRESULT listed = -1;
+  const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
+    ClickButton(Item(IDC_COMPANY_DB_CHECK));
+    tabs = TabCtrl_GetItemCount(Item(IDC_COMPANY_TABS));
+    listed = SendMessageA(Item(IDC_COMPANY_LIST), CB_GETCOUNT, 0, 0);
+  });
+  ASSERT_EQ(Captions(boxes),
+            (std::vector<std::string>{"Database Validation Routine", "Database Check Result", "Cleanup Success"}));
+  EXPECT_EQ(boxes[2].text,
+            "\nThe Database cleanup routine has detached MelvarAdmin\nfrom your QuickBooks company file.\n\nTo complete "
+            "the rebuild:\n - Click Add to re-attach your QuickBooks company.\n - Then attach users to the company.\n - "
+            "Click Company->SyncMethod->CommitChanges to start rebuild.\n\nAfter rebuild is complete perform a sync to "
+            "send\nthe rebuilt data to the Pda.");
+  EXPECT_EQ(Present(), std::vector<std::string>());
+  EXPECT_EQ(tabs, 6) << "the page's inner tabs, once each";
+  EXPECT_EQ(listed, 0);
+  ASSERT_TRUE(QXU_FileExists(PTH_MelvarAdminDbPath()));
+  for (int32_t table : {700, 300, 500})
+    EXPECT_EQ(TableRows(SvrSchema, PTH_MelvarAdminDbPath(), table, {table + 1}), std::vector<std::string>()) << table;
+  AddCompany("Again", kTimerInitiated);
+  EXPECT_EQ(TableRows(SvrSchema, PTH_MelvarAdminDbPath(), 700, {708}), std::vector<std::string>{"Again"});
+}
+
+// Yes to the batch after an import, with the real batch against the
+// QuickBooks stand-in: the pull keeps the imported barcodes, also on an item
+// QuickBooks changed after the export (which the pull rewrites), and the
+// company-to-user merge brings them into the user's database, which held
+// the items without barcodes before.
+TEST_F(DbCheckPageInPrivateProgram, TheBatchAfterAnImportBringsTheBarcodesToTheUsers) {
+  QS_TestCompany quickBooks;
+  QX_Status status;
+  const int32_t company =
+      DemoAddCompany(status, Folder(), "Stand-in", QX_Path(quickBooks.Path().c_str()), kTimerInitiated, 1, 0);
+  const int32_t user = DemoAddUser(status, Folder(), "Rep1", kPalm, company);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // Custom field 1 from the start, so the first pull leaves the barcodes
+  // empty rather than the items' names.
+  SetCompanyNumber(company, 713, 1);
+  DemoPullCompany(status, Folder(), company);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  DemoMergeUser(status, Folder(), user);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const QX_Path companyDb(TableRows(SvrSchema, PTH_MelvarAdminDbPath(), 700, {705}).at(0).c_str());
+  const QX_Path userDb(TableRows(SvrSchema, PTH_MelvarAdminDbPath(), 300, {306}).at(0).c_str());
+  // Every item of the three item tables as "name|barcode", sorted.
+  const auto items = [](const QX_Schema& schema, const QX_Path& db) {
+    std::vector<std::string> rows;
+    for (int32_t table : {2900, 3500, 4900})
+      for (const std::string& row : TableRows(schema, db, table, {table + 11, table + 9})) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const std::vector<std::string> before = items(UsrSchema, userDb);
+  ASSERT_FALSE(before.empty());
+  for (const std::string& row : before) ASSERT_EQ(row.back(), '|') << "no barcode before the import: " << row;
+
+  // The export, each item's barcode in its first custom field; what the
+  // import must bring is read back from the file's own rows.
+  const QX_Path iif = Folder() + "Items.iif";
+  DemoWriteItemsIif(status, companyDb, iif);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::vector<std::string> expected;
+  {
+    std::ifstream file(iif.c_str(), std::ios::binary);
+    for (std::string line; std::getline(file, line);) {
+      std::vector<std::string> fields;
+      std::istringstream split(line.substr(0, line.find('\r')));
+      for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+      if (fields.size() > 6 && fields[0] == "INVITEM") expected.push_back(fields[1] + "|" + fields[6]);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(expected.size(), before.size());
+
+  // QuickBooks changes an inventory item after the export.
+  std::string changedName, changedSequence;
+  {
+    QS_CompanyStore store(quickBooks.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    QS_XmlDoc& doc = store.Doc();
+    const QS_XmlDoc::NodeId item = store.Records("ItemInventoryRet").at(0);
+    changedName = doc.ChildText(item, "FullName");
+    changedSequence = store.NewEditSequence();
+    doc.SetText(doc.Child(item, "EditSequence"), changedSequence);
+    doc.SetText(doc.Child(item, "TimeModified"), QS_CompanyStore::Now());
+    store.MarkModified();
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+
+  std::string progress;
+  const auto boxes = OnCompanyPage(
+      {QXMB_RESULT_OK, QXMB_RESULT_YES},
+      [&] {
+        DialogClicker chooser("Open", IDOK, {{kFileNameBox, iif.c_str()}});
+        ClickButton(Item(IDC_BARCODE_IMPORT));
+        EXPECT_TRUE(chooser.Pressed()) << "no open dialog";
+        EXPECT_EQ(Batches(), 1);
+        EXPECT_TRUE(RunChains(300000)) << "the batch did not end";
+        progress = AP_App::GetApp()->GetProgressStatus().Get().text.c_str();
+      },
+      AP_PageCompany::kBarcodes);
+  ASSERT_EQ(Captions(boxes), (std::vector<std::string>{"Import Barcodes", "Batch Update Required"}));
+  EXPECT_EQ(progress, "Batch Update Complete");
+  const QX_SchemaField* sequenceField = SvrSchema.FindTable(2900)->FindFieldByName("EditSequence");
+  ASSERT_NE(sequenceField, nullptr);
+  bool rewritten = false;
+  for (const std::string& row : TableRows(SvrSchema, companyDb, 2900, {2911, sequenceField->Id()}))
+    rewritten = rewritten || row == changedName + "|" + changedSequence;
+  EXPECT_TRUE(rewritten) << "the pull did not take QuickBooks' change of " << changedName;
+  EXPECT_EQ(items(SvrSchema, companyDb), expected) << "the company database after the pull";
+  EXPECT_EQ(items(UsrSchema, userDb), expected) << "the user's database";
+}

@@ -51,10 +51,11 @@ const int32_t kPdaInitiated = 1, kTimerInitiated = 2, kPalm = 1, kPocketPC = 2;
 // The file name box of the common open dialog.
 const int kFileNameBox = 0x47C;
 
-// A chain's step that goes on until the test lets it end.
+// A chain's step that goes on until the test lets it end or the program
+// asks it to stop.
 std::atomic<bool> gStepHeld{false};
-void HeldStep(QX_Status&, const AP_SyncStep&) {
-  while (gStepHeld) Sleep(5);
+void HeldStep(QX_Status& status, const AP_SyncStep&) {
+  while (gStepHeld && status.Progress("Held by the test", 1, 2)) Sleep(5);
 }
 
 std::vector<std::string> Captions(const std::vector<MessageBoxRecord>& boxes) {
@@ -151,6 +152,14 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
   }
 
   static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
+  // Db Check... pressed, its click sent as the button itself sends it: the
+  // check and the rebuild have ended on return, before the one-second poll
+  // can start a queued batch that makes the removed files again.
+  static void PressDbCheck() {
+    HWND button = Item(IDC_COMPANY_DB_CHECK);
+    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(IDC_COMPANY_DB_CHECK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+  }
 };
 
 // Two companies in timer mode with their users: Anne's database there with
@@ -242,8 +251,10 @@ TEST_F(DbCheckPageInPrivateProgram, EachOutcomeShowsItsBoxesAndFreesTheDatabases
 // per company, shown on the Status tab.
 TEST_F(DbRebuildPageInPrivateProgram, TheRebuildDeletesTheFilesAndQueuesABatchPerCompany) {
   int32_t batches = -1, mainTab = -1;
+  std::vector<std::string> present;
   const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
-    ClickButton(Item(IDC_COMPANY_DB_CHECK));
+    PressDbCheck();
+    present = Present();
     batches = Batches();
     mainTab = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
   });
@@ -252,7 +263,7 @@ TEST_F(DbRebuildPageInPrivateProgram, TheRebuildDeletesTheFilesAndQueuesABatchPe
                                std::string((Folder() + "MelvarDbCheckReport.txt").c_str())),
             0u)
       << boxes[1].text;
-  EXPECT_EQ(Present(), std::vector<std::string>());
+  EXPECT_EQ(present, std::vector<std::string>());
   EXPECT_EQ(Conflicts(), 0u);
   EXPECT_EQ(CompanyNumber(mAcme, 707), 0);
   EXPECT_EQ(CompanyNumber(mOther, 707), 0);
@@ -428,6 +439,7 @@ TEST_F(DbCheckPageInPrivateProgram, TheCheckWaitsOnItsBoxUntilTheDatabasesAreFre
               "Process " + std::string(c.holder) + " is seems to be accessing the databases.\n\n\nClick OK to retry.");
     EXPECT_EQ(dbLockAsked, "None");
     EXPECT_EQ(batchesAsked, 0);
+    gStepHeld = false;
   }
   AP_BatchWorker::sRunStep = realStep;
 }
@@ -445,14 +457,16 @@ TEST_F(DbRebuildPageInPrivateProgram, TheRebuildWaitsForTheDatabasesBeforeRemovi
     }
   });
   int32_t batches = -1;
+  std::vector<std::string> present;
   const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
-    ClickButton(Item(IDC_COMPANY_DB_CHECK));
+    PressDbCheck();
+    present = Present();
     batches = Batches();
   });
   EXPECT_EQ(Captions(boxes), (std::vector<std::string>{"Database Validation Routine", "Database Check Result",
                                                        "Databases In Use"}));
   EXPECT_EQ(presentWhileHeld, (std::vector<std::string>{"Acme.krv", "Other.krv", "Acme_Anne_CE.krv", "Acme_Anne_CE.snc"}));
-  EXPECT_EQ(Present(), std::vector<std::string>());
+  EXPECT_EQ(present, std::vector<std::string>());
   EXPECT_EQ(batches, 2);
 }
 

@@ -43,6 +43,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +152,34 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
         timeoutMs);
   }
 
+  // A round trip of the user's, its step held until ReleaseChain: a chain
+  // that writes the databases without taking DbLock.
+  void HoldChain(int32_t companyRecId, int32_t userRecId) {
+    mRealStep = AP_BatchWorker::sRunStep;
+    AP_BatchWorker::sRunStep = &HeldStep;
+    gStepHeld = true;
+    AP_App::GetApp()->StartRoundTrip(companyRecId, userRecId);
+    EXPECT_TRUE(PumpUntil(
+        [] {
+          AP_App::GetApp()->OnSchedulePoll();
+          return AP_App::GetApp()->GetBatchChain().IsActive();
+        },
+        10000));
+  }
+  void ReleaseChain() {
+    gStepHeld = false;
+    EXPECT_TRUE(RunChains(20000));
+    AP_BatchWorker::sRunStep = mRealStep;
+  }
+  // A company with a user, for a chain to run.
+  std::pair<int32_t, int32_t> AddCompanyWithUser() {
+    const int32_t company = AddCompany("Acme", kTimerInitiated);
+    QX_Status status;
+    const int32_t user = DemoAddUser(status, Folder(), "Anne", kPocketPC, company);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    return {company, user};
+  }
+
   static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   // Db Check... pressed, its click sent as the button itself sends it: the
   // check and the rebuild have ended on return, before the one-second poll
@@ -160,6 +189,9 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
     SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(IDC_COMPANY_DB_CHECK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
   }
+
+ private:
+  AP_BatchWorker::RunStepFn mRealStep = nullptr;
 };
 
 // Two companies in timer mode with their users: Anne's database there with
@@ -293,27 +325,33 @@ TEST_F(DbRebuildPageInPrivateProgram, AHeldUserDatabaseFailsTheRemovalAndStartsN
   EXPECT_TRUE(QXU_FileExists(mAnneDb));
 }
 
-// Pending edits on the page, or a batch holding the databases: the import
-// does not start.
+// Pending edits on the page, a batch holding the databases, or a chain
+// writing them: the import does not start (no open dialog; one that came
+// would be cancelled, and its refusal box missing).
 TEST_F(DbCheckPageInPrivateProgram, ImportWaitsForAppliedEditsAndFreeDatabases) {
-  AddCompany("Acme", kTimerInitiated);
+  const std::pair<int32_t, int32_t> anne = AddCompanyWithUser();
   const auto boxes = OnCompanyPage(
-      {QXMB_RESULT_OK, QXMB_RESULT_OK},
+      {QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK},
       [&] {
+        DialogClicker stray("Open", IDCANCEL);
         SelectComboItem(Item(IDC_BARCODE_FIELD), 3);
         ClickButton(Item(IDC_BARCODE_IMPORT));
         AP_App::GetMainFrame()->GetPageCompany().SetModified(false);
         mRegistry->Set("DbLock", "MelvarAdmin");
         ClickButton(Item(IDC_BARCODE_IMPORT));
         mRegistry->Set("DbLock", "None");
+        HoldChain(anne.first, anne.second);
+        ClickButton(Item(IDC_BARCODE_IMPORT));
+        ReleaseChain();
       },
       AP_PageCompany::kBarcodes);
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text, "You must complete the changes and press apply\nbefore Importing the barcodes");
   EXPECT_EQ(boxes[0].caption, "Zell Technologies Melvar");
   QX_String busy;
   QXU_MsgFormat(busy, "ERR_SYNC_IN_PROGRESS", nullptr);
   EXPECT_EQ(boxes[1].text, busy.c_str());
+  EXPECT_EQ(boxes[2].text, busy.c_str()) << "a running chain";
 }
 
 // The Barcodes tab's Import with the file chosen in the open dialog: the
@@ -385,12 +423,7 @@ TEST_F(DbCheckPageInPrivateProgram, ImportShowsItsSummaryAndOffersTheBatchToATim
 // on "Databases In Use" asks again while they stay held, and the check is
 // offered only once they are free.
 TEST_F(DbCheckPageInPrivateProgram, TheCheckWaitsOnItsBoxUntilTheDatabasesAreFree) {
-  const int32_t acme = AddCompany("Acme", kTimerInitiated);
-  QX_Status status;
-  const int32_t anne = DemoAddUser(status, Folder(), "Anne", kPocketPC, acme);
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  const AP_BatchWorker::RunStepFn realStep = AP_BatchWorker::sRunStep;
-  AP_BatchWorker::sRunStep = &HeldStep;
+  const std::pair<int32_t, int32_t> anne = AddCompanyWithUser();
   struct Case {
     const char* what;
     std::function<void()> hold, release;
@@ -400,21 +433,7 @@ TEST_F(DbCheckPageInPrivateProgram, TheCheckWaitsOnItsBoxUntilTheDatabasesAreFre
       {"another process", [this] { mRegistry->Set("DbLock", "MelvarDbViewer"); },
        [this] { mRegistry->Set("DbLock", "None"); }, "MelvarDbViewer"},
       // A round trip takes no DbLock: only the chain itself says it writes.
-      {"a running chain",
-       [&] {
-         gStepHeld = true;
-         AP_App::GetApp()->StartRoundTrip(acme, anne);
-         EXPECT_TRUE(PumpUntil(
-             [] {
-               AP_App::GetApp()->OnSchedulePoll();
-               return AP_App::GetApp()->GetBatchChain().IsActive();
-             },
-             10000));
-       },
-       [] {
-         gStepHeld = false;
-         EXPECT_TRUE(RunChains(20000));
-       },
+      {"a running chain", [&] { HoldChain(anne.first, anne.second); }, [this] { ReleaseChain(); },
        "MelvarAdmin"},
   };
   for (const Case& c : cases) {
@@ -439,9 +458,7 @@ TEST_F(DbCheckPageInPrivateProgram, TheCheckWaitsOnItsBoxUntilTheDatabasesAreFre
               "Process " + std::string(c.holder) + " is seems to be accessing the databases.\n\n\nClick OK to retry.");
     EXPECT_EQ(dbLockAsked, "None");
     EXPECT_EQ(batchesAsked, 0);
-    gStepHeld = false;
   }
-  AP_BatchWorker::sRunStep = realStep;
 }
 
 // A holder that comes while the administrator reads the check's result:

@@ -134,6 +134,21 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
     RS_RsForTableOrderByRecId(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(700), recId);
     return status.Ok() ? rs->GetFieldById(field)->GetInt32() : -1;
   }
+  // Two records of the table, the first index's two entries made one: a
+  // damage the check finds and that reading the other tables never meets.
+  static void DuplicateFirstIndexEntry(const QX_Schema& schema, const QX_Path& db, int32_t tableId) {
+    QX_Status status;
+    QX_SchemaTable* schemaTable = schema.FindTable(tableId);
+    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(schemaTable, db, false));
+    QX_Table* opened = schemaTable->TableCreateFn()(status, params.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    QX_Ref<QX_DbDbTable> table(static_cast<QX_DbDbTable*>(opened));
+    opened->Release();
+    EditIndexRow(table.Get(), 0, [](int32_t* words) {
+      EXPECT_EQ(words[2], 2) << "two records in the index";
+      words[3 + 1] = words[3];
+    });
+  }
   static size_t Conflicts() { return TableRows(SvrSchema, PTH_MelvarAdminDbPath(), 500, {501}).size(); }
   // The chain's batches, waiting or running.
   static int32_t Batches() {
@@ -201,6 +216,9 @@ class DbRebuildPageInPrivateProgram : public DbCheckPageInPrivateProgram {
  protected:
   void SetUp() override {
     DbCheckPageInPrivateProgram::SetUp();
+    Seed();
+  }
+  void Seed() {
     mAcme = AddCompany("Acme", kTimerInitiated);
     mOther = AddCompany("Other", kTimerInitiated);
     QX_Status status;
@@ -210,10 +228,11 @@ class DbRebuildPageInPrivateProgram : public DbCheckPageInPrivateProgram {
     mAnneDb = Folder() + "Acme_Anne_CE.krv";
     Touch(UsrSchema, mAnneDb, 300);
     std::ofstream(AnneTwin().c_str(), std::ios::binary) << "sync state";
-    QX_File(Folder() + "Other_Rep1_Palm.krv", "").Remove();
+    QX_File(Rep1Db(), "").Remove();
     for (int32_t recId : {71, 72}) AddRecord(SvrSchema, PTH_MelvarAdminDbPath(), 500, {{{501, recId}}, {}, {}});
     for (int32_t company : {mAcme, mOther}) SetCompanyNumber(company, 707, 1700000000);
   }
+  static QX_Path Rep1Db() { return Folder() + "Other_Rep1_Palm.krv"; }
   QX_Path AnneTwin() const {
     QX_Path twin = mAnneDb;
     twin.SetExt("snc");
@@ -278,29 +297,57 @@ TEST_F(DbCheckPageInPrivateProgram, EachOutcomeShowsItsBoxesAndFreesTheDatabases
   }
 }
 
-// A user database's error: OK to the rebuild deletes the company and user
-// files and the conflicts, clears the last-read times and queues a batch
-// per company, shown on the Status tab.
+// A user database's error, its file missing or its index damaged: OK to
+// the rebuild deletes the company and user files and the conflicts, clears
+// the last-read times and queues a batch per company, shown on the Status
+// tab.
 TEST_F(DbRebuildPageInPrivateProgram, TheRebuildDeletesTheFilesAndQueuesABatchPerCompany) {
-  int32_t batches = -1, mainTab = -1;
-  std::vector<std::string> present;
-  const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
-    PressDbCheck();
-    present = Present();
-    batches = Batches();
-    mainTab = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
-  });
-  ASSERT_EQ(Captions(boxes), (std::vector<std::string>{"Database Validation Routine", "Database Check Result"}));
-  EXPECT_EQ(boxes[1].text.find("1 errors were detected.\n\nReport file contains detailed description:\n   " +
-                               std::string((Folder() + "MelvarDbCheckReport.txt").c_str())),
-            0u)
-      << boxes[1].text;
-  EXPECT_EQ(present, std::vector<std::string>());
-  EXPECT_EQ(Conflicts(), 0u);
-  EXPECT_EQ(CompanyNumber(mAcme, 707), 0);
-  EXPECT_EQ(CompanyNumber(mOther, 707), 0);
-  EXPECT_EQ(batches, 2);
-  EXPECT_EQ(mainTab, AP_MainFrame::kTabStatus);
+  struct Case {
+    const char* what;
+    std::function<void()> seed;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"Rep1's database missing", [] {}, "1"},
+      {"Anne's database damaged",
+       [this] {
+         Touch(UsrSchema, Rep1Db(), 300);
+         for (int32_t recId : {1, 2}) AddRecord(UsrSchema, mAnneDb, 1900, {{{1901, recId}}, {}, {}});
+         DuplicateFirstIndexEntry(UsrSchema, mAnneDb, 1900);
+       },
+       "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) {
+      CleanProgramFolder();
+      Seed();
+    }
+    c.seed();
+    int32_t batches = -1, mainTab = -1;
+    std::vector<std::string> present;
+    bool rep1Stays = true;
+    const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {
+      PressDbCheck();
+      present = Present();
+      rep1Stays = QXU_FileExists(Rep1Db());
+      batches = Batches();
+      mainTab = AP_App::GetMainFrame()->GetTabCtrl().GetCurSel();
+    });
+    ASSERT_EQ(Captions(boxes), (std::vector<std::string>{"Database Validation Routine", "Database Check Result"}));
+    EXPECT_EQ(boxes[1].text.find(std::string(c.errors) +
+                                 " errors were detected.\n\nReport file contains detailed description:\n   " +
+                                 std::string((Folder() + "MelvarDbCheckReport.txt").c_str())),
+              0u)
+        << boxes[1].text;
+    EXPECT_EQ(present, std::vector<std::string>());
+    EXPECT_FALSE(rep1Stays);
+    EXPECT_EQ(Conflicts(), 0u);
+    EXPECT_EQ(CompanyNumber(mAcme, 707), 0);
+    EXPECT_EQ(CompanyNumber(mOther, 707), 0);
+    EXPECT_EQ(batches, 2);
+    EXPECT_EQ(mainTab, AP_MainFrame::kTabStatus);
+  }
 }
 
 // A user database held open (which also fails the check that reads it)
@@ -492,19 +539,7 @@ TEST_F(DbRebuildPageInPrivateProgram, TheRebuildWaitsForTheDatabasesBeforeRemovi
 // empty, and the page, rebuilt on it, lists nothing and takes a new
 // company.
 TEST_F(DbRebuildPageInPrivateProgram, ADamagedAdministrationDatabaseIsMadeAnewAndEmpty) {
-  {
-    QX_Status status;
-    QX_SchemaTable* conflicts = SvrSchema.FindTable(500);
-    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(conflicts, PTH_MelvarAdminDbPath(), false));
-    QX_Table* opened = conflicts->TableCreateFn()(status, params.Get());
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    QX_Ref<QX_DbDbTable> table(static_cast<QX_DbDbTable*>(opened));
-    opened->Release();
-    EditIndexRow(table.Get(), 0, [](int32_t* words) {
-      EXPECT_EQ(words[2], 2) << "the two conflicts";
-      words[3 + 1] = words[3];
-    });
-  }
+  DuplicateFirstIndexEntry(SvrSchema, PTH_MelvarAdminDbPath(), 500);
   int tabs = -1;
   LRESULT listed = -1;
   const auto boxes = OnCompanyPage({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK}, [&] {

@@ -3,6 +3,7 @@
 #include "AP_DbUtility.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "DialogClicker.h"
 #include "ListViewQuery.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -286,6 +288,31 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     EXPECT_TRUE(PumpUntil([&] { return SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0) > 0; }, 10000)) << "the company's records";
     EXPECT_FALSE(SaveWindowScreenshot(viewer, "demo-DbViewer").empty());
     SendMessageA(viewer, WM_CLOSE, 0, 0);
+  }
+
+  // The Company page's Db Check... on the seeded databases, its boxes
+  // answered as the administrator answers them: the question, then
+  // "Databases Ok"; the report names every database it checked. The item
+  // list for the page's Import lies beside them.
+  {
+    EXPECT_TRUE(QXU_FileExists(QX_Path((folder + "Demo Company Items.iif").c_str())));
+    const int companyTab = static_cast<int>(std::find(titles.begin(), titles.end(), "Company") - titles.begin());
+    ClickTab(tabs, companyTab);
+    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == companyTab; }, 5000));
+    const std::string reportPath = folder + "MelvarDbCheckReport.txt";
+    DeleteFileA(reportPath.c_str());
+    DialogClicker question(program.Id(), "Database Validation Routine", IDOK);
+    DialogClicker clean(program.Id(), "Databases Ok", IDOK, 120000);
+    HWND dbCheck = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (dbCheck = FindControl(window, IDC_COMPANY_DB_CHECK)) != nullptr; }, 5000));
+    ClickButton(dbCheck);
+    EXPECT_TRUE(question.Pressed()) << "no question before the check";
+    EXPECT_TRUE(clean.Pressed()) << "the demo's databases were not found sound";
+    std::ifstream file(reportPath, std::ios::binary);
+    const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* db : {"Demo Company.krv", "Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
+      EXPECT_NE(std::string::npos, report.find("Checking Database File '" + folder + db + "'")) << db << "\n" << report;
+    EXPECT_NE(std::string::npos, report.find("No errors detected.")) << report;
   }
 
   // The seeding's conflict of Rep1's device: the customer's phone on the

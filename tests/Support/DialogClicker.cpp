@@ -6,23 +6,41 @@
 
 DialogClicker::DialogClicker(const std::string& title, int buttonId, std::vector<Fill> fills, int timeoutMs)
     : mProcessId(GetCurrentProcessId()), mTitle(title), mButtonId(buttonId), mFills(std::move(fills)),
-      mTimeoutMs(timeoutMs), mStop(false), mPressed(false), mThread(&DialogClicker::Run, this) {}
+      mTimeoutMs(timeoutMs), mStop(false), mPressed(false), mDone(false), mThread(&DialogClicker::Run, this) {}
 
 DialogClicker::DialogClicker(unsigned long processId, const std::string& title, int buttonId, int timeoutMs)
     : mProcessId(processId), mTitle(title), mButtonId(buttonId), mTimeoutMs(timeoutMs), mStop(false),
-      mPressed(false), mThread(&DialogClicker::Run, this) {}
+      mPressed(false), mDone(false), mThread(&DialogClicker::Run, this) {}
 
 DialogClicker::~DialogClicker() {
   mStop = true;
-  if (mThread.joinable()) mThread.join();
+  Join();
 }
 
 bool DialogClicker::Pressed() {
-  if (mThread.joinable()) mThread.join();
+  Join();
   return mPressed;
 }
 
+void DialogClicker::Join() {
+  if (!mThread.joinable()) return;
+  // The search asks every window for its title, and a window of this
+  // thread answers only while this thread takes sent messages: a plain
+  // join would wait on a search that waits on it.
+  while (!mDone) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  mThread.join();
+}
+
 void DialogClicker::Run() {
+  Click();
+  mDone = true;
+}
+
+void DialogClicker::Click() {
   const HWND dialog = WaitForTopWindow(mProcessId, mTitle, mTimeoutMs, mStop);
   if (!dialog) return;
   DWORD_PTR ignored = 0;

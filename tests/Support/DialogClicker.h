@@ -28,12 +28,16 @@ class DialogClicker {
 
  private:
   void Run();
+  void Click();
+  // Joins the thread while answering the messages it sends this thread's
+  // windows.
+  void Join();
 
   unsigned long mProcessId;
   std::string mTitle;
   int mButtonId;
   std::vector<Fill> mFills;
   int mTimeoutMs;
-  std::atomic<bool> mStop, mPressed;
+  std::atomic<bool> mStop, mPressed, mDone;
   std::thread mThread;
 };

@@ -51,11 +51,12 @@ bool FilterSelects(const std::string& filter, const std::string& suite, const st
          (dash == std::string::npos || !AnyPatternMatches(filter.substr(dash + 1), name));
 }
 
-// Starts exe for the cases that match the filter, with the environment
-// variable flag set, and waits for its end; answers its exit code, or says in
-// problem why it could not start.
-DWORD RunProgram(const char* exe, const char* filter, const char* flag, std::string& problem) {
-  std::string command = std::string("\"") + exe + "\" --gtest_filter=" + filter;
+// Starts exe for the cases that match the filter (and the further
+// arguments), with the environment variable flag set, and waits for its end;
+// answers its exit code, or says in problem why it could not start.
+DWORD RunProgram(const char* exe, const char* filter, const char* flag, std::string& problem,
+                 const std::string& arguments = std::string()) {
+  std::string command = std::string("\"") + exe + "\" --gtest_filter=" + filter + arguments;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -95,10 +96,19 @@ unsigned long RunCaseInPrivateCopy(const std::string& name) {
     QXU_FileCopy(status, QX_Path(exe), copy);
     if (!status.Ok()) problem = status.Description().c_str();
   }
+  // The report is written when the copy has run its case to the end: a copy
+  // killed from outside may still end with code 0, and must not pass.
+  const QX_Path report = folder + "report.xml";
   DWORD code = 0xFFFFFFFF;
-  if (problem.empty()) code = RunProgram(copy.c_str(), name.c_str(), kCopyFlag, problem);
+  if (problem.empty())
+    code = RunProgram(copy.c_str(), name.c_str(), kCopyFlag, problem,
+                      std::string(" \"--gtest_output=xml:") + report.c_str() + "\"");
   if (!problem.empty())
     std::fprintf(stderr, "%s: no private copy could be started: %s\n", name.c_str(), problem.c_str());
+  if (code == 0 && !QXU_FileExists(report)) {
+    std::fprintf(stderr, "%s: the private copy ended without its report, as a killed copy does\n", name.c_str());
+    code = 1;
+  }
   status.Reset();
   QXU_RemoveTree(status, folder);
   QXU_RemoveDirectory(folder);

@@ -9,6 +9,7 @@
 #include "QX_File.h"
 #include "QX_MessageBox.h"
 #include "TestHooks.h"
+#include "WriteSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,33 @@ TEST_F(InvAdjDataInPrivateProgram, CountedItemsTakePartAndOnlyDeparturesAreSaved
   EXPECT_TRUE(byItem[mNuts].send);
   EXPECT_EQ(2.5, byItem[mNuts].quantity);
 
-  AP_InvAdjData data;
-  Load(data);
-  EXPECT_TRUE(Item(data, mBolts)->IsIncluded());
-  EXPECT_FALSE(Item(data, mDevA)->IsIncluded());
-  EXPECT_TRUE(Item(data, mDevB)->IsIncluded());
-  EXPECT_EQ(-0.5, Item(data, mDevB)->mAdjustment);
-  EXPECT_EQ(2.5, Item(data, mNuts)->mAdjustment);
+  {
+    AP_InvAdjData data;
+    Load(data);
+    EXPECT_TRUE(Item(data, mBolts)->IsIncluded());
+    EXPECT_FALSE(Item(data, mDevA)->IsIncluded());
+    EXPECT_TRUE(Item(data, mDevB)->IsIncluded());
+    EXPECT_EQ(-0.5, Item(data, mDevB)->mAdjustment);
+    EXPECT_EQ(2.5, Item(data, mNuts)->mAdjustment);
+
+    // A stored adjustment is rewritten only when it moved by more than
+    // 0.0000001: the last bits of a double that went through arithmetic
+    // must not count as a change.
+    Item(data, mNuts)->mAdjustment = 2.5 + 0.00000005;
+    data.SetModified(true);
+    int writes = 0;
+    {
+      WriteSeam seam([&](const char*, int64_t, const void*, int32_t) { return ++writes > 0; });
+      Save(data, mCompany);
+    }
+    EXPECT_EQ(0, writes) << "a change under 0.0000001 writes nothing";
+    Item(data, mDevB)->mAdjustment = -0.50002;
+    Save(data, mCompany);
+  }
+  byItem.clear();
+  for (const Line& line : ReviewLines()) byItem[line.item] = line;
+  EXPECT_EQ(2.5, byItem[mNuts].quantity);
+  EXPECT_DOUBLE_EQ(-0.50002, byItem[mDevB].quantity) << "a larger change is written";
 }
 
 // A count of an item that is no longer active cannot be reviewed: the load

@@ -227,6 +227,30 @@ TEST_F(InvAdjDataInPrivateProgram, SaveAndClearRefuseABusyCompanyAndClearKeepsLa
   EXPECT_EQ(laterLine, left[0].recId);
 }
 
+// A disk that fails part-way through a save leaves all of the review's
+// lines or none, never some: the disk here refuses the second completion
+// of a change of the company database (its header written).
+TEST_F(InvAdjDataInPrivateProgram, ASaveThatFailsOnTheDiskLeavesAllOrNoneOfTheReview) {
+  AddShop();
+  AP_InvAdjData data;
+  Load(data);
+  Item(data, mBolts)->mSendToQB = 0;
+  Item(data, mNuts)->mSendToQB = 1;
+  Item(data, mDevA)->mAdjustment = 1.5;
+  data.SetModified(true);
+  const std::string db = mDb.c_str();
+  QX_Status status;
+  {
+    int completions = 0;
+    WriteSeam seam([&](const char* path, int64_t offset, const void*, int32_t) {
+      return !(path == db && offset == 0 && ++completions >= 2);
+    });
+    data.Save(status, mCompany);
+  }
+  EXPECT_EQ(status.Ok() ? 3u : 0u, ReviewLines().size()) << status.Description().c_str();
+  EXPECT_EQ(!status.Ok(), data.IsModified()) << "a failed save keeps the review's changes";
+}
+
 TEST_F(InvAdjDataInPrivateProgram, ACompanyWithoutADatabaseHasAnEmptyReviewAndGetsNoDatabase) {
   QX_Status status;
   const int32_t beta = DemoAddCompany(status, PTH_ProgramFolder(), "Beta", QX_Path("C:\\QB\\Beta.QBW"), 3, 1, 0);

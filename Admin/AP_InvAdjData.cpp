@@ -9,6 +9,7 @@
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
+#include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -138,8 +139,9 @@ void AP_InvAdjData::Load(QX_Status& status, int32_t companyRecId) {
     QX_Ref<QX_Db> held = RS_KeepDbOpen(status, dbPath);
     LoadItems(status, dbPath, kItem);
     LoadItems(status, dbPath, kItemNonInventory);
-    LoadReviewLines(status, dbPath);
-    LoadCounts(status, dbPath);
+    std::unordered_map<int32_t, AP_InvAdjCount*> countByRecId;
+    LoadCounts(status, dbPath, countByRecId);
+    LoadLines(status, dbPath, countByRecId);
   }
   for (const auto& item : mItems)
     if (item->mSendToQB == AP_InvAdjItem::kUndecided) item->mSendToQB = 0;
@@ -171,19 +173,8 @@ void AP_InvAdjData::LoadItems(QX_Status& status, const QX_Path& dbPath, int32_t 
   }
 }
 
-void AP_InvAdjData::LoadReviewLines(QX_Status& status, const QX_Path& dbPath) {
-  if (!status.Ok()) return;
-  QX_Ref<QX_Recordset> lines = OpenTable(status, dbPath, kInvAdjustmentLine, kLineHeaderRecId, 0, kLineHeaderRecId);
-  if (!status.Ok()) return;
-  for (lines->MoveFirst(status); status.Ok() && OnRecord(*lines); lines->MoveNext(status)) {
-    AP_InvAdjItem* item = ParentItem(status, lines->GetFieldById(kLineItemRecId)->GetInt32());
-    if (!item) return;
-    item->mAdjustment = Quantity(*lines, kLineQuantity);
-    item->mSendToQB = lines->GetFieldById(kLineSendToQuickBooks)->GetBool() ? 1 : 0;
-  }
-}
-
-void AP_InvAdjData::LoadCounts(QX_Status& status, const QX_Path& dbPath) {
+void AP_InvAdjData::LoadCounts(QX_Status& status, const QX_Path& dbPath,
+                               std::unordered_map<int32_t, AP_InvAdjCount*>& countByRecId) {
   if (!status.Ok()) return;
   QX_Ref<QX_Recordset> counts = OpenTable(status, dbPath, kInvAdjustment, 0, 0, -1);
   if (!status.Ok()) return;
@@ -194,23 +185,40 @@ void AP_InvAdjData::LoadCounts(QX_Status& status, const QX_Path& dbPath) {
     count->mTxnDate = QX_DateTime(counts->GetFieldById(kCountTxnDate)->GetInt32());
     count->mUserName = UserName(status, count->mUserRecId);
     mSeenCountIds.push_back(count->mRecId);
-    QX_Ref<QX_Recordset> lines =
-        OpenTable(status, dbPath, kInvAdjustmentLine, kLineHeaderRecId, count->mRecId, kLineHeaderRecId);
-    if (!status.Ok()) return;
-    for (lines->MoveFirst(status); status.Ok() && OnRecord(*lines); lines->MoveNext(status)) {
-      AP_InvAdjItem* item = ParentItem(status, lines->GetFieldById(kLineItemRecId)->GetInt32());
-      if (!item) return;
-      std::unique_ptr<AP_InvAdjCountLine> line(new AP_InvAdjCountLine);
-      line->mRecId = lines->GetFieldById(kLineRecId)->GetInt32();
-      line->mDateTime = QX_DateTime(lines->GetFieldById(kLineDateTime)->GetInt32());
-      line->mQuantity = Quantity(*lines, kLineQuantity);
-      line->mCount = count.get();
-      line->mItem = item;
-      count->mLines.push_back(line.get());
-      item->mCountLines.push_back(std::move(line));
-      if (item->mSendToQB == AP_InvAdjItem::kUndecided) item->mSendToQB = 1;
+    countByRecId.emplace(count->mRecId, count.get());
+    mCounts.push_back(std::move(count));
+  }
+}
+
+void AP_InvAdjData::LoadLines(QX_Status& status, const QX_Path& dbPath,
+                              const std::unordered_map<int32_t, AP_InvAdjCount*>& countByRecId) {
+  if (!status.Ok()) return;
+  // One pass over the table in header order: the review lines (header 0)
+  // come first, so each item's review line decides its inclusion before
+  // any of its counts can.
+  QX_Ref<QX_Recordset> lines = OpenTable(status, dbPath, kInvAdjustmentLine, 0, 0, kLineHeaderRecId);
+  if (!status.Ok()) return;
+  for (lines->MoveFirst(status); status.Ok() && OnRecord(*lines); lines->MoveNext(status)) {
+    const int32_t header = lines->GetFieldById(kLineHeaderRecId)->GetInt32();
+    const auto count = countByRecId.find(header);
+    // A line of no stock count read here is no count of this review.
+    if (header != 0 && count == countByRecId.end()) continue;
+    AP_InvAdjItem* item = ParentItem(status, lines->GetFieldById(kLineItemRecId)->GetInt32());
+    if (!item) return;
+    if (header == 0) {
+      item->mAdjustment = Quantity(*lines, kLineQuantity);
+      item->mSendToQB = lines->GetFieldById(kLineSendToQuickBooks)->GetBool() ? 1 : 0;
+      continue;
     }
-    if (status.Ok()) mCounts.push_back(std::move(count));
+    std::unique_ptr<AP_InvAdjCountLine> line(new AP_InvAdjCountLine);
+    line->mRecId = lines->GetFieldById(kLineRecId)->GetInt32();
+    line->mDateTime = QX_DateTime(lines->GetFieldById(kLineDateTime)->GetInt32());
+    line->mQuantity = Quantity(*lines, kLineQuantity);
+    line->mCount = count->second;
+    line->mItem = item;
+    count->second->mLines.push_back(line.get());
+    item->mCountLines.push_back(std::move(line));
+    if (item->mSendToQB == AP_InvAdjItem::kUndecided) item->mSendToQB = 1;
   }
 }
 
@@ -236,6 +244,9 @@ void AP_InvAdjData::Save(QX_Status& status, int32_t companyRecId) {
     if (!claim.Claimed()) return RefuseBusy(status);
     // Without a company database the review has no item to save.
     if (QXU_FileExists(dbPath)) {
+      // One change of the file for the whole review: thousands of review
+      // lines each waiting for the disk would take minutes.
+      QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer, status);
       QX_Ref<QX_Db> held = RS_KeepDbOpen(status, dbPath);
       SaveReview(status, dbPath);
     }
@@ -314,6 +325,9 @@ bool AP_InvAdjData::ClearCountData(QX_Status& status, int32_t companyRecId, void
       return false;
     }
     if (QXU_FileExists(dbPath)) {
+      // One change of the file, as Save's: a hundred thousand count lines
+      // deleted one disk wait each would take hours.
+      QX_DbCacheUse cacheUse(QX_DbCacheUse::Kind::kDefer, status);
       QX_Ref<QX_Db> held = RS_KeepDbOpen(status, dbPath);
       DeleteCountData(status, dbPath);
     }

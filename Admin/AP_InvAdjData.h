@@ -60,8 +60,10 @@ class AP_InvAdjData {
 
  private:
   void LoadItems(QX_Status& status, const QX_Path& dbPath, int32_t tableId);
-  void LoadReviewLines(QX_Status& status, const QX_Path& dbPath);
-  void LoadCounts(QX_Status& status, const QX_Path& dbPath);
+  void LoadCounts(QX_Status& status, const QX_Path& dbPath, std::unordered_map<int32_t, AP_InvAdjCount*>& countByRecId);
+  // The review lines and the count lines of the counts read.
+  void LoadLines(QX_Status& status, const QX_Path& dbPath,
+                 const std::unordered_map<int32_t, AP_InvAdjCount*>& countByRecId);
   void SaveReview(QX_Status& status, const QX_Path& dbPath);
   void DeleteCountData(QX_Status& status, const QX_Path& dbPath);
   // Fails the status when the review's data is incomplete.
@@ -80,7 +82,7 @@ class AP_InvAdjData {
   std::unordered_map<int32_t, QX_String> mUserNames;
   bool mUserNamesRead;
   QX_String mLoadFailure;
-  // Every stock count the load began to read, its lines with it: the ones
+  // Every stock count the load read, its lines with it: the ones
   // ClearCountData removes.
   std::vector<int32_t> mSeenCountIds;
 };

@@ -43,7 +43,8 @@ bool AP_InventoryAdjFrame::OnInit() {
   mList.InsertColumn("Name", kName, 290, LVCFMT_LEFT);
   mList.InsertColumn("QOH", kQoh, 50, LVCFMT_LEFT);
   mList.InsertColumn("Pda Count", kCount, 70, LVCFMT_LEFT);
-  mList.InsertColumn("Adjustment", kAdjustment, 70, LVCFMT_LEFT);
+  // Wide enough for its title in the dialog's font.
+  mList.InsertColumn("Adjustment", kAdjustment, 80, LVCFMT_LEFT);
   mList.InsertColumn("Difference", kDifference, 70, LVCFMT_LEFT);
   QX_Status status;
   mData.Load(status, mCompanyRecId);

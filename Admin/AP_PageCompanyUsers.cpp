@@ -25,7 +25,8 @@ bool AP_PageCompanyUsers::OnCommand(uint16_t id) { return AP_PageCompanyTab::OnC
 bool AP_PageCompanyUsers::OnInit() {
   mUsers.SetHandle(GetDlgItem(mHandle, IDC_COMPANY_USERS_LIST));
   mUsers.InsertColumn("User", 0, 100, LVCFMT_LEFT);
-  mUsers.InsertColumn("Last Update", 1, 152, LVCFMT_LEFT);
+  // Wide enough for a whole sync time ("Wed 30 Sep 2026, 23:59:59").
+  mUsers.InsertColumn("Last Update", 1, 190, LVCFMT_LEFT);
   ListView_SetExtendedListViewStyleEx(mUsers.GetHandle(), LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   Refresh();
   return AP_PageCompanyTab::OnInit();

@@ -18,10 +18,12 @@ TableWriter::TableWriter(const QX_Schema& schema, int32_t tableId, const QX_Path
 }
 
 void TableWriter::Add(std::initializer_list<std::pair<int32_t, int32_t>> numbers,
-                    std::initializer_list<std::pair<int32_t, std::string>> texts) {
+                    std::initializer_list<std::pair<int32_t, std::string>> texts,
+                    std::initializer_list<std::pair<int32_t, bool>> flags) {
   QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
   for (const auto& n : numbers) record->FieldById(n.first, true)->SetInt32(n.second);
   for (const auto& t : texts) record->FieldById(t.first, true)->SetString(t.second.c_str());
+  for (const auto& f : flags) record->FieldById(f.first, true)->SetBool(f.second);
   QX_Status status;
   mTable->Insert(status, record.Get());
   Require(status, "insert");

@@ -25,9 +25,10 @@ std::string Id(const char* prefix, int32_t n);
 class TableWriter {
  public:
   TableWriter(const QX_Schema& schema, int32_t tableId, const QX_Path& path);
-  // Fields as (id, number) or (id, text) pairs.
+  // Fields as (id, number), (id, text) or (id, flag) pairs.
   void Add(std::initializer_list<std::pair<int32_t, int32_t>> numbers,
-           std::initializer_list<std::pair<int32_t, std::string>> texts = {});
+           std::initializer_list<std::pair<int32_t, std::string>> texts = {},
+           std::initializer_list<std::pair<int32_t, bool>> flags = {});
 
  private:
   QX_Ref<QX_DbDbTable> mTable;

@@ -27,6 +27,7 @@
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
 #include "AP_SyncRoundTrip.h"
+#include "BenchProgramCopy.h"
 #include "BenchUserDb.h"
 #include "DeviceEnd.h"
 #include "FreePort.h"
@@ -79,31 +80,6 @@ class TimedLog : public QX_LogTarget {
  private:
   QX_Mutex<std::vector<std::pair<double, std::string>>> mLines;
 };
-
-int RunCopyInTempFolder(const char* exe, int divisor) {
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("logon_sync_bench_%lu", GetCurrentProcessId());
-  QX_Status status;
-  if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
-  QXU_CreateDirectories(status, folder);
-  const QX_Path copy = folder + "logon_sync_bench.exe";
-  QXU_FileCopy(status, QX_Path(exe), copy);
-  Check(status, "copying the program");
-  std::string command = std::string("\"") + copy.c_str() + "\" --inside " + std::to_string(divisor);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  DWORD code = 1;
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  status.Reset();
-  QXU_RemoveTree(status, folder);
-  QXU_RemoveDirectory(folder);
-  return static_cast<int>(code);
-}
 
 void AddRow(const QX_Schema& schema, const QX_Path& db, int32_t tableId,
             const std::function<void(QX_Recordset&)>& fill) {
@@ -338,7 +314,8 @@ void RestoreRegistryValue(const char* name, const std::string& saved) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || strcmp(argv[1], "--inside") != 0)
-    return RunCopyInTempFolder(argv[0], argc > 1 ? std::max(1, atoi(argv[1])) : 10);
+    return RunCopyInTempFolder(argv[0], "logon_sync_bench",
+                               ("--inside " + std::to_string(argc > 1 ? std::max(1, atoi(argv[1])) : 10)).c_str());
   const int divisor = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
   AP_SchemaInit();
   QX_Status status;

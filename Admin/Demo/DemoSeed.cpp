@@ -12,6 +12,7 @@
 #include "AP_SvrToUsrTables.h"
 #include "AP_SyncHstToSvr.h"
 #include "AP_SyncSvrToUsr.h"
+#include "AP_SyncUsrToSvr.h"
 #include "AP_SyncUsrToPda.h"
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
@@ -245,6 +246,58 @@ void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int
                   userRecId,
                   "PDA record is conflict with USR record. Manual resolution is required",
                   {{511, pdaTable, device.Get()}, {510, usrTable, customers->GetRecord()}}});
+}
+
+void DemoAddDeviceStockCount(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
+                             std::initializer_list<double> quantities) {
+  const int32_t kNew = 0x10, kInventoryItem = 1;
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> user, company;
+  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700),
+                              user->GetFieldById(307)->GetInt32());
+  if (!status.Ok()) return;
+  const QX_Path usrDbPath(user->GetFieldById(306)->GetString());
+  QX_Ref<QX_Recordset> items, counts, lines;
+  RS_RsForTable(items, status, usrDbPath, UsrSchema.FindTable(2900), 2911);
+  RS_RsForTable(counts, status, usrDbPath, UsrSchema.FindTable(7150), -1);
+  RS_RsForTable(lines, status, usrDbPath, UsrSchema.FindTable(7200), -1);
+  AP_ControlRec control(UsrSchema);
+  if (status.Ok()) control.Open(status, usrDbPath);
+  const int32_t countRecId = status.Ok() ? control.NextRecId(status) : 0;
+  if (!status.Ok()) return;
+  const QX_DateTime now = QXU_TimeNow();
+  counts->AddNew(status);
+  counts->GetFieldById(7151)->SetInt32(countRecId);
+  counts->GetFieldById(7154)->SetInt32(kNew);
+  counts->GetFieldById(7161)->SetInt32(now.GetTime());
+  counts->GetFieldById(7163)->SetInt32(userRecId);
+  counts->Update(status);
+  items->MoveFirst(status);
+  int32_t lineNo = 0;
+  for (double quantity : quantities) {
+    if (!status.Ok()) return;
+    if (items->Bof() || items->Eof()) return status.SetDesc("The user's database holds too few items to count.");
+    const int32_t lineRecId = control.NextRecId(status);
+    if (!status.Ok()) return;
+    lines->AddNew(status);
+    lines->GetFieldById(7201)->SetInt32(lineRecId);
+    lines->GetFieldById(7204)->SetInt32(kNew);
+    lines->GetFieldById(7206)->SetInt32(++lineNo);
+    lines->GetFieldById(7208)->SetInt32(countRecId);
+    lines->GetFieldById(7210)->SetInt32(kInventoryItem);
+    lines->GetFieldById(7211)->SetInt32(items->GetFieldById(2901)->GetInt32());
+    lines->GetFieldById(7213)->SetInt32(now.GetTime());
+    lines->GetFieldById(7217)->SetDouble(quantity);
+    lines->GetFieldById(7219)->SetBool(true);
+    lines->Update(status);
+    if (status.Ok()) items->MoveNext(status);
+  }
+  if (!status.Ok()) return;
+  AP_SyncUsrToSvr(UsrSchema, SvrSchema)
+      .SyncUsrToSvr(status, adminPath, usrDbPath, QX_Path(company->GetFieldById(705)->GetString()),
+                    company->GetFieldById(710)->GetInt32(), userRecId);
 }
 
 void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX_Path& iifPath) {

@@ -51,6 +51,14 @@ void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_
 void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
                             const QX_String& devicePhone);
 
+// A stock count made on the user's device, as a sync brings it: the count
+// and one line per quantity, for the user database's first inventory items
+// in FullName order, stored new (device-made) in the user's database as the
+// device-to-user merge stores them, then carried into the company's by the
+// user-to-company merge.
+void DemoAddDeviceStockCount(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
+                             std::initializer_list<double> quantities);
+
 // QuickBooks' item list as its IIF export gives it: every item of the
 // company database's inventory, non-inventory and service tables, each with
 // a barcode in its first custom field, for the Company page's barcode import.

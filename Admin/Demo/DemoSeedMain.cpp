@@ -2,7 +2,8 @@
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
 // filled from the company's, all of the company's documents included, and
-// one conflict of Rep1's device on file; and,
+// one conflict of Rep1's device on file, and a stock count of each device
+// brought over as a sync brings it; and,
 // when missing, an upload of Rep1's device with one new invoice,
 // "DemoUpload\PdaToUsrTfr.tfr", for the transfer-file import; and, when
 // missing, the users file of the Palm install library's stand-in
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     // A customer that Rep1 changed on the device while it changed on the
     // desktop too, waiting on the Conflicts page.
     if (status.Ok()) DemoFileDeviceConflict(status, folder, users[0], "555-0199");
+    // A stock count from each device, waiting in the inventory adjustment
+    // review: both counted the first item.
+    if (status.Ok()) DemoAddDeviceStockCount(status, folder, users[0], {4, 7});
+    if (status.Ok()) DemoAddDeviceStockCount(status, folder, users[1], {5});
     if (!status.Ok()) {
       fprintf(stderr, "MelvarDemoSeed: %s\nRemove %s to seed it again.\n", status.Description().c_str(),
               folder.c_str());

@@ -108,13 +108,16 @@ TEST_F(CompanyUsersItemsInPrivateProgram, UsersListsTheCompanysUsersWithTheirLas
 
 // Parts with its sub-item Bolts; the non-inventory default names an item
 // that has gone from the company database; the service default is unset,
-// and the first service item picked marks the page modified.
+// and the first service item picked marks the page modified. The expense
+// account picked in the review's commit dialog meanwhile is kept by the
+// page's Apply.
 TEST_F(CompanyUsersItemsInPrivateProgram, ItemsChoosesTheDefaultsAndOpensTheReview) {
   AddItem({kItem, "I-9", "Parts", "0", true, "", "", 0});
   const int32_t bolts = AddItem({kItem, "I-1", "Parts:Bolts", "10", true, "", "", 1});
   AddItem({kNonInventory, "N-1", "Paint", "", true, "", ""});
   AddItem({kService, "S-1", "Labour", "", true, "", ""});
   AddLine(AddCount(mRep1, 1078498800), bolts, 4);
+  AddExpenseAccount("A-7", "Shrinkage");
   SetCompanyField(715, "I-1");
   SetCompanyField(716, "N-GONE");
   std::vector<std::string> inventory;
@@ -130,15 +133,26 @@ TEST_F(CompanyUsersItemsInPrivateProgram, ItemsChoosesTheDefaultsAndOpensTheRevi
         SaveWindowScreenshot(GetParent(Item(IDC_ITEMS_DEFAULT_INVENTORY)), "CompanyItemsTab");
         SelectComboItem(Item(IDC_ITEMS_DEFAULT_SERVICE), 0);
         modified = AP_App::GetMainFrame()->GetPageCompany().IsModified();
-        ClickButton(Item(IDOK));
+        // The commit dialog stores the account it is given at once, while
+        // the page still holds the company record it read before.
         DialogDriver review("Melvar Inventory Adjustment Review", [&](DialogDriver& d) {
           d.WaitUntil([&] { return ListView_GetItemCount(d.Item(IDC_INVADJ_LIST)) == 3; }, "the company's items");
           reviewShown = true;
+          d.Click(IDC_INVADJ_COMMIT);
+          HWND commit = d.WaitForWindow("Send Inventory Adjustment to QuickBooks");
+          if (!commit) return;
+          HWND account = GetDlgItem(commit, IDC_INVADJ_COMMIT_ACCOUNT);
+          SendMessageA(account, CB_SETCURSEL, 0, 0);
+          PostMessageA(commit, WM_COMMAND, MAKEWPARAM(IDC_INVADJ_COMMIT_ACCOUNT, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(account));
+          PostMessageA(commit, WM_COMMAND, IDC_INVADJ_COMMIT_CANCEL, 0);
+          d.WaitUntil([&] { return !IsWindow(commit); }, "the commit dialog to close");
           d.Click(IDC_INVADJ_CLOSE);
         }, IDC_INVADJ_CLOSE);
         ClickButton(Item(IDC_ITEMS_INVENTORY_ADJUSTMENT));
         PumpUntil([&] { return reviewShown && !FindWindowA(nullptr, "Melvar Inventory Adjustment Review"); }, 20000);
         review.Done();
+        ClickButton(Item(IDOK));
       },
       AP_PageCompany::kItems);
   EXPECT_EQ((std::vector<std::string>{"Parts", "  Bolts"}), inventory);
@@ -150,6 +164,7 @@ TEST_F(CompanyUsersItemsInPrivateProgram, ItemsChoosesTheDefaultsAndOpensTheRevi
   EXPECT_EQ("I-1", StoredCompanyText(715));
   EXPECT_EQ("", StoredCompanyText(716)) << "Apply stores no selection as empty";
   EXPECT_EQ("S-1", StoredCompanyText(717));
+  EXPECT_EQ("A-7", StoredCompanyText(718)) << "the account picked in the review survives the later Apply";
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -113,6 +113,51 @@ void ExpectDemoCustomerLists(HWND window, const std::string& companyDb) {
     EXPECT_EQ(BST_CHECKED, SendMessageA(FindControl(window, all), BM_GETCHECK, 0, 0)) << all;
 }
 
+// What the inventory adjustment review of the demo company shows.
+struct DemoReview {
+  std::vector<std::string> names, qoh, counts;
+};
+
+// Opens the review from the Items tab (Inventory Adjustment...), reads its
+// rows, saves its picture and closes it.
+void ReadDemoReview(unsigned long processId, HWND window, DemoReview& review) {
+  ClickButton(FindControl(window, IDC_ITEMS_INVENTORY_ADJUSTMENT));
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    return (dialog = FindTopWindow(processId, "Melvar Inventory Adjustment Review")) != nullptr;
+  }, 20000));
+  HWND list = FindControl(dialog, IDC_INVADJ_LIST);
+  EXPECT_TRUE(PumpUntil([&] { return ListCount(list) > 0; }, 10000));
+  EXPECT_TRUE(WaitForWindowPainted(dialog, 30000));
+  review.names = ListColumn(list, 0);
+  review.qoh = ListColumn(list, 1);
+  review.counts = ListColumn(list, 2);
+  EXPECT_FALSE(SaveWindowScreenshot(dialog, "demo-InventoryAdjustment").empty());
+  PostMessageA(dialog, WM_COMMAND, IDC_INVADJ_CLOSE, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 10000));
+}
+
+// The company database's active inventory items in FullName order, then
+// its active non-inventory items: the rows the review lists.
+std::vector<std::string> ExpectedReviewNames(const std::string& companyDb) {
+  std::vector<std::string> names;
+  for (int32_t table : {2900, 3500}) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTable(rs, status, QX_Path(companyDb.c_str()), SvrSchema.FindTable(table), table + 11);
+    for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status))
+      names.push_back(rs->GetFieldById(table + 11)->GetString().c_str());
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  return names;
+}
+
+std::string UserRecId(const QX_Path& adminDb, const std::string& name) {
+  for (const auto& row : Rows(adminDb, 300, {305, 301}))
+    if (row[0] == name) return row[1];
+  return "<no user " + name + ">";
+}
+
 TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   static const bool built = (AP_SchemaInit(), true);
   (void)built;
@@ -201,6 +246,8 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   LRESULT autoStart = BST_UNCHECKED;
   std::string address, period;
   bool timerChecked = false, quickBooksWins = false;
+  std::vector<std::string> companyUsers;
+  DemoReview review;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
     EXPECT_TRUE(PumpUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == i; }, 5000)) << titles[i];
@@ -244,6 +291,8 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
         }
         if (companyTitles[j] == "Sync Res")
           quickBooksWins = SendMessageA(FindControl(window, IDC_RES_QUICKBOOKS_WINS), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (companyTitles[j] == "Users") companyUsers = ListColumn(FindControl(window, IDC_COMPANY_USERS_LIST), 0);
+        if (companyTitles[j] == "Items") ReadDemoReview(program.Id(), window, review);
         EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-Company-" + companyTitles[j]).c_str()).empty());
       }
     }
@@ -328,6 +377,23 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   EXPECT_TRUE(timerChecked);
   EXPECT_EQ("Hourly", period);
   EXPECT_TRUE(quickBooksWins);
+
+  // The Users tab lists the company's two device users; the review shows
+  // each active item of the stand-in with its quantity on hand, and the
+  // stock counts both devices sent: the first item counted by both.
+  EXPECT_EQ((std::vector<std::string>{"Rep1", "Anne"}), companyUsers);
+  EXPECT_EQ(ExpectedReviewNames(folder + "Demo Company.krv"), review.names);
+  std::vector<std::string> counts(review.names.size(), "0");
+  if (counts.size() >= 2) counts[0] = "9", counts[1] = "7";
+  EXPECT_EQ(counts, review.counts);
+  EXPECT_NE(std::vector<std::string>(review.qoh.size(), "0"), review.qoh) << "the stand-in's quantities on hand";
+  // Both counts reached the company database as the merge brings them: the
+  // user databases keep none.
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"16", UserRecId(adminDb, "Rep1")},
+                                                   {"16", UserRecId(adminDb, "Anne")}}),
+            Rows(QX_Path((folder + "Demo Company.krv").c_str()), 7150, {7154, 7163}));
+  for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
+    EXPECT_EQ(0, RowCount(folder + user, 7150, UsrSchema)) << user;
 
   // Discovery at the start keeps the seeded users and adds the HotSync
   // library's second user.

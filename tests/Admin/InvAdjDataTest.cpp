@@ -9,6 +9,7 @@
 #include "QX_File.h"
 #include "QX_MessageBox.h"
 #include "TestHooks.h"
+#include "WriteSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,33 @@ TEST_F(InvAdjDataInPrivateProgram, CountedItemsTakePartAndOnlyDeparturesAreSaved
   EXPECT_TRUE(byItem[mNuts].send);
   EXPECT_EQ(2.5, byItem[mNuts].quantity);
 
-  AP_InvAdjData data;
-  Load(data);
-  EXPECT_TRUE(Item(data, mBolts)->IsIncluded());
-  EXPECT_FALSE(Item(data, mDevA)->IsIncluded());
-  EXPECT_TRUE(Item(data, mDevB)->IsIncluded());
-  EXPECT_EQ(-0.5, Item(data, mDevB)->mAdjustment);
-  EXPECT_EQ(2.5, Item(data, mNuts)->mAdjustment);
+  {
+    AP_InvAdjData data;
+    Load(data);
+    EXPECT_TRUE(Item(data, mBolts)->IsIncluded());
+    EXPECT_FALSE(Item(data, mDevA)->IsIncluded());
+    EXPECT_TRUE(Item(data, mDevB)->IsIncluded());
+    EXPECT_EQ(-0.5, Item(data, mDevB)->mAdjustment);
+    EXPECT_EQ(2.5, Item(data, mNuts)->mAdjustment);
+
+    // A stored adjustment is rewritten only when it moved by more than
+    // 0.0000001: the last bits of a double that went through arithmetic
+    // must not count as a change.
+    Item(data, mNuts)->mAdjustment = 2.5 + 0.00000005;
+    data.SetModified(true);
+    int writes = 0;
+    {
+      WriteSeam seam([&](const char*, int64_t, const void*, int32_t) { return ++writes > 0; });
+      Save(data, mCompany);
+    }
+    EXPECT_EQ(0, writes) << "a change under 0.0000001 writes nothing";
+    Item(data, mDevB)->mAdjustment = -0.50002;
+    Save(data, mCompany);
+  }
+  byItem.clear();
+  for (const Line& line : ReviewLines()) byItem[line.item] = line;
+  EXPECT_EQ(2.5, byItem[mNuts].quantity);
+  EXPECT_DOUBLE_EQ(-0.50002, byItem[mDevB].quantity) << "a larger change is written";
 }
 
 // A count of an item that is no longer active cannot be reviewed: the load
@@ -204,6 +225,30 @@ TEST_F(InvAdjDataInPrivateProgram, SaveAndClearRefuseABusyCompanyAndClearKeepsLa
   const std::vector<Line> left = Lines();
   ASSERT_EQ(1u, left.size());
   EXPECT_EQ(laterLine, left[0].recId);
+}
+
+// A disk that fails part-way through a save leaves all of the review's
+// lines or none, never some: the disk here refuses the second completion
+// of a change of the company database (its header written).
+TEST_F(InvAdjDataInPrivateProgram, ASaveThatFailsOnTheDiskLeavesAllOrNoneOfTheReview) {
+  AddShop();
+  AP_InvAdjData data;
+  Load(data);
+  Item(data, mBolts)->mSendToQB = 0;
+  Item(data, mNuts)->mSendToQB = 1;
+  Item(data, mDevA)->mAdjustment = 1.5;
+  data.SetModified(true);
+  const std::string db = mDb.c_str();
+  QX_Status status;
+  {
+    int completions = 0;
+    WriteSeam seam([&](const char* path, int64_t offset, const void*, int32_t) {
+      return !(path == db && offset == 0 && ++completions >= 2);
+    });
+    data.Save(status, mCompany);
+  }
+  EXPECT_EQ(status.Ok() ? 3u : 0u, ReviewLines().size()) << status.Description().c_str();
+  EXPECT_EQ(!status.Ok(), data.IsModified()) << "a failed save keeps the review's changes";
 }
 
 TEST_F(InvAdjDataInPrivateProgram, ACompanyWithoutADatabaseHasAnEmptyReviewAndGetsNoDatabase) {

@@ -111,6 +111,21 @@ int32_t InvAdjFixture::AddLine(int32_t countRecId, int32_t itemRecId, double qua
   return recId;
 }
 
+void InvAdjFixture::AddExpenseAccount(const char* listId, const char* name) {
+  const int32_t recId = NextRecId(mDb);
+  QX_Ref<QX_Recordset> rs = Table(mDb, 1100, 1101);
+  QX_Status status;
+  rs->AddNew(status);
+  rs->GetFieldById(1101)->SetInt32(recId);
+  rs->GetFieldById(1105)->SetString(listId);
+  rs->GetFieldById(1109)->SetString(name);
+  rs->GetFieldById(1110)->SetString(name);
+  rs->GetFieldById(1113)->SetBool(true);
+  rs->GetFieldById(1115)->SetInt32(7);
+  rs->Update(status);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
 std::vector<InvAdjFixture::Line> InvAdjFixture::Lines() {
   std::vector<Line> lines;
   QX_Ref<QX_Recordset> rs = Table(mDb, 7200, 7201);

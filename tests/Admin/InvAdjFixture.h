@@ -32,6 +32,8 @@ class InvAdjFixture : public PrivateAdminTest {
   // A stock count made on a user's device; answers its record id.
   int32_t AddCount(int32_t userRecId, int32_t txnDate);
   int32_t AddLine(int32_t countRecId, int32_t itemRecId, double quantity);
+  // An active expense account, as the pull stores it.
+  void AddExpenseAccount(const char* listId, const char* name);
 
   struct Line {
     int32_t recId, header, item;

@@ -482,6 +482,7 @@ void QX_PktRwSpp::WriteDataBlock(QX_Status& status) {
   mWriteBlock.SetSequence(mSequence++);
   mWriteBlock.CrcSet();
   WriteBlock(status);
+  mPacker.PackOn();
   if (status.Ok()) status.Progress(nullptr, mDataWriteOffset, mDataWriteLength);
 }
 

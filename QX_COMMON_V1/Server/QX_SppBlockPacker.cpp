@@ -61,6 +61,7 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
     return n;
   }
   std::unique_lock<std::mutex> hold(mLock);
+  mChanged.notify_all();  // the room of the last Take
   mChanged.wait(hold, [this] { return mPacked > 0 || mFailed; });
   if (mPacked == 0) {
     status.SetDesc(mFailure);
@@ -70,8 +71,13 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
   int32_t n = mRingBytes[mFirst];
   mFirst = (mFirst + 1) % kAhead;
   --mPacked;
-  mChanged.notify_all();
   return n;
+}
+
+void QX_SppBlockPacker::PackOn() {
+  if (!mWorker.joinable()) return;
+  std::lock_guard<std::mutex> hold(mLock);
+  mChanged.notify_all();
 }
 
 void QX_SppBlockPacker::Stop() {

@@ -39,6 +39,10 @@ class QX_SppBlockPacker {
   // packet bytes it holds; 0 with status failed when reading or compressing
   // failed, after which the packet gives no more blocks.
   int32_t Take(QX_Status& status, QX_SppBlock& block);
+  // Lets the worker fill the room the last Take made. Called once that
+  // block is on the wire: a worker woken earlier can take the processor the
+  // send needs. Take wakes it too, should this be left out.
+  void PackOn();
   // Ends the worker, if any: once this returns the packet is not touched.
   void Stop();
 

@@ -1,25 +1,26 @@
 // Prints MB/s of the block protocol for 1, 5 and 50 MB packets over loopback,
 // next to raw loopback send/recv through the port and zlib compress and
-// uncompress, all measured in the same run.
-//   spp_bench [port]
+// uncompress, all measured in the same run. A compressed transfer is set
+// beside the bound that compressing while the wire works allows; zlib alone
+// on the same packet is measured between its transfers, so that both see
+// the same load on a shared machine.
+//   spp_bench [port]   (without a port: a free one on 127.0.0.1)
+#include "LoopbackListener.h"
 #include "QX_Assert.h"
 #include "QX_PktBufMem.h"
 #include "QX_PktRwSpp.h"
 #include "QX_PortTCPIP_WIN32.h"
 #include "QX_Status.h"
-#include "QX_TcpListener.h"
 #include "SampleData.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,42 +28,16 @@ namespace {
 
 const double kMB = 1024.0 * 1024.0;
 
-class OneConnectionListener : public QX_TcpListener {
- public:
-  ~OneConnectionListener() override {
-    QX_Status status;
-    Stop(status);
-  }
-  void OnConnectionRequested(SOCKET& socket, const char*, int32_t) override {
-    std::lock_guard<std::mutex> hold(mLock);
-    mSocket = socket;
-    socket = INVALID_SOCKET;
-    mArrived.notify_all();
-  }
-  SOCKET Take() {
-    std::unique_lock<std::mutex> hold(mLock);
-    mArrived.wait_for(hold, std::chrono::seconds(10), [&] { return mSocket != INVALID_SOCKET; });
-    SOCKET socket = mSocket;
-    mSocket = INVALID_SOCKET;
-    return socket;
-  }
-
- private:
-  std::mutex mLock;
-  std::condition_variable mArrived;
-  SOCKET mSocket = INVALID_SOCKET;
-};
-
 struct Link {
   QX_PortTCPIP_WIN32* client = nullptr;
   QX_PortTCPIP_WIN32* server = nullptr;
 };
 
-bool Connect(OneConnectionListener& listener, int32_t port, Link& link) {
+bool Connect(LoopbackListener& listener, int32_t port, Link& link) {
   QX_Status status;
   link.client = new QX_PortTCPIP_WIN32();
   link.client->Connect(status, "127.0.0.1", port);
-  SOCKET socket = listener.Take();
+  SOCKET socket = listener.WaitForConnection(10000);
   if (!status.Ok() || socket == INVALID_SOCKET) {
     fprintf(stderr, "connect failed: %s\n", status.Description().c_str());
     return false;
@@ -75,7 +50,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double RawLoopback(OneConnectionListener& listener, int32_t port, const std::vector<uint8_t>& data) {
+double RawLoopback(LoopbackListener& listener, int32_t port, const std::vector<uint8_t>& data) {
   Link link;
   if (!Connect(listener, port, link)) return 0;
   auto start = std::chrono::steady_clock::now();
@@ -100,7 +75,7 @@ double RawLoopback(OneConnectionListener& listener, int32_t port, const std::vec
 
 // Microseconds for a 15-byte message to go out and come back, one at a
 // time: the floor under every block of a stop-and-wait exchange.
-double RoundTrip(OneConnectionListener& listener, int32_t port) {
+double RoundTrip(LoopbackListener& listener, int32_t port) {
   Link link;
   if (!Connect(listener, port, link)) return 0;
   const int kTurns = 2000;
@@ -132,7 +107,7 @@ double RoundTrip(OneConnectionListener& listener, int32_t port) {
 // One packet from client to server, each end driven on its own thread with
 // HandleEvent called back to back (it waits in select while nothing comes),
 // or with a pause before every call when pause_ms is given.
-double BlockProtocol(OneConnectionListener& listener, int32_t port, const std::vector<uint8_t>& data, bool compress,
+double BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector<uint8_t>& data, bool compress,
                      int pause_ms) {
   Link link;
   if (!Connect(listener, port, link)) return 0;
@@ -207,12 +182,17 @@ bool ReportAssert(const char* expression, const char* file, int line) {
 int main(int argc, char** argv) {
   QX_SetAssertHandler(ReportAssert);
   QX_PktRwSpp::sm_BlockSize = 50000;
-  int32_t port = argc > 1 ? atoi(argv[1]) : 28327;
-  OneConnectionListener listener;
+  LoopbackListener listener;
   QX_Status status;
-  listener.Listen(status, port, "127.0.0.1");
-  if (!status.Ok()) {
-    fprintf(stderr, "%s\n", status.Description().c_str());
+  int32_t port = 0;
+  if (argc > 1) {
+    port = atoi(argv[1]);
+    listener.Listen(status, port, "127.0.0.1");
+  } else {
+    port = listener.ListenOnFreePort(status);
+  }
+  if (!status.Ok() || port == 0) {
+    fprintf(stderr, "no port to listen on: %s\n", status.Description().c_str());
     return 1;
   }
   std::vector<uint8_t> data50 = TextLikeBytes(50 * 1024 * 1024, 42);
@@ -225,41 +205,47 @@ int main(int argc, char** argv) {
     return top;
   };
   printf("Device link throughput over loopback (127.0.0.1), block size 50000, MB = 2^20 bytes, best of 3 runs\n\n");
-  printf("%-56s %10s\n", "measure", "MB/s");
-  printf("%-56s %10.1f\n", "raw loopback send/recv through the port, 50 MB",
+  printf("%-60s %10s\n", "measure", "MB/s");
+  printf("%-60s %10.1f\n", "raw loopback send/recv through the port, 50 MB",
          best(3, [&] { return RawLoopback(listener, port, data50); }));
-  double compress_rate = 0, uncompress_rate = 0, ratio = 0;
-  for (int run = 0; run < 3; ++run) {
-    double c, u;
-    Zlib(data50, c, u, ratio);
-    compress_rate = std::max(compress_rate, c);
-    uncompress_rate = std::max(uncompress_rate, u);
-  }
-  printf("%-56s %10.1f\n", "zlib compress, 50000-byte blocks, 50 MB", compress_rate);
-  printf("%-56s %10.1f\n", "zlib uncompress, 50000-byte blocks, 50 MB", uncompress_rate);
-  printf("%-56s %10.2f\n", "  (compressed size / plain size of the test data)", ratio);
   for (size_t mb : {1, 5, 50}) {
     std::vector<uint8_t> data(data50.begin(), data50.begin() + mb * 1024 * 1024);
+    // Each round measures zlib, the plain and the compressed transfer back
+    // to back, so that a load that comes and goes meets all three alike.
+    double compress_rate = 0, uncompress_rate = 0, ratio = 0, plain = 0, compressed = 0;
+    for (int round = 0; round < 3; ++round) {
+      double c, u;
+      Zlib(data, c, u, ratio);
+      compress_rate = std::max(compress_rate, c);
+      uncompress_rate = std::max(uncompress_rate, u);
+      plain = std::max(plain, BlockProtocol(listener, port, data, false, 0));
+      compressed = std::max(compressed, BlockProtocol(listener, port, data, true, 0));
+    }
     char label[80];
+    snprintf(label, sizeof(label), "zlib compress, 50000-byte blocks, %zu MB", mb);
+    printf("%-60s %10.1f\n", label, compress_rate);
+    snprintf(label, sizeof(label), "zlib uncompress, 50000-byte blocks, %zu MB", mb);
+    printf("%-60s %10.1f\n", label, uncompress_rate);
+    printf("%-60s %10.2f\n", "  (compressed size / plain size of the test data)", ratio);
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, plain", mb);
-    const double plain = best(3, [&] { return BlockProtocol(listener, port, data, false, 0); });
-    printf("%-56s %10.1f\n", label, plain);
+    printf("%-60s %10.1f\n", label, plain);
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, compressed", mb);
-    const double compressed = best(3, [&] { return BlockProtocol(listener, port, data, true, 0); });
-    printf("%-56s %10.1f\n", label, compressed);
-    // With the next block compressed while this one's acknowledgement is
-    // awaited, a block costs the longer of its compression and the rest of
-    // its round trip: its compressed bytes through the plain exchange, then
-    // the peer's uncompress.
+    printf("%-60s %10.1f\n", label, compressed);
+    // A block's round trip once compressed: its compressed bytes through the
+    // plain exchange, then the peer's uncompress. Compressing the next block
+    // while the acknowledgement of this one is awaited makes a block cost
+    // the longer of compression and round trip instead of their sum.
     const double round_trip = ratio / plain + 1 / uncompress_rate;
+    const double serial = 1 / (1 / compress_rate + round_trip);
     const double bound = 1 / std::max(1 / compress_rate, round_trip);
-    printf("%-56s %10.1f\n", "  overlapped bound (compress || compressed round trip)", bound);
-    printf("%-56s %10.0f\n", "  compressed / overlapped bound, %", 100 * compressed / bound);
+    printf("%-60s %10.1f\n", "  one after the other (compress + compressed round trip)", serial);
+    printf("%-60s %10.1f\n", "  overlapped bound (compress || compressed round trip)", bound);
+    printf("%-60s %10.0f\n", "  compressed / overlapped bound, %", 100 * compressed / bound);
   }
   std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
-  printf("%-56s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",
+  printf("%-60s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",
          best(3, [&] { return BlockProtocol(listener, port, data5, false, 10); }));
-  printf("\n%-56s %10.0f\n", "round trip of a 15-byte message, microseconds",
+  printf("\n%-60s %10.0f\n", "round trip of a 15-byte message, microseconds",
          1 / best(3, [&] { return 1 / RoundTrip(listener, port); }));
   return 0;
 }

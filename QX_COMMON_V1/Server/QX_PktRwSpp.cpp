@@ -39,10 +39,9 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mState(SPS_IDLE),
       mReadExpected(0),
       mReadReceived(0),
-      mStagedBytes(0),
+      mPacker(sm_BlockSize),
       mSequence(0),
       mCompress(compress),
-      mCompressThisPacket(true),
       mDataWriteLength(0),
       mDataWriteOffset(0),
       mMemoryThreshold(memory_threshold),
@@ -57,8 +56,9 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mLastActivityTick(sTicks()) {
   mReadBlock.Init(mBlockSize);
   mWriteBlock.Init(mBlockSize);
-  mStagedBlock.Init(mBlockSize);
 }
+
+QX_PktRwSpp::~QX_PktRwSpp() { mPacker.Stop(); }
 
 void QX_PktRwSpp::SetReceiveLimits(int32_t max_packet_length, uint64_t disk_reserve_bytes) {
   QX_ASSERT(max_packet_length >= 0 && max_packet_length <= SPP_MAX_PACKET_LENGTH);
@@ -68,10 +68,10 @@ void QX_PktRwSpp::SetReceiveLimits(int32_t max_packet_length, uint64_t disk_rese
 
 void QX_PktRwSpp::Open(QX_Status& status) {
   mReadComplete = false;
-  if (mIsPktBufOwner) SetPktBuf(nullptr, false);
+  if (mIsPktBufOwner) ReplacePktBuf(nullptr, false);
   if (!status.Ok()) return;
   int32_t block_bytes = mBlockSize + SPP_HEADER_SIZE;
-  if (!mReadBlock.IsAllocated() || !mWriteBlock.IsAllocated() || !mStagedBlock.IsAllocated() ||
+  if (!mReadBlock.IsAllocated() || !mWriteBlock.IsAllocated() || !mPacker.IsAllocated() ||
       !mCarry.Reserve(block_bytes, false) ||
       !mScratch.Reserve(static_cast<int32_t>(compressBound(static_cast<uLong>(block_bytes))), false)) {
     status.SetDesc(QXU_Format("Out of memory for blocks of %ld bytes.", static_cast<long>(mBlockSize)));
@@ -84,6 +84,17 @@ void QX_PktRwSpp::Open(QX_Status& status) {
 // ---- receiving -------------------------------------------------------------
 
 void QX_PktRwSpp::HandleEvent(QX_Status& status, int32_t event) {
+  ActOnEvent(status, event);
+  EndPackingUnlessSending(status);
+}
+
+// The packer's worker lives only while a packet goes out: a failure, a reset
+// or the end of the packet ends it at once, not at the next packet.
+void QX_PktRwSpp::EndPackingUnlessSending(const QX_Status& status) {
+  if (!status.Ok() || mState != SPS_SENDING_DATA) mPacker.Stop();
+}
+
+void QX_PktRwSpp::ActOnEvent(QX_Status& status, int32_t event) {
   if (!status.Ok()) return;
   if (event == 0) {
     OnReadTimeout(status);
@@ -325,7 +336,7 @@ void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
     pkt = QX_NEW QX_PktBufMem(data_sz);
   else
     pkt = QX_NEW QX_PktBufFile(mTempFilePath, "w+b", kFileChunkSize, true);
-  SetPktBuf(pkt, pkt != nullptr);
+  ReplacePktBuf(pkt, pkt != nullptr);
   if (pkt)
     pkt->Open(status);
   else
@@ -418,7 +429,7 @@ void QX_PktRwSpp::Write(QX_Status& status, QX_PktBuf* pkt_buf, bool become_pkt_o
   QX_ASSERT(pkt_buf != NULL);
   QX_ASSERT(become_pkt_owner);
   if (!pkt_buf) return;
-  if (pkt_buf != mPktBuf) SetPktBuf(pkt_buf, true);
+  if (pkt_buf != mPktBuf) ReplacePktBuf(pkt_buf, true);
   mIsPktBufOwner = true;
   if (!status.Ok()) return;
   int32_t length = pkt_buf->Length();
@@ -427,15 +438,15 @@ void QX_PktRwSpp::Write(QX_Status& status, QX_PktBuf* pkt_buf, bool become_pkt_o
                               static_cast<long>(length), static_cast<long>(SPP_MAX_PACKET_LENGTH)));
     return;
   }
-  mCompressThisPacket = true;
   mDataWriteLength = length;
   mDataWriteOffset = 0;
-  mStagedBytes = 0;
   mState = SPS_SENDING_DATA;
   mWriteComplete = false;
   mAnswerOwed = false;
+  // The first block is packed while DATA_INIT's acknowledgement is awaited.
+  mPacker.Start(mPktBuf, mDataWriteLength, mCompress);
   SendBlock(status, SPP_BLOCK_DATA_INIT, 0, mDataWriteLength);
-  StageNextDataBlock(status);
+  EndPackingUnlessSending(status);
 }
 
 void QX_PktRwSpp::OnAckWhileSending(QX_Status& status) {
@@ -465,35 +476,14 @@ void QX_PktRwSpp::SendBlock(QX_Status& status, uint8_t type, uint8_t sequence, i
 
 void QX_PktRwSpp::WriteDataBlock(QX_Status& status) {
   QX_ASSERT(mDataWriteOffset < mDataWriteLength);
-  if (mStagedBytes == 0) StageNextDataBlock(status);
+  int32_t n = mPacker.Take(status, mWriteBlock);
   if (!status.Ok()) return;
-  mWriteBlock.Swap(mStagedBlock);
-  mDataWriteOffset += mStagedBytes;
-  mStagedBytes = 0;
+  mDataWriteOffset += n;
   mWriteBlock.SetSequence(mSequence++);
   mWriteBlock.CrcSet();
   WriteBlock(status);
+  mPacker.PackOn();
   if (status.Ok()) status.Progress(nullptr, mDataWriteOffset, mDataWriteLength);
-  StageNextDataBlock(status);
-}
-
-// Called right after a block went out, so the peer's part of the round trip
-// runs while this side reads and compresses. The last block sent stays as it
-// is for a resend.
-void QX_PktRwSpp::StageNextDataBlock(QX_Status& status) {
-  if (!status.Ok() || mStagedBytes > 0 || mDataWriteOffset >= mDataWriteLength) return;
-  mStagedBlock.Clear();
-  mStagedBlock.SetType(SPP_BLOCK_DATA);
-  int32_t n = mPktBuf->Read(status, mDataWriteOffset, mStagedBlock.Data(), mStagedBlock.FreeSpace());
-  if (!status.Ok()) return;
-  if (n <= 0) {
-    QX_ASSERT(false);
-    status.SetDesc("mPktBuf->Read() returned no bytes in QX_PktRwSpp::StageNextDataBlock().");
-    return;
-  }
-  mStagedBlock.AddData(n);
-  CompressBlockData(status, mStagedBlock);
-  if (status.Ok()) mStagedBytes = n;
 }
 
 void QX_PktRwSpp::WriteBlock(QX_Status& status) {
@@ -504,26 +494,6 @@ void QX_PktRwSpp::WriteBlock(QX_Status& status) {
 }
 
 void QX_PktRwSpp::ResendLastBlock(QX_Status& status) { WriteBlock(status); }
-
-void QX_PktRwSpp::CompressBlockData(QX_Status& status, QX_SppBlock& block) {
-  if (!mCompress || !mCompressThisPacket) return;
-  QX_ASSERT(block.DataIsCompressed() == false);
-  uLong plain = static_cast<uLong>(block.DataBytes());
-  uLongf packed = static_cast<uLongf>(mScratch.Size());
-  int result = compress(mScratch.Data(), &packed, block.Data(), plain);
-  if (result != Z_OK) {
-    status.SetDesc(QXU_Format("Compression error%d", result));
-    return;
-  }
-  // Data that hardly shrinks goes plain, and so does the rest of its packet.
-  if (static_cast<double>(packed) / static_cast<double>(plain) >= 0.8) {
-    mCompressThisPacket = false;
-    return;
-  }
-  memcpy(block.Data(), mScratch.Data(), packed);
-  block.AddData(static_cast<int32_t>(packed) - static_cast<int32_t>(plain));
-  block.SetDataCompressed(true);
-}
 
 // Inflates into the block's own data area, which holds at most the block
 // size: a block that would grow beyond it fails.
@@ -559,7 +529,7 @@ void QX_PktRwSpp::ResetAndFail(QX_Status& status, const QX_String& reason) {
 
 void QX_PktRwSpp::OnReset() {
   if (mResetPktBuf) {
-    SetPktBuf(mResetPktBuf, false);
+    ReplacePktBuf(mResetPktBuf, false);
     mReadComplete = true;
     mAnswerOwed = true;
     return;
@@ -569,5 +539,10 @@ void QX_PktRwSpp::OnReset() {
 
 // An abandoned packet goes at once, and with it its chunk files.
 void QX_PktRwSpp::DropIncomingPacket() {
-  if (!mReadComplete && mIsPktBufOwner) SetPktBuf(nullptr, false);
+  if (!mReadComplete && mIsPktBufOwner) ReplacePktBuf(nullptr, false);
+}
+
+void QX_PktRwSpp::ReplacePktBuf(QX_PktBuf* pkt, bool owner) {
+  mPacker.Stop();
+  SetPktBuf(pkt, owner);
 }

@@ -1,12 +1,15 @@
 // The block protocol's packet reader-writer: moves one packet at a time over
 // its port as blocks, stop-and-wait, driven by repeated HandleEvent calls on
-// one thread. Every byte from the peer is untrusted: lengths are bounded,
-// damage is answered a bounded number of times, and a silent peer is dropped.
+// one thread (a compressed packet's blocks are packed ahead on a worker of
+// their own, QX_SppBlockPacker). Every byte from the peer is untrusted:
+// lengths are bounded, damage is answered a bounded number of times, and a
+// silent peer is dropped.
 #pragma once
 #include "QX_Buffer.h"
 #include "QX_Path.h"
 #include "QX_PktReaderWriter.h"
 #include "QX_SppBlock.h"
+#include "QX_SppBlockPacker.h"
 
 #include <cstdint>
 
@@ -34,6 +37,8 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   // named after temp_file_path, with a tag unique to this reader-writer
   // added to the name.
   QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path& temp_file_path, bool compress);
+  // The packer's worker ends before the base deletes the packet it reads.
+  ~QX_PktRwSpp() override;
 
   // Bounds for packets from an untrusted peer: the longest packet accepted
   // (at most SPP_MAX_PACKET_LENGTH), and the free bytes that a packet kept
@@ -50,6 +55,8 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   const QX_Path& TempFilePath() const { return mTempFilePath; }
 
  private:
+  void ActOnEvent(QX_Status& status, int32_t event);
+  void EndPackingUnlessSending(const QX_Status& status);
   int32_t ReadFromPort(QX_Status& status);
   void ProcessReadBlock(QX_Status& status);
   bool DropBytesBeforeBlock(QX_Status& status);
@@ -68,31 +75,28 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
 
   void SendBlock(QX_Status& status, uint8_t type, uint8_t sequence, int32_t count = 0);
   void WriteDataBlock(QX_Status& status);
-  void StageNextDataBlock(QX_Status& status);
   void WriteBlock(QX_Status& status);
   void ResendLastBlock(QX_Status& status);
-  void CompressBlockData(QX_Status& status, QX_SppBlock& block);
   bool DecompressBlockData(QX_SppBlock& block);
 
   void Reset(QX_Status& status);
   void ResetAndFail(QX_Status& status, const QX_String& reason);
   void OnReset();
   void DropIncomingPacket();
+  // Every change of packet goes through here: the packer may be reading the
+  // one being sent.
+  void ReplacePktBuf(QX_PktBuf* pkt, bool owner);
 
   int32_t mState;
   QX_SppBlock mReadBlock;
   int32_t mReadExpected;
   int32_t mReadReceived;
   QX_SppBlock mWriteBlock;
-  // The packet's next data block, read and compressed while the peer
-  // acknowledges the one sent: compression overlaps the round trip, and the
-  // wire stays stop-and-wait. mStagedBytes: the packet bytes it holds (0:
-  // none staged).
-  QX_SppBlock mStagedBlock;
-  int32_t mStagedBytes;
+  // The data blocks of the packet being sent, packed ahead while the peer
+  // acknowledges the one sent.
+  QX_SppBlockPacker mPacker;
   uint8_t mSequence;
   bool mCompress;
-  bool mCompressThisPacket;
   int32_t mDataWriteLength;
   int32_t mDataWriteOffset;
   int32_t mMemoryThreshold;

@@ -153,47 +153,6 @@ TEST(QX_PktRwSpp, CompressedBlocksAreSmallerAndArriveIntact) {
   EXPECT_EQ(flags, (std::vector<bool>{true, true, false, false, false, false}));
 }
 
-// The sender reads and compresses the next block as soon as it sent one,
-// before the peer's acknowledgement comes back; it still sends one block
-// per acknowledgement, in order.
-TEST(QX_PktRwSpp, TheNextBlockIsPreparedWhileTheAckIsAwaited) {
-  BlockSettings settings(50000);
-  // How far into the packet the sender has read.
-  class WatchedPacket : public QX_PktBufMem {
-   public:
-    explicit WatchedPacket(const std::vector<uint8_t>& data) : QX_PktBufMem(static_cast<int32_t>(data.size())) {
-      QX_Status status;
-      Open(status);
-      QX_PktBufMem::Write(status, 0, data.data(), static_cast<int32_t>(data.size()));
-    }
-    int32_t Read(QX_Status& status, int32_t offset, void* buffer, int32_t size) override {
-      const int32_t n = QX_PktBufMem::Read(status, offset, buffer, size);
-      if (n > 0 && offset + n > readTo) readTo = offset + n;
-      return n;
-    }
-    int32_t readTo = 0;
-  };
-  const std::vector<uint8_t> data = TextLikeBytes(120000, 9);
-  SppPair pair(true);
-  WatchedPacket* packet = new WatchedPacket(data);
-  pair.a->Write(pair.statusA, packet, true);
-  EXPECT_EQ(packet->readTo, 50000) << "the first block, before DATA_INIT is acknowledged";
-  const int32_t expected[] = {100000, 120000, 120000};
-  for (int32_t read_to : expected) {
-    const size_t sent = pair.portA->writes.size();
-    pair.b->HandleEvent(pair.statusB, 1);
-    pair.a->HandleEvent(pair.statusA, 1);
-    ASSERT_EQ(pair.portA->writes.size(), sent + 1) << "one block per acknowledgement";
-    EXPECT_EQ(DecodeWritten(pair.portA->writes.back()).type, SPP_BLOCK_DATA);
-    EXPECT_TRUE(DecodeWritten(pair.portA->writes.back()).compressed);
-    EXPECT_EQ(packet->readTo, read_to);
-  }
-  ASSERT_TRUE(pair.Drive([&] { return pair.a->IsWriteComplete() && pair.b->IsReadComplete(); }));
-  EXPECT_EQ(TakeAndReadAll(*pair.b), data);
-  EXPECT_TRUE(pair.statusA.Ok());
-  EXPECT_TRUE(pair.statusB.Ok());
-}
-
 TEST(QX_PktRwSpp, ValidDataHoldingTheSyncPatternSurvivesSmallReads) {
   BlockSettings settings(1024);
   std::vector<uint8_t> data(5000, 0xE3);

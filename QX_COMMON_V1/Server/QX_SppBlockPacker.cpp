@@ -1,0 +1,151 @@
+#include "QX_SppBlockPacker.h"
+
+#include "QX_Assert.h"
+#include "QX_PktBuf.h"
+#include "QX_Status.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <system_error>
+
+QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size)
+    : mBlockSize(block_size),
+      mPkt(nullptr),
+      mLength(0),
+      mCompress(false),
+      mPackOffset(0),
+      mRingBytes(),
+      mFirst(0),
+      mPacked(0),
+      mStopAsked(false),
+      mFailed(false) {
+  mScratch.Reserve(static_cast<int32_t>(compressBound(static_cast<uLong>(block_size + SPP_HEADER_SIZE))), false);
+  for (QX_SppBlock& block : mRing) block.Init(block_size);
+}
+
+QX_SppBlockPacker::~QX_SppBlockPacker() { Stop(); }
+
+bool QX_SppBlockPacker::IsAllocated() const {
+  for (const QX_SppBlock& block : mRing)
+    if (!block.IsAllocated()) return false;
+  return mScratch.Data() != nullptr;
+}
+
+void QX_SppBlockPacker::Start(QX_PktBuf* pkt, int32_t length, bool compress) {
+  Stop();
+  mPkt = pkt;
+  mLength = length;
+  mCompress = compress;
+  mPackOffset = 0;
+  mFirst = 0;
+  mPacked = 0;
+  mStopAsked = false;
+  mFailed = false;
+  mFailure = QX_String();
+  // A packet of one block has nothing to overlap, and a plain one costs
+  // only a copy per block: both are packed on demand, without a thread.
+  if (!compress || length <= mBlockSize) return;
+  try {
+    mWorker = std::thread(&QX_SppBlockPacker::Work, this);
+  } catch (const std::system_error&) {
+    // No thread to be had: the packet still goes, packed on demand.
+  }
+}
+
+int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
+  if (!status.Ok()) return 0;
+  if (!mWorker.joinable()) {
+    int32_t n = Pack(status, mPackOffset, block);
+    mPackOffset += n;
+    return n;
+  }
+  std::unique_lock<std::mutex> hold(mLock);
+  mChanged.notify_all();  // the room of the last Take
+  mChanged.wait(hold, [this] { return mPacked > 0 || mFailed; });
+  if (mPacked == 0) {
+    status.SetDesc(mFailure);
+    return 0;
+  }
+  block.Swap(mRing[mFirst]);
+  int32_t n = mRingBytes[mFirst];
+  mFirst = (mFirst + 1) % kAhead;
+  --mPacked;
+  return n;
+}
+
+void QX_SppBlockPacker::PackOn() {
+  if (!mWorker.joinable()) return;
+  std::lock_guard<std::mutex> hold(mLock);
+  mChanged.notify_all();
+}
+
+void QX_SppBlockPacker::Stop() {
+  if (!mWorker.joinable()) return;
+  {
+    std::lock_guard<std::mutex> hold(mLock);
+    mStopAsked = true;
+  }
+  mChanged.notify_all();
+  mWorker.join();
+}
+
+void QX_SppBlockPacker::Work() {
+  std::unique_lock<std::mutex> hold(mLock);
+  while (mPackOffset < mLength) {
+    mChanged.wait(hold, [this] { return mStopAsked || mPacked < kAhead; });
+    if (mStopAsked) return;
+    // The slot after the packed ones is the worker's alone until counted in.
+    const int slot = (mFirst + mPacked) % kAhead;
+    hold.unlock();
+    QX_Status status;
+    int32_t n = Pack(status, mPackOffset, mRing[slot]);
+    hold.lock();
+    if (!status.Ok()) {
+      mFailed = true;
+      mFailure = status.Description();
+      mChanged.notify_all();
+      return;
+    }
+    mRingBytes[slot] = n;
+    mPackOffset += n;
+    ++mPacked;
+    mChanged.notify_all();
+  }
+}
+
+int32_t QX_SppBlockPacker::Pack(QX_Status& status, int32_t offset, QX_SppBlock& block) {
+  QX_ASSERT(offset < mLength);
+  block.Clear();
+  block.SetType(SPP_BLOCK_DATA);
+  int32_t want = mLength - offset < block.FreeSpace() ? mLength - offset : block.FreeSpace();
+  int32_t n = mPkt->Read(status, offset, block.Data(), want);
+  if (!status.Ok()) return 0;
+  if (n <= 0) {
+    QX_ASSERT(false);
+    status.SetDesc("The packet gave no bytes for its next block in QX_SppBlockPacker::Pack().");
+    return 0;
+  }
+  block.AddData(n);
+  Compress(status, block);
+  return status.Ok() ? n : 0;
+}
+
+void QX_SppBlockPacker::Compress(QX_Status& status, QX_SppBlock& block) {
+  if (!mCompress) return;
+  uLong plain = static_cast<uLong>(block.DataBytes());
+  uLongf packed = static_cast<uLongf>(mScratch.Size());
+  int result = compress(mScratch.Data(), &packed, block.Data(), plain);
+  if (result != Z_OK) {
+    status.SetDesc(QXU_Format("Compression error%d", result));
+    return;
+  }
+  // Data that hardly shrinks goes plain, and so does the rest of its packet.
+  if (static_cast<double>(packed) / static_cast<double>(plain) >= 0.8) {
+    mCompress = false;
+    return;
+  }
+  memcpy(block.Data(), mScratch.Data(), packed);
+  block.AddData(static_cast<int32_t>(packed) - static_cast<int32_t>(plain));
+  block.SetDataCompressed(true);
+}

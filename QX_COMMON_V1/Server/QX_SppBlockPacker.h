@@ -1,0 +1,78 @@
+// Makes the data blocks of a packet being sent: reads each block's bytes
+// from the packet and compresses them. A compressed packet of more than one
+// block is packed ahead on a worker thread of its own, so that compressing
+// the next blocks overlaps the round trip of the one on the wire; the blocks
+// come out in packet order and byte for byte as packing them one at a time
+// on demand makes them, so the wire stays stop-and-wait as peers expect.
+#pragma once
+#include "QX_Buffer.h"
+#include "QX_SppBlock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class QX_PktBuf;
+class QX_Status;
+
+class QX_SppBlockPacker {
+ public:
+  // Blocks packed ahead of the one on the wire: enough to ride out a round
+  // trip that is slower than usual, few enough to keep a connection small.
+  static const int kAhead = 3;
+
+  explicit QX_SppBlockPacker(int32_t block_size);
+  ~QX_SppBlockPacker();
+  QX_SppBlockPacker(const QX_SppBlockPacker&) = delete;
+  QX_SppBlockPacker& operator=(const QX_SppBlockPacker&) = delete;
+
+  // False when the allocator had no room for the blocks.
+  bool IsAllocated() const;
+
+  // Begins packing the first length bytes of pkt; a packet already begun is
+  // stopped first. The packet must stay until Stop, or until its last block
+  // was taken.
+  void Start(QX_PktBuf* pkt, int32_t length, bool compress);
+  // Swaps the packet's next data block into block (type DATA, its data
+  // compressed or plain; sequence and CRC are the caller's) and gives the
+  // packet bytes it holds; 0 with status failed when reading or compressing
+  // failed, after which the packet gives no more blocks.
+  int32_t Take(QX_Status& status, QX_SppBlock& block);
+  // Lets the worker fill the room the last Take made. Called once that
+  // block is on the wire: a worker woken earlier can take the processor the
+  // send needs. Take wakes it too, should this be left out.
+  void PackOn();
+  // Ends the worker, if any: once this returns the packet is not touched.
+  void Stop();
+
+ private:
+  void Work();
+  // Reads and compresses the block at offset into block; the packet bytes
+  // it holds, or 0 with status failed.
+  int32_t Pack(QX_Status& status, int32_t offset, QX_SppBlock& block);
+  void Compress(QX_Status& status, QX_SppBlock& block);
+
+  int32_t mBlockSize;
+  QX_PktBuf* mPkt;
+  int32_t mLength;
+  // Whether the packet's blocks are still compressed: a block that hardly
+  // shrinks goes plain, and so does the rest of its packet.
+  bool mCompress;
+  // Where the next block to pack starts, and where the next one taken starts
+  // when packed on demand.
+  int32_t mPackOffset;
+  QX_Buffer mScratch;
+
+  // Packed ahead: mPacked blocks from mFirst on, round the ring.
+  std::thread mWorker;
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  QX_SppBlock mRing[kAhead];
+  int32_t mRingBytes[kAhead];
+  int mFirst;
+  int mPacked;
+  bool mStopAsked;
+  bool mFailed;
+  QX_String mFailure;
+};

@@ -1,6 +1,7 @@
 #include "AP_AccessQbXml.h"
 
 #include "AP_DbCheck.h"
+#include "AP_QbAnswerText.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
@@ -57,9 +58,8 @@ BSTR ToBstr(const QX_String& text) {
   return result;
 }
 
-// Text from QuickBooks as 8-bit Latin-1: a unit that has no byte of its own
-// (a curly quote, a control character) becomes '?', so that nothing cut to
-// its low byte turns into a control byte that no XML parser takes.
+// Text from QuickBooks as 8-bit Latin-1, as AP_QbAnswerText narrows the
+// answers (without their folding).
 QX_String FromBstr(BSTR text) {
   const int32_t length = text ? static_cast<int32_t>(SysStringLen(text)) : 0;
   std::string narrow(static_cast<size_t>(length), '?');
@@ -68,30 +68,6 @@ QX_String FromBstr(BSTR text) {
     if ((unit >= 0x20 && unit <= 0xFF) || unit == '\t' || unit == '\n' || unit == '\r') narrow[i] = static_cast<char>(unit);
   }
   return QX_String(narrow.c_str(), length);
-}
-
-// Accented Latin-1 letters the devices cannot show, then the DOS code-page
-// letters, folded to plain ASCII.
-QX_String FoldResponse(const QX_String& text) {
-  static const char kDosLetters[] = "CueaaaaceeeiiiAAExAooouuyOUcPYPFa";  // 128 to 160
-  std::string folded(text.c_str(), static_cast<size_t>(text.Length()));
-  for (char& ch : folded) {
-    unsigned char byte = static_cast<unsigned char>(ch);
-    switch (byte) {
-      case 0xC1: byte = 'A'; break;
-      case 0xD1: byte = 'N'; break;
-      case 0xE1: case 0xE4: byte = 'a'; break;
-      case 0xE9: byte = 'e'; break;
-      case 0xED: byte = 'i'; break;
-      case 0xF1: byte = 'n'; break;
-      case 0xF3: byte = 'o'; break;
-      case 0xFA: case 0xFC: byte = 'u'; break;
-      default: break;
-    }
-    if (byte >= 128 && byte <= 160) byte = static_cast<unsigned char>(kDosLetters[byte - 128]);
-    ch = static_cast<char>(byte);
-  }
-  return QX_String(folded.c_str(), text.Length());
 }
 
 // The description QuickBooks left for the thread's last failed call; empty
@@ -218,15 +194,20 @@ void AP_AccessQbXml::Close() {
 }
 
 QX_String AP_AccessQbXml::ProcessRequest(QX_Status& status, const QX_String& request) {
+  const std::unique_ptr<AP_QbAnswerText> answer = ProcessRequestText(status, request);
+  return answer ? answer->Whole() : QX_String();
+}
+
+std::unique_ptr<AP_QbAnswerText> AP_AccessQbXml::ProcessRequestText(QX_Status& status, const QX_String& request) {
   Connect(status);
-  if (!status.Ok()) return QX_String();
+  if (!status.Ok()) return nullptr;
   BSTR requestText = ToBstr(request);
   BSTR response = nullptr;
   const HRESULT result = mProcessor->ProcessRequest(mTicket, requestText, &response);
   SysFreeString(requestText);
   if (SUCCEEDED(result) && !response) {
     status.SetDesc("*** NULL returned from ProcessRequest() even though the request succeeded ***");
-    return QX_String();
+    return nullptr;
   }
   if (FAILED(result)) {
     SysFreeString(response);
@@ -238,11 +219,9 @@ QX_String AP_AccessQbXml::ProcessRequest(QX_Status& status, const QX_String& req
     status.SetDesc(ErrorText(result));
     status.SetCode(result);
     Close();
-    return QX_String();
+    return nullptr;
   }
-  const QX_String text = FromBstr(response);
-  SysFreeString(response);
-  return FoldResponse(text);
+  return std::unique_ptr<AP_QbAnswerText>(new AP_QbAnswerText(response));
 }
 
 QX_String AP_AccessQbXml::GetCurrentQuickBooksFile(QX_Status& status) {
@@ -386,7 +365,8 @@ QX_String AP_AccessQbXml::MaskCardNumbers(const QX_String& text) {
   const int32_t labelLength = static_cast<int32_t>(sizeof kLabel - 1);
   QX_String masked;
   int32_t copied = 0, found = 0;
-  while (text.Find(kLabel, copied, &found)) {
+  // A text that ends in a card number leaves nothing to search.
+  while (copied < text.Length() && text.Find(kLabel, copied, &found)) {
     const int32_t digits = found + labelLength;
     int32_t end = digits;
     while (end < text.Length() && text.c_str()[end] >= '0' && text.c_str()[end] <= '9') end++;

@@ -11,11 +11,13 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace QXXML {
 class Node;
 }
 struct AP_QbRequestProcessor;
+class AP_QbAnswerText;
 
 class AP_AccessQbXml {
  public:
@@ -31,6 +33,9 @@ class AP_AccessQbXml {
   void Close();
   // The response, empty on failure.
   QX_String ProcessRequest(QX_Status& status, const QX_String& request);
+  // The same, kept as COM handed it over, to be read piece by piece; null
+  // on failure.
+  std::unique_ptr<AP_QbAnswerText> ProcessRequestText(QX_Status& status, const QX_String& request);
   QX_String GetCurrentQuickBooksFile(QX_Status& status);
   // mode 0: any list; 1: a US list (first element digits and points only);
   // 2, 4, 8: a Canadian, Australian, UK list. With a text, the list must

@@ -5,6 +5,7 @@
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_ItemTypes.h"
+#include "AP_QbAnswerText.h"
 #include "AP_QbAnswerValue.h"
 #include "AP_QuickBooksXml.h"
 #include "AP_SyncUtility.h"
@@ -335,28 +336,36 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   AP_AccessQbXml session(kAppId, kAppName, 2, mQbFilePath);
   const QX_String request = loader.BuildQuery(status, session, fromDates[0], fromDates[1], fromDates[2], fromDates[3]);
   if (!status.Ok()) return;
-  const QX_String response = session.ProcessRequest(status, request);
+  const std::unique_ptr<AP_QbAnswerText> response = session.ProcessRequestText(status, request);
   if (!status.Ok()) return;
-  QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response.Length(), SecondsSince(start));
+  // QuickBooks is asked nothing more: its session ends before the answer
+  // is read, so that it lets go of the company (its memory, for the
+  // stand-in that runs in this process) while the records are loaded.
+  session.Close();
+  QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response->Length(), SecondsSince(start));
   const auto loadStart = std::chrono::steady_clock::now();
   // A copy for reading a failed pull, never read back: written as it came
-  // (card numbers masked), since an indented copy of an answer of many
-  // megabytes would cost a second parse.
+  // (card numbers masked), piece by piece as the parser reads it, since an
+  // indented copy of an answer of many megabytes would cost a second parse.
   QX_Status traced;
   QX_File trace;
   trace.Open(traced, mProgramFolder + "QB_QueryResp.xml", "w+b");
-  const QX_String masked = AP_AccessQbXml::MaskCardNumbers(response);
-  if (traced.Ok()) trace.Write(traced, masked.c_str(), masked.Length());
-  trace.Close();
-  if (!traced.Ok()) QXU_Log("Unable to write the trace of the query response: %s", traced.Description().c_str());
+  if (traced.Ok()) {
+    response->TraceTo(&trace);
+  } else {
+    QXU_Log("Unable to write the trace of the query response: %s", traced.Description().c_str());
+  }
 
-  // The loader takes each record as it is parsed: the whole answer as a
-  // tree would be many times its size, and the loader's checks run on what
-  // remains of it (the messages).
+  // The answer is read as COM handed it over, and the loader takes each
+  // record as it is parsed: the whole answer as a tree would be many times
+  // its size, and the loader's checks run on what remains of it (the
+  // messages).
   QXU_ThreadStatus().Reset();
   QXXML::Document document;
   loader.EmptyCache();
-  document.Parse(response.c_str(), response.Length(), &loader);
+  document.Parse(*response, &loader);
+  response->FinishTrace();
+  trace.Close();
   if (QXU_TakeThreadStatus(status)) return;
   QXU_Log("Hst->Svr. The answer was parsed in %.2f s.", SecondsSince(loadStart));
   CheckAnswers(status, request, document.Root(), mSentMessages);

@@ -292,10 +292,35 @@ void Document::SetRoot(Node* node) {
 
 void Document::Parse(const char* text, int32_t length) { Parse(text, length, nullptr); }
 
+namespace {
+
+// The whole text as one piece.
+class WholeText : public TextSource {
+ public:
+  WholeText(const char* text, int32_t length) : mText(text), mLength(length) {}
+  int32_t Next(const char** piece) override {
+    *piece = mText;
+    const int32_t length = mLength;
+    mLength = 0;
+    return length;
+  }
+
+ private:
+  const char* mText;
+  int32_t mLength;
+};
+
+}  // namespace
+
 void Document::Parse(const char* text, int32_t length, ElementSink* sink) {
-  SetRoot(nullptr);
   if (!text) text = "";
   if (length < 0) length = static_cast<int32_t>(strlen(text));
+  WholeText whole(text, length);
+  Parse(whole, sink);
+}
+
+void Document::Parse(TextSource& source, ElementSink* sink) {
+  SetRoot(nullptr);
   // Texts here are 8-bit; naming the encoding overrides any declaration in
   // the document, so every byte sequence reads as characters.
   XML_Parser parser = XML_ParserCreate("ISO-8859-1");
@@ -308,7 +333,14 @@ void Document::Parse(const char* text, int32_t length, ElementSink* sink) {
   XML_SetElementHandler(parser, Parsing::OnStart, Parsing::OnEnd);
   XML_SetCharacterDataHandler(parser, Parsing::OnText);
   XML_SetEntityDeclHandler(parser, Parsing::OnEntityDecl);
-  if (XML_Parse(parser, text, length, XML_TRUE) != XML_STATUS_OK) {
+  XML_Status parsed = XML_STATUS_OK;
+  const char* piece = nullptr;
+  int32_t length = 0;
+  while (parsed == XML_STATUS_OK && (length = source.Next(&piece)) > 0) {
+    parsed = XML_Parse(parser, piece, length, XML_FALSE);
+  }
+  if (parsed == XML_STATUS_OK) parsed = XML_Parse(parser, "", 0, XML_TRUE);
+  if (parsed != XML_STATUS_OK) {
     for (Parsing::Open& open : parsing.stack) Parsing::Close(open);
     const char* why = parsing.refusal ? parsing.refusal : XML_ErrorString(XML_GetErrorCode(parser));
     QXU_ThreadStatus().SetDesc(QXU_Format("XML Parser error on line %d : %s",

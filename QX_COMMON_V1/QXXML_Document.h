@@ -5,6 +5,7 @@
 #pragma once
 #include "QXXML_ElementSink.h"
 #include "QXXML_Node.h"
+#include "QXXML_TextSource.h"
 #include "QX_Object.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ class Document : public QX_Object {
   void Parse(const char* text, int32_t length = -1);
   // The same, offering each element to sink as its end tag is read.
   void Parse(const char* text, int32_t length, ElementSink* sink);
+  // The same, the text read piece by piece from source, so that a document
+  // whose elements the sink takes need never be held whole as text either.
+  void Parse(TextSource& source, ElementSink* sink);
   // Clears the thread's status, then reads and parses the whole file.
   void Load(const QX_Path& path);
   void Save(const QX_Path& path, bool indent) const;

@@ -1,14 +1,18 @@
 // Prints how long the pull from QuickBooks takes for a stand-in company of
 // 10,000 customers, 5,000 items and 20,000 invoices of 5 lines: into an
 // empty company database, again with nothing changed, and again after 1% of
-// the customers, items and invoices changed in QuickBooks. Each pull's log
-// lines are printed with the seconds since the pull started, so that the
-// phases (QuickBooks' answer, reading it, each table's merge) show, with
-// the processor seconds the process used so far beside them, since the
-// machine may be shared and the seconds on the clock then say little. Beside
-// it, SQLite storing the same number of rows into tables with the same key
-// indexes, in one transaction with synchronous=FULL, and updating 1% of them,
-// measured in the same run.
+// the customers, items and invoices changed in QuickBooks; then the pull
+// into an empty database of a company twice that size, as ratios over the
+// first. Each pull runs in a process of its own, so that its peak working
+// set (printed beside the size of QuickBooks' answer, which the stand-in
+// holds in the same process) is the pull's and not the company generator's.
+// Each pull's log lines are printed with the seconds since the pull
+// started, so that the phases (QuickBooks' answer, reading it, each table's
+// merge) show, with the processor seconds the process used so far beside
+// them, since the machine may be shared and the seconds on the clock then
+// say little. Beside it, SQLite storing the same number of rows into tables
+// with the same key indexes, in one transaction with synchronous=FULL, and
+// updating 1% of them, measured in the same run.
 //   pull_bench [folder [divisor]]   (divisor: a company that much smaller)
 // Needs the QuickBooks stand-in registered in the Wine prefix (scripts/test
 // and scripts/run do that).
@@ -17,6 +21,7 @@
 #include "BenchCheck.h"
 #include "AP_SyncHstToSvr.h"
 #include "QS_CompanyStore.h"
+#include "QS_File.h"
 #include "QS_StoreGenerator.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -29,6 +34,7 @@
 
 #include <sqlite3.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,17 +95,111 @@ void AddRow(const QX_Path& path, int32_t tableId, std::initializer_list<std::pai
   Require(status, "store admin row");
 }
 
-// The seconds of the pull; cpu gets the processor's.
-double Pull(TimedLog& log, const QX_Path& admin, const std::string& company, const QX_Path& svr, double& cpu) {
+double PeakWorkingSetMb() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return counters.PeakWorkingSetSize / (1024.0 * 1024.0);
+}
+
+// What one pull took, as its process reports it to the bench.
+struct PullFigures {
+  double seconds = 0;
+  double cpu = 0;
+  double peakMb = 0;
+  double answerMb = 0;
+};
+
+std::string FiguresPath(const std::string& folder) { return folder + "\\PullBench.figures"; }
+
+// The child: one pull, its figures written for the parent.
+int PullChild(const std::string& folder) {
+  AP_SchemaInit();
+  // The log owns its target.
+  TimedLog& log = *new TimedLog;
+  QX_Status status;
+  QXU_SetLogTarget(status, &log);
   log.Restart();
   const auto start = Clock::now();
-  QX_Status status;
   AP_SyncHstToSvr pull;
-  pull.SyncHstToSvr(status, admin, QX_Path(company.c_str()), svr, PTH_ProgramFolder(), 3, kCompanyRecId, SvrSchema,
-                    nullptr, QX_String());
+  pull.SyncHstToSvr(status, QX_Path((folder + "\\PullBenchAdmin.krv").c_str()),
+                    QX_Path((folder + "\\PullBench.QBW").c_str()), QX_Path((folder + "\\PullBenchCompany.krv").c_str()),
+                    PTH_ProgramFolder(), 3, kCompanyRecId, SvrSchema, nullptr, QX_String());
   Require(status, "pull");
-  cpu = log.Cpu();
-  return Seconds(start);
+  PullFigures figures;
+  figures.seconds = Seconds(start);
+  figures.cpu = log.Cpu();
+  figures.peakMb = PeakWorkingSetMb();
+  // The trace of the answer is as long as the answer.
+  WIN32_FILE_ATTRIBUTE_DATA trace = {};
+  if (GetFileAttributesExA((PTH_ProgramFolder() + "QB_QueryResp.xml").c_str(), GetFileExInfoStandard, &trace)) {
+    figures.answerMb = (static_cast<uint64_t>(trace.nFileSizeHigh) << 32 | trace.nFileSizeLow) / (1024.0 * 1024.0);
+  }
+  std::string error;
+  Require(QS_File::WriteAtomic(FiguresPath(folder),
+                               QXU_Format("%f %f %f %f", figures.seconds, figures.cpu, figures.peakMb,
+                                          figures.answerMb).c_str(),
+                               error),
+          "write the pull's figures");
+  return 0;
+}
+
+// Runs one pull in a child process, its output going to ours.
+PullFigures Pull(const std::string& folder) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string line = std::string("\"") + self + "\" --pull \"" + folder + "\"";
+  DeleteFileA(FiguresPath(folder).c_str());
+  std::fflush(stdout);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child = {};
+  Require(CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) != 0,
+          "start the pull's process");
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  Require(code == 0, "the pull's process");
+  std::string text, error;
+  Require(QS_File::Read(FiguresPath(folder), text, error), "read the pull's figures");
+  PullFigures figures;
+  Require(std::sscanf(text.c_str(), "%lf %lf %lf %lf", &figures.seconds, &figures.cpu, &figures.peakMb,
+                      &figures.answerMb) == 4,
+          "the pull's figures");
+  return figures;
+}
+
+// A fresh stand-in company of the size, its company database not made yet.
+void MakeCompany(const std::string& folder, int scale) {
+  const std::string company = folder + "\\PullBench.QBW";
+  for (const std::string& file : {company, company + ".log", company + ".control", folder + "\\PullBenchAdmin.krv",
+                                  folder + "\\PullBenchCompany.krv"}) {
+    DeleteFileA(file.c_str());
+  }
+  const auto start = Clock::now();
+  {
+    QS_StoreGenerator::Options options;
+    options.customers = kCustomers * scale;
+    options.items = kItems * scale;
+    options.invoices = kInvoices * scale;
+    options.lines = kLines;
+    options.estimates = options.creditMemos = options.purchaseOrders = 0;
+    QS_CompanyStore store(company);
+    QS_StoreGenerator::Generate(options, store);
+    std::string error;
+    Require(store.Save(error), "save the stand-in company");
+  }
+  std::printf("stand-in company of %d customers, %d items, %d invoices x %d lines generated in %.1f s\n",
+              kCustomers * scale, kItems * scale, kInvoices * scale, kLines, Seconds(start));
+  // The request log would grow by the whole answer at every pull.
+  DeleteFileA((company + ".log").c_str());
+
+  const QX_Path admin((folder + "\\PullBenchAdmin.krv").c_str());
+  AddRow(admin, 700, {{701, kCompanyRecId}, {713, 1}}, {});
+  AddRow(admin, 300, {{301, 2}, {307, kCompanyRecId}, {348, 100}, {371, 100}, {380, 100}, {446, 100}},
+         {{305, "Bench"}});
 }
 
 // Gives every hundredth record of the kind a new EditSequence and a changed
@@ -122,7 +222,7 @@ int ChangeOnePercent(QS_CompanyStore& store, const char* retName, const char* fi
 // The same number of rows stored by SQLite with the same key indexes.
 class SqliteCompany {
  public:
-  explicit SqliteCompany(const std::string& path) {
+  SqliteCompany(const std::string& path, int scale) : mScale(scale) {
     std::remove(path.c_str());
     Require(sqlite3_open(path.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
     Exec("PRAGMA synchronous=FULL");
@@ -138,10 +238,10 @@ class SqliteCompany {
     const auto start = Clock::now();
     Exec("BEGIN");
     int32_t recId = 1;
-    Insert("customer", kCustomers, recId);
-    Insert("item", kItems, recId);
-    Insert("invoice", kInvoices, recId);
-    Insert("line", kInvoices * kLines, recId);
+    Insert("customer", kCustomers * mScale, recId);
+    Insert("item", kItems * mScale, recId);
+    Insert("invoice", kInvoices * mScale, recId);
+    Insert("line", kInvoices * kLines * mScale, recId);
     Exec("COMMIT");
     return Seconds(start);
   }
@@ -177,63 +277,31 @@ class SqliteCompany {
   }
   void Exec(const std::string& sql) { Require(sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, nullptr) == 0, "sql"); }
 
+  const int mScale;
   sqlite3* mDb = nullptr;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--pull") return PullChild(argv[2]);
   const std::string folder = argc > 1 ? argv[1] : ".";
   const int divisor = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   kCustomers /= divisor;
   kItems /= divisor;
   kInvoices /= divisor;
-  const std::string company = folder + "\\PullBench.QBW";
-  const QX_Path admin((folder + "\\PullBenchAdmin.krv").c_str());
-  const QX_Path svr((folder + "\\PullBenchCompany.krv").c_str());
-  for (const std::string& file : {company, company + ".log", company + ".control", std::string(admin.c_str()),
-                                  std::string(svr.c_str())}) {
-    DeleteFileA(file.c_str());
-  }
   AP_SchemaInit();
+  MakeCompany(folder, 1);
 
-  auto start = Clock::now();
-  {
-    QS_StoreGenerator::Options options;
-    options.customers = kCustomers;
-    options.items = kItems;
-    options.invoices = kInvoices;
-    options.lines = kLines;
-    options.estimates = options.creditMemos = options.purchaseOrders = 0;
-    QS_CompanyStore store(company);
-    QS_StoreGenerator::Generate(options, store);
-    std::string error;
-    Require(store.Save(error), "save the stand-in company");
-  }
-  std::printf("stand-in company of %d customers, %d items, %d invoices x %d lines generated in %.1f s\n", kCustomers,
-              kItems, kInvoices, kLines, Seconds(start));
-  // The request log would grow by the whole answer at every pull.
-  DeleteFileA((company + ".log").c_str());
-
-  AddRow(admin, 700, {{701, kCompanyRecId}, {713, 1}}, {});
-  AddRow(admin, 300, {{301, 2}, {307, kCompanyRecId}, {348, 100}, {371, 100}, {380, 100}, {446, 100}},
-         {{305, "Bench"}});
-
-  // The log owns its target.
-  TimedLog& log = *new TimedLog;
-  QX_Status status;
-  QXU_SetLogTarget(status, &log);
-
-  double fullCpu = 0, againCpu = 0, onePercentCpu = 0;
   std::printf("\n(seconds on the clock and of the processor since the pull started)\n");
   std::printf("pull into an empty company database:\n");
-  const double full = Pull(log, admin, company, svr, fullCpu);
+  const PullFigures full = Pull(folder);
   std::printf("\npull again, nothing changed:\n");
-  const double again = Pull(log, admin, company, svr, againCpu);
+  const PullFigures again = Pull(folder);
 
   int changed = 0;
   {
-    QS_CompanyStore store(company);
+    QS_CompanyStore store(folder + "\\PullBench.QBW");
     std::string error;
     Require(store.Load(error), "load the stand-in company");
     changed += ChangeOnePercent(store, "CustomerRet", "CompanyName");
@@ -242,19 +310,34 @@ int main(int argc, char** argv) {
     Require(store.Save(error), "save the stand-in company");
   }
   std::printf("\npull after %d records changed in QuickBooks:\n", changed);
-  const double onePercent = Pull(log, admin, company, svr, onePercentCpu);
+  const PullFigures onePercent = Pull(folder);
 
-  SqliteCompany sqlite(folder + "\\PullBenchSqlite.db");
+  std::printf("\ntwice the size, ");
+  MakeCompany(folder, 2);
+  std::printf("pull into an empty company database:\n");
+  const PullFigures twice = Pull(folder);
+
+  SqliteCompany sqlite(folder + "\\PullBenchSqlite.db", 1);
   const double sqliteFill = sqlite.Fill();
   const double sqliteChange = sqlite.ChangeOnePercent();
+  SqliteCompany sqliteTwice(folder + "\\PullBenchSqlite2.db", 2);
+  const double sqliteTwiceFill = sqliteTwice.Fill();
   const int rows = kCustomers + kItems + kInvoices + kInvoices * kLines;
-  std::printf("\n%-44s %9s %9s %12s %8s\n", "", "pull (s)", "cpu (s)", "SQLite (s)", "ratio");
-  std::printf("%-44s %9.2f %9.2f %12.2f %8.1f\n", "empty company database (rows stored)", full, fullCpu, sqliteFill,
-              full / sqliteFill);
-  std::printf("%-44s %9.2f %9.2f %12s %8s\n", "nothing changed", again, againCpu, "-", "-");
-  std::printf("%-44s %9.2f %9.2f %12.2f %8.1f\n", "1% changed", onePercent, onePercentCpu, sqliteChange,
-              onePercent / sqliteChange);
+  std::printf("\n%-44s %9s %9s %9s %12s %8s\n", "", "pull (s)", "cpu (s)", "peak (MB)", "SQLite (s)", "ratio");
+  std::printf("%-44s %9.2f %9.2f %9.1f %12.2f %8.1f\n", "empty company database (rows stored)", full.seconds,
+              full.cpu, full.peakMb, sqliteFill, full.seconds / sqliteFill);
+  std::printf("%-44s %9.2f %9.2f %9.1f %12s %8s\n", "nothing changed", again.seconds, again.cpu, again.peakMb, "-",
+              "-");
+  std::printf("%-44s %9.2f %9.2f %9.1f %12.2f %8.1f\n", "1% changed", onePercent.seconds, onePercent.cpu,
+              onePercent.peakMb, sqliteChange, onePercent.seconds / sqliteChange);
+  std::printf("%-44s %9.2f %9.2f %9.1f %12.2f %8.1f\n", "twice the size, empty company database", twice.seconds,
+              twice.cpu, twice.peakMb, sqliteTwiceFill, twice.seconds / sqliteTwiceFill);
   std::printf("(%d rows of customers, items, invoices and lines; SQLite stores them without asking QuickBooks)\n",
               rows);
+  std::printf("\ntwice the size over once, empty company database: time %.2fx (cpu %.2fx; SQLite %.2fx), "
+              "peak working set %.2fx (%.1f MB over %.1f MB) beside QuickBooks' answer %.2fx (%.1f MB over %.1f MB)\n",
+              twice.seconds / full.seconds, twice.cpu / full.cpu, sqliteTwiceFill / sqliteFill,
+              twice.peakMb / full.peakMb, twice.peakMb, full.peakMb, twice.answerMb / full.answerMb, twice.answerMb,
+              full.answerMb);
   return 0;
 }

@@ -4,6 +4,7 @@
 // the company and single-object queries against the stand-in.
 #include "AP_AccessQbXml.h"
 #include "AP_DataExtOwners.h"
+#include "AP_QbAnswerText.h"
 #include "AP_QuickBooksXml.h"
 #include "AppSchemas.h"
 #include "PrivateProgram.h"
@@ -18,6 +19,8 @@
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <oleauto.h>
 
 #include <algorithm>
 #include <string>
@@ -220,8 +223,9 @@ std::vector<std::string> Loaded(AP_QuickBooksXml& loader) {
   return rows;
 }
 
-// The pull hands the loader each record as the parser reads it; what it
-// loads, logs and refuses must be what loading the whole tree gives.
+// The pull hands the loader each record as the parser reads it, from the
+// answer as COM handed it over, in pieces that cut records anywhere; what
+// it loads, logs and refuses must be what loading the whole tree gives.
 TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
   EnsureAppSchemas();
   const std::string invoice =
@@ -284,6 +288,20 @@ TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
     EXPECT_EQ(c.records, Loaded(whole).size()) << c.xml;
     for (const std::string& row : Loaded(taking)) EXPECT_EQ(std::string::npos, row.find(" foreign ")) << row;
     EXPECT_EQ(Loaded(whole), Loaded(taking)) << c.xml;
+    for (int32_t pieceSize : {AP_QbAnswerText::kMinPieceSize, 131, AP_QbAnswerText::kPieceSize}) {
+      const std::wstring wide(c.xml.begin(), c.xml.end());
+      AP_QbAnswerText answer(SysAllocStringLen(wide.c_str(), static_cast<UINT>(wide.size())), pieceSize);
+      QX_Status piecesStatus;
+      AP_QuickBooksXml pieces;
+      LogCapture log;
+      QXXML::Document document;
+      document.Parse(answer, &pieces);
+      EXPECT_EQ(c.nodesLeft, document.NodeCount()) << pieceSize << " " << c.xml;
+      pieces.LoadResponse(piecesStatus, document.Root());
+      EXPECT_EQ(Text(wholeStatus.Description()), Text(piecesStatus.Description())) << pieceSize << " " << c.xml;
+      EXPECT_EQ(wholeLog, log.Lines()) << pieceSize << " " << c.xml;
+      EXPECT_EQ(Loaded(whole), Loaded(pieces)) << pieceSize << " " << c.xml;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "PrivateProgram.h"
+#include "QS_File.h"
 #include "QS_TestCompany.h"
 #include "QXXML_Document.h"
 #include "QX_File.h"
@@ -535,6 +536,34 @@ TEST(AP_SyncHstToSvr, EveryQueryMessageSentMustBeAnswered) {
       EXPECT_STREQ(c.error, status.Description().c_str()) << c.response;
     }
   }
+}
+
+// The answer is read as it is parsed; one that breaks off stores nothing of
+// what came before the break, and its trace is still all that came.
+TEST(AP_SyncHstToSvrPullInPrivateProgram, AnAnswerCutOffStoresNothingAndIsTracedAsItCame) {
+  QS_TestCompany company;
+  PullSetup setup;
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const QX_Path trace = PTH_ProgramFolder() + "QB_QueryResp.xml";
+  std::string cut = FileBytes(trace);
+  cut.resize(cut.size() / 2);
+  // A record ahead of the break that QuickBooks changed since.
+  const size_t edit = cut.find("<EditSequence>");
+  ASSERT_NE(std::string::npos, edit);
+  cut.insert(edit + strlen("<EditSequence>"), "9");
+  std::string error;
+  const std::string folder = company.Path().substr(0, company.Path().find_last_of("\\/") + 1);
+  ASSERT_TRUE(QS_File::WriteAtomic(folder + "cut.xml", cut, error)) << error;
+  company.Control("fault: ProcessRequest answer 1 cut.xml\n");
+  std::map<int32_t, std::vector<std::map<int32_t, std::string>>> before;
+  for (int32_t table : {1900, 2500, 6500, 7700, 7900}) before[table] = setup.Rows(table);
+
+  setup.Pull(status, company.Path());
+  EXPECT_EQ(0, strncmp(status.Description().c_str(), "XML Parser error on line ", 25)) << status.Description().c_str();
+  for (const auto& table : before) EXPECT_EQ(table.second, setup.Rows(table.first)) << table.first;
+  EXPECT_EQ(cut, FileBytes(trace));
 }
 
 TEST(AP_SyncHstToSvrPullInPrivateProgram, WhatQuickBooksLacksIsRemovedOrMadeUp) {

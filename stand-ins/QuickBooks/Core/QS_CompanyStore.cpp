@@ -211,7 +211,8 @@ std::string QS_CompanyStore::Now() {
 
 std::string QS_CompanyStore::Today() { return Now().substr(0, 10); }
 
-bool QS_CompanyStore::AppendLog(const std::string& path, const std::string& text, std::string& error) {
+bool QS_CompanyStore::AppendLog(const std::string& path, std::initializer_list<std::string_view> pieces,
+                                std::string& error) {
   QS_FileLock lock(path);
-  return QS_File::Append(path + ".log", text, error);
+  return QS_File::Append(path + ".log", pieces, error);
 }

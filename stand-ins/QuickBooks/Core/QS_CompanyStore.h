@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <map>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +59,7 @@ class QS_CompanyStore {
   static std::string Today();
 
   // Appends an entry to the request log of a company, under its lock.
-  static bool AppendLog(const std::string& path, const std::string& text, std::string& error);
+  static bool AppendLog(const std::string& path, std::initializer_list<std::string_view> pieces, std::string& error);
 
  private:
   std::string mPath;

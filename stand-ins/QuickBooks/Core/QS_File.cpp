@@ -13,7 +13,7 @@ std::string SystemError(const char* what, const std::string& path) {
   return std::string(what) + " '" + path + "' failed (error " + std::to_string(GetLastError()) + ")";
 }
 
-bool WriteAll(HANDLE file, const std::string& content) {
+bool WriteAll(HANDLE file, std::string_view content) {
   size_t done = 0;
   while (done < content.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 24));
@@ -77,13 +77,20 @@ bool QS_File::WriteAtomic(const std::string& path, const std::string& content, s
 }
 
 bool QS_File::Append(const std::string& path, const std::string& content, std::string& error, bool flush) {
+  return Append(path, {std::string_view(content)}, error, flush);
+}
+
+bool QS_File::Append(const std::string& path, std::initializer_list<std::string_view> pieces, std::string& error,
+                     bool flush) {
   HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = SystemError("opening", path);
     return false;
   }
-  bool ok = WriteAll(file, content) && (!flush || FlushFileBuffers(file));
+  bool ok = true;
+  for (std::string_view piece : pieces) ok = ok && WriteAll(file, piece);
+  ok = ok && (!flush || FlushFileBuffers(file));
   if (!ok) error = SystemError("appending to", path);
   CloseHandle(file);
   return ok;

@@ -1,6 +1,8 @@
 // Whole-file reads and writes for the company store and the files beside it.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 class QS_File {
  public:
@@ -12,4 +14,7 @@ class QS_File {
   // flush: the content is on the disk, not only in the system's cache, when
   // the call returns.
   static bool Append(const std::string& path, const std::string& content, std::string& error, bool flush = false);
+  // The pieces one after the other, as one append.
+  static bool Append(const std::string& path, std::initializer_list<std::string_view> pieces, std::string& error,
+                     bool flush = false);
 };

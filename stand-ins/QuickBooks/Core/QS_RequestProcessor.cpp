@@ -148,9 +148,9 @@ std::string QS_RequestProcessor::ControlledCompany() const {
   return mStore ? mStore->Path() : QS_OpenCompany::Get();
 }
 
-void QS_RequestProcessor::Log(const std::string& text) const {
+void QS_RequestProcessor::Log(std::initializer_list<std::string_view> pieces) const {
   std::string company = ControlledCompany(), error;
-  if (!company.empty()) QS_CompanyStore::AppendLog(company, text, error);
+  if (!company.empty()) QS_CompanyStore::AppendLog(company, pieces, error);
 }
 
 HRESULT QS_RequestProcessor::ScriptedResult(const std::string& company, const char* call, std::string* answer,
@@ -172,7 +172,7 @@ HRESULT QS_RequestProcessor::ScriptedResult(const std::string& company, const ch
     if (!QS_File::Read(path, *answer, error)) return Fail(E_FAIL, "QuickBooks stand-in: " + error);
     return S_OK;
   }
-  QS_CompanyStore::AppendLog(company, std::string("--- ") + call + " " + HexCode(fault.hresult) + " (scripted)\n",
+  QS_CompanyStore::AppendLog(company, {std::string("--- ") + call + " " + HexCode(fault.hresult) + " (scripted)\n"},
                              error);
   return Fail(static_cast<HRESULT>(fault.hresult), fault.message.empty() ? KnownText(fault.hresult) : fault.message);
 }
@@ -191,7 +191,7 @@ HRESULT QS_RequestProcessor::StartSessionCall(const char* call, BSTR ticket) {
 void QS_RequestProcessor::EndCurrentSession() {
   if (mStore && mStore->IsModified()) {
     std::string error;
-    if (!mStore->Save(error)) Log("--- saving the company failed: " + error + "\n");
+    if (!mStore->Save(error)) Log({"--- saving the company failed: " + error + "\n"});
   }
   mStore.reset();
   mTicket.clear();
@@ -297,11 +297,11 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
   bool exit = false;
   HRESULT scripted = ScriptedResult(ControlledCompany(), "ProcessRequest", &answer, &exit);
   if (scripted != S_OK) {
-    Log("--- request\n" + text + "\n--- response " + (FAILED(scripted) ? HexCode(scripted) : "null") + "\n");
+    Log({"--- request\n" + text + "\n--- response " + (FAILED(scripted) ? HexCode(scripted) : "null") + "\n"});
     return FAILED(scripted) ? scripted : S_OK;
   }
   if (!answer.empty()) {
-    Log("--- request\n" + text + "\n--- response (scripted)\n" + answer);
+    Log({"--- request\n", text, "\n--- response (scripted)\n", answer});
     *response = Wide(answer, CP_UTF8);
     return *response ? S_OK : E_OUTOFMEMORY;
   }
@@ -312,19 +312,21 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
   if (!QS_Control::Read(mStore->Path(), control, error)) return Fail(E_FAIL, "QuickBooks stand-in: " + error);
   QS_RequestHandler handler(*mStore);
   if (!handler.Process(text, control.versions, answer, error)) {
-    Log("--- request\n" + text + "\n--- response " + HexCode(kParseError) + " " + error + "\n");
+    Log({"--- request\n" + text + "\n--- response " + HexCode(kParseError) + " " + error + "\n"});
     return Fail(kParseError, KnownText(kParseError));
   }
   // Durable before QuickBooks answers, as QuickBooks commits each request.
   if (!mStore->Commit(error)) {
-    Log("--- request\n" + text + "\n--- response " + HexCode(kInternalError) + " " + error + "\n");
+    Log({"--- request\n" + text + "\n--- response " + HexCode(kInternalError) + " " + error + "\n"});
     return Fail(kInternalError, KnownText(kInternalError));
   }
-  Log("--- request\n" + text + "\n--- response\n" + answer);
+  // In pieces: an answer can be many megabytes, and a copy of it joined to
+  // the request would double them.
+  Log({"--- request\n", text, "\n--- response\n", answer});
   if (exit) {
     // The client dies the moment QuickBooks has committed: nothing in this
     // process runs any more, as after a kill.
-    Log("--- ProcessRequest exit (scripted)\n");
+    Log({"--- ProcessRequest exit (scripted)\n"});
     TerminateProcess(GetCurrentProcess(), kExitCode);
   }
   *response = Wide(answer, CP_UTF8);

@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 class QS_RequestProcessor : public QS_IRequestProcessor {
  public:
@@ -54,7 +56,7 @@ class QS_RequestProcessor : public QS_IRequestProcessor {
   // ticket check.
   HRESULT StartSessionCall(const char* call, BSTR ticket);
   void EndCurrentSession();
-  void Log(const std::string& text) const;
+  void Log(std::initializer_list<std::string_view> pieces) const;
 
   static std::atomic<long> sLiveObjects;
   std::atomic<long> mRefCount;

@@ -1,0 +1,107 @@
+#include "AP_QbAnswerText.h"
+
+#include "AP_AccessQbXml.h"
+#include "QX_File.h"
+#include "QX_Log.h"
+
+#include <ole2.h>
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+// "Card No. " and the longest run of digits that can follow it are kept in
+// one piece when a piece holds no '<' to end before.
+const int32_t kCardNumberReach = 9 + 32;
+
+// The 8-bit character of each unit up to 0xFF, folded.
+struct FoldTable {
+  char bytes[256];
+  FoldTable() {
+    static const char kDosLetters[] = "CueaaaaceeeiiiAAExAooouuyOUcPYPFa";  // 128 to 160
+    for (int unit = 0; unit < 256; ++unit) {
+      unsigned char byte = (unit >= 0x20 || unit == '\t' || unit == '\n' || unit == '\r') ? unit : '?';
+      switch (byte) {
+        case 0xC1: byte = 'A'; break;
+        case 0xD1: byte = 'N'; break;
+        case 0xE1: case 0xE4: byte = 'a'; break;
+        case 0xE9: byte = 'e'; break;
+        case 0xED: byte = 'i'; break;
+        case 0xF1: byte = 'n'; break;
+        case 0xF3: byte = 'o'; break;
+        case 0xFA: case 0xFC: byte = 'u'; break;
+        default: break;
+      }
+      if (byte >= 128 && byte <= 160) byte = static_cast<unsigned char>(kDosLetters[byte - 128]);
+      bytes[unit] = static_cast<char>(byte);
+    }
+  }
+};
+
+void Narrow(const wchar_t* units, int32_t count, char* out) {
+  static const FoldTable kFold;
+  for (int32_t i = 0; i < count; ++i) {
+    const wchar_t unit = units[i];
+    out[i] = unit <= 0xFF ? kFold.bytes[unit] : '?';
+  }
+}
+
+}  // namespace
+
+AP_QbAnswerText::AP_QbAnswerText(wchar_t* answer, int32_t pieceSize)
+    : mAnswer(answer),
+      mLength(answer ? static_cast<int32_t>(SysStringLen(answer)) : 0),
+      mPieceSize(std::max(pieceSize, kMinPieceSize)),
+      mRead(0),
+      mTrace(nullptr) {}
+
+AP_QbAnswerText::~AP_QbAnswerText() { SysFreeString(mAnswer); }
+
+QX_String AP_QbAnswerText::Whole() const {
+  std::vector<char> text(static_cast<size_t>(mLength));
+  Narrow(mAnswer, mLength, text.data());
+  return QX_String(text.data(), mLength);
+}
+
+void AP_QbAnswerText::TraceTo(QX_File* trace) { mTrace = trace; }
+
+int32_t AP_QbAnswerText::PieceEnd(int32_t start) const {
+  const int32_t end = start + std::min(mPieceSize, mLength - start);
+  if (end == mLength) return end;
+  for (int32_t at = end - 1; at > start; --at) {
+    if (mAnswer[at] == '<') return at;
+  }
+  int32_t at = end;
+  while (at > start && mAnswer[at - 1] >= '0' && mAnswer[at - 1] <= '9') --at;
+  at -= kCardNumberReach;
+  return at > start ? at : end;
+}
+
+int32_t AP_QbAnswerText::Next(const char** piece) {
+  if (mRead >= mLength) return 0;
+  const int32_t end = PieceEnd(mRead);
+  const int32_t length = end - mRead;
+  mPiece.resize(static_cast<size_t>(length));
+  Narrow(mAnswer + mRead, length, mPiece.data());
+  mRead = end;
+  Trace(mPiece.data(), length);
+  *piece = mPiece.data();
+  return length;
+}
+
+void AP_QbAnswerText::FinishTrace() {
+  const char* piece = nullptr;
+  while (mTrace && Next(&piece) > 0) {
+  }
+}
+
+void AP_QbAnswerText::Trace(const char* piece, int32_t length) {
+  if (!mTrace) return;
+  const QX_String masked = AP_AccessQbXml::MaskCardNumbers(QX_String(piece, length));
+  QX_Status status;
+  mTrace->Write(status, masked.c_str(), masked.Length());
+  if (status.Ok()) return;
+  QXU_Log("Unable to write the trace of the query response: %s", status.Description().c_str());
+  mTrace = nullptr;
+}

@@ -38,8 +38,6 @@ const int32_t kMergedTables[] = {1100, 1300, 1700, 2100, 2300, 2500, 5500, 5900,
                                  6500, 6700, 1500, 7100, 6900, 4100, 4300, 4500, 4700, 5100,
                                  5300, 3700, 3900, 2900, 3000, 3500, 4900, 1900, 3100, 3300,
                                  7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
-const int32_t kCompanyData = 1700;
-const int32_t kCombinedTerms = 1500;
 const int32_t kItemSalesTaxComb = 4700;
 
 // The query whose answer fills each merged table (line tables: their
@@ -254,7 +252,7 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
 
     HstRecords records;
     QX_PtrArrayT<QX_Record> owned(true);
-    if (id == kCombinedTerms) {
+    if (id == AP_TableId::kCombinedTerms) {
       BuildDerived(table, records, owned, loader, 2500);
       BuildDerived(table, records, owned, loader, 6700);
     } else if (id == kItemSalesTaxComb) {
@@ -429,7 +427,7 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& recor
       const QX_FieldValue* sourceValue = from->FieldFind(name);
       if (value && sourceValue && sourceValue->Type() == value->Type()) value->Assign(*sourceValue);
     }
-    if (derived->Id() == kCombinedTerms) {
+    if (derived->Id() == AP_TableId::kCombinedTerms) {
       record->FieldBySchemaField(derived->FindFieldByName(FLD_TermsType), true)
           ->SetInt32(sourceTableId == 6700 ? 21 : 22);
       continue;
@@ -564,7 +562,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
   if (!status.Ok()) return;
   std::vector<int32_t> changed;
 
-  if (id == kCompanyData) {
+  if (id == AP_TableId::kCompanyData) {
     QX_Record missing;
     if (hst.empty()) {
       missing.FieldBySchemaField(table->FindFieldByName(FLD_CompanyName), true)

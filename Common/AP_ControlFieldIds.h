@@ -23,6 +23,8 @@ inline constexpr int32_t kRecId = 301;
 inline constexpr int32_t kUserName = 305;
 inline constexpr int32_t kUserFilePath = 306;
 inline constexpr int32_t kUserCompanyRecId = 307;
+inline constexpr int32_t kUserCompanyRecIdPda = 308;
+inline constexpr int32_t kUserFilePathPda = 309;
 inline constexpr int32_t kCompanyName = 310;
 inline constexpr int32_t kMagicNumber = 313;
 inline constexpr int32_t kPdaUserName = 316;
@@ -67,12 +69,17 @@ inline constexpr int32_t kName = 605;
 }  // namespace DbCheck
 namespace QBCompany {
 inline constexpr int32_t kRecId = 701;
+inline constexpr int32_t kSyncFlags = 702;
+inline constexpr int32_t kHeaderRecId = 703;
 inline constexpr int32_t kQuickbooksFilePath = 704;
 inline constexpr int32_t kServerFilePath = 705;
+inline constexpr int32_t kLogFilePath = 706;
 inline constexpr int32_t kLastReadDateTime = 707;
 inline constexpr int32_t kCompanyName = 708;
 inline constexpr int32_t kSyncMethod = 709;
 inline constexpr int32_t kSyncResolution = 710;
+inline constexpr int32_t kAutoFrequency = 711;
+inline constexpr int32_t kAutoInterval = 712;
 inline constexpr int32_t kBarcode = 713;
 inline constexpr int32_t kDefaultInventoryItem = 715;
 inline constexpr int32_t kDefaultNonInventoryItem = 716;
@@ -90,6 +97,8 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserName, &FLD_UserName, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserFilePath, &FLD_UserFilePath, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserCompanyRecId, &FLD_UserCompanyRef_RecId, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserCompanyRecIdPda, &FLD_UserCompanyRef_RecIdPda, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserFilePathPda, &FLD_UserFilePathPda, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCompanyName, &FLD_CompanyName, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kMagicNumber, &FLD_MagicNumber, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPdaUserName, &FLD_PdaUserName, AP_STRING},
@@ -125,12 +134,17 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kConflict, AP_FieldId::Conflict::kPdaRecord, &FLD_PdaRecord, AP_BLOB},
     {AP_TableId::kDbCheck, AP_FieldId::DbCheck::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kQuickbooksFilePath, &FLD_QuickbooksFilePath, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kServerFilePath, &FLD_ServerFilePath, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kLogFilePath, &FLD_LogFilePath, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kLastReadDateTime, &FLD_LastReadDateTime, AP_DATETIME},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kCompanyName, &FLD_CompanyName, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kSyncMethod, &FLD_SyncMethod, AP_INT32},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kSyncResolution, &FLD_SyncResolution, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAutoFrequency, &FLD_AutoFrequency, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAutoInterval, &FLD_AutoInterval, AP_INT32},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kBarcode, &FLD_Barcode, AP_INT32},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultInventoryItem, &FLD_DefaultInventoryItem, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultNonInventoryItem, &FLD_DefaultNonInventoryItem, AP_STRING},

@@ -23,6 +23,10 @@ namespace CompanyData {
 inline constexpr int32_t kRecId = 1701;
 inline constexpr int32_t kCompanyName = 1709;
 inline constexpr int32_t kAddr1 = 1711;
+inline constexpr int32_t kCity = 1714;
+inline constexpr int32_t kState = 1715;
+inline constexpr int32_t kPostal = 1716;
+inline constexpr int32_t kCountry = 1717;
 }  // namespace CompanyData
 namespace Customer {
 inline constexpr int32_t kParentRecId = 1912;
@@ -56,6 +60,10 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kCompanyName, &FLD_CompanyName, AP_STRING},
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kAddr1, &FLD_Address_Addr1, AP_STRING},
+    {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kCity, &FLD_Address_City, AP_STRING},
+    {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kState, &FLD_Address_State, AP_STRING},
+    {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kPostal, &FLD_Address_Postal, AP_STRING},
+    {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kCountry, &FLD_Address_Country, AP_STRING},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kBillAddr1, &FLD_BillAddress_Addr1, AP_STRING},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kPhone, &FLD_Phone, AP_STRING},

@@ -2,6 +2,7 @@
 
 #include "AP_AccessQbXml.h"
 #include "AP_CanadianElements.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_ItemTypes.h"
@@ -26,6 +27,8 @@
 #include <cctype>
 #include <cstring>
 #include <unordered_set>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -325,7 +328,7 @@ bool AP_SyncHstToSvr::NameAsBarcode(QX_Status& status) {
                               mAdminDbPath.c_str()));
     return false;
   }
-  return Int32Of(*rs->GetRecord(), table->FindField(713)) == 0;
+  return Int32Of(*rs->GetRecord(), table->FindField(QBCompany::kBarcode)) == 0;
 }
 
 void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loader, const QX_DateTime fromDates[4]) {
@@ -882,6 +885,8 @@ void AP_SyncHstToSvr::StampLastRead(QX_Status& status) {
                               mAdminDbPath.c_str()));
     return;
   }
-  rs->GetRecord()->FieldBySchemaField(table->FindField(707), true)->SetInt32(QXU_TimeNow().GetTime());
+  rs->GetRecord()
+      ->FieldBySchemaField(table->FindField(QBCompany::kLastReadDateTime), true)
+      ->SetInt32(QXU_TimeNow().GetTime());
   rs->Update(status);
 }

@@ -19,6 +19,7 @@ const int32_t kCustomer = 1900;
 const int32_t kCustomerType = 2300;
 const int32_t kItem = 2900;
 const int32_t kItemNonInventory = 3500;
+const int32_t kItemService = 4900;
 const int32_t kSalesRep = 6100;
 const int32_t kSalesTaxCode = 6300;
 const int32_t kVendor = 6900;

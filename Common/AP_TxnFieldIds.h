@@ -20,6 +20,9 @@ inline constexpr int32_t kRecId = 7201;
 inline constexpr int32_t kHeaderRecId = 7208;
 inline constexpr int32_t kItemRecId = 7211;
 inline constexpr int32_t kItemListId = 7212;
+inline constexpr int32_t kDateTime = 7213;
+inline constexpr int32_t kQuantity = 7217;
+inline constexpr int32_t kSendToQuickBooks = 7219;
 }  // namespace InvAdjustmentLine
 namespace Invoice {
 inline constexpr int32_t kCustomerRecId = 8110;
@@ -51,6 +54,9 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kDateTime, &FLD_DateTime, AP_DATETIME},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kSendToQuickBooks, &FLD_SendToQuickBooks, AP_BOOL},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kCustomerRecId, &FLD_CustomerRef_RecId, AP_INT32},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kTxnDate, &FLD_TxnDate, AP_DATE},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kRefNumber, &FLD_RefNumber, AP_STRING},

@@ -37,10 +37,10 @@ struct ConflictBlob {
   const QX_Schema* schema;
 };
 const ConflictBlob kConflictBlobs[] = {
-    {508, &SvrSchema},  // HstRecord
-    {509, &SvrSchema},  // SvrRecord
-    {510, &UsrSchema},  // UsrRecord
-    {511, &PdaSchema},  // PdaRecord
+    {Conflict::kHstRecord, &SvrSchema},
+    {Conflict::kSvrRecord, &SvrSchema},
+    {Conflict::kUsrRecord, &UsrSchema},
+    {Conflict::kPdaRecord, &PdaSchema},
 };
 }  // namespace
 
@@ -78,10 +78,12 @@ void AP_DbCheck::Run(QX_Status& status) {
   mAdminErrorCount = mErrorCount - before;
   if (!admin_ok) return;
 
-  static const DbRows kCompanies = {AP_TableId::kQBCompany, 705, 708, &SvrSchema, false,
+  static const DbRows kCompanies = {AP_TableId::kQBCompany, QBCompany::kServerFilePath, QBCompany::kCompanyName,
+                                    &SvrSchema, false,
                                     "<%s> RecId (%ld) QuickBooks company '%s' does not have a SVR path.",
                                     "<%s> RecId (%ld) QuickBooks company '%s' database file '%s' does not exist."};
-  static const DbRows kUsers = {AP_TableId::kUserConfig, 306, 305, &UsrSchema, true,
+  static const DbRows kUsers = {AP_TableId::kUserConfig, UserConfig::kUserFilePath, UserConfig::kUserName,
+                                &UsrSchema, true,
                                 "<%s> RecId(%ld) user '%s' does not have a USR path.",
                                 "<%s> RecId(%ld) user '%s' database file '%s' does not exist."};
   QX_Ref<QX_Recordset> rows(QX_NEW QX_Recordset(QX_NEW QX_Filter(SvrSchema.FindTable(kCompanies.table_id), -1)));

@@ -2,6 +2,7 @@
 
 #include "AP_App.h"
 #include "AP_BusyCompanies.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbBackup.h"
 #include "AP_DbLock.h"
 #include "AP_MainFrame.h"
@@ -14,17 +15,9 @@
 #include "QX_MessageBox.h"
 #include "QX_Registry.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kUserRecId = 301;
-const int32_t kUserName = 305;
-const int32_t kUserFilePath = 306;
-const int32_t kUserCompanyRef = 307;
-const int32_t kQuickbooksFilePath = 704;
-const int32_t kServerFilePath = 705;
-const int32_t kLastReadDateTime = 707;
-const int32_t kCompanyName = 708;
-const int32_t kSyncResolution = 710;
+namespace {
 
 const char* const kStartText = "Updating Quickbooks and Melvar databases";
 
@@ -168,20 +161,20 @@ void AP_BatchChain::StartChain(const Waiting& request) {
 bool AP_BatchChain::ReadCompany(QX_Status& status, int32_t companyRecId, Records& records) {
   QX_Ref<QX_Recordset> companies = AP_App::GetApp()->OpenCompanyRecordset(status);
   if (!status.Ok() || !companies->FindRecId(status, companyRecId)) return false;
-  records.companyName = companies->GetFieldById(kCompanyName)->GetString();
-  records.qbFilePath = QX_Path(companies->GetFieldById(kQuickbooksFilePath)->GetString());
-  records.svrDbPath = QX_Path(companies->GetFieldById(kServerFilePath)->GetString());
-  records.syncResolution = companies->GetFieldById(kSyncResolution)->GetInt32();
-  records.lastRead = companies->GetFieldById(kLastReadDateTime)->GetInt32();
+  records.companyName = companies->GetFieldById(QBCompany::kCompanyName)->GetString();
+  records.qbFilePath = QX_Path(companies->GetFieldById(QBCompany::kQuickbooksFilePath)->GetString());
+  records.svrDbPath = QX_Path(companies->GetFieldById(QBCompany::kServerFilePath)->GetString());
+  records.syncResolution = companies->GetFieldById(QBCompany::kSyncResolution)->GetInt32();
+  records.lastRead = companies->GetFieldById(QBCompany::kLastReadDateTime)->GetInt32();
   return true;
 }
 
 bool AP_BatchChain::ReadUser(QX_Status& status, int32_t userRecId, Records& records) {
   QX_Ref<QX_Recordset> users = AP_App::GetApp()->OpenUserRecordset(status);
   if (!status.Ok() || !users->FindRecId(status, userRecId)) return false;
-  records.userName = users->GetFieldById(kUserName)->GetString();
-  records.usrDbPath = QX_Path(users->GetFieldById(kUserFilePath)->GetString());
-  return ReadCompany(status, users->GetFieldById(kUserCompanyRef)->GetInt32(), records);
+  records.userName = users->GetFieldById(UserConfig::kUserName)->GetString();
+  records.usrDbPath = QX_Path(users->GetFieldById(UserConfig::kUserFilePath)->GetString());
+  return ReadCompany(status, users->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32(), records);
 }
 
 void AP_BatchChain::StartStep(int32_t step, int32_t userRecId) {
@@ -275,11 +268,11 @@ void AP_BatchChain::OnStepComplete() {
         EndChain();
         return;
       }
-      companies->GetFieldById(kLastReadDateTime)->SetInt32(QXU_TimeNow().GetTime());
+      companies->GetFieldById(QBCompany::kLastReadDateTime)->SetInt32(QXU_TimeNow().GetTime());
       companies->Update(status);
       if (!status.Ok())
         QXU_Log("Unable to save company record at the end of step 1\n%s", status.Description().c_str());
-      QXU_Log("HstToSvr finished for '%s'", companies->GetFieldById(kCompanyName)->GetString().c_str());
+      QXU_Log("HstToSvr finished for '%s'", companies->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
       break;
     }
     case AP_SyncStep::kSvrToUsr:

@@ -1,6 +1,7 @@
 #include "AP_ConflictSettle.h"
 
 #include "AP_ConflictView.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_Schema.h"
@@ -12,10 +13,9 @@
 
 #include <functional>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kCompanyDbPath = 705;
-const int32_t kUserDbPath = 306;
+namespace {
 
 enum Pair { kHstSvr, kUsrPda, kOther };
 
@@ -36,7 +36,7 @@ void ChangeStoredRecord(QX_Status& status, QX_Recordset& conflicts, AP_ConflictS
   QX_Ref<QX_Record> decoded = AP_DecodeConflictBlob(lookup, conflicts, side);
   if (!decoded.Get()) return;
   if (!owners.FindRecId(status, conflicts.GetFieldById(ownerField)->GetInt32())) return;
-  const int32_t tableId = conflicts.GetFieldById(kConflictTableId)->GetInt32();
+  const int32_t tableId = conflicts.GetFieldById(Conflict::kTableId)->GetInt32();
   QX_Ref<QX_Recordset> stored = RS_OpenTableWhere(
       status, AP_ConflictSchema(side), tableId, 0, 0, tableId + 1,
       QX_DbDbTableCreate(QX_Path(owners.GetFieldById(pathField)->GetString()), false));
@@ -50,8 +50,8 @@ void ChangeStoredRecord(QX_Status& status, QX_Recordset& conflicts, AP_ConflictS
 bool AP_SettleQbWins(QX_Status& status, QX_Recordset& conflicts, QX_Recordset& companies) {
   switch (ConflictPair(conflicts)) {
     case kHstSvr:
-      ChangeStoredRecord(status, conflicts, kConflictSvr, companies, kConflictCompany, kCompanyDbPath,
-                         [](QX_Record& record) { SetSyncFlags(record, 0, SF_PDA_MOD); });
+      ChangeStoredRecord(status, conflicts, kConflictSvr, companies, Conflict::kCompanyRecId,
+                         QBCompany::kServerFilePath, [](QX_Record& record) { SetSyncFlags(record, 0, SF_PDA_MOD); });
       return status.Ok();
     case kUsrPda:
       return true;
@@ -70,15 +70,15 @@ bool AP_SettlePdaWins(QX_Status& status, QX_Recordset& conflicts, QX_Recordset& 
       // the company record's next change to QuickBooks fail.
       const QX_String value = quickBooks.Get() ? GetEditSequence(*quickBooks) : QX_String();
       if (value.IsEmpty()) return true;
-      ChangeStoredRecord(status, conflicts, kConflictSvr, companies, kConflictCompany, kCompanyDbPath,
-                         [&](QX_Record& record) {
+      ChangeStoredRecord(status, conflicts, kConflictSvr, companies, Conflict::kCompanyRecId,
+                         QBCompany::kServerFilePath, [&](QX_Record& record) {
                            if (QX_FieldValue* stored = record.FieldFind(FLD_EditSequence, true))
                              stored->SetString(value);
                          });
       return status.Ok();
     }
     case kUsrPda:
-      ChangeStoredRecord(status, conflicts, kConflictUsr, users, kConflictUser, kUserDbPath,
+      ChangeStoredRecord(status, conflicts, kConflictUsr, users, Conflict::kUserRecId, UserConfig::kUserFilePath,
                          [](QX_Record& record) { SetSyncFlags(record, 0, SF_USR_MOD); });
       return status.Ok();
     default:

@@ -1,5 +1,6 @@
 #include "AP_ConflictView.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
 #include "AP_SyncUtility.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -31,12 +34,10 @@ const HiddenFields kHiddenFields[] = {
 };
 
 const char* const kTimeFormat = "%a %d %b %Y, %H:%M:%S";
-const int32_t kUserName = 305;
-const int32_t kCompanyName = 708;
 
 }  // namespace
 
-int32_t AP_ConflictBlobField(AP_ConflictSide side) { return 508 + side; }
+int32_t AP_ConflictBlobField(AP_ConflictSide side) { return Conflict::kHstRecord + side; }
 
 const QX_Schema& AP_ConflictSchema(AP_ConflictSide side) {
   switch (side) {
@@ -65,7 +66,7 @@ int32_t AP_ConflictBlobCount(QX_Recordset& conflicts) {
 QX_Ref<QX_Record> AP_DecodeConflictBlob(QX_Status& status, QX_Recordset& conflicts, AP_ConflictSide side) {
   if (!AP_HasConflictBlob(conflicts, side)) return QX_Ref<QX_Record>();
   QX_SchemaTable* table =
-      RS_SchemaTableForId(status, AP_ConflictSchema(side), conflicts.GetFieldById(kConflictTableId)->GetInt32());
+      RS_SchemaTableForId(status, AP_ConflictSchema(side), conflicts.GetFieldById(Conflict::kTableId)->GetInt32());
   if (!table) return QX_Ref<QX_Record>();
   QX_Ref<QX_Record> record(QX_NEW QX_Record());
   if (!QX_DbUtility::RecordFromBuffer(status, table, record.Get(),
@@ -87,17 +88,17 @@ QX_String AP_ConflictStepText(int32_t syncStep) {
 }
 
 QX_String AP_ConflictTimeText(QX_Recordset& conflicts) {
-  return QX_DateTime(conflicts.GetFieldById(kConflictDateTime)->GetInt32()).Format(kTimeFormat);
+  return QX_DateTime(conflicts.GetFieldById(Conflict::kDateTime)->GetInt32()).Format(kTimeFormat);
 }
 
 QX_String AP_ConflictUserName(QX_Recordset& users, int32_t userRecId) {
   QX_Status status;
   if (!users.FindRecId(status, userRecId)) return QX_String();
-  return users.GetFieldById(kUserName)->GetString();
+  return users.GetFieldById(UserConfig::kUserName)->GetString();
 }
 
 QX_String AP_ConflictCompanyName(QX_Recordset& companies, int32_t companyRecId) {
   QX_Status status;
   if (!companies.FindRecId(status, companyRecId)) return QX_String();
-  return companies.GetFieldById(kCompanyName)->GetString();
+  return companies.GetFieldById(QBCompany::kCompanyName)->GetString();
 }

@@ -16,16 +16,6 @@ class QX_Schema;
 // their blob fields.
 enum AP_ConflictSide { kConflictHst, kConflictSvr, kConflictUsr, kConflictPda, kConflictSideCount };
 
-enum AP_ConflictField {
-  kConflictRecId = 501,
-  kConflictDateTime = 502,
-  kConflictDesc = 503,
-  kConflictSyncStep = 504,
-  kConflictTableId = 505,
-  kConflictCompany = 506,
-  kConflictUser = 507,
-};
-
 // The blob field of a side, and the schema its record is encoded with.
 int32_t AP_ConflictBlobField(AP_ConflictSide side);
 const QX_Schema& AP_ConflictSchema(AP_ConflictSide side);

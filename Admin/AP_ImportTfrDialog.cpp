@@ -1,6 +1,7 @@
 #include "AP_ImportTfrDialog.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbAccessGuard.h"
 #include "AP_DbBackup.h"
 #include "AP_DbUtility.h"
@@ -18,15 +19,11 @@
 
 #include <memory>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kAdminMsgTitle = "Melvar Admin Msg";
-const int32_t kRecId = 301;
-const int32_t kUserName = 305;
-const int32_t kUserFilePath = 306;
-const int32_t kUserCompanyRef = 307;
-const int32_t kMagicNumber = 313;
-const int32_t kTfrStateState = 283;
 
 // A walk over a table is over at either end: an empty table's recordset is
 // before its first record, not past its last.
@@ -57,9 +54,9 @@ void AP_ImportTfrDialog::FillUserList() {
   }
   for (; !AtEnd(*users); users->MoveNext(status)) {
     if (!status.Ok()) return;
-    if (users->GetFieldById(kMagicNumber)->GetString() == "Removed") continue;
-    mUserList.AddString(users->GetFieldById(kUserName)->GetString().c_str(),
-                        users->GetFieldById(kRecId)->GetInt32());
+    if (users->GetFieldById(UserConfig::kMagicNumber)->GetString() == "Removed") continue;
+    mUserList.AddString(users->GetFieldById(UserConfig::kUserName)->GetString().c_str(),
+                        users->GetFieldById(UserConfig::kRecId)->GetInt32());
   }
   if (!status.Ok()) return;
   // Only shown: the user is picked by the administrator's own choice in the
@@ -132,13 +129,13 @@ void AP_ImportTfrDialog::ImportTfrFile(QX_Status& status) {
   QX_Ref<QX_Recordset> user;
   RS_AdmRsForUserConfig(user, status, mUserRecId);
   if (!status.Ok()) return;
-  const QX_String userName = user->GetFieldById(kUserName)->GetString();
-  const QX_Path usrDbPath(user->GetFieldById(kUserFilePath)->GetString());
+  const QX_String userName = user->GetFieldById(UserConfig::kUserName)->GetString();
+  const QX_Path usrDbPath(user->GetFieldById(UserConfig::kUserFilePath)->GetString());
   QXU_Log("*** ImportTfrFile '%s' to user '%s'", mChosenFile.c_str(), userName.c_str());
   // The user's own ids, as a device sync gives them: the conflicts the
   // upload files name this user and company.
   AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, userName, mChosenFile, usrDbPath, 0, PTH_MelvarAdminDbPath(),
-                     user->GetFieldById(kUserCompanyRef)->GetInt32(), mUserRecId)
+                     user->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32(), mUserRecId)
       .SyncPdaToUsr(status);
   if (!status.Ok()) return;
   QX_Ref<QX_Recordset> state;
@@ -148,7 +145,7 @@ void AP_ImportTfrDialog::ImportTfrFile(QX_Status& status) {
   if (!status.Ok()) return;
   if (!AtEnd(*state)) {
     // An empty state makes the next sync take the user database for new.
-    state->GetFieldById(kTfrStateState)->SetString("");
+    state->GetFieldById(TfrState::kState)->SetString("");
     state->Update(status);
     if (!status.Ok()) return;
   }

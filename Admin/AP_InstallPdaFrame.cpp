@@ -1,6 +1,7 @@
 #include "AP_InstallPdaFrame.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_Path.h"
 #include "AP_ProgressThreadDlg.h"
 #include "AP_RegistryKey.h"
@@ -16,10 +17,10 @@
 
 #include <windows.h>
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kUserName = 305;
-const int32_t kPdaType = 317;
 const char* const kAdminMsgTitle = "Melvar Admin Msg";
 const char* const kMelvarMessageTitle = "Melvar Message";
 const char* const kInstallFailedTitle = "Install Failed";
@@ -71,8 +72,8 @@ bool AP_InstallPdaFrame::OnInit() {
     QXU_Log("%s", status.Description().c_str());
     return QX_Frame::OnInit();
   }
-  mUserName = users->GetFieldById(kUserName)->GetString();
-  mPdaType = users->GetFieldById(kPdaType)->GetInt32();
+  mUserName = users->GetFieldById(UserConfig::kUserName)->GetString();
+  mPdaType = users->GetFieldById(UserConfig::kPdaType)->GetInt32();
   if (mUserName.IsEmpty() || (mPdaType != kPalm && mPdaType != kPocketPc)) {
     const QX_String text = QXU_Format("InstallPda - Pda: %s, has unknown Pda type %d", mUserName.c_str(), mPdaType);
     MessageBox(text.c_str(), kInstallFailedTitle, QXMB_OK);

@@ -2,10 +2,14 @@
 
 #include "AP_AccessQbXml.h"
 #include "AP_BusyCompanies.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUtility.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
@@ -24,24 +28,16 @@
 #include <string>
 #include <unordered_set>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kMsgTitle = "Melvar Admin Msg";
 
 // The tables and fields the review reads and writes.
-const int32_t kItem = 2900;
-const int32_t kItemNonInventory = 3500;
 // Offsets from an item table's id; both item tables share them, except the
 // description, which is SalesDesc in one and Desc in the other.
 const int32_t kRecIdOffset = 1, kListIdOffset = 5, kBarcodeOffset = 9, kNameOffset = 10, kFullNameOffset = 11;
-const int32_t kSalesDesc = 2920, kQuantityOnHand = 2933, kNonInventoryDesc = 3521;
-const int32_t kInvAdjustment = 7150;
-const int32_t kCountRecId = 7151, kCountTxnDate = 7161, kCountUserRecId = 7163;
-const int32_t kInvAdjustmentLine = 7200;
-const int32_t kLineRecId = 7201, kLineHeaderRecId = 7208, kLineItemRecId = 7211, kLineItemListId = 7212,
-              kLineDateTime = 7213, kLineQuantity = 7217, kLineSendToQuickBooks = 7219;
-const int32_t kUserConfig = 300, kUserRecId = 301, kUserName = 305;
-const int32_t kQBCompany = 700, kCompanyRecId = 701, kQuickbooksFilePath = 704, kAdjustmentAccount = 718;
 
 // A review line's quantity equals the item's adjustment within this.
 const double kSameQuantity = 0.0000001;
@@ -121,10 +117,10 @@ AP_InvAdjItem* AP_InvAdjData::ParentItem(QX_Status& status, int32_t itemRecId) {
 QX_String AP_InvAdjData::UserName(QX_Status& status, int32_t userRecId) {
   if (!mUserNamesRead) {
     QX_Ref<QX_Recordset> users;
-    RS_RsForTable(users, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(kUserConfig), -1);
+    RS_RsForTable(users, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(AP_TableId::kUserConfig), -1);
     if (!status.Ok()) return QX_String();
     for (users->MoveFirst(status); status.Ok() && OnRecord(*users); users->MoveNext(status))
-      mUserNames.emplace(users->GetFieldById(kUserRecId)->GetInt32(), Text(*users, kUserName));
+      mUserNames.emplace(users->GetFieldById(UserConfig::kRecId)->GetInt32(), Text(*users, UserConfig::kUserName));
     if (!status.Ok()) return QX_String();
     mUserNamesRead = true;
   }
@@ -137,8 +133,8 @@ void AP_InvAdjData::Load(QX_Status& status, int32_t companyRecId) {
   if (status.Ok() && QXU_FileExists(dbPath)) {
     // One read of the file's structure for all the tables below.
     QX_Ref<QX_Db> held = RS_KeepDbOpen(status, dbPath);
-    LoadItems(status, dbPath, kItem);
-    LoadItems(status, dbPath, kItemNonInventory);
+    LoadItems(status, dbPath, AP_TableId::kItem);
+    LoadItems(status, dbPath, AP_TableId::kItemNonInventory);
     std::unordered_map<int32_t, AP_InvAdjCount*> countByRecId;
     LoadCounts(status, dbPath, countByRecId);
     LoadLines(status, dbPath, countByRecId);
@@ -155,7 +151,7 @@ void AP_InvAdjData::LoadItems(QX_Status& status, const QX_Path& dbPath, int32_t 
   // The FullName index holds the active items only.
   QX_Ref<QX_Recordset> rs = OpenTable(status, dbPath, tableId, 0, 0, tableId + kFullNameOffset);
   if (!status.Ok()) return;
-  const bool inventory = tableId == kItem;
+  const bool inventory = tableId == AP_TableId::kItem;
   const int32_t count = rs->Count(status);
   for (int32_t position = 0; position < count && status.Ok(); ++position) {
     rs->Move(status, position);
@@ -166,9 +162,9 @@ void AP_InvAdjData::LoadItems(QX_Status& status, const QX_Path& dbPath, int32_t 
     item->mItemType = inventory ? AP_InvAdjItem::kInventory : AP_InvAdjItem::kNonInventory;
     item->mName = Text(*rs, tableId + kNameOffset);
     item->mFullName = Text(*rs, tableId + kFullNameOffset);
-    item->mDesc = Text(*rs, inventory ? kSalesDesc : kNonInventoryDesc);
+    item->mDesc = Text(*rs, inventory ? Item::kSalesDesc : ItemNonInventory::kDesc);
     item->mBarcode = Text(*rs, tableId + kBarcodeOffset);
-    item->mQbQoh = inventory ? atof(Text(*rs, kQuantityOnHand).c_str()) : 0;
+    item->mQbQoh = inventory ? atof(Text(*rs, Item::kQuantityOnHand).c_str()) : 0;
     Append(std::move(item));
   }
 }
@@ -176,13 +172,13 @@ void AP_InvAdjData::LoadItems(QX_Status& status, const QX_Path& dbPath, int32_t 
 void AP_InvAdjData::LoadCounts(QX_Status& status, const QX_Path& dbPath,
                                std::unordered_map<int32_t, AP_InvAdjCount*>& countByRecId) {
   if (!status.Ok()) return;
-  QX_Ref<QX_Recordset> counts = OpenTable(status, dbPath, kInvAdjustment, 0, 0, -1);
+  QX_Ref<QX_Recordset> counts = OpenTable(status, dbPath, AP_TableId::kInvAdjustment, 0, 0, -1);
   if (!status.Ok()) return;
   for (counts->MoveFirst(status); status.Ok() && OnRecord(*counts); counts->MoveNext(status)) {
     std::unique_ptr<AP_InvAdjCount> count(new AP_InvAdjCount);
-    count->mRecId = counts->GetFieldById(kCountRecId)->GetInt32();
-    count->mUserRecId = counts->GetFieldById(kCountUserRecId)->GetInt32();
-    count->mTxnDate = QX_DateTime(counts->GetFieldById(kCountTxnDate)->GetInt32());
+    count->mRecId = counts->GetFieldById(InvAdjustment::kRecId)->GetInt32();
+    count->mUserRecId = counts->GetFieldById(InvAdjustment::kUserRecId)->GetInt32();
+    count->mTxnDate = QX_DateTime(counts->GetFieldById(InvAdjustment::kTxnDate)->GetInt32());
     count->mUserName = UserName(status, count->mUserRecId);
     mSeenCountIds.push_back(count->mRecId);
     countByRecId.emplace(count->mRecId, count.get());
@@ -196,24 +192,24 @@ void AP_InvAdjData::LoadLines(QX_Status& status, const QX_Path& dbPath,
   // One pass over the table in header order: the review lines (header 0)
   // come first, so each item's review line decides its inclusion before
   // any of its counts can.
-  QX_Ref<QX_Recordset> lines = OpenTable(status, dbPath, kInvAdjustmentLine, 0, 0, kLineHeaderRecId);
+  QX_Ref<QX_Recordset> lines = OpenTable(status, dbPath, AP_TableId::kInvAdjustmentLine, 0, 0, InvAdjustmentLine::kHeaderRecId);
   if (!status.Ok()) return;
   for (lines->MoveFirst(status); status.Ok() && OnRecord(*lines); lines->MoveNext(status)) {
-    const int32_t header = lines->GetFieldById(kLineHeaderRecId)->GetInt32();
+    const int32_t header = lines->GetFieldById(InvAdjustmentLine::kHeaderRecId)->GetInt32();
     const auto count = countByRecId.find(header);
     // A line of no stock count read here is no count of this review.
     if (header != 0 && count == countByRecId.end()) continue;
-    AP_InvAdjItem* item = ParentItem(status, lines->GetFieldById(kLineItemRecId)->GetInt32());
+    AP_InvAdjItem* item = ParentItem(status, lines->GetFieldById(InvAdjustmentLine::kItemRecId)->GetInt32());
     if (!item) return;
     if (header == 0) {
-      item->mAdjustment = Quantity(*lines, kLineQuantity);
-      item->mSendToQB = lines->GetFieldById(kLineSendToQuickBooks)->GetBool() ? 1 : 0;
+      item->mAdjustment = Quantity(*lines, InvAdjustmentLine::kQuantity);
+      item->mSendToQB = lines->GetFieldById(InvAdjustmentLine::kSendToQuickBooks)->GetBool() ? 1 : 0;
       continue;
     }
     std::unique_ptr<AP_InvAdjCountLine> line(new AP_InvAdjCountLine);
-    line->mRecId = lines->GetFieldById(kLineRecId)->GetInt32();
-    line->mDateTime = QX_DateTime(lines->GetFieldById(kLineDateTime)->GetInt32());
-    line->mQuantity = Quantity(*lines, kLineQuantity);
+    line->mRecId = lines->GetFieldById(InvAdjustmentLine::kRecId)->GetInt32();
+    line->mDateTime = QX_DateTime(lines->GetFieldById(InvAdjustmentLine::kDateTime)->GetInt32());
+    line->mQuantity = Quantity(*lines, InvAdjustmentLine::kQuantity);
     line->mCount = count->second;
     line->mItem = item;
     count->second->mLines.push_back(line.get());
@@ -255,7 +251,8 @@ void AP_InvAdjData::Save(QX_Status& status, int32_t companyRecId) {
 }
 
 void AP_InvAdjData::SaveReview(QX_Status& status, const QX_Path& dbPath) {
-  QX_Ref<QX_Recordset> lines = OpenTable(status, dbPath, kInvAdjustmentLine, kLineHeaderRecId, 0, kLineHeaderRecId);
+  QX_Ref<QX_Recordset> lines = OpenTable(status, dbPath, AP_TableId::kInvAdjustmentLine,
+                                         InvAdjustmentLine::kHeaderRecId, 0, InvAdjustmentLine::kHeaderRecId);
   if (!status.Ok()) return;
   std::unordered_set<const AP_InvAdjItem*> written;
   int32_t position = 0;
@@ -264,7 +261,7 @@ void AP_InvAdjData::SaveReview(QX_Status& status, const QX_Path& dbPath) {
     if (!status.Ok() || position >= count) break;
     lines->Move(status, position);
     if (!status.Ok()) return;
-    const auto found = mItemByRecId.find(lines->GetFieldById(kLineItemRecId)->GetInt32());
+    const auto found = mItemByRecId.find(lines->GetFieldById(InvAdjustmentLine::kItemRecId)->GetInt32());
     if (found == mItemByRecId.end()) {
       ++position;
       continue;
@@ -276,8 +273,8 @@ void AP_InvAdjData::SaveReview(QX_Status& status, const QX_Path& dbPath) {
       lines->Delete(status);
       continue;
     }
-    QX_FieldValue* send = lines->GetFieldById(kLineSendToQuickBooks);
-    QX_FieldValue* quantity = lines->GetFieldById(kLineQuantity);
+    QX_FieldValue* send = lines->GetFieldById(InvAdjustmentLine::kSendToQuickBooks);
+    QX_FieldValue* quantity = lines->GetFieldById(InvAdjustmentLine::kQuantity);
     const double stored = quantity->IsEmpty() ? 0 : quantity->GetDouble();
     if (send->GetBool() != item.IsIncluded() || std::abs(stored - item.mAdjustment) > kSameQuantity) {
       send->SetBool(item.IsIncluded());
@@ -299,11 +296,11 @@ void AP_InvAdjData::SaveReview(QX_Status& status, const QX_Path& dbPath) {
     if (!status.Ok()) break;
     lines->AddNew(status);
     if (!status.Ok()) break;
-    lines->GetFieldById(kLineRecId)->SetInt32(next++);
-    lines->GetFieldById(kLineItemRecId)->SetInt32(item->mRecId);
-    lines->GetFieldById(kLineItemListId)->SetString(item->mListId);
-    lines->GetFieldById(kLineSendToQuickBooks)->SetBool(item->IsIncluded());
-    lines->GetFieldById(kLineQuantity)->SetDouble(item->mAdjustment);
+    lines->GetFieldById(InvAdjustmentLine::kRecId)->SetInt32(next++);
+    lines->GetFieldById(InvAdjustmentLine::kItemRecId)->SetInt32(item->mRecId);
+    lines->GetFieldById(InvAdjustmentLine::kItemListId)->SetString(item->mListId);
+    lines->GetFieldById(InvAdjustmentLine::kSendToQuickBooks)->SetBool(item->IsIncluded());
+    lines->GetFieldById(InvAdjustmentLine::kQuantity)->SetDouble(item->mAdjustment);
     lines->Update(status);
   }
   if (first != -1 && next != first + static_cast<int32_t>(added.size())) {
@@ -345,16 +342,18 @@ bool AP_InvAdjData::ClearCountData(QX_Status& status, int32_t companyRecId, void
 void AP_InvAdjData::DeleteCountData(QX_Status& status, const QX_Path& dbPath) {
   // Only the counts this review saw: one that a device sync brought since
   // the load stays for the next review.
-  QX_Ref<QX_Recordset> counts = OpenTable(status, dbPath, kInvAdjustment, 0, 0, kCountRecId);
+  QX_Ref<QX_Recordset> counts = OpenTable(status, dbPath, AP_TableId::kInvAdjustment, 0, 0, InvAdjustment::kRecId);
   for (int32_t countRecId : mSeenCountIds) {
     if (!status.Ok()) return;
     QX_Ref<QX_Recordset> lines =
-        OpenTable(status, dbPath, kInvAdjustmentLine, kLineHeaderRecId, countRecId, kLineHeaderRecId);
+        OpenTable(status, dbPath, AP_TableId::kInvAdjustmentLine, InvAdjustmentLine::kHeaderRecId, countRecId,
+                  InvAdjustmentLine::kHeaderRecId);
     if (status.Ok()) lines->DeleteAll(status);
     if (status.Ok() && counts->FindRecId(status, countRecId) && status.Ok()) counts->Delete(status);
   }
   if (!status.Ok()) return;
-  QX_Ref<QX_Recordset> review = OpenTable(status, dbPath, kInvAdjustmentLine, kLineHeaderRecId, 0, kLineHeaderRecId);
+  QX_Ref<QX_Recordset> review = OpenTable(status, dbPath, AP_TableId::kInvAdjustmentLine,
+                                          InvAdjustmentLine::kHeaderRecId, 0, InvAdjustmentLine::kHeaderRecId);
   if (status.Ok()) review->DeleteAll(status);
 }
 
@@ -384,14 +383,14 @@ void AP_InvAdjData::CommitToQuickBooks(QX_Status& status, int32_t companyRecId, 
   CheckLoaded(status);
   if (status.Ok()) PTH_CompanyDbPath(status, companyRecId);
   QX_Ref<QX_Recordset> company;
-  if (status.Ok()) RS_AdmRsForTableId(company, status, kQBCompany, -1);
+  if (status.Ok()) RS_AdmRsForTableId(company, status, AP_TableId::kQBCompany, -1);
   if (!status.Ok()) return;
   if (!company->FindRecId(status, companyRecId) || !status.Ok() ||
-      company->GetFieldById(kCompanyRecId)->GetInt32() != companyRecId)
+      company->GetFieldById(QBCompany::kRecId)->GetInt32() != companyRecId)
     return status.SetDesc(
         QXU_Format("Unable to find Company record for RecId(%d).", static_cast<int>(companyRecId)));
-  const QX_String quickBooksFile = Text(*company, kQuickbooksFilePath);
-  const QX_String account = Text(*company, kAdjustmentAccount);
+  const QX_String quickBooksFile = Text(*company, QBCompany::kQuickbooksFilePath);
+  const QX_String account = Text(*company, QBCompany::kAdjustmentAccount);
   if (quickBooksFile.IsEmpty()) return status.SetDesc("QuickBooks file path is missing.");
   if (account.IsEmpty()) return status.SetDesc("QuickBooks ItemAdjustment expense account has not been set.");
 

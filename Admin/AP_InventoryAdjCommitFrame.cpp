@@ -1,9 +1,12 @@
 #include "AP_InventoryAdjCommitFrame.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_InvAdjData.h"
+#include "AP_ListFieldIds.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_DateTime.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -15,6 +18,8 @@
 
 #include <commctrl.h>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kMsgTitle = "Melvar Admin Msg";
@@ -25,15 +30,13 @@ const char* const kCommitted =
     "QuickBooks.\n\nTo update Inventory quantity on hand values to\nthose in QuickBooks use the utility:\n\n"
     "MelvarAdmin->Company->SyncMethod->CommitChanges\n\nThen re-open the InventoryCount review screen.";
 
-const int32_t kQBCompany = 700, kAdjustmentAccount = 718;
-const int32_t kAccount = 1100, kAccountRecId = 1101, kAccountListId = 1105, kAccountName = 1109, kAccountType = 1115;
 const int32_t kExpenseAccount = 7;
 
 // The company record in the administration database; null (the status
 // failed) when there is none.
 QX_Ref<QX_Recordset> CompanyRecord(QX_Status& status, int32_t companyRecId) {
   QX_Ref<QX_Recordset> company;
-  RS_AdmRsForTableId(company, status, kQBCompany, companyRecId);
+  RS_AdmRsForTableId(company, status, AP_TableId::kQBCompany, companyRecId);
   return status.Ok() ? company : nullptr;
 }
 
@@ -43,8 +46,8 @@ QX_Ref<QX_Recordset> ExpenseAccounts(QX_Status& status, const QX_Path& dbPath) {
     return nullptr;
   }
   // The AccountType index holds the active accounts only.
-  return RS_OpenTableWhere(status, SvrSchema, kAccount, kAccountType, kExpenseAccount, kAccountType,
-                           QX_DbDbTableCreate(dbPath, false));
+  return RS_OpenTableWhere(status, SvrSchema, AP_TableId::kAccount, Account::kAccountType, kExpenseAccount,
+                           Account::kAccountType, QX_DbDbTableCreate(dbPath, false));
 }
 
 }  // namespace
@@ -83,14 +86,14 @@ bool AP_InventoryAdjCommitFrame::OnInit() {
 void AP_InventoryAdjCommitFrame::FillAccounts(QX_Status& status) {
   QX_Ref<QX_Recordset> company = CompanyRecord(status, mCompanyRecId);
   if (!status.Ok()) return;
-  const QX_String chosen = company->GetFieldById(kAdjustmentAccount)->GetString();
+  const QX_String chosen = company->GetFieldById(QBCompany::kAdjustmentAccount)->GetString();
   QX_Ref<QX_Recordset> accounts = ExpenseAccounts(status, mCompanyDbPath);
   if (!status.Ok()) return;
   int32_t selected = -1;
   for (accounts->MoveFirst(status); status.Ok() && !accounts->Bof() && !accounts->Eof(); accounts->MoveNext(status)) {
-    const int32_t index = mAccount.AddString(accounts->GetFieldById(kAccountName)->GetString().c_str(),
-                                             accounts->GetFieldById(kAccountRecId)->GetInt32());
-    if (!chosen.IsEmpty() && accounts->GetFieldById(kAccountListId)->GetString() == chosen) selected = index;
+    const int32_t index = mAccount.AddString(accounts->GetFieldById(Account::kName)->GetString().c_str(),
+                                             accounts->GetFieldById(Account::kRecId)->GetInt32());
+    if (!chosen.IsEmpty() && accounts->GetFieldById(Account::kListId)->GetString() == chosen) selected = index;
   }
   mAccount.SetCurSel(selected);
 }
@@ -152,11 +155,11 @@ void AP_InventoryAdjCommitFrame::StoreAccount() {
   const int32_t accountRecId = static_cast<int32_t>(mAccount.GetItemData(index));
   QX_Status status;
   QX_Ref<QX_Recordset> account;
-  RS_RsForTableOrderByRecId(account, status, mCompanyDbPath, SvrSchema.FindTable(kAccount), accountRecId);
+  RS_RsForTableOrderByRecId(account, status, mCompanyDbPath, SvrSchema.FindTable(AP_TableId::kAccount), accountRecId);
   if (!status.Ok()) return;
-  const QX_String listId = account->GetFieldById(kAccountListId)->GetString();
+  const QX_String listId = account->GetFieldById(Account::kListId)->GetString();
   QX_Ref<QX_Recordset> company = CompanyRecord(status, mCompanyRecId);
   if (!status.Ok()) return;
-  company->GetFieldById(kAdjustmentAccount)->SetString(listId);
+  company->GetFieldById(QBCompany::kAdjustmentAccount)->SetString(listId);
   company->Update(status);
 }

@@ -1,6 +1,7 @@
 #include "AP_MelvarViewerFrame.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbAccessGuard.h"
 #include "AP_DbUtility.h"
@@ -33,6 +34,8 @@
 #include <initializer_list>
 #include <memory>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kCaption = "Melvar Database Viewer";
@@ -52,8 +55,6 @@ const int32_t kNotInUser[] = {900, AP_TableId::kConflict, AP_TableId::kQBCompany
 const int32_t kDocumentTables[] = {7300, 7700, 8100, 8500};
 
 // Administration-database fields naming the files.
-const int32_t kUserName = 305, kUserDbPath = 306, kUserCompanyName = 310;
-const int32_t kCompanyDbPath = 705, kCompanyName = 708;
 
 template <size_t N>
 bool Contains(const int32_t (&ids)[N], int32_t id) {
@@ -312,8 +313,8 @@ std::vector<AP_MelvarViewerFrame::FileEntry> AP_MelvarViewerFrame::ListFiles(QX_
   QX_String missing;
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
     QX_Record* record = rs->GetRecord();
-    const QX_FieldValue* path = record->FieldById(users ? kUserDbPath : kCompanyDbPath);
-    const QX_FieldValue* name = record->FieldById(users ? kUserName : kCompanyName);
+    const QX_FieldValue* path = record->FieldById(users ? UserConfig::kUserFilePath : QBCompany::kServerFilePath);
+    const QX_FieldValue* name = record->FieldById(users ? UserConfig::kUserName : QBCompany::kCompanyName);
     const QX_String nameText = name ? name->GetString() : QX_String();
     if (!path || path->GetString().IsEmpty()) {
       missing += QXU_Format("\n    %s", nameText.c_str());
@@ -321,7 +322,7 @@ std::vector<AP_MelvarViewerFrame::FileEntry> AP_MelvarViewerFrame::ListFiles(QX_
     }
     QX_String suffix;
     if (users) {
-      const QX_FieldValue* company = record->FieldById(kUserCompanyName);
+      const QX_FieldValue* company = record->FieldById(UserConfig::kCompanyName);
       suffix = QXU_Format(" -- Viewing user %s's data for company %s", nameText.c_str(),
                           company ? company->GetString().c_str() : "");
     } else {

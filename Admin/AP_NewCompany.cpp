@@ -1,39 +1,28 @@
 #include "AP_NewCompany.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Recordset.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
-enum Field {
-  kRecId = 701,
-  kSyncFlags = 702,
-  kHeaderRef = 703,
-  kQuickBooksFilePath = 704,
-  kServerFilePath = 705,
-  kLogFilePath = 706,
-  kLastReadDateTime = 707,
-  kCompanyName = 708,
-  kSyncMethod = 709,
-  kSyncResolution = 710,
-  kAutoFrequency = 711,
-  kAutoInterval = 712,
-  kBarcode = 713,
-};
 const int32_t kPdaInitiated = 1, kQuickBooksWins = 2, kDaily = 2, kSixInTheMorning = 21600, kNameAsBarcode = 0;
 
 bool PathTaken(QX_Status& status, const QX_Path& adminDbPath, const QX_Path& path) {
   if (QXU_FileExists(path)) return true;
   QX_Ref<QX_Recordset> others;
-  RS_RsForTable(others, status, adminDbPath, SvrSchema.FindTable(700), 701);
+  RS_RsForTable(others, status, adminDbPath, SvrSchema.FindTable(AP_TableId::kQBCompany), QBCompany::kRecId);
   if (!status.Ok()) return false;
   const int32_t count = others->Count(status);
   for (int32_t i = 0; i < count && status.Ok(); ++i) {
     others->Move(status, i);
-    if (status.Ok() && QX_Path(others->GetFieldById(kServerFilePath)->GetString()) == path) return true;
+    if (status.Ok() && QX_Path(others->GetFieldById(QBCompany::kServerFilePath)->GetString()) == path) return true;
   }
   return false;
 }
@@ -54,17 +43,17 @@ void AP_FillNewCompany(QX_Recordset& companies, const QX_Path& dbPath, const QX_
   logPath.SetExt("log");
   auto number = [&](int32_t field, int32_t value) { companies.GetFieldById(field)->SetInt32(value); };
   auto text = [&](int32_t field, const QX_String& value) { companies.GetFieldById(field)->SetString(value); };
-  number(kRecId, recId);
-  number(kSyncFlags, 0);
-  number(kHeaderRef, 0);
-  text(kQuickBooksFilePath, quickBooksFile.GetString());
-  text(kServerFilePath, dbPath.GetString());
-  text(kLogFilePath, logPath.GetString());
-  number(kLastReadDateTime, 0);
-  text(kCompanyName, quickBooksFile.GetName());
-  number(kSyncMethod, kPdaInitiated);
-  number(kSyncResolution, kQuickBooksWins);
-  number(kAutoFrequency, kDaily);
-  number(kAutoInterval, kSixInTheMorning);
-  number(kBarcode, kNameAsBarcode);
+  number(QBCompany::kRecId, recId);
+  number(QBCompany::kSyncFlags, 0);
+  number(QBCompany::kHeaderRecId, 0);
+  text(QBCompany::kQuickbooksFilePath, quickBooksFile.GetString());
+  text(QBCompany::kServerFilePath, dbPath.GetString());
+  text(QBCompany::kLogFilePath, logPath.GetString());
+  number(QBCompany::kLastReadDateTime, 0);
+  text(QBCompany::kCompanyName, quickBooksFile.GetName());
+  number(QBCompany::kSyncMethod, kPdaInitiated);
+  number(QBCompany::kSyncResolution, kQuickBooksWins);
+  number(QBCompany::kAutoFrequency, kDaily);
+  number(QBCompany::kAutoInterval, kSixInTheMorning);
+  number(QBCompany::kBarcode, kNameAsBarcode);
 }

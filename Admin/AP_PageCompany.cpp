@@ -2,8 +2,10 @@
 
 #include "AP_AccessQbXml.h"
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbAccessClaim.h"
+#include "AP_ListFieldIds.h"
 #include "AP_MainFrame.h"
 #include "AP_NewCompany.h"
 #include "AP_Path.h"
@@ -15,6 +17,7 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AP_ShellUtility.h"
+#include "AP_TableIds.h"
 #include "QX_Assert.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -31,26 +34,12 @@
 #include <memory>
 #include <vector>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kMsgCaption = "Melvar Admin Msg";
 
-enum CompanyField {
-  kRecId = 701,
-  kQuickBooksFilePath = 704,
-  kServerFilePath = 705,
-  kLastReadDateTime = 707,
-  kCompanyName = 708,
-};
-enum UserField {
-  kUserFilePath = 306,
-  kUserCompanyRecId = 307,
-  kUserCompanyRecIdPda = 308,
-  kUserCompanyName = 310,
-  kLastSyncDateTime = 318,
-};
-const int32_t kConflictCompanyRecId = 506;
-const int32_t kCompanyDataTable = 1700, kCompanyDataRecId = 1701, kCompanyDataName = 1709;
 // The number and layout "changed" flags of the four documents: the next
 // transfer sends them to the device again.
 const int32_t kResendFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
@@ -111,7 +100,7 @@ AP_PageCompany::~AP_PageCompany() {}
 bool AP_PageCompany::OnInit() {
   QX_ASSERT(mQBCompanyRecordset == NULL);
   QX_Status status;
-  mQBCompanyRecordset = AP_App::GetApp()->OpenBoundRecordset(status, 700, kRecId);
+  mQBCompanyRecordset = AP_App::GetApp()->OpenBoundRecordset(status, AP_TableId::kQBCompany, QBCompany::kRecId);
   if (!mQBCompanyRecordset) {
     QXU_Log("%s", status.Description().c_str());
     return false;
@@ -131,8 +120,8 @@ bool AP_PageCompany::OnInit() {
     for (int32_t i = 0; i < count && status.Ok(); ++i) {
       mQBCompanyRecordset->Move(status, i);
       if (status.Ok())
-        mCompanyList.AddString(mQBCompanyRecordset->GetFieldById(kCompanyName)->GetString().c_str(),
-                               mQBCompanyRecordset->GetFieldById(kRecId)->GetInt32());
+        mCompanyList.AddString(mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().c_str(),
+                               mQBCompanyRecordset->GetFieldById(QBCompany::kRecId)->GetInt32());
     }
     if (mRememberedCombo >= mCompanyList.ItemCount()) mRememberedCombo = 0;
     if (status.Ok()) mQBCompanyRecordset->Move(status, mRememberedCombo);
@@ -217,7 +206,7 @@ bool AP_PageCompany::CanLeaveRecord() {
     SetModified(false);
     return true;
   }
-  QXU_Log("Company '%s' - Updated", mQBCompanyRecordset->GetFieldById(kCompanyName)->GetString().c_str());
+  QXU_Log("Company '%s' - Updated", mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
   QX_Status status;
   SaveCompany(status);
   if (status.Ok()) {
@@ -230,7 +219,8 @@ bool AP_PageCompany::CanLeaveRecord() {
 
 bool AP_PageCompany::OnCompanySelected() {
   if (!mQBCompanyRecordset) return false;
-  const int32_t shown = mQBCompanyRecordset->IsNew() ? 0 : mQBCompanyRecordset->GetFieldById(kRecId)->GetInt32();
+  const int32_t shown =
+      mQBCompanyRecordset->IsNew() ? 0 : mQBCompanyRecordset->GetFieldById(QBCompany::kRecId)->GetInt32();
   if (!CanLeaveRecord()) {
     // The save failed: the edits and the company they belong to stay.
     for (int32_t i = 0; i < mCompanyList.ItemCount(); ++i)
@@ -265,7 +255,7 @@ void AP_PageCompany::SaveCompany(QX_Status& status) {
   // last-read time and the inventory commit its own field while the page
   // shows the record read before.
   mQBCompanyRecordset->SaveAll();
-  const int32_t recId = mQBCompanyRecordset->GetFieldById(kRecId)->GetInt32();
+  const int32_t recId = mQBCompanyRecordset->GetFieldById(QBCompany::kRecId)->GetInt32();
   QX_Ref<QX_Recordset> stored = AP_App::GetApp()->OpenCompanyRecordset(status);
   if (!status.Ok()) return;
   if (!stored->FindRecId(status, recId)) {
@@ -288,7 +278,7 @@ void AP_PageCompany::SaveCompany(QX_Status& status) {
 
 void AP_PageCompany::Apply() {
   if (!mQBCompanyRecordset || mQBCompanyRecordset->IsNew()) return;
-  QXU_Log("Company '%s' - Updated", mQBCompanyRecordset->GetFieldById(kCompanyName)->GetString().c_str());
+  QXU_Log("Company '%s' - Updated", mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
   QX_Status status;
   SaveCompany(status);
   if (!status.Ok()) {
@@ -327,7 +317,8 @@ bool AP_PageCompany::FindCompanyFile(QX_Status& status, const QX_Path& quickBook
   const int32_t count = companies->Count(status);
   for (int32_t i = 0; i < count && status.Ok(); ++i) {
     companies->Move(status, i);
-    if (status.Ok() && companies->GetFieldById(kQuickBooksFilePath)->GetString() == quickBooksFile.GetString())
+    if (status.Ok() &&
+        companies->GetFieldById(QBCompany::kQuickbooksFilePath)->GetString() == quickBooksFile.GetString())
       return true;
   }
   return false;
@@ -405,12 +396,12 @@ void AP_PageCompany::CompanyAdd() {
     return;
   }
   BringMainWindowForward();
-  if (mQBCompanyRecordset->GetFieldById(kCompanyName)->GetString().IsEmpty()) {
+  if (mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().IsEmpty()) {
     ShowNoCompanyName();
-    mQBCompanyRecordset->GetFieldById(kCompanyName)->SetString(quickBooksFile.GetName());
+    mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->SetString(quickBooksFile.GetName());
   }
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
-  const QX_String name = mQBCompanyRecordset->GetFieldById(kCompanyName)->GetString();
+  const QX_String name = mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString();
   QXU_Log("Company added '%s' QuickBooks file '%s'", name.c_str(), quickBooksFile.c_str());
   SaveCompany(status);
   if (!status.Ok()) {
@@ -440,8 +431,8 @@ void AP_PageCompany::ShowNoCompanyName() {
 }
 
 void AP_PageCompany::LoadCompanyData(QX_Status& status, QX_Recordset& company) {
-  const QX_Path dbPath(company.GetFieldById(kServerFilePath)->GetString());
-  const QX_Path quickBooksFile(company.GetFieldById(kQuickBooksFilePath)->GetString());
+  const QX_Path dbPath(company.GetFieldById(QBCompany::kServerFilePath)->GetString());
+  const QX_Path quickBooksFile(company.GetFieldById(QBCompany::kQuickbooksFilePath)->GetString());
   QX_Ref<QX_Recordset> data = AP_App::GetApp()->OpenCompanyDataRecordset(status, dbPath, 0);
   if (!status.Ok()) return;
   data->AddNew(status);
@@ -456,7 +447,7 @@ void AP_PageCompany::LoadCompanyData(QX_Status& status, QX_Recordset& company) {
     if (!ShowQuickBooksAccessError(status, quickBooksFile.GetString())) return;
     status.Reset();
   }
-  AP_QbTableCache* records = loader->CachedRecords(kCompanyDataTable);
+  AP_QbTableCache* records = loader->CachedRecords(AP_TableId::kCompanyData);
   if (!records || records->Count() == 0) {
     MessageBox("No Company data returned from QuickBooks.", kMsgCaption, QXMB_OK);
     QXU_Log("*** No Company data returned from QuickBooks ***");
@@ -464,8 +455,8 @@ void AP_PageCompany::LoadCompanyData(QX_Status& status, QX_Recordset& company) {
   }
   QX_Record* row = data->GetRecord();
   CopyFieldsById(data->SchemaTable(), *records->GetAt(0), *row);
-  company.GetFieldById(kCompanyName)->SetString(data->GetFieldById(kCompanyDataName)->GetString());
-  data->GetFieldById(kCompanyDataRecId)->SetInt32(company.GetFieldById(kRecId)->GetInt32());
+  company.GetFieldById(QBCompany::kCompanyName)->SetString(data->GetFieldById(CompanyData::kCompanyName)->GetString());
+  data->GetFieldById(CompanyData::kRecId)->SetInt32(company.GetFieldById(QBCompany::kRecId)->GetInt32());
   QX_Status saved;
   data->Update(saved);
   if (!saved.Ok()) MessageBox(saved.Description().c_str(), kMsgCaption, QXMB_OK);
@@ -531,8 +522,8 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
   if (!status.Ok()) return;
   QX_Ref<QX_Recordset> users = app->OpenUserRecordset(status);
   if (!status.Ok()) return;
-  const QX_String name = mQBCompanyRecordset->GetFieldById(kCompanyName)->GetString();
-  const QX_String companyDb = mQBCompanyRecordset->GetFieldById(kServerFilePath)->GetString();
+  const QX_String name = mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString();
+  const QX_String companyDb = mQBCompanyRecordset->GetFieldById(QBCompany::kServerFilePath)->GetString();
 
   QX_String question = QX_String("You are about to delete the Melvar files and records for") + "\n'" + name + "'\n\n";
   if (!companyDb.IsEmpty() && QXU_FileExists(QX_Path(companyDb))) question += companyDb + "\n";
@@ -540,16 +531,16 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
   const int32_t userCount = users->Count(status);
   for (int32_t i = 0; i < userCount && status.Ok(); ++i) {
     users->Move(status, i);
-    if (!status.Ok() || users->GetFieldById(kUserCompanyRecId)->GetInt32() != recId) continue;
+    if (!status.Ok() || users->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32() != recId) continue;
     companyUsers.push_back(i);
-    const QX_String userDb = users->GetFieldById(kUserFilePath)->GetString();
+    const QX_String userDb = users->GetFieldById(UserConfig::kUserFilePath)->GetString();
     if (!userDb.IsEmpty() && QXU_FileExists(QX_Path(userDb))) question += userDb + "\n";
   }
   int32_t conflictCount = 0;
   const int32_t allConflicts = conflicts->Count(status);
   for (int32_t i = 0; i < allConflicts && status.Ok(); ++i) {
     conflicts->Move(status, i);
-    if (status.Ok() && conflicts->GetFieldById(kConflictCompanyRecId)->GetInt32() == recId) ++conflictCount;
+    if (status.Ok() && conflicts->GetFieldById(Conflict::kCompanyRecId)->GetInt32() == recId) ++conflictCount;
   }
   if (!status.Ok()) return;
   if (conflictCount > 0) question += QXU_Format("and %d conflicts.\n", static_cast<int>(conflictCount));
@@ -577,7 +568,7 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
   AP_DeleteRecordDbFile(status, companyDb);
   for (size_t k = 0; k < companyUsers.size() && status.Ok(); ++k) {
     users->Move(status, companyUsers[k]);
-    const QX_String userDb = status.Ok() ? users->GetFieldById(kUserFilePath)->GetString() : QX_String();
+    const QX_String userDb = status.Ok() ? users->GetFieldById(UserConfig::kUserFilePath)->GetString() : QX_String();
     if (!status.Ok()) break;
     QXU_Log("Deleting file '%s'", userDb.c_str());
     AP_DeleteRecordDbFile(status, userDb);
@@ -588,11 +579,11 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
     users->Move(status, companyUsers[k]);
     if (!status.Ok()) break;
     if (!refreshOnly) {
-      users->GetFieldById(kUserCompanyRecId)->SetInt32(0);
-      users->GetFieldById(kUserCompanyRecIdPda)->SetInt32(0);
-      users->GetFieldById(kUserFilePath)->SetString("");
-      users->GetFieldById(kUserCompanyName)->SetString("");
-      users->GetFieldById(kLastSyncDateTime)->SetInt32(0);
+      users->GetFieldById(UserConfig::kUserCompanyRecId)->SetInt32(0);
+      users->GetFieldById(UserConfig::kUserCompanyRecIdPda)->SetInt32(0);
+      users->GetFieldById(UserConfig::kUserFilePath)->SetString("");
+      users->GetFieldById(UserConfig::kCompanyName)->SetString("");
+      users->GetFieldById(UserConfig::kLastSyncDateTime)->SetInt32(0);
     }
     for (int32_t flag : kResendFlags) users->GetFieldById(flag)->SetBool(true);
     users->Update(status);
@@ -603,7 +594,7 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
   for (int32_t i = 0; i < conflicts->Count(status) && status.Ok();) {
     conflicts->Move(status, i);
     if (!status.Ok()) break;
-    if (conflicts->GetFieldById(kConflictCompanyRecId)->GetInt32() == recId)
+    if (conflicts->GetFieldById(Conflict::kCompanyRecId)->GetInt32() == recId)
       conflicts->Delete(status);
     else
       ++i;
@@ -614,7 +605,7 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
     // The next pull reloads everything into the new database.
     QX_Ref<QX_Recordset> stored = app->OpenCompanyRecordset(status);
     if (status.Ok() && stored->FindRecId(status, recId)) {
-      stored->GetFieldById(kLastReadDateTime)->SetInt32(0);
+      stored->GetFieldById(QBCompany::kLastReadDateTime)->SetInt32(0);
       stored->Update(status);
     }
     if (status.Ok()) ReloadSelected();

@@ -1,5 +1,6 @@
 // The Company page's database check and the rebuild it offers.
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbAccessClaim.h"
 #include "AP_DbCheck.h"
 #include "AP_DbRebuild.h"
@@ -21,10 +22,9 @@
 
 #include <memory>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kRecId = 701;
-const int32_t kServerFilePath = 705;
+namespace {
 
 QX_Path AdminDbPath() {
   QX_Status status;
@@ -147,9 +147,9 @@ void AP_PageCompany::DbCheck() {
   // The chain runs one batch at a time: each waits in the queue for the one
   // before it to end.
   for (companies->MoveFirst(status); status.Ok() && !companies->Bof() && !companies->Eof(); companies->MoveNext(status)) {
-    QXU_Log("Starting batch build for '%s'.", companies->GetFieldById(kServerFilePath)->GetString().c_str());
+    QXU_Log("Starting batch build for '%s'.", companies->GetFieldById(QBCompany::kServerFilePath)->GetString().c_str());
     AP_App::GetMainFrame()->SelectTab(AP_MainFrame::kTabStatus);
-    AP_App::GetApp()->StartBatch(companies->GetFieldById(kRecId)->GetInt32());
+    AP_App::GetApp()->StartBatch(companies->GetFieldById(QBCompany::kRecId)->GetInt32());
   }
   if (status.Ok()) return;
   QXU_Log("%s", status.Description().c_str());

@@ -1,6 +1,8 @@
 #include "AP_PageCompanyDetails.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
+#include "AP_ListFieldIds.h"
 #include "AP_PageCompany.h"
 #include "AP_ResourceIds.h"
 #include "QX_BoundRecordset.h"
@@ -9,18 +11,7 @@
 #include "QX_File.h"
 #include "QX_Status.h"
 
-namespace {
-
-enum Field { kRecId = 701, kQuickBooksFilePath = 704, kServerFilePath = 705 };
-enum CompanyDataField {
-  kAddr1 = 1711,
-  kCity = 1714,
-  kState = 1715,
-  kPostal = 1716,
-  kCountry = 1717,
-};
-
-}  // namespace
+using namespace AP_FieldId;
 
 AP_PageCompanyDetails::AP_PageCompanyDetails(QX_Wnd* parent, AP_PageCompany* owner)
     : AP_PageCompanyTab(parent, IDD_PAGE_COMPANY_DETAILS, owner), mAddress(this), mQuickBooksPath(this) {}
@@ -28,7 +19,7 @@ AP_PageCompanyDetails::AP_PageCompanyDetails(QX_Wnd* parent, AP_PageCompany* own
 bool AP_PageCompanyDetails::OnInit() {
   mAddress.Attach(GetDlgItem(mHandle, IDC_DETAILS_ADDRESS));
   mQuickBooksPath.Attach(GetDlgItem(mHandle, IDC_DETAILS_PATH));
-  Bind(new QX_EditCtrlBoundItem(CompanyField(kQuickBooksFilePath)), mQuickBooksPath);
+  Bind(new QX_EditCtrlBoundItem(CompanyField(QBCompany::kQuickbooksFilePath)), mQuickBooksPath);
   Refresh();
   return AP_PageCompanyTab::OnInit();
 }
@@ -60,16 +51,18 @@ void AP_PageCompanyDetails::ShowAddress() {
   mAddress.SetText("");
   QX_BoundRecordset* companies = Companies();
   if (!companies || companies->IsNew()) return;
-  const QX_String serverPath = companies->GetFieldById(kServerFilePath)->GetString();
+  const QX_String serverPath = companies->GetFieldById(QBCompany::kServerFilePath)->GetString();
   if (serverPath.IsEmpty()) return;
   if (!QXU_FileExists(QX_Path(serverPath))) {
     mAddress.SetText("\r\nNo address details are available as the\r\nMelvar database server file does not exist.");
     return;
   }
   QX_Status status;
-  const int32_t recId = companies->GetFieldById(kRecId)->GetInt32();
+  const int32_t recId = companies->GetFieldById(QBCompany::kRecId)->GetInt32();
   QX_Ref<QX_Recordset> data = AP_App::GetApp()->OpenCompanyDataRecordset(status, QX_Path(serverPath), recId);
   if (!status.Ok() || !data.Get()) return;
   auto text = [&](int32_t field) { return data->GetFieldById(field)->GetString(); };
-  mAddress.SetText(AddressText(text(kAddr1), text(kCity), text(kState), text(kPostal), text(kCountry)).c_str());
+  mAddress.SetText(AddressText(text(CompanyData::kAddr1), text(CompanyData::kCity), text(CompanyData::kState),
+                               text(CompanyData::kPostal), text(CompanyData::kCountry))
+                       .c_str());
 }

@@ -1,12 +1,14 @@
 #include "AP_PageCompanyItems.h"
 
 #include "AP_ComboBoxStringBoundItem.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_InventoryAdjFrame.h"
 #include "AP_Path.h"
 #include "AP_PageCompany.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -14,12 +16,12 @@
 #include "QX_MessageBox.h"
 #include "QX_Recordset.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kItem = 2900, kItemNonInventory = 3500, kItemService = 4900;
 // Offsets from an item table's id.
 const int32_t kListIdOffset = 5, kNameOffset = 10, kFullNameOffset = 11, kSublevelOffset = 15;
-const int32_t kDefaultInventoryItem = 715, kDefaultNonInventoryItem = 716, kDeafultServiceItem = 717;
 
 }  // namespace
 
@@ -28,9 +30,9 @@ AP_PageCompanyItems::AP_PageCompanyItems(QX_Wnd* parent, AP_PageCompany* owner)
       mInventory(this),
       mNonInventory(this),
       mService(this),
-      mLists{{&mInventory, kItem, kDefaultInventoryItem},
-             {&mNonInventory, kItemNonInventory, kDefaultNonInventoryItem},
-             {&mService, kItemService, kDeafultServiceItem}},
+      mLists{{&mInventory, AP_TableId::kItem, QBCompany::kDefaultInventoryItem},
+             {&mNonInventory, AP_TableId::kItemNonInventory, QBCompany::kDefaultNonInventoryItem},
+             {&mService, AP_TableId::kItemService, QBCompany::kDefaultServiceItem}},
       mRemembered{0, 0, 0} {}
 
 AP_PageCompanyItems::DefaultList* AP_PageCompanyItems::FindList(uint16_t id) {

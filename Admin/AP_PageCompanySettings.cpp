@@ -1,6 +1,7 @@
 #include "AP_PageCompanySettings.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbAccessClaim.h"
 #include "AP_ImportBarcodes.h"
 #include "AP_MainFrame.h"
@@ -17,12 +18,10 @@
 
 #include <memory>
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kRecId = 701;
-const int32_t kServerFilePath = 705;
-const int32_t kSyncMethod = 709;
-const int32_t kBarcode = 713;
 const int32_t kTimerInitiated = 2;
 
 // The folder of QuickBooks' company file, where its export is saved: the
@@ -58,7 +57,7 @@ bool AP_PageCompanySettings::OnInit() {
   for (int32_t field = 1; field <= 5; ++field)
     mBarcodeField.AddString(QXU_Format("Custom Field %d", static_cast<int>(field)).c_str(), field);
   mBarcodeField.SetCurSel(0);
-  Bind(new QX_ComboBoxBoundItem(CompanyField(kBarcode)), mBarcodeField);
+  Bind(new QX_ComboBoxBoundItem(CompanyField(QBCompany::kBarcode)), mBarcodeField);
   Refresh();
   return AP_PageCompanyTab::OnInit();
 }
@@ -97,10 +96,10 @@ void AP_PageCompanySettings::ImportBarcodes(QX_Status& status) {
     return;
   }
   const QX_String folder = QuickBooksFolder();
-  const QX_Path companyDb(companies->GetFieldById(kServerFilePath)->GetString());
-  const int32_t setting = companies->GetFieldById(kBarcode)->GetInt32();
-  const int32_t recId = companies->GetFieldById(kRecId)->GetInt32();
-  const bool timerMode = companies->GetFieldById(kSyncMethod)->GetInt32() == kTimerInitiated;
+  const QX_Path companyDb(companies->GetFieldById(QBCompany::kServerFilePath)->GetString());
+  const int32_t setting = companies->GetFieldById(QBCompany::kBarcode)->GetInt32();
+  const int32_t recId = companies->GetFieldById(QBCompany::kRecId)->GetInt32();
+  const bool timerMode = companies->GetFieldById(QBCompany::kSyncMethod)->GetInt32() == kTimerInitiated;
   QX_Path file;
   AP_ImportBarcodes::ChooseFile(file, folder.IsEmpty() ? nullptr : folder.c_str(),
                                 "QuickBooks Export Files (*.IIF)\0*.iif\0All Files (*.*)\0*.*\0");

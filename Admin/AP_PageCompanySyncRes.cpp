@@ -1,5 +1,6 @@
 #include "AP_PageCompanySyncRes.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_PageCompany.h"
 #include "AP_ResourceIds.h"
 #include "QX_CheckBox.h"
@@ -7,9 +8,10 @@
 
 #include <initializer_list>
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kSyncResolution = 710;
 enum Resolution { kPdaWins = 1, kQuickBooksWins = 2, kManual = 4 };
 
 #define CONFLICTS_OCCUR                                                                                             \
@@ -35,7 +37,7 @@ bool AP_PageCompanySyncRes::OnInit() {
   QX_CheckBox::Check(mQuickBooksWins.GetHandle(), false);
   QX_CheckBox::Check(mPdaWins.GetHandle(), true);
   QX_CheckBox::Check(mManual.GetHandle(), false);
-  const QX_SchemaField* resolution = CompanyField(kSyncResolution);
+  const QX_SchemaField* resolution = CompanyField(QBCompany::kSyncResolution);
   Bind(new QX_RadioCtrlBoundItem(resolution, kQuickBooksWins), mQuickBooksWins);
   Bind(new QX_RadioCtrlBoundItem(resolution, kPdaWins), mPdaWins);
   Bind(new QX_RadioCtrlBoundItem(resolution, kManual), mManual);

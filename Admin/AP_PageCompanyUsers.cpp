@@ -1,6 +1,7 @@
 #include "AP_PageCompanyUsers.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_PageCompany.h"
 #include "AP_ResourceIds.h"
 #include "QX_BoundItem.h"
@@ -11,11 +12,7 @@
 
 #include <commctrl.h>
 
-namespace {
-
-const int32_t kUserRecId = 301, kUserName = 305, kUserCompany = 307, kLastSyncDateTime = 318;
-
-}  // namespace
+using namespace AP_FieldId;
 
 AP_PageCompanyUsers::AP_PageCompanyUsers(QX_Wnd* parent, AP_PageCompany* owner)
     : AP_PageCompanyTab(parent, IDD_PAGE_COMPANY_USERS, owner), mUsers(this) {}
@@ -48,10 +45,10 @@ void AP_PageCompanyUsers::FillUsers(int32_t companyRecId) {
   QX_Ref<QX_Recordset> users = AP_App::GetApp()->OpenUserRecordset(status);
   if (!status.Ok()) return QXU_Log("%s", status.Description().c_str());
   for (users->MoveFirst(status); status.Ok() && !users->Bof() && !users->Eof(); users->MoveNext(status)) {
-    if (users->GetFieldById(kUserCompany)->GetInt32() != companyRecId) continue;
-    const int32_t row = mUsers.AddItem(users->GetFieldById(kUserName)->GetString().c_str(),
-                                       users->GetFieldById(kUserRecId)->GetInt32());
-    const int32_t lastSync = users->GetFieldById(kLastSyncDateTime)->GetInt32();
+    if (users->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32() != companyRecId) continue;
+    const int32_t row = mUsers.AddItem(users->GetFieldById(UserConfig::kUserName)->GetString().c_str(),
+                                       users->GetFieldById(UserConfig::kRecId)->GetInt32());
+    const int32_t lastSync = users->GetFieldById(UserConfig::kLastSyncDateTime)->GetInt32();
     mUsers.SetItemText(row, 1,
                        lastSync == 0 ? "never" : QX_DateTime(lastSync).Format("%a %d %b %Y, %H:%M:%S").c_str());
   }

@@ -1,6 +1,7 @@
 #include "AP_PageConflictDetail.h"
 
 #include "AP_ConflictView.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_FrozenList.h"
 #include "AP_PageConflicts.h"
 #include "AP_ResourceIds.h"
@@ -15,6 +16,8 @@
 #include <commctrl.h>
 
 #include <vector>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -60,13 +63,13 @@ void AP_PageConflictDetail::Refresh() {
   QX_Status status;
   const auto number = [&](int32_t field) { return conflicts->GetFieldById(field)->GetInt32(); };
   const QX_String position = QXU_Format("Conflict: %d of %d", conflicts->CurrentIdx() + 1, conflicts->Count(status));
-  const QX_String user = "User: " + AP_ConflictUserName(*mConflicts.GetUserRecordset(), number(kConflictUser));
+  const QX_String user = "User: " + AP_ConflictUserName(*mConflicts.GetUserRecordset(), number(Conflict::kUserRecId));
   SetHeader(AP_ConflictTimeText(*conflicts).c_str(), position.c_str(),
-            conflicts->GetFieldById(kConflictDesc)->GetString().c_str(),
-            AP_ConflictCompanyName(*mConflicts.GetCompanyRecordset(), number(kConflictCompany)).c_str(),
+            conflicts->GetFieldById(Conflict::kDesc)->GetString().c_str(),
+            AP_ConflictCompanyName(*mConflicts.GetCompanyRecordset(), number(Conflict::kCompanyRecId)).c_str(),
             user.c_str());
 
-  const int32_t tableId = number(kConflictTableId);
+  const int32_t tableId = number(Conflict::kTableId);
   const QX_SchemaTable* table = SvrSchema.FindTable(tableId);
   if (!table) return;
   std::vector<int32_t> rows;

@@ -1,6 +1,7 @@
 #include "AP_PageConflictSummary.h"
 
 #include "AP_ConflictView.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_FrozenList.h"
 #include "AP_PageConflicts.h"
 #include "AP_ResourceIds.h"
@@ -9,6 +10,8 @@
 #include "QX_Status.h"
 
 #include <commctrl.h>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -56,12 +59,12 @@ void AP_PageConflictSummary::AddRow() {
   const auto number = [&](int32_t field) { return conflicts.GetFieldById(field)->GetInt32(); };
   const int32_t item = mList.AddItem(AP_ConflictTimeText(conflicts).c_str());
   const QX_String texts[] = {
-      conflicts.GetFieldById(kConflictDesc)->GetString(),
-      AP_ConflictUserName(*mConflicts.GetUserRecordset(), number(kConflictUser)),
-      AP_ConflictCompanyName(*mConflicts.GetCompanyRecordset(), number(kConflictCompany)),
-      AP_ConflictStepText(number(kConflictSyncStep)),
-      QXU_Format("%d", number(kConflictRecId)),
-      QXU_Format("%d", number(kConflictTableId)),
+      conflicts.GetFieldById(Conflict::kDesc)->GetString(),
+      AP_ConflictUserName(*mConflicts.GetUserRecordset(), number(Conflict::kUserRecId)),
+      AP_ConflictCompanyName(*mConflicts.GetCompanyRecordset(), number(Conflict::kCompanyRecId)),
+      AP_ConflictStepText(number(Conflict::kSyncStep)),
+      QXU_Format("%d", number(Conflict::kRecId)),
+      QXU_Format("%d", number(Conflict::kTableId)),
   };
   int32_t subItem = 1;
   for (const QX_String& text : texts) mList.SetItemText(item, subItem++, text.c_str());

@@ -1,6 +1,7 @@
 #include "AP_PageUser.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbAccessClaim.h"
 #include "AP_InstallPdaFrame.h"
@@ -37,19 +38,13 @@
 
 #include <cstring>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kMsgCaption = "Melvar Admin Msg";
 const char* const kRemoved = "Removed";
 
-enum UserField {
-  kRecId = 301,
-  kUserName = 305,
-  kUserFilePath = 306,
-  kCompanyRecId = 307,
-  kMagicNumber = 313,
-  kPdaType = 317,
-};
 const int32_t kPalm = 1, kPocketPC = 2;
 
 struct SubPage {
@@ -135,7 +130,7 @@ AP_PageUser::~AP_PageUser() {
 bool AP_PageUser::OnInit() {
   QX_ASSERT(mUserRecordset == NULL);
   QX_Status status;
-  mUserRecordset = AP_App::GetApp()->OpenBoundRecordset(status, AP_TableId::kUserConfig, kRecId);
+  mUserRecordset = AP_App::GetApp()->OpenBoundRecordset(status, AP_TableId::kUserConfig, UserConfig::kRecId);
   if (!mUserRecordset) {
     QXU_Log("%s", status.Description().c_str());
     return false;
@@ -152,10 +147,10 @@ bool AP_PageUser::OnInit() {
   int32_t shownRecId = 0, shownEntry = -1;
   for (int32_t i = 0; i < count && status.Ok(); ++i) {
     mUserRecordset->Move(status, i);
-    if (!status.Ok() || mUserRecordset->GetFieldById(kMagicNumber)->GetString() == kRemoved) continue;
-    const int32_t recId = mUserRecordset->GetFieldById(kRecId)->GetInt32();
-    const QX_String text = mUserRecordset->GetFieldById(kUserName)->GetString() + " (" +
-                           TypeName(mUserRecordset->GetFieldById(kPdaType)->GetInt32()) + ")";
+    if (!status.Ok() || mUserRecordset->GetFieldById(UserConfig::kMagicNumber)->GetString() == kRemoved) continue;
+    const int32_t recId = mUserRecordset->GetFieldById(UserConfig::kRecId)->GetInt32();
+    const QX_String text = mUserRecordset->GetFieldById(UserConfig::kUserName)->GetString() + " (" +
+                           TypeName(mUserRecordset->GetFieldById(UserConfig::kPdaType)->GetInt32()) + ")";
     const int32_t entry = mUserList.AddString(text.c_str(), recId);
     if (shownEntry < 0 || i == mRememberedUser) {
       shownEntry = entry;
@@ -241,7 +236,7 @@ bool AP_PageUser::ReloadSelected() {
 
 void AP_PageUser::OnUserSelected() {
   if (!mUserRecordset || mUserRecordset->IsNew()) return;
-  const int32_t shown = mUserRecordset->GetFieldById(kRecId)->GetInt32();
+  const int32_t shown = mUserRecordset->GetFieldById(UserConfig::kRecId)->GetInt32();
   // The drop-down reports one pick twice; the second finds it done.
   if (SelectedRecId() == shown) return;
   if (!ConfirmSave()) {
@@ -300,8 +295,8 @@ void AP_PageUser::SaveUser(QX_Status& status) {
   QX_Ref<QX_Recordset> companies = app->OpenCompanyRecordset(status);
   if (!status.Ok()) return;
   mUserRecordset->SaveAll();
-  const bool companyChanged = mUserRecordset->IsFieldModifiedById(kCompanyRecId);
-  const int32_t companyRecId = mUserRecordset->GetFieldById(kCompanyRecId)->GetInt32();
+  const bool companyChanged = mUserRecordset->IsFieldModifiedById(UserConfig::kUserCompanyRecId);
+  const int32_t companyRecId = mUserRecordset->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
   SetChangedFlags();
   mCustomerPage->StoreFilter();
   const bool found = companyRecId != 0 && companies->FindRecId(status, companyRecId);
@@ -371,7 +366,7 @@ bool AP_PageUser::SelectUserByName(const QX_String& name) {
   for (int32_t i = 0; i < count && status.Ok(); ++i) {
     users->Move(status, i);
     if (!status.Ok()) return false;
-    if (users->GetFieldById(kUserName)->GetString() == name) {
+    if (users->GetFieldById(UserConfig::kUserName)->GetString() == name) {
       mRememberedUser = i;
       return true;
     }
@@ -381,8 +376,8 @@ bool AP_PageUser::SelectUserByName(const QX_String& name) {
 
 void AP_PageUser::ForceDataRefresh() {
   if (!mUserRecordset || mUserRecordset->IsNew()) return;
-  const QX_String userName = mUserRecordset->GetFieldById(kUserName)->GetString();
-  const QX_String userFile = mUserRecordset->GetFieldById(kUserFilePath)->GetString();
+  const QX_String userName = mUserRecordset->GetFieldById(UserConfig::kUserName)->GetString();
+  const QX_String userFile = mUserRecordset->GetFieldById(UserConfig::kUserFilePath)->GetString();
   if (IsModified()) {
     MessageBox("You must apply any changes before running this utility.", kMsgCaption, QXMB_OK);
     return;
@@ -426,13 +421,13 @@ void AP_PageUser::ForceDataRefresh() {
     MessageBox(status.Description().c_str(), kMsgCaption, QXMB_OK);
     return;
   }
-  const int32_t companyRecId = mUserRecordset->GetFieldById(kCompanyRecId)->GetInt32();
+  const int32_t companyRecId = mUserRecordset->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
   if (companyRecId == 0 || !companies->FindRecId(status, companyRecId)) {
     QXU_Log("*** did not find AP_QBCOMPANY_RECID for user ***");
     return;
   }
   const int32_t kDeviceInitiated = 1;
-  if (companies->GetFieldById(709)->GetInt32() == kDeviceInitiated) {
+  if (companies->GetFieldById(QBCompany::kSyncMethod)->GetInt32() == kDeviceInitiated) {
     QXU_Log("SyncMethod is PdaInitiated so batch run not performed.");
     return;
   }
@@ -544,7 +539,7 @@ bool AP_PageUser::FindUserByName(QX_Status& status, QX_Recordset& users, const Q
   const int32_t count = users.Count(status);
   for (int32_t i = 0; i < count && status.Ok(); ++i) {
     users.Move(status, i);
-    if (status.Ok() && users.GetFieldById(kUserName)->GetString() == name) return true;
+    if (status.Ok() && users.GetFieldById(UserConfig::kUserName)->GetString() == name) return true;
   }
   return false;
 }
@@ -558,7 +553,7 @@ void AP_PageUser::AddUser(QX_Status& status, QX_Recordset& users, const QX_Strin
     users.CancelNew(status);
     return;
   }
-  users.GetFieldById(kRecId)->SetInt32(recId);
+  users.GetFieldById(UserConfig::kRecId)->SetInt32(recId);
   SetNewUserDefaults(*users.GetRecord(), name, pdaType);
   SetUserPermissionDefaults(*users.GetRecord());
   users.Update(status);
@@ -569,8 +564,8 @@ void AP_PageUser::AddOrReactivateUsers(const QX_StringArray& names, QX_Recordset
   for (int32_t i = 0; i < names.Count(); ++i) {
     const QX_String& name = names.GetAt(i);
     if (FindUserByName(status, users, name)) {
-      if (users.GetFieldById(kMagicNumber)->GetString() != kRemoved) continue;
-      users.GetFieldById(kMagicNumber)->SetString("");
+      if (users.GetFieldById(UserConfig::kMagicNumber)->GetString() != kRemoved) continue;
+      users.GetFieldById(UserConfig::kMagicNumber)->SetString("");
       users.Update(status);
       QXU_Log("User '%s' was previously removed, now active again", name.c_str());
     } else {
@@ -587,8 +582,8 @@ void AP_PageUser::RemoveUnknownUsers(const QX_StringArray& names, QX_Recordset& 
   status.Reset();
   users.MoveFirst(status);
   while (status.Ok() && !users.Bof() && !users.Eof()) {
-    const QX_String name = users.GetFieldById(kUserName)->GetString();
-    bool known = users.GetFieldById(kPdaType)->GetInt32() != pdaType;
+    const QX_String name = users.GetFieldById(UserConfig::kUserName)->GetString();
+    bool known = users.GetFieldById(UserConfig::kPdaType)->GetInt32() != pdaType;
     for (int32_t i = 0; i < names.Count() && !known; ++i) known = names.GetAt(i) == name;
     if (known) {
       users.MoveNext(status);
@@ -603,7 +598,7 @@ void AP_PageUser::RemoveUnknownUsers(const QX_StringArray& names, QX_Recordset& 
       continue;
     }
     QXU_Log("Removing user '%s' as no longer needed.", name.c_str());
-    const QX_String file = users.GetFieldById(kUserFilePath)->GetString();
+    const QX_String file = users.GetFieldById(UserConfig::kUserFilePath)->GetString();
     QX_Status removed;
     AP_DeleteRecordDbFile(removed, file);
     if (!file.IsEmpty() && QXU_FileExists(QX_Path(file)))

@@ -1,9 +1,12 @@
 #include "AP_PageUserCustomer.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_FrozenList.h"
+#include "AP_ListFieldIds.h"
 #include "AP_PageUser.h"
 #include "AP_ResourceIds.h"
+#include "AP_TableIds.h"
 #include "QX_BoundRecordset.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
@@ -12,17 +15,15 @@
 
 #include <commctrl.h>
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kCustomerPermission = 343;
-const int32_t kCompanyRecId = 307;
 const AP_UserSubPage::BitBox kBoxes[] = {
-    {IDC_USERCUST_EDIT, kCustomerPermission, 0x2},
-    {IDC_USERCUST_CREATE, kCustomerPermission, 0x1},
-    {IDC_USERCUST_BALANCE, kCustomerPermission, 0x100},
+    {IDC_USERCUST_EDIT, UserConfig::kCustomerPermission, 0x2},
+    {IDC_USERCUST_CREATE, UserConfig::kCustomerPermission, 0x1},
+    {IDC_USERCUST_BALANCE, UserConfig::kCustomerPermission, 0x100},
 };
-const int32_t kSalesRepTable = 6100, kSalesRepName = 6110, kSalesRepListId = 6105;
-const int32_t kCustomerTypeTable = 2300, kCustomerTypeName = 2309, kCustomerTypeListId = 2305;
 
 // Counts a fill while it runs, so that the list notifications it causes
 // are not taken for the administrator's.
@@ -55,10 +56,11 @@ AP_PageUserCustomer::FilterList::FilterList(QX_Wnd* page, uint16_t allId, uint16
 
 AP_PageUserCustomer::AP_PageUserCustomer(QX_Wnd* parent, AP_PageUser* owner)
     : AP_UserSubPage(parent, IDD_PAGE_USER_CUSTOMER, owner),
-      mSalesReps(this, IDC_USERCUST_REPS_ALL, IDC_USERCUST_REPS_FILTER, IDC_USERCUST_REPS, kSalesRepTable,
-                 kSalesRepName, kSalesRepListId, &AP_CustomerFilter::SalesRepList),
-      mCustomerTypes(this, IDC_USERCUST_TYPES_ALL, IDC_USERCUST_TYPES_FILTER, IDC_USERCUST_TYPES, kCustomerTypeTable,
-                     kCustomerTypeName, kCustomerTypeListId, &AP_CustomerFilter::CustomerTypeList),
+      mSalesReps(this, IDC_USERCUST_REPS_ALL, IDC_USERCUST_REPS_FILTER, IDC_USERCUST_REPS, AP_TableId::kSalesRep,
+                 SalesRep::kFullName, SalesRep::kListId, &AP_CustomerFilter::SalesRepList),
+      mCustomerTypes(this, IDC_USERCUST_TYPES_ALL, IDC_USERCUST_TYPES_FILTER, IDC_USERCUST_TYPES,
+                     AP_TableId::kCustomerType, CustomerType::kName, CustomerType::kListId,
+                     &AP_CustomerFilter::CustomerTypeList),
       mFilling(0) {}
 
 bool AP_PageUserCustomer::OnInit() {
@@ -95,7 +97,7 @@ void AP_PageUserCustomer::FillLists() {
   FillScope filling(mFilling);
   QX_Record& user = *Users()->GetRecord();
   mFilter.Load(user, true);
-  const QX_FieldValue* company = user.FieldById(kCompanyRecId);
+  const QX_FieldValue* company = user.FieldById(UserConfig::kUserCompanyRecId);
   const int32_t companyRecId = company ? company->GetInt32() : 0;
   QX_Status status;
   // A company database that cannot be opened leaves this list and the

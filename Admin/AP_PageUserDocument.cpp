@@ -1,5 +1,6 @@
 #include "AP_PageUserDocument.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_PageUser.h"
 #include "AP_SvrToUsrTables.h"
 #include "QX_BoundRecordset.h"
@@ -10,6 +11,8 @@
 #include "QX_RadioBitBoundItem.h"
 #include "QX_SchemaTable.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
 // Permission bits of a document kind.
@@ -19,7 +22,6 @@ const int32_t kEditAfterPrintingBit = 0x400;
 const int32_t kSignatureBit = 0x10000;
 const int32_t kRadioSetsBits = 2, kRadioClearsBits = 3;
 
-const int32_t kPendingFlagsField = 471;
 const int32_t kPrefixCharacters = 4;
 
 // The history periods, by the code stored.
@@ -112,8 +114,8 @@ void AP_PageUserDocument::Refresh() {
   EnableNumbering();
   UpdatePrefixCaption();
   if (mLayout.pendingId)
-    mPending.SetCheck(
-        AP_PendingFlags::FromString(users->GetFieldById(kPendingFlagsField)->GetString()).IsSet(mLayout.pendingKind));
+    mPending.SetCheck(AP_PendingFlags::FromString(users->GetFieldById(UserConfig::kPendingFlags)->GetString())
+                          .IsSet(mLayout.pendingKind));
 }
 
 void AP_PageUserDocument::EnableNumbering() {
@@ -143,7 +145,7 @@ bool AP_PageUserDocument::StoreEdit(QX_BoundItem* item, int32_t field) {
 void AP_PageUserDocument::StorePendingFlag() {
   QX_BoundRecordset* users = mUserPage->GetUserRecordset();
   if (!users) return;
-  QX_FieldValue* field = users->GetFieldById(kPendingFlagsField);
+  QX_FieldValue* field = users->GetFieldById(UserConfig::kPendingFlags);
   AP_PendingFlags flags = AP_PendingFlags::FromString(field->GetString());
   flags.Set(mLayout.pendingKind, mPending.GetCheck());
   field->SetString(flags.ToString());

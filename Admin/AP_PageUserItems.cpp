@@ -1,30 +1,32 @@
 #include "AP_PageUserItems.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ResourceIds.h"
+
+using namespace AP_FieldId;
 
 namespace {
 
-const int32_t kInventory = 400, kNonInventory = 404, kService = 410;
 const int32_t kCreate = 0x1, kViewCost = 0x40, kEditSalesPrice = 0x1000, kEditPurchasePrice = 0x2000,
               kEditDescriptions = 0x4000;
 
 // By group, each for inventory, non inventory and service.
 const AP_UserSubPage::BitBox kBoxes[] = {
-    {IDC_USERITEM_CREATE_INV, kInventory, kCreate},
-    {IDC_USERITEM_CREATE_NONINV, kNonInventory, kCreate},
-    {IDC_USERITEM_CREATE_SERVICE, kService, kCreate},
-    {IDC_USERITEM_COST_INV, kInventory, kViewCost},
-    {IDC_USERITEM_COST_NONINV, kNonInventory, kViewCost},
-    {IDC_USERITEM_COST_SERVICE, kService, kViewCost},
-    {IDC_USERITEM_SALES_INV, kInventory, kEditSalesPrice},
-    {IDC_USERITEM_SALES_NONINV, kNonInventory, kEditSalesPrice},
-    {IDC_USERITEM_SALES_SERVICE, kService, kEditSalesPrice},
-    {IDC_USERITEM_PURCHASE_INV, kInventory, kEditPurchasePrice},
-    {IDC_USERITEM_PURCHASE_NONINV, kNonInventory, kEditPurchasePrice},
-    {IDC_USERITEM_PURCHASE_SERVICE, kService, kEditPurchasePrice},
-    {IDC_USERITEM_DESC_INV, kInventory, kEditDescriptions},
-    {IDC_USERITEM_DESC_NONINV, kNonInventory, kEditDescriptions},
-    {IDC_USERITEM_DESC_SERVICE, kService, kEditDescriptions},
+    {IDC_USERITEM_CREATE_INV, UserConfig::kItemPermission, kCreate},
+    {IDC_USERITEM_CREATE_NONINV, UserConfig::kItemNonInventoryPermission, kCreate},
+    {IDC_USERITEM_CREATE_SERVICE, UserConfig::kItemServicePermission, kCreate},
+    {IDC_USERITEM_COST_INV, UserConfig::kItemPermission, kViewCost},
+    {IDC_USERITEM_COST_NONINV, UserConfig::kItemNonInventoryPermission, kViewCost},
+    {IDC_USERITEM_COST_SERVICE, UserConfig::kItemServicePermission, kViewCost},
+    {IDC_USERITEM_SALES_INV, UserConfig::kItemPermission, kEditSalesPrice},
+    {IDC_USERITEM_SALES_NONINV, UserConfig::kItemNonInventoryPermission, kEditSalesPrice},
+    {IDC_USERITEM_SALES_SERVICE, UserConfig::kItemServicePermission, kEditSalesPrice},
+    {IDC_USERITEM_PURCHASE_INV, UserConfig::kItemPermission, kEditPurchasePrice},
+    {IDC_USERITEM_PURCHASE_NONINV, UserConfig::kItemNonInventoryPermission, kEditPurchasePrice},
+    {IDC_USERITEM_PURCHASE_SERVICE, UserConfig::kItemServicePermission, kEditPurchasePrice},
+    {IDC_USERITEM_DESC_INV, UserConfig::kItemPermission, kEditDescriptions},
+    {IDC_USERITEM_DESC_NONINV, UserConfig::kItemNonInventoryPermission, kEditDescriptions},
+    {IDC_USERITEM_DESC_SERVICE, UserConfig::kItemServicePermission, kEditDescriptions},
 };
 
 // Per kind, the cost-price box and the purchase-price box it allows.

@@ -1,6 +1,7 @@
 #include "AP_PageUserSettings.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_PrintLayoutEditFrame.h"
 #include "AP_PrintLayoutProvider.h"
 #include "AP_ResourceIds.h"
@@ -11,10 +12,9 @@
 #include "QX_Recordset.h"
 #include "QX_Status.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kCompanyRecIdField = 307;
-const int32_t kCompanyRecId = 701, kCompanyName = 708;
+namespace {
 
 // The layout lists in order, each with its Edit... button and its field.
 const struct {
@@ -47,7 +47,7 @@ bool AP_PageUserSettings::OnInit() {
     return false;
   }
   if (!Users()) return false;
-  Bind(QX_NEW QX_ComboBoxBoundItem(UserField(kCompanyRecIdField)), mCompany);
+  Bind(QX_NEW QX_ComboBoxBoundItem(UserField(UserConfig::kUserCompanyRecId)), mCompany);
   for (int32_t i = 0; i < kLayoutCount; ++i)
     Bind(QX_NEW QX_ComboBoxBoundItem(UserField(kLayouts[i].fieldId)), *mLayouts[i]);
   return AP_UserSubPage::OnInit();
@@ -59,8 +59,8 @@ void AP_PageUserSettings::LoadCompanyCombo(QX_Status& status) {
   if (!status.Ok()) return;
   for (companies->MoveFirst(status); status.Ok() && !companies->Bof() && !companies->Eof();
        companies->MoveNext(status))
-    mCompany.AddString(companies->GetFieldById(kCompanyName)->GetString().c_str(),
-                       companies->GetFieldById(kCompanyRecId)->GetInt32());
+    mCompany.AddString(companies->GetFieldById(QBCompany::kCompanyName)->GetString().c_str(),
+                       companies->GetFieldById(QBCompany::kRecId)->GetInt32());
 }
 
 void AP_PageUserSettings::LoadLayoutCombos(QX_Status& status) {

@@ -1,15 +1,17 @@
 #include "AP_PageUserVendor.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ResourceIds.h"
+
+using namespace AP_FieldId;
 
 namespace {
 
-const int32_t kVendorPermission = 461;
 const AP_UserSubPage::BitBox kBoxes[] = {
-    {IDC_USERVEND_VIEW, kVendorPermission, 0x4},
-    {IDC_USERVEND_EDIT, kVendorPermission, 0x2},
-    {IDC_USERVEND_CREATE, kVendorPermission, 0x1},
-    {IDC_USERVEND_BALANCE, kVendorPermission, 0x100},
+    {IDC_USERVEND_VIEW, UserConfig::kVendorPermission, 0x4},
+    {IDC_USERVEND_EDIT, UserConfig::kVendorPermission, 0x2},
+    {IDC_USERVEND_CREATE, UserConfig::kVendorPermission, 0x1},
+    {IDC_USERVEND_BALANCE, UserConfig::kVendorPermission, 0x100},
 };
 
 }  // namespace

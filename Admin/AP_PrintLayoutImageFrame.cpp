@@ -1,5 +1,6 @@
 #include "AP_PrintLayoutImageFrame.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUtility.h"
 #include "AP_NamePromptFrame.h"
@@ -14,13 +15,11 @@
 #include "QX_FileDialog.h"
 #include "QX_MessageBox.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kMsgTitle = "Melvar Admin Msg";
-const int32_t kRecIdField = 481;
-const int32_t kNameField = 485;
-const int32_t kTypeField = 486;
-const int32_t kBlobField = 487;
 const char* const kImageType = "Image";
 
 const char* ColourText(int bitsPerPixel) {
@@ -132,9 +131,9 @@ void AP_PrintLayoutImageFrame::FillList(QX_Status& status) {
   mCurrentIndex = -1;
   if (mImages.IsSet()) {
     for (mImages->MoveFirst(status); status.Ok() && !mImages->Bof() && !mImages->Eof(); mImages->MoveNext(status)) {
-      if (mImages->GetFieldById(kTypeField)->GetString() != kImageType) continue;
-      mList.AddString(mImages->GetFieldById(kNameField)->GetString().c_str(),
-                      mImages->GetFieldById(kRecIdField)->GetInt32());
+      if (mImages->GetFieldById(PrintInfo::kType)->GetString() != kImageType) continue;
+      mList.AddString(mImages->GetFieldById(PrintInfo::kName)->GetString().c_str(),
+                      mImages->GetFieldById(PrintInfo::kRecId)->GetInt32());
     }
   }
   if (!status.Ok() || mList.ItemCount() == 0) {
@@ -175,7 +174,7 @@ void AP_PrintLayoutImageFrame::ShowImage(QX_Status& status) {
   QX_String path;
   const uint8_t* file = nullptr;
   int32_t fileSize = 0;
-  if (!AP_PrintImageBlob::Decode(*mImages->GetFieldById(kBlobField)->GetBlob(), path, file, fileSize)) {
+  if (!AP_PrintImageBlob::Decode(*mImages->GetFieldById(PrintInfo::kBlob)->GetBlob(), path, file, fileSize)) {
     ShowNothing();
     return;
   }
@@ -224,7 +223,7 @@ bool AP_PrintLayoutImageFrame::Browse(QX_Status& status) {
   QXU_ChooseOpenFile(chosen, status, mHandle, "Image File", QX_Path(), "Bitmap Files (*.bmp)\0*.bmp\0",
                      QX_Path(shown));
   if (!status.Ok() || chosen.IsEmpty()) return false;
-  AP_PrintImageBlob::Import(status, *mImages->GetFieldById(kBlobField)->GetBlob(), chosen);
+  AP_PrintImageBlob::Import(status, *mImages->GetFieldById(PrintInfo::kBlob)->GetBlob(), chosen);
   if (!status.Ok()) return false;
   mPath.SetText(chosen.c_str());
   mModified = true;
@@ -236,7 +235,7 @@ bool AP_PrintLayoutImageFrame::NameTaken(QX_Status& status, const QX_String& nam
   RS_AdmRsForTableId(rows, status, AP_TableId::kPrintInfo, -1);
   if (!status.Ok()) return false;
   for (rows->MoveFirst(status); status.Ok() && !rows->Bof() && !rows->Eof(); rows->MoveNext(status))
-    if (rows->GetFieldById(kNameField)->GetString().CompareNoCase(name) == 0) return true;
+    if (rows->GetFieldById(PrintInfo::kName)->GetString().CompareNoCase(name) == 0) return true;
   return false;
 }
 
@@ -267,9 +266,9 @@ bool AP_PrintLayoutImageFrame::AddImage(QX_Status& status, const QX_String& name
   const int32_t recId = status.Ok() ? control.NextRecId(status) : -1;
   if (status.Ok()) mImages->AddNew(status);
   if (!status.Ok()) return false;
-  mImages->GetFieldById(kRecIdField)->SetInt32(recId);
-  mImages->GetFieldById(kTypeField)->SetString(kImageType);
-  mImages->GetFieldById(kNameField)->SetString(name);
+  mImages->GetFieldById(PrintInfo::kRecId)->SetInt32(recId);
+  mImages->GetFieldById(PrintInfo::kType)->SetString(kImageType);
+  mImages->GetFieldById(PrintInfo::kName)->SetString(name);
   mCurrentIndex = mList.AddString(name.c_str(), recId);
   mList.SetCurSel(mCurrentIndex);
   if (Browse(status)) {

@@ -1,5 +1,6 @@
 #include "AP_ConflictRow.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUtility.h"
 #include "AP_SyncUtility.h"
@@ -13,23 +14,16 @@
 #include "QX_Recordset.h"
 #include "QX_SchemaTable.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kRecIdField = 501;
-const int32_t kDateTimeField = 502;
-const int32_t kDescField = 503;
-const int32_t kSyncStepField = 504;
-const int32_t kTableIdField = 505;
-const int32_t kCompanyField = 506;
-const int32_t kUserField = 507;
-const int32_t kLastField = 511;
+namespace {
 
 // The Conflict table of the schema; one that lacks a field this code reads
 // or writes is a programming error, and nothing is read or filed then.
 QX_SchemaTable* ConflictTable(QX_Status& status, const QX_Schema& adminSchema) {
   QX_SchemaTable* table = RS_SchemaTableForId(status, adminSchema, AP_TableId::kConflict);
   if (!table) return nullptr;
-  for (int32_t id = kRecIdField; id <= kLastField; ++id) {
+  for (int32_t id = Conflict::kRecId; id <= Conflict::kPdaRecord; ++id) {
     const bool present = table->FindField(id) != nullptr;
     QX_ASSERT(present);
     if (!present) {
@@ -53,10 +47,10 @@ bool FindConflictRow(QX_Status& status, const QX_Schema& adminSchema, const QX_P
   RS_RsForTable(rs, status, adminDbPath, conflicts, -1);
   if (!status.Ok()) return false;
   for (rs->MoveFirst(status); status.Ok() && IsOnRecord(*rs); rs->MoveNext(status)) {
-    if (rs->GetFieldById(kSyncStepField)->GetInt32() != syncStep ||
-        rs->GetFieldById(kTableIdField)->GetInt32() != tableId ||
-        rs->GetFieldById(kCompanyField)->GetInt32() != companyRecId ||
-        rs->GetFieldById(kUserField)->GetInt32() != userRecId)
+    if (rs->GetFieldById(Conflict::kSyncStep)->GetInt32() != syncStep ||
+        rs->GetFieldById(Conflict::kTableId)->GetInt32() != tableId ||
+        rs->GetFieldById(Conflict::kCompanyRecId)->GetInt32() != companyRecId ||
+        rs->GetFieldById(Conflict::kUserRecId)->GetInt32() != userRecId)
       continue;
     QX_Status decoded;
     QX_Ref<QX_Record> record(QX_NEW QX_Record());
@@ -93,12 +87,12 @@ void AddConflictRow(QX_Status& status, const QX_Schema& adminSchema, const QX_Pa
     rs->CancelNew(dropped);
     return;
   }
-  rs->GetFieldById(kRecIdField)->SetInt32(conflictRecId);
-  rs->GetFieldById(kSyncStepField)->SetInt32(row.syncStep);
-  rs->GetFieldById(kDescField)->SetString(row.desc);
-  rs->GetFieldById(kDateTimeField)->SetInt32(QXU_TimeNow().GetTime());
-  rs->GetFieldById(kCompanyField)->SetInt32(row.companyRecId);
-  rs->GetFieldById(kTableIdField)->SetInt32(row.tableId);
-  rs->GetFieldById(kUserField)->SetInt32(row.userRecId);
+  rs->GetFieldById(Conflict::kRecId)->SetInt32(conflictRecId);
+  rs->GetFieldById(Conflict::kSyncStep)->SetInt32(row.syncStep);
+  rs->GetFieldById(Conflict::kDesc)->SetString(row.desc);
+  rs->GetFieldById(Conflict::kDateTime)->SetInt32(QXU_TimeNow().GetTime());
+  rs->GetFieldById(Conflict::kCompanyRecId)->SetInt32(row.companyRecId);
+  rs->GetFieldById(Conflict::kTableId)->SetInt32(row.tableId);
+  rs->GetFieldById(Conflict::kUserRecId)->SetInt32(row.userRecId);
   rs->Update(status);
 }

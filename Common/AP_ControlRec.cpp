@@ -1,5 +1,6 @@
 #include "AP_ControlRec.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_TableIds.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
@@ -9,14 +10,14 @@
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
 
+using namespace AP_FieldId;
+
 namespace {
-const int32_t kRecIdField = 101;
-const int32_t kNextRecIdField = 103;
 }  // namespace
 
 void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
   QX_SchemaTable* schema_table = mSchema.FindTable(AP_TableId::kControl);
-  SetFilterStatus(status, QX_NEW QX_Filter(schema_table, kRecIdField));
+  SetFilterStatus(status, QX_NEW QX_Filter(schema_table, Control::kRecId));
   if (!status.Ok()) return;
   QX_Ref<QX_DbDbTableCreate> table_create(QX_NEW QX_DbDbTableCreate(schema_table, path, true));
   if (!QX_Recordset::Open(status, table_create.Get()) || !status.Ok()) return;
@@ -28,8 +29,8 @@ void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
   if (!status.Ok() || count != 0) return;
   AddNew(status);
   if (!status.Ok()) return;
-  GetFieldById(kRecIdField)->SetInt32(1);
-  GetFieldById(kNextRecIdField)->SetInt32(2);
+  GetFieldById(Control::kRecId)->SetInt32(1);
+  GetFieldById(Control::kNextRecId)->SetInt32(2);
   Update(status);
   if (!status.Ok()) return;
   MoveFirst(status);
@@ -45,7 +46,7 @@ int32_t AP_ControlRec::ReserveRecIds(QX_Status& status, int32_t count) {
   // one last read the counter.
   Requery(status);
   if (!status.Ok()) return -1;
-  QX_FieldValue* next = GetFieldById(kNextRecIdField);
+  QX_FieldValue* next = GetFieldById(Control::kNextRecId);
   const int32_t rec_id = next->GetInt32();
   next->SetInt32(rec_id + count);
   Update(status);
@@ -59,7 +60,7 @@ void AP_ControlRec::ReturnRecIds(QX_Status& status, int32_t first, int32_t end) 
   QX_MutexLock<QX_Db> guard(*db);
   Requery(status);
   if (!status.Ok()) return;
-  QX_FieldValue* next = GetFieldById(kNextRecIdField);
+  QX_FieldValue* next = GetFieldById(Control::kNextRecId);
   if (next->GetInt32() != end) return;
   next->SetInt32(first);
   Update(status);

@@ -1,15 +1,13 @@
 #include "AP_CustomerFilter.h"
 
+#include "AP_ControlFieldIds.h"
+#include "AP_ListFieldIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kUserRecId = 301;
-const int32_t kUserSalesRepFilter = 346;
-const int32_t kUserCustomerTypeFilter = 347;
-const int32_t kCustomerTypeRef = 1943;
-const int32_t kCustomerSalesRepRef = 1947;
+namespace {
 
 QX_String Text(QX_Record& record, int32_t fieldId) {
   const QX_FieldValue* value = record.FieldById(fieldId);
@@ -19,21 +17,22 @@ QX_String Text(QX_Record& record, int32_t fieldId) {
 }  // namespace
 
 void AP_CustomerFilter::Load(QX_Record& user, bool useCache) {
-  const QX_FieldValue* recId = user.FieldById(kUserRecId);
+  const QX_FieldValue* recId = user.FieldById(UserConfig::kRecId);
   const int32_t id = recId ? recId->GetInt32() : 0;
   if (useCache && id == mUserRecId) return;
   mUserRecId = id;
-  mSalesReps.FromString(Text(user, kUserSalesRepFilter));
-  mCustomerTypes.FromString(Text(user, kUserCustomerTypeFilter));
+  mSalesReps.FromString(Text(user, UserConfig::kCustomerSalesRepFilter));
+  mCustomerTypes.FromString(Text(user, UserConfig::kCustomerTypeFilter));
 }
 
 bool AP_CustomerFilter::Passes(QX_Record& customer) const {
-  return mSalesReps.Contains(Text(customer, kCustomerSalesRepRef)) ||
-         mCustomerTypes.Contains(Text(customer, kCustomerTypeRef));
+  return mSalesReps.Contains(Text(customer, Customer::kSalesRepListId)) ||
+         mCustomerTypes.Contains(Text(customer, Customer::kCustomerTypeListId));
 }
 
 void AP_CustomerFilter::Store(QX_Record& user) const {
-  if (QX_FieldValue* value = user.FieldById(kUserSalesRepFilter, true)) value->SetString(mSalesReps.ToString());
-  if (QX_FieldValue* value = user.FieldById(kUserCustomerTypeFilter, true))
+  if (QX_FieldValue* value = user.FieldById(UserConfig::kCustomerSalesRepFilter, true))
+    value->SetString(mSalesReps.ToString());
+  if (QX_FieldValue* value = user.FieldById(UserConfig::kCustomerTypeFilter, true))
     value->SetString(mCustomerTypes.ToString());
 }

@@ -1,8 +1,10 @@
 #include "AP_DbCheck.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
 #include "QX_DbDbTable.h"
@@ -20,9 +22,9 @@
 
 #include <string>
 
+using namespace AP_FieldId;
+
 namespace {
-const int32_t kConflictTableIdField = 505;
-const int32_t kCardNumberField = 8917;
 const int32_t kShownDigits = 4;
 const int32_t kShortestCardNumber = 12;
 
@@ -35,10 +37,10 @@ struct ConflictBlob {
   const QX_Schema* schema;
 };
 const ConflictBlob kConflictBlobs[] = {
-    {508, &SvrSchema},  // HstRecord
-    {509, &SvrSchema},  // SvrRecord
-    {510, &UsrSchema},  // UsrRecord
-    {511, &PdaSchema},  // PdaRecord
+    {Conflict::kHstRecord, &SvrSchema},
+    {Conflict::kSvrRecord, &SvrSchema},
+    {Conflict::kUsrRecord, &UsrSchema},
+    {Conflict::kPdaRecord, &PdaSchema},
 };
 }  // namespace
 
@@ -76,10 +78,12 @@ void AP_DbCheck::Run(QX_Status& status) {
   mAdminErrorCount = mErrorCount - before;
   if (!admin_ok) return;
 
-  static const DbRows kCompanies = {AP_TableId::kQBCompany, 705, 708, &SvrSchema, false,
+  static const DbRows kCompanies = {AP_TableId::kQBCompany, QBCompany::kServerFilePath, QBCompany::kCompanyName,
+                                    &SvrSchema, false,
                                     "<%s> RecId (%ld) QuickBooks company '%s' does not have a SVR path.",
                                     "<%s> RecId (%ld) QuickBooks company '%s' database file '%s' does not exist."};
-  static const DbRows kUsers = {AP_TableId::kUserConfig, 306, 305, &UsrSchema, true,
+  static const DbRows kUsers = {AP_TableId::kUserConfig, UserConfig::kUserFilePath, UserConfig::kUserName,
+                                &UsrSchema, true,
                                 "<%s> RecId(%ld) user '%s' does not have a USR path.",
                                 "<%s> RecId(%ld) user '%s' database file '%s' does not exist."};
   QX_Ref<QX_Recordset> rows(QX_NEW QX_Recordset(QX_NEW QX_Filter(SvrSchema.FindTable(kCompanies.table_id), -1)));
@@ -138,7 +142,7 @@ void AP_DbCheck::OnTable(QX_Status& status, QX_SchemaTable* schema_table, QX_DbD
 void AP_DbCheck::DumpConflict(QX_SchemaTable* schema_table, QX_Record* record) {
   Report("<%s> SlotId (%ld) Record detail [%s]", schema_table->Name().c_str(),
          static_cast<long>(QX_DbTable::GetUniqueId(record)), RecordCsv(schema_table, record).c_str());
-  const int32_t table_id = record->FieldById(kConflictTableIdField)->GetInt32();
+  const int32_t table_id = record->FieldById(Conflict::kTableId)->GetInt32();
   for (const ConflictBlob& blob : kConflictBlobs) {
     const QX_Buffer* bytes = record->FieldById(blob.field_id)->PeekBlob();
     if (!bytes || bytes->Length() == 0) continue;
@@ -166,7 +170,7 @@ QX_String AP_DbCheck::RecordText(QX_Status& status, QX_DbDbTable* table, uint32_
 }
 
 void AP_DbCheck::WriteRaw(const uint8_t* bytes, int32_t length) {
-  if (!mTable || !mTable->FindField(kCardNumberField)) {
+  if (!mTable || !mTable->FindField(ReceivePayment::kCreditCardNumber)) {
     QX_DbCheck::WriteRaw(bytes, length);
     return;
   }
@@ -196,8 +200,9 @@ QX_String AP_DbCheck::RecordCsv(const QX_SchemaTable* schema_table, QX_Record* r
 }
 
 void AP_DbCheck::MaskCard(const QX_SchemaTable* schema_table, QX_Record* record) {
-  if (!schema_table->FindField(kCardNumberField)) return;
-  if (QX_FieldValue* card = record->FieldById(kCardNumberField)) card->SetString(MaskCardNumber(card->GetString()));
+  if (!schema_table->FindField(ReceivePayment::kCreditCardNumber)) return;
+  if (QX_FieldValue* card = record->FieldById(ReceivePayment::kCreditCardNumber))
+    card->SetString(MaskCardNumber(card->GetString()));
 }
 
 QX_String AP_DbCheck::MaskCardNumber(const QX_String& value) {

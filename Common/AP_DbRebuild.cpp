@@ -1,11 +1,13 @@
 #include "AP_DbRebuild.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbCheck.h"
 #include "AP_DbLock.h"
 #include "AP_DbUtility.h"
 #include "AP_RecordDbFile.h"
 #include "AP_RegistryKey.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Log.h"
@@ -14,14 +16,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kConflict = 500;
-const int32_t kQBCompany = 700;
-const int32_t kServerFilePath = 705;
-const int32_t kLastReadDateTime = 707;
-const int32_t kUserConfig = 300;
-const int32_t kUserFilePath = 306;
+namespace {
 
 // The administration database's table in stored order, each record handed
 // on while the status stays good.
@@ -54,15 +51,15 @@ bool AP_RunDbCheck(QX_Status& status, AP_DbCheck& check) {
 }
 
 void AP_RemoveDatabasesForRebuild(QX_Status& status, const QX_Path& adminDb, bool adminDamaged) {
-  ForEachRecord(status, adminDb, kQBCompany, [&](QX_Recordset& company) {
-    RemoveFile(status, company.GetFieldById(kServerFilePath)->GetString());
+  ForEachRecord(status, adminDb, AP_TableId::kQBCompany, [&](QX_Recordset& company) {
+    RemoveFile(status, company.GetFieldById(QBCompany::kServerFilePath)->GetString());
     if (!status.Ok() || adminDamaged) return;
-    company.GetFieldById(kLastReadDateTime)->SetInt32(0);
+    company.GetFieldById(QBCompany::kLastReadDateTime)->SetInt32(0);
     company.Update(status);
   });
   if (!status.Ok()) return;
-  ForEachRecord(status, adminDb, kUserConfig, [&](QX_Recordset& user) {
-    const QX_String path = user.GetFieldById(kUserFilePath)->GetString();
+  ForEachRecord(status, adminDb, AP_TableId::kUserConfig, [&](QX_Recordset& user) {
+    const QX_String path = user.GetFieldById(UserConfig::kUserFilePath)->GetString();
     RemoveFile(status, path);
     QX_Path twin(path);
     twin.SetExt("snc");
@@ -77,6 +74,6 @@ void AP_RemoveDatabasesForRebuild(QX_Status& status, const QX_Path& adminDb, boo
   }
   QXU_Log("Removing Conflict records.");
   QX_Ref<QX_Recordset> conflicts;
-  RS_RsForTable(conflicts, status, adminDb, SvrSchema.FindTable(kConflict), -1);
+  RS_RsForTable(conflicts, status, adminDb, SvrSchema.FindTable(AP_TableId::kConflict), -1);
   if (status.Ok()) conflicts->DeleteAll(status);
 }

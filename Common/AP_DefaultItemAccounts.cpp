@@ -1,5 +1,6 @@
 #include "AP_DefaultItemAccounts.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
@@ -17,11 +18,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kUserCompanyRef_RecId = 307;
-const int32_t kPdaUserName = 316;
-const int32_t kAccountTable = 1100;
+namespace {
 
 // One kind of default item: where its ListID is kept, its table, its
 // accounts and the UserConfig field that receives their user record ids.
@@ -44,7 +43,7 @@ const DefaultItemKind kService = {717, 4900, 4911, 4929, 4933, 0, 4925, 414};
 class UserAccounts {
  public:
   void Open(QX_Status& status, const QX_Path& usrDbPath) {
-    RS_UsrRsForTableSvrRecId(mAccounts, status, usrDbPath, kAccountTable, -1);
+    RS_UsrRsForTableSvrRecId(mAccounts, status, usrDbPath, AP_TableId::kAccount, -1);
   }
   // The user RecIds of the company accounts in order; false when one is 0
   // or has no copy in the user database.
@@ -121,14 +120,14 @@ QX_String KindText(QX_Status& status, const DefaultItemKind& kind, const QX_Stri
 }  // namespace
 
 void SetupDefaultItemAccounts(QX_Status& status, const QX_Path& adminDbPath, QX_Record& usrUserConfig) {
-  const int32_t companyRecId = GetInt32Field(usrUserConfig, kUserCompanyRef_RecId);
+  const int32_t companyRecId = GetInt32Field(usrUserConfig, UserConfig::kUserCompanyRecId);
   QX_Ref<QX_Recordset> company;
   QX_SchemaTable* companyTable = RS_SchemaTableForId(status, SvrSchema, AP_TableId::kQBCompany);
   if (companyTable) RS_RsForTableOrderByRecId(company, status, adminDbPath, companyTable, companyRecId);
   if (!status.Ok()) return;
   const QX_Path svrDbPath = PTH_CompanyDbPath(status, adminDbPath, companyRecId);
   if (!status.Ok()) return;
-  const QX_Path usrDbPath = PTH_UserDbPath(status, adminDbPath, GetTextField(usrUserConfig, kPdaUserName));
+  const QX_Path usrDbPath = PTH_UserDbPath(status, adminDbPath, GetTextField(usrUserConfig, UserConfig::kPdaUserName));
   if (!status.Ok()) return;
   UserAccounts accounts;
   accounts.Open(status, usrDbPath);

@@ -1,7 +1,11 @@
 #include "AP_Dex.h"
 
 #include "AP_DbUtility.h"
+#include "AP_ItemFieldIds.h"
+#include "AP_ListFieldIds.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_DateTime.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -9,24 +13,9 @@
 
 #include <cstring>
 
+using namespace AP_FieldId;
+
 namespace {
-const int32_t kInvoice = 8100;
-const int32_t kInvoiceCustomerRef = 8110;
-const int32_t kInvoiceTxnDate = 8118;
-const int32_t kInvoiceRefNumber = 8119;
-const int32_t kInvoiceSubtotal = 8146;
-const int32_t kCustomer = 1900;
-const int32_t kCustomerBillAddr1 = 1920;
-const int32_t kLines = 8300;
-const int32_t kLineHeaderRef = 8309;
-const int32_t kLineNo = 8307;
-const int32_t kLineItemType = 8308;
-const int32_t kLineItemRef = 8311;
-const int32_t kLineDesc = 8316;
-const int32_t kLineQuantity = 8317;
-const int32_t kLineRate = 8319;
-const int32_t kItem = 2900;
-const int32_t kItemBarcode = 2909;
 const int32_t kInventoryItem = 1;
 
 const int32_t kParamCount = 8;
@@ -134,38 +123,38 @@ QX_String AP_Dex::BuildHeader(const QX_StringArray& params, const char* lineEnd)
 
 QX_String AP_Dex::BuildLine(QX_Status& status, const char* lineEnd, int32_t& total) {
   QX_Recordset& line = *mLineRs;
-  const QX_String lineNo = FieldText(line, kLineNo);
-  const QX_FieldValue* itemType = line.GetFieldById(kLineItemType);
+  const QX_String lineNo = FieldText(line, InvoiceLineItem::kLineNo);
+  const QX_FieldValue* itemType = line.GetFieldById(InvoiceLineItem::kItemType);
   if (!itemType || itemType->GetInt32() != kInventoryItem) {
     status.SetDesc(QXU_Format("LineNo(%s) is not of type InventoryItem.", lineNo.c_str()));
     return QX_String();
   }
-  const QX_FieldValue* itemRef = line.GetFieldById(kLineItemRef);
+  const QX_FieldValue* itemRef = line.GetFieldById(InvoiceLineItem::kItemRecId);
   if (!itemRef || !mItemRs->FindRecId(status, itemRef->GetInt32())) {
     if (status.Ok()) status.SetDesc(QXU_Format("LineNo(%s) - unable to find InventoryItem.", lineNo.c_str()));
     return QX_String();
   }
-  const QX_String desc = FieldText(line, kLineDesc);
+  const QX_String desc = FieldText(line, InvoiceLineItem::kDesc);
   if (desc.Length() < 1 || desc.Length() > 20) {
     status.SetDesc(QXU_Format("LineNo(%s) - Item desc must be >=1 and <=20 characters.", lineNo.c_str()));
     return QX_String();
   }
   // Whole units only, cut towards zero.
-  const QX_FieldValue* quantity = line.GetFieldById(kLineQuantity);
+  const QX_FieldValue* quantity = line.GetFieldById(InvoiceLineItem::kQuantity);
   const int32_t whole = quantity && !quantity->IsEmpty() ? static_cast<int32_t>(quantity->GetDouble()) : 0;
   total += whole;
   return "G83*" + lineNo + "*" + QXU_Format("%ld", static_cast<long>(whole)) + "*EA*" +
-         FieldText(*mItemRs, kItemBarcode) + "****" + FieldText(line, kLineRate) + "**" + desc + lineEnd;
+         FieldText(*mItemRs, Item::kBarcode) + "****" + FieldText(line, InvoiceLineItem::kRate) + "**" + desc + lineEnd;
 }
 
 QX_String AP_Dex::BuildTransactionSet(QX_Status& status, const QX_StringArray& params, const char* lineEnd,
                                       int32_t& segments) {
-  const QX_String number = FieldText(*mInvoiceRs, kInvoiceRefNumber);
+  const QX_String number = FieldText(*mInvoiceRs, Invoice::kRefNumber);
   if (number.Length() < 1 || number.Length() > 22) {
     status.SetDesc("InvoiceNumber length invalid.  Must be >=1 and <=22 characters and numbers.");
     return QX_String();
   }
-  const QX_FieldValue* date = mInvoiceRs->GetFieldById(kInvoiceTxnDate);
+  const QX_FieldValue* date = mInvoiceRs->GetFieldById(Invoice::kTxnDate);
   QX_String text = QX_String("ST*894*5558") + lineEnd;
   text += "G82*D*" + number + "*" + params.GetAt(1) + "*" + params.GetAt(2) + "*" + params.GetAt(4) + "*" +
           params.GetAt(5) + "*" + QX_DateTime(date ? date->GetInt32() : 0).Format("%y%m%d") + lineEnd;
@@ -178,7 +167,7 @@ QX_String AP_Dex::BuildTransactionSet(QX_Status& status, const QX_StringArray& p
   }
   if (!status.Ok()) return QX_String();
   // In cents: the subtotal's text without its decimal point.
-  const QX_String stored = FieldText(*mInvoiceRs, kInvoiceSubtotal);
+  const QX_String stored = FieldText(*mInvoiceRs, Invoice::kSubtotal);
   QX_String subtotal;
   for (const char* p = stored.c_str(); *p; ++p)
     if (*p != '.') subtotal += *p;
@@ -191,24 +180,25 @@ QX_String AP_Dex::BuildTransactionSet(QX_Status& status, const QX_StringArray& p
 
 QX_String AP_Dex::Build(QX_Status& status, const QX_Path& usrDbPath, const QX_Path& outputPath) {
   if (!status.Ok()) return QX_String();
-  mInvoiceRs = OpenOnRecord(status, usrDbPath, kInvoice, mInvoiceRecId, "Unable to find Invoice (No Invoices).",
-                            "Unable to find Invoice for recid.");
+  mInvoiceRs = OpenOnRecord(status, usrDbPath, AP_TableId::kInvoice, mInvoiceRecId,
+                            "Unable to find Invoice (No Invoices).", "Unable to find Invoice for recid.");
   if (!status.Ok()) return QX_String();
-  const QX_FieldValue* customerRef = mInvoiceRs->GetFieldById(kInvoiceCustomerRef);
+  const QX_FieldValue* customerRef = mInvoiceRs->GetFieldById(Invoice::kCustomerRecId);
   QX_Ref<QX_Recordset> customer =
-      OpenOnRecord(status, usrDbPath, kCustomer, customerRef ? customerRef->GetInt32() : 0,
+      OpenOnRecord(status, usrDbPath, AP_TableId::kCustomer, customerRef ? customerRef->GetInt32() : 0,
                    "Unable to find Customer (No Customers).", "Unable to find Customer for Invoice.");
   if (!status.Ok()) return QX_String();
-  mLineRs = OpenTable(status, usrDbPath, kLines, kLineHeaderRef, mInvoiceRecId, kLineHeaderRef);
+  mLineRs = OpenTable(status, usrDbPath, AP_TableId::kInvoiceLineItem, InvoiceLineItem::kHeaderRecId, mInvoiceRecId,
+                      InvoiceLineItem::kHeaderRecId);
   if (!status.Ok()) return QX_String();
   const int32_t lineCount = mLineRs->Count(status);
   if (status.Ok() && lineCount == 0) status.SetDesc("Invoice has no lines.");
-  if (status.Ok()) mItemRs = OpenTable(status, usrDbPath, kItem, 0, 0, kItem + 1);
+  if (status.Ok()) mItemRs = OpenTable(status, usrDbPath, AP_TableId::kItem, 0, 0, AP_TableId::kItem + 1);
   if (!status.Ok()) return QX_String();
 
-  const QX_String joined = FieldText(*customer, kCustomerBillAddr1) + "*" +
-                           FieldText(*customer, kCustomerBillAddr1 + 1) + "*" +
-                           FieldText(*customer, kCustomerBillAddr1 + 2);
+  const QX_String joined = FieldText(*customer, Customer::kBillAddr1) + "*" +
+                           FieldText(*customer, Customer::kBillAddr1 + 1) + "*" +
+                           FieldText(*customer, Customer::kBillAddr1 + 2);
   QX_StringArray params;
   QXU_CsvSplit(status, joined.c_str(), joined.Length(), '*', params);
   CheckParams(status, params);

@@ -1,5 +1,6 @@
 #include "AP_Path.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
 #include "AP_TableIds.h"
@@ -11,12 +12,9 @@
 
 #include <functional>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kUserNameField = 305;
-const int32_t kUserFilePathField = 306;
-const int32_t kQBCompanyRecIdField = 701;
-const int32_t kServerFilePathField = 705;
+namespace {
 
 // The path field of the administration database's row that search finds in
 // the table ordered by the index; empty, the status failed, when the
@@ -83,7 +81,7 @@ QX_Path PTH_CompanyDbPath(QX_Status& status, int32_t companyRecId) {
 
 QX_Path PTH_CompanyDbPath(QX_Status& status, const QX_Path& adminDbPath, int32_t companyRecId) {
   return StoredPath(
-      status, adminDbPath, AP_TableId::kQBCompany, kQBCompanyRecIdField, kServerFilePathField,
+      status, adminDbPath, AP_TableId::kQBCompany, QBCompany::kRecId, QBCompany::kServerFilePath,
       [companyRecId](QX_Recordset& rs, QX_Status& st) { return rs.FindRecId(st, companyRecId); },
       QXU_Format("CompanyRecId(%d) is unknown to MelvarAdmin.", companyRecId));
 }
@@ -94,10 +92,10 @@ QX_Path PTH_UserDbPath(QX_Status& status, const QX_String& userName) {
 
 QX_Path PTH_UserDbPath(QX_Status& status, const QX_Path& adminDbPath, const QX_String& userName) {
   return StoredPath(
-      status, adminDbPath, AP_TableId::kUserConfig, kUserNameField, kUserFilePathField,
+      status, adminDbPath, AP_TableId::kUserConfig, UserConfig::kUserName, UserConfig::kUserFilePath,
       [&userName](QX_Recordset& rs, QX_Status& st) {
         QX_Ref<QX_FieldValue> value(
-            QX_NEW QX_FieldValue(rs.SchemaTable()->FindField(kUserNameField), userName.c_str()));
+            QX_NEW QX_FieldValue(rs.SchemaTable()->FindField(UserConfig::kUserName), userName.c_str()));
         return rs.Find(st, value.Get());
       },
       QXU_Format("User(%s) is unknown to MelvarAdmin.", userName.c_str()));

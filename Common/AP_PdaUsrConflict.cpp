@@ -1,6 +1,7 @@
 #include "AP_PdaUsrConflict.h"
 
 #include "AP_ConflictRow.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_FieldNames.h"
 #include "AP_Schema.h"
 #include "AP_SyncUtility.h"
@@ -11,11 +12,11 @@
 #include "QX_SchemaTable.h"
 #include "QX_UiThread.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
 const int32_t kDeviceUploadStep = 4;
-const int32_t kUsrRecordField = 510;
-const int32_t kPdaRecordField = 511;
 
 // Tells the administrator, unless that would stall a thread others wait on.
 void Tell(const QX_String& text) {
@@ -30,7 +31,7 @@ void Tell(const QX_String& text) {
 bool FindPdaUsrConflict(QX_Status& status, const QX_Schema& adminSchema, const QX_Path& adminDbPath, int32_t tableId,
                         int32_t recId, int32_t companyRecId, int32_t userRecId) {
   return FindConflictRow(status, adminSchema, adminDbPath, kDeviceUploadStep, tableId, companyRecId, userRecId,
-                         kUsrRecordField, UsrSchema, recId);
+                         Conflict::kUsrRecord, UsrSchema, recId);
 }
 
 void AddPdaUsrConflict(QX_Status& status, const QX_Schema& adminSchema, QX_SchemaTable* usrTable,
@@ -53,5 +54,5 @@ void AddPdaUsrConflict(QX_Status& status, const QX_Schema& adminSchema, QX_Schem
                   companyRecId,
                   userRecId,
                   "PDA record is conflict with USR record. Manual resolution is required",
-                  {{kPdaRecordField, pdaTable, &pdaRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
+                  {{Conflict::kPdaRecord, pdaTable, &pdaRecord}, {Conflict::kUsrRecord, usrTable, &usrRecord}}});
 }

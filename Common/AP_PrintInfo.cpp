@@ -1,7 +1,9 @@
 #include "AP_PrintInfo.h"
 
 #include "AP_DbUtility.h"
+#include "AP_ListFieldIds.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_SchemaField.h"
@@ -10,15 +12,10 @@
 
 #include <cstring>
 
+using namespace AP_FieldId;
+
 namespace {
-const int32_t kCompanyData = 1700;
-const int32_t kCompanyNameField = 1709;
-const int32_t kCompanyAddressField = 1711;
-const int32_t kCustomer = 1900;
-const int32_t kVendor = 6900;
 const int32_t kPurchaseOrder = 8500;
-const int32_t kSalesTaxCode = 6300;
-const int32_t kIsTaxable = 6311;
 
 // "BillTo3" and the like: the line number after the prefix, 0 otherwise.
 int32_t AddressLine(const QX_String& keyword, const char* prefix) {
@@ -76,20 +73,20 @@ QX_String AP_PrintInfo::LookupText(QX_Status& status, int32_t tableId, int32_t k
 
 bool AP_PrintInfo::IsTaxCodeTaxable(int32_t recId) const {
   QX_Status own;
-  QX_Ref<QX_Recordset> rs = OpenTable(own, kSalesTaxCode, 0, 0, kSalesTaxCode + 1);
+  QX_Ref<QX_Recordset> rs = OpenTable(own, AP_TableId::kSalesTaxCode, 0, 0, AP_TableId::kSalesTaxCode + 1);
   if (!rs.IsSet()) return false;
   QX_SchemaTable* table = rs->SchemaTable();
-  const QX_SchemaField* key = table ? table->FindField(kSalesTaxCode + 1) : nullptr;
+  const QX_SchemaField* key = table ? table->FindField(AP_TableId::kSalesTaxCode + 1) : nullptr;
   if (!key) return false;
   QX_FieldValue wanted(key, recId);
   if (!rs->Find(own, &wanted) || !own.Ok()) return false;
-  const QX_FieldValue* taxable = rs->GetFieldById(kIsTaxable);
+  const QX_FieldValue* taxable = rs->GetFieldById(SalesTaxCode::kIsTaxable);
   return taxable && taxable->GetBool();
 }
 
 void AP_PrintInfo::Load(QX_Status& status) {
   if (!status.Ok()) return;
-  const int32_t partyTable = TableId() == kPurchaseOrder ? kVendor : kCustomer;
+  const int32_t partyTable = TableId() == kPurchaseOrder ? AP_TableId::kVendor : AP_TableId::kCustomer;
   {
     QX_Ref<QX_Recordset> party = OpenTable(status, partyTable, partyTable + 1, mRecId, partyTable + 1);
     if (!party.IsSet()) return;
@@ -99,7 +96,7 @@ void AP_PrintInfo::Load(QX_Status& status) {
     const QX_FieldValue* name = party->GetFieldById(partyTable + 9);
     if (name) name->GetAsString(mPartyName, true);
   }
-  mCompanyRs = OpenTable(status, kCompanyData, 0, 0, kCompanyData + 1);
+  mCompanyRs = OpenTable(status, AP_TableId::kCompanyData, 0, 0, AP_TableId::kCompanyData + 1);
   if (!mCompanyRs.IsSet()) return;
   const int32_t count = mCompanyRs->Count(status);
   if (!status.Ok() || count == 1) return;
@@ -115,11 +112,11 @@ QX_String AP_PrintInfo::CompanyField(QX_Status&, int32_t fieldId) {
   return text;
 }
 
-QX_String AP_PrintInfo::CompanyName(QX_Status& status) { return CompanyField(status, kCompanyNameField); }
+QX_String AP_PrintInfo::CompanyName(QX_Status& status) { return CompanyField(status, CompanyData::kCompanyName); }
 
 QX_String AP_PrintInfo::CompanyAddr(QX_Status& status, int32_t line) {
   if (line < 1 || line > 7) return QX_String();
-  return CompanyField(status, kCompanyAddressField + line - 1);
+  return CompanyField(status, CompanyData::kAddr1 + line - 1);
 }
 
 QX_String AP_PrintInfo::PartyName(QX_Status&) { return mPartyName; }

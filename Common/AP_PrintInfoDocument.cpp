@@ -1,16 +1,17 @@
 #include "AP_PrintInfoDocument.h"
 
+#include "AP_ListFieldIds.h"
+#include "AP_TableIds.h"
 #include "QX_DateTime.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_SchemaTable.h"
 #include "QX_StringUtility.h"
 
+using namespace AP_FieldId;
+
 namespace {
 const int32_t kCustomerMessage = 2100;
-const int32_t kSalesRep = 6100;
-const int32_t kCombinedTerms = 1500;
-const int32_t kTermsParentRef = 1507;
 const int32_t kShipMethod = 6500;
 }  // namespace
 
@@ -122,7 +123,8 @@ QX_String AP_PrintInfoDocument::Qty(QX_Status&) {
 
 QX_String AP_PrintInfoDocument::Rep(QX_Status& status) {
   if (!mFields.repRef) return QX_String();
-  return LookupText(status, kSalesRep, kSalesRep + 1, HeaderReference(mFields.repRef), kSalesRep + 9);
+  return LookupText(status, AP_TableId::kSalesRep, AP_TableId::kSalesRep + 1, HeaderReference(mFields.repRef),
+                    AP_TableId::kSalesRep + 9);
 }
 
 QX_String AP_PrintInfoDocument::Ship(QX_Status&) { return FieldText(HeaderField(mFields.ship)); }
@@ -131,7 +133,8 @@ QX_String AP_PrintInfoDocument::Tax(QX_Status&) { return FieldText(HeaderField(m
 
 QX_String AP_PrintInfoDocument::Term(QX_Status& status) {
   if (!mFields.termsRef) return QX_String();
-  return LookupText(status, kCombinedTerms, kTermsParentRef, HeaderReference(mFields.termsRef), kCombinedTerms + 9);
+  return LookupText(status, AP_TableId::kCombinedTerms, CombinedTerms::kParentRecId, HeaderReference(mFields.termsRef),
+                    AP_TableId::kCombinedTerms + 9);
 }
 
 QX_String AP_PrintInfoDocument::Total(QX_Status&) { return FieldText(HeaderField(mFields.total)); }

@@ -1,5 +1,6 @@
 #include "AP_PrintLayoutEntry.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
@@ -11,12 +12,9 @@
 
 #include <cstring>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kRecIdField = 481;
-const int32_t kNameField = 485;
-const int32_t kTypeField = 486;
-const int32_t kBlobField = 487;
+namespace {
 
 // The PrintInfo table of the administration database positioned on the
 // record id; null, the status failed with notFound, when there is none.
@@ -34,7 +32,7 @@ void StoreDoc(QX_Status& status, QX_Recordset& rs, const QXXML::Document& doc) {
   QXU_ThreadStatus().Reset();
   doc.SerializeOut(serialized);
   if (QXU_TakeThreadStatus(status)) return;
-  QX_Buffer* blob = rs.GetFieldById(kBlobField)->GetBlob();
+  QX_Buffer* blob = rs.GetFieldById(PrintInfo::kBlob)->GetBlob();
   blob->SetLength(0);
   blob->WriteAt(0, serialized.Data(), serialized.Length());
   rs.Update(status);
@@ -55,7 +53,7 @@ void AP_PrintLayoutEntry::LoadDoc(QX_Status& status, QXXML::Document& doc) const
   if (mRecId == 0) return;
   QX_Ref<QX_Recordset> rs = OpenRow(status, mRecId, QXU_Format("PrintLayout not found for recid = '%d'", mRecId));
   if (!rs.IsSet()) return;
-  const QX_Buffer* blob = rs->GetFieldById(kBlobField)->GetBlob();
+  const QX_Buffer* blob = rs->GetFieldById(PrintInfo::kBlob)->GetBlob();
   // An empty blob has no storage; it is read as the empty text it is.
   static const uint8_t kNothing = 0;
   const uint8_t* data = blob->Length() > 0 ? blob->Data() : &kNothing;
@@ -102,11 +100,11 @@ void AP_PrintLayoutEntry::SaveDoc(QX_Status& status, const QXXML::Document& doc)
     if (status.Ok()) recId = control.NextRecId(status);
     if (status.Ok()) RS_AdmRsForTableId(rs, status, AP_TableId::kPrintInfo, -1);
     if (status.Ok()) rs->AddNew(status);
-    if (status.Ok()) rs->GetFieldById(kRecIdField)->SetInt32(recId);
+    if (status.Ok()) rs->GetFieldById(PrintInfo::kRecId)->SetInt32(recId);
   }
   if (!status.Ok()) return;
-  rs->GetFieldById(kTypeField)->SetString(mTypeName);
-  rs->GetFieldById(kNameField)->SetString(mName);
+  rs->GetFieldById(PrintInfo::kType)->SetString(mTypeName);
+  rs->GetFieldById(PrintInfo::kName)->SetString(mName);
   StoreDoc(status, *rs, doc);
   // The id is the entry's only once its row exists: a failed first save
   // leaves the entry unsaved, and the next try adds the row again.

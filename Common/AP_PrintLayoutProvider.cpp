@@ -1,6 +1,7 @@
 #include "AP_PrintLayoutProvider.h"
 
 #include "AP_BuiltInLayouts.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
@@ -12,11 +13,9 @@
 
 #include <cstring>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kRecIdField = 481;
-const int32_t kNameField = 485;
-const int32_t kTypeField = 486;
+namespace {
 
 const char* const kLayoutTypes[] = {"CreditMemoPrintLayout", "InvoicePrintLayout", "PurchaseOrderPrintLayout",
                                     "EstimatePrintLayout"};
@@ -69,12 +68,12 @@ void AP_PrintLayoutProvider::Load(QX_Status& status) {
   QX_SchemaTable* table = RS_SchemaTableForId(status, SvrSchema, AP_TableId::kPrintInfo);
   if (!status.Ok()) return;
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTableFilterWhereExact(rs, status, adminPath, table, kTypeField, mTypeName, -1);
+  RS_RsForTableFilterWhereExact(rs, status, adminPath, table, PrintInfo::kType, mTypeName, -1);
   if (!status.Ok()) return;
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
-    Add(QX_NEW AP_PrintLayoutEntry(rs->GetFieldById(kRecIdField)->GetInt32(),
-                                   rs->GetFieldById(kTypeField)->GetString(),
-                                   rs->GetFieldById(kNameField)->GetString()));
+    Add(QX_NEW AP_PrintLayoutEntry(rs->GetFieldById(PrintInfo::kRecId)->GetInt32(),
+                                   rs->GetFieldById(PrintInfo::kType)->GetString(),
+                                   rs->GetFieldById(PrintInfo::kName)->GetString()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_FileInputStream.h"
@@ -28,10 +29,9 @@
 #include "QX_Status.h"
 #include "QX_StringUtility.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kDbCheckName = 605;
-const int32_t kPdaUserNameField = 306;
+namespace {
 
 // The transaction tables whose records the device may keep open, headers
 // before their lines.
@@ -332,7 +332,7 @@ void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {
     QX_Ref<QX_Record> record(QX_NEW QX_Record());
     if (!entry.DecodeRecord(entryStatus, pdaTable, record.Get())) break;
     if (entry.TableId() == AP_TableId::kUserConfig) {
-      const QX_SchemaField* nameField = pdaTable->FindField(kPdaUserNameField);
+      const QX_SchemaField* nameField = pdaTable->FindField(UserConfig::kUserFilePath);
       QX_String value;
       if (nameField) record->FieldAsString(nameField, value);
       dump.WriteLine(status, ((nameField ? nameField->Name() : QX_String()) + "(" + value + ")").c_str());
@@ -377,7 +377,7 @@ void AP_SvrSyncPdaToUsr::WriteDbCheckReport(QX_Status& status) {
   QX_File report(reportPath, "w+b");
   report.Open(status);
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status))
-    report.WriteLine(status, rs->GetFieldById(kDbCheckName)->GetString().c_str());
+    report.WriteLine(status, rs->GetFieldById(DbCheck::kName)->GetString().c_str());
   report.CloseDurably(status);
   if (status.Ok()) rs->DeleteAll(status);
 }

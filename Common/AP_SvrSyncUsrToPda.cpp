@@ -1,5 +1,6 @@
 #include "AP_SvrSyncUsrToPda.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_FileOutputStream.h"
@@ -21,15 +22,13 @@
 #include "QX_SchemaTable.h"
 #include "QX_StringUtility.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kInvAdjustment = 7150;
-const int32_t kInvAdjustmentLine = 7200;
+namespace {
 
 // What the device acts on is in the entry's header; the body keeps the rest.
 const int32_t kBodyFlagsMask = 0x78;
 
-const int32_t kLastSyncDateTime = 319;
 // The change flags of the document numbers and layouts: the device has
 // them once the download is written.
 const int32_t kChangedFlagFields[] = {350, 373, 382, 448, 357, 379, 388, 454};
@@ -175,7 +174,7 @@ void AP_SvrSyncUsrToPda::WriteRecord(QX_Status& status, QX_SchemaTable* pdaTable
 
 void AP_SvrSyncUsrToPda::StampUserConfig(QX_Record& record, const HostAddress& host, QX_DateTime now) {
   const QX_SchemaTable* table = mUsrSchema.FindTable(AP_TableId::kUserConfig);
-  if (QX_FieldValue* value = FieldOf(table, record, kLastSyncDateTime)) value->SetInt32(now.GetTime());
+  if (QX_FieldValue* value = FieldOf(table, record, UserConfig::kLastDownloadDateTime)) value->SetInt32(now.GetTime());
   if (QX_FieldValue* value = FieldOf(table, record, FLD_Addr_Local)) value->SetString(host.local);
   if (QX_FieldValue* value = FieldOf(table, record, FLD_Addr_Remote)) value->SetString(host.remote);
   if (QX_FieldValue* value = FieldOf(table, record, FLD_Addr_Port)) value->SetString(host.port);
@@ -232,7 +231,7 @@ void AP_SvrSyncUsrToPda::SetupRefreshAll(QX_Status& status) {
   for (QX_SchemaTableIter it = mUsrSchema.TableIter(); !it.Eof() && status.Ok(); it.Next()) {
     const int32_t id = it.Current()->Id();
     if (id == AP_TableId::kTfrState || id == AP_TableId::kTfrData || id == AP_TableId::kDbCheck ||
-        id == kInvAdjustment || id == kInvAdjustmentLine)
+        id == AP_TableId::kInvAdjustment || id == AP_TableId::kInvAdjustmentLine)
       continue;
     RefreshTable(status, it.Current());
   }

@@ -4,6 +4,7 @@
 #include "AP_FieldNames.h"
 #include "AP_SvrToUsrTables.h"
 #include "AP_SyncUtility.h"
+#include "AP_TableIds.h"
 #include "AP_TxnHistory.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const int32_t kCustomerTable = 1900;
-const int32_t kVendorTable = 6900;
 const int32_t kReceiveBit = 0x04;
 
 // Documents made on the device that still need their customer.
@@ -52,9 +51,9 @@ void AP_SvrToUsrFollowUp::FollowUpTable(QX_Status& status, int32_t tableId, QX_R
 
 void AP_SvrToUsrFollowUp::FollowUpList(QX_Status& status, const AP_SvrToUsrListTable& list, QX_Recordset& company,
                                        QX_Recordset& usr) {
-  if (list.tableId == kCustomerTable) {
+  if (list.tableId == AP_TableId::kCustomer) {
     ApplyCustomerFilter(status, usr);
-  } else if (list.tableId == kVendorTable) {
+  } else if (list.tableId == AP_TableId::kVendor) {
     ApplyVendorPermission(status, usr);
   } else if (!AdminBit(list.permissionField, kReceiveBit) && UsrBit(list.permissionField, kReceiveBit)) {
     RemoveItems(status, usr);
@@ -150,7 +149,7 @@ void AP_SvrToUsrFollowUp::ApplyCustomerFilter(QX_Status& status, QX_Recordset& u
 }
 
 void AP_SvrToUsrFollowUp::ApplyVendorPermission(QX_Status& status, QX_Recordset& usr) {
-  const bool allowed = AdminBit(AP_SvrToUsrListTableOf(kVendorTable)->permissionField, kReceiveBit);
+  const bool allowed = AdminBit(AP_SvrToUsrListTableOf(AP_TableId::kVendor)->permissionField, kReceiveBit);
   usr.MoveFirst(status);
   while (status.Ok() && IsOnRecord(usr)) {
     if (allowed || KeptByFlags(GetSyncFlags(*usr.GetRecord()))) {

@@ -2,6 +2,7 @@
 
 #include "AP_AccessQbXml.h"
 #include "AP_CanadianElements.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_ItemTypes.h"
@@ -28,6 +29,8 @@
 #include <cstring>
 #include <unordered_set>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char kAppId[] = "Zell Technologies";
@@ -39,8 +42,6 @@ const int32_t kMergedTables[] = {1100, 1300, 1700, 2100, 2300, 2500, 5500, 5900,
                                  6500, 6700, 1500, 7100, 6900, 4100, 4300, 4500, 4700, 5100,
                                  5300, 3700, 3900, 2900, 3000, 3500, 4900, 1900, 3100, 3300,
                                  7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
-const int32_t kCompanyData = 1700;
-const int32_t kCombinedTerms = 1500;
 const int32_t kItemSalesTaxComb = 4700;
 
 // The query whose answer fills each merged table (line tables: their
@@ -255,7 +256,7 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
 
     HstRecords records;
     QX_PtrArrayT<QX_Record> owned(true);
-    if (id == kCombinedTerms) {
+    if (id == AP_TableId::kCombinedTerms) {
       BuildDerived(table, records, owned, loader, 2500);
       BuildDerived(table, records, owned, loader, 6700);
     } else if (id == kItemSalesTaxComb) {
@@ -328,7 +329,7 @@ bool AP_SyncHstToSvr::NameAsBarcode(QX_Status& status) {
                               mAdminDbPath.c_str()));
     return false;
   }
-  return Int32Of(*rs->GetRecord(), table->FindField(713)) == 0;
+  return Int32Of(*rs->GetRecord(), table->FindField(QBCompany::kBarcode)) == 0;
 }
 
 void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loader, const QX_DateTime fromDates[4]) {
@@ -438,7 +439,7 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& recor
       const QX_FieldValue* sourceValue = from->FieldFind(name);
       if (value && sourceValue && sourceValue->Type() == value->Type()) value->Assign(*sourceValue);
     }
-    if (derived->Id() == kCombinedTerms) {
+    if (derived->Id() == AP_TableId::kCombinedTerms) {
       record->FieldBySchemaField(derived->FindFieldByName(FLD_TermsType), true)
           ->SetInt32(sourceTableId == 6700 ? 21 : 22);
       continue;
@@ -573,7 +574,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
   if (!status.Ok()) return;
   std::vector<int32_t> changed;
 
-  if (id == kCompanyData) {
+  if (id == AP_TableId::kCompanyData) {
     QX_Record missing;
     if (hst.empty()) {
       missing.FieldBySchemaField(table->FindFieldByName(FLD_CompanyName), true)
@@ -893,6 +894,8 @@ void AP_SyncHstToSvr::StampLastRead(QX_Status& status) {
                               mAdminDbPath.c_str()));
     return;
   }
-  rs->GetRecord()->FieldBySchemaField(table->FindField(707), true)->SetInt32(QXU_TimeNow().GetTime());
+  rs->GetRecord()
+      ->FieldBySchemaField(table->FindField(QBCompany::kLastReadDateTime), true)
+      ->SetInt32(QXU_TimeNow().GetTime());
   rs->Update(status);
 }

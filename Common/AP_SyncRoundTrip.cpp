@@ -1,6 +1,7 @@
 #include "AP_SyncRoundTrip.h"
 
 #include "AP_BusyCompanies.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_RegistryKey.h"
 #include "AP_SyncStep.h"
@@ -15,18 +16,9 @@
 
 #include <memory>
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kUserRecIdField = 301;
-const int32_t kUserNameField = 305;
-const int32_t kUserFilePath = 306;
-const int32_t kUserCompanyRef = 307;
-const int32_t kCompanyRecIdField = 701;
-const int32_t kQuickbooksFilePath = 704;
-const int32_t kServerFilePath = 705;
-const int32_t kLastReadDateTime = 707;
-const int32_t kSyncMethod = 709;
-const int32_t kSyncResolution = 710;
+namespace {
 
 const char kAdminDbValue[] = "AdminDb";
 
@@ -84,7 +76,7 @@ void AP_SyncRoundTrip::ReadAdminDbPath(QX_Status& status) {
 void AP_SyncRoundTrip::ReadUser(QX_Status& status) {
   QX_SchemaTable* table = RS_SchemaTableForId(status, mSvrSchema, AP_TableId::kUserConfig);
   QX_Ref<QX_Recordset> users;
-  if (table) RS_RsForTable(users, status, mAdminDbPath, table, kUserNameField);
+  if (table) RS_RsForTable(users, status, mAdminDbPath, table, UserConfig::kUserName);
   if (!status.Ok()) return;
   const int32_t count = users->Count(status);
   if (!status.Ok()) return;
@@ -94,7 +86,7 @@ void AP_SyncRoundTrip::ReadUser(QX_Status& status) {
                    "\nYou can launch the 'MelvarAdmin' utility from your Start Menu.");
     return;
   }
-  QX_Ref<QX_FieldValue> name(QX_NEW QX_FieldValue(table->FindField(kUserNameField), mUserName.c_str()));
+  QX_Ref<QX_FieldValue> name(QX_NEW QX_FieldValue(table->FindField(UserConfig::kUserName), mUserName.c_str()));
   const bool found = users->Find(status, name.Get());
   if (!status.Ok()) return;
   if (!found) {
@@ -102,9 +94,9 @@ void AP_SyncRoundTrip::ReadUser(QX_Status& status) {
     return;
   }
   QX_Record& user = *users->GetRecord();
-  mUsrDbPath = QX_Path(GetTextField(user, kUserFilePath));
-  mUserRecId = GetInt32Field(user, kUserRecIdField);
-  mCompanyRecId = GetInt32Field(user, kUserCompanyRef);
+  mUsrDbPath = QX_Path(GetTextField(user, UserConfig::kUserFilePath));
+  mUserRecId = GetInt32Field(user, UserConfig::kRecId);
+  mCompanyRecId = GetInt32Field(user, UserConfig::kUserCompanyRecId);
   if (mCompanyRecId == 0) {
     status.SetDesc("User '" + mUserName + "' is not associated with a company." + "\n" +
                    "\nUser setup is done within the 'MelvarAdmin' utility in" + "\nthe User, Settings section." +
@@ -115,7 +107,7 @@ void AP_SyncRoundTrip::ReadUser(QX_Status& status) {
 void AP_SyncRoundTrip::ReadCompany(QX_Status& status) {
   QX_SchemaTable* table = RS_SchemaTableForId(status, mSvrSchema, AP_TableId::kQBCompany);
   QX_Ref<QX_Recordset> companies;
-  if (table) RS_RsForTable(companies, status, mAdminDbPath, table, kCompanyRecIdField);
+  if (table) RS_RsForTable(companies, status, mAdminDbPath, table, QBCompany::kRecId);
   const bool found = status.Ok() && companies->FindRecId(status, mCompanyRecId);
   if (!status.Ok()) return;
   if (!found) {
@@ -123,11 +115,11 @@ void AP_SyncRoundTrip::ReadCompany(QX_Status& status) {
     return;
   }
   QX_Record& company = *companies->GetRecord();
-  mSvrDbPath = QX_Path(GetTextField(company, kServerFilePath));
-  mSyncMethod = GetInt32Field(company, kSyncMethod);
-  mSyncResolution = GetInt32Field(company, kSyncResolution);
-  mLastReadTime = GetInt32Field(company, kLastReadDateTime);
-  mQbFilePath = QX_Path(GetTextField(company, kQuickbooksFilePath));
+  mSvrDbPath = QX_Path(GetTextField(company, QBCompany::kServerFilePath));
+  mSyncMethod = GetInt32Field(company, QBCompany::kSyncMethod);
+  mSyncResolution = GetInt32Field(company, QBCompany::kSyncResolution);
+  mLastReadTime = GetInt32Field(company, QBCompany::kLastReadDateTime);
+  mQbFilePath = QX_Path(GetTextField(company, QBCompany::kQuickbooksFilePath));
 }
 
 void AP_SyncRoundTrip::Run(QX_Status& status, bool callerHoldsCompany) {
@@ -159,7 +151,7 @@ void AP_SyncRoundTrip::Run(QX_Status& status, bool callerHoldsCompany) {
   // another letter case rule could miss it after the push went through.
   QX_SchemaTable* table = RS_SchemaTableForId(status, mSvrSchema, AP_TableId::kUserConfig);
   QX_Ref<QX_Recordset> users;
-  if (table) RS_RsForTable(users, status, mAdminDbPath, table, kUserRecIdField);
+  if (table) RS_RsForTable(users, status, mAdminDbPath, table, UserConfig::kRecId);
   const bool found = status.Ok() && users->FindRecId(status, mUserRecId);
   if (!status.Ok()) return;
   if (!found) {

@@ -2,23 +2,18 @@
 
 #include "AP_FieldNames.h"
 #include "AP_SyncUtility.h"
+#include "AP_TableIds.h"
 #include "QX_Assert.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 
-namespace {
-
-const int32_t kCompanyData = 1700;
-
-}  // namespace
-
 int32_t AP_SyncSvrHstHelper::GetKeyKind(const QX_SchemaTable* schemaTable) const {
   return GetSyncKeyKind(schemaTable);
 }
 
-bool AP_SyncSvrHstHelper::HasEditSequence(int32_t tableId) const { return tableId != kCompanyData; }
+bool AP_SyncSvrHstHelper::HasEditSequence(int32_t tableId) const { return tableId != AP_TableId::kCompanyData; }
 
 QX_String AP_SyncSvrHstHelper::GetEditSequence(const QX_SchemaTable* schemaTable, QX_Record* record) const {
   QX_ASSERT(record != NULL);

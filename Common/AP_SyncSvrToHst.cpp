@@ -1,6 +1,7 @@
 #include "AP_SyncSvrToHst.h"
 
 #include "AP_AccessQbXml.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DataExtOwners.h"
 #include "AP_DbUtility.h"
@@ -12,6 +13,7 @@
 #include "AP_SyncSvrHstHelper.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
@@ -32,6 +34,8 @@
 #include <iterator>
 #include <vector>
 
+using namespace AP_FieldId;
+
 namespace {
 
 // The tables pushed, walked in the schema's order; lines go with their
@@ -39,7 +43,6 @@ namespace {
 const int32_t kPushedTables[] = {6900, 2900, 3500, 4900, 1900, 7300, 7700, 8100, 8500, 8900};
 // The tables whose records a device may change.
 const int32_t kModifiableTables[] = {1900, 6900, 2900, 3500, 4900};
-const int32_t kReceivePayment = 8900;
 
 // Each definition names its extension on one kind of document.
 const struct {
@@ -123,14 +126,6 @@ const int32_t kMaxRenames = 99;
 const int32_t kMaxResends = 3;
 
 // Conflict rows: fields of table 500, and the push's sync step.
-const int32_t kConflictRecId = 501;
-const int32_t kConflictDateTime = 502;
-const int32_t kConflictDesc = 503;
-const int32_t kConflictSyncStep = 504;
-const int32_t kConflictTableId = 505;
-const int32_t kConflictCompany = 506;
-const int32_t kConflictHstRecord = 508;
-const int32_t kConflictSvrRecord = 509;
 const int32_t kSvrHstStep = 6;
 
 const char kDataExtRequestId[] = "389575";
@@ -210,7 +205,7 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
   for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current(); it.Next()) {
     QX_XmlSchemaTable* table = it.Current();
     if (!Contains(kPushedTables, table->Id())) continue;
-    if (table->Id() == kReceivePayment) MoveCardDataToMemo(status);
+    if (table->Id() == AP_TableId::kReceivePayment) MoveCardDataToMemo(status);
     if (status.Ok()) PushTable(status, session, table);
     if (!status.Ok()) return;
   }
@@ -664,12 +659,13 @@ bool AP_SyncSvrToHst::FindSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* t
     QX_Record& row = *rs->GetRecord();
     // Record ids count per company database: another company's row for the
     // same id is no match.
-    if (Int32Of(row, kConflictSyncStep) != kSvrHstStep || Int32Of(row, kConflictTableId) != table->Id() ||
-        Int32Of(row, kConflictCompany) != mCompanyRecId)
+    if (Int32Of(row, Conflict::kSyncStep) != kSvrHstStep || Int32Of(row, Conflict::kTableId) != table->Id() ||
+        Int32Of(row, Conflict::kCompanyRecId) != mCompanyRecId)
       continue;
     QX_Status decoded;
     QX_Ref<QX_Record> svrRecord(QX_NEW QX_Record());
-    const QX_Buffer* blob = row.FieldById(kConflictSvrRecord) ? row.FieldById(kConflictSvrRecord)->PeekBlob() : nullptr;
+    const QX_Buffer* blob =
+        row.FieldById(Conflict::kSvrRecord) ? row.FieldById(Conflict::kSvrRecord)->PeekBlob() : nullptr;
     if (blob && QX_DbUtility::RecordFromBuffer(decoded, table, svrRecord.Get(), *blob) &&
         GetRecId(*svrRecord) == recId)
       return true;
@@ -684,8 +680,8 @@ void AP_SyncSvrToHst::AddSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* ta
   if (!status.Ok()) return;
   rs->AddNew(status);
   if (!status.Ok()) return;
-  if (!QX_DbUtility::RecordToBuffer(table, &svrRecord, *rs->GetFieldById(kConflictSvrRecord)->GetBlob()) ||
-      !QX_DbUtility::RecordToBuffer(table, &hstRecord, *rs->GetFieldById(kConflictHstRecord)->GetBlob()))
+  if (!QX_DbUtility::RecordToBuffer(table, &svrRecord, *rs->GetFieldById(Conflict::kSvrRecord)->GetBlob()) ||
+      !QX_DbUtility::RecordToBuffer(table, &hstRecord, *rs->GetFieldById(Conflict::kHstRecord)->GetBlob()))
     status.SetDesc(QXU_Format("The conflicting '%s' records could not be encoded.", table->Name().c_str()));
   AP_ControlRec control(*mSchema);
   if (status.Ok()) control.Open(status, mAdminDbPath);
@@ -695,34 +691,33 @@ void AP_SyncSvrToHst::AddSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* ta
     rs->CancelNew(dropped);
     return;
   }
-  rs->GetFieldById(kConflictRecId)->SetInt32(conflictRecId);
-  rs->GetFieldById(kConflictDateTime)->SetInt32(QXU_TimeNow().GetTime());
-  rs->GetFieldById(kConflictSyncStep)->SetInt32(kSvrHstStep);
-  rs->GetFieldById(kConflictDesc)->SetString(text);
-  rs->GetFieldById(kConflictCompany)->SetInt32(mCompanyRecId);
-  rs->GetFieldById(kConflictTableId)->SetInt32(table->Id());
+  rs->GetFieldById(Conflict::kRecId)->SetInt32(conflictRecId);
+  rs->GetFieldById(Conflict::kDateTime)->SetInt32(QXU_TimeNow().GetTime());
+  rs->GetFieldById(Conflict::kSyncStep)->SetInt32(kSvrHstStep);
+  rs->GetFieldById(Conflict::kDesc)->SetString(text);
+  rs->GetFieldById(Conflict::kCompanyRecId)->SetInt32(mCompanyRecId);
+  rs->GetFieldById(Conflict::kTableId)->SetInt32(table->Id());
   rs->Update(status);
 }
 
 void AP_SyncSvrToHst::MoveCardDataToMemo(QX_Status& status) {
-  const int32_t kCreditCardNumber = 8917, kExpirationDate = 8918, kMemo = 8919;
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTableOrderByRecId(rs, status, mSvrDbPath, mSchema->FindTable(kReceivePayment), -1);
+  RS_RsForTableOrderByRecId(rs, status, mSvrDbPath, mSchema->FindTable(AP_TableId::kReceivePayment), -1);
   if (!status.Ok()) return;
   for (rs->MoveFirst(status); status.Ok() && OnRecord(*rs); rs->MoveNext(status)) {
     QX_Record& row = *rs->GetRecord();
     QX_String number;
-    for (const char* c = TextOf(row, kCreditCardNumber).c_str(); *c; ++c) {
+    for (const char* c = TextOf(row, ReceivePayment::kCreditCardNumber).c_str(); *c; ++c) {
       if (*c != ' ') number += QX_String(c, 1);
     }
     if (number.IsEmpty()) continue;
     QX_String text = "Card No. " + number;
-    const int32_t expires = Int32Of(row, kExpirationDate);
+    const int32_t expires = Int32Of(row, ReceivePayment::kExpirationDate);
     if (expires != 0) text += " Exp. Date " + QX_DateTime(expires).Format("%m/%y");
-    const QX_String memo = TextOf(row, kMemo);
-    row.FieldById(kMemo, true)->SetString(memo.IsEmpty() ? text : text + " " + memo);
-    row.FieldById(kCreditCardNumber, true)->SetString(QX_String());
-    row.FieldById(kExpirationDate, true)->SetInt32(0);
+    const QX_String memo = TextOf(row, ReceivePayment::kMemo);
+    row.FieldById(ReceivePayment::kMemo, true)->SetString(memo.IsEmpty() ? text : text + " " + memo);
+    row.FieldById(ReceivePayment::kCreditCardNumber, true)->SetString(QX_String());
+    row.FieldById(ReceivePayment::kExpirationDate, true)->SetInt32(0);
     rs->Update(status);
   }
 }

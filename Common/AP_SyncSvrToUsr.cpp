@@ -1,9 +1,11 @@
 #include "AP_SyncSvrToUsr.h"
 
 #include "AP_ConflictRow.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_DefaultItemAccounts.h"
 #include "AP_FieldNames.h"
+#include "AP_ListFieldIds.h"
 #include "AP_PdaUpload.h"
 #include "AP_RecordFinder.h"
 #include "AP_SvrToUsrFollowUp.h"
@@ -22,19 +24,13 @@
 #include "QX_SchemaKey.h"
 #include "QX_SchemaTable.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kUserCompanyRef = 307;
-const int32_t kUserLastSyncDateTime = 318;
-const int32_t kUserBarcode = 465;
-const int32_t kCompanyBarcode = 713;
-const int32_t kCustomerParentRef = 1912;
-const int32_t kCompanyDataTable = 1700;
 const int32_t kQuickBooksWins = 2;
 const int32_t kDeviceWins = 1;
 const int32_t kMergeStep = 2;
-const int32_t kSvrRecordField = 509;
-const int32_t kUsrRecordField = 510;
 
 // Tables only one database kind holds, and the ones this stage leaves alone.
 bool IsUsrOnlyTable(int32_t id) { return id == 280 || id == 290 || id == 600; }
@@ -62,11 +58,6 @@ bool IsKeptUserConfigField(int32_t id) {
 }
 
 // PrintInfo fields.
-const int32_t kPrintRecId = 481;
-const int32_t kPrintAdmRecId = 483;
-const int32_t kPrintSyncFlags = 484;
-const int32_t kPrintName = 485;
-const int32_t kPrintBlob = 487;
 
 // Copies one value when both records hold the field with one type and the
 // values differ; true when it did.
@@ -179,7 +170,7 @@ void AP_SyncSvrToUsr::OpenUserConfig(QX_Status& status) {
   }
   if (status.Ok()) mUsrRs->MoveFirst(status);
   if (!status.Ok()) return;
-  mCompanyRecId = GetInt32Field(*mAdminRs->GetRecord(), kUserCompanyRef);
+  mCompanyRecId = GetInt32Field(*mAdminRs->GetRecord(), UserConfig::kUserCompanyRecId);
 }
 
 void AP_SyncSvrToUsr::MergeTablePair(QX_Status& status, QX_SchemaTable* svrTable, QX_SchemaTable* usrTable,
@@ -333,7 +324,7 @@ void AP_SyncSvrToUsr::MergeMatched(QX_Status& status, QX_Recordset& usr, QX_Reco
   const int32_t tableId = usrTable->Id();
   const int32_t flags = GetSyncFlags(usrRecord);
   const bool changedInQuickBooks = !(GetEditSequence(svrRecord) == GetEditSequence(usrRecord)) ||
-                                   (tableId == kCompanyDataTable && CompanyDataDiffers(svrRecord, usrRecord));
+                                   (tableId == AP_TableId::kCompanyData && CompanyDataDiffers(svrRecord, usrRecord));
   if (changedInQuickBooks) {
     // On its way off the device: a refresh would send it again.
     if (flags & SF_HST_DEL) return;
@@ -424,7 +415,7 @@ bool AP_SyncSvrToUsr::MayReceive(QX_Status& status, const QX_SchemaTable* usrTab
   if (list->receiveBit && !(GetInt32Field(admin, list->permissionField) & list->receiveBit)) return false;
   if (tableId == 1900) {
     if (!mFilter.Passes(usrRecord)) return false;
-    const int32_t parent = GetInt32Field(svrRecord, kCustomerParentRef);
+    const int32_t parent = GetInt32Field(svrRecord, Customer::kParentRecId);
     if (parent != 0 && !IsPresent(status, 1900, parent)) return false;
   }
   ClearHiddenFields(tableId, usrRecord);
@@ -461,7 +452,7 @@ void AP_SyncSvrToUsr::AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable*
                                         const QX_SchemaTable* usrTable, QX_Record* svrRecord, QX_Record& usrRecord) {
   // One row per record while the administrator has not resolved it.
   if (FindConflictRow(status, mSvrSchema, mAdminDbPath, kMergeStep, usrTable->Id(), mCompanyRecId, mUserRecId,
-                      kUsrRecordField, mUsrSchema, GetRecId(usrRecord)) ||
+                      Conflict::kUsrRecord, mUsrSchema, GetRecId(usrRecord)) ||
       !status.Ok())
     return;
   AddConflictRow(status, mSvrSchema, mAdminDbPath,
@@ -470,7 +461,7 @@ void AP_SyncSvrToUsr::AddSvrUsrConflict(QX_Status& status, const QX_SchemaTable*
                   mCompanyRecId,
                   mUserRecId,
                   "SVR record is conflict with USR record. Manual resolution is required",
-                  {{kSvrRecordField, svrTable, svrRecord}, {kUsrRecordField, usrTable, &usrRecord}}});
+                  {{Conflict::kSvrRecord, svrTable, svrRecord}, {Conflict::kUsrRecord, usrTable, &usrRecord}}});
 }
 
 void AP_SyncSvrToUsr::FixUpReferences(QX_Status& status, QX_Recordset& svr, QX_Recordset& usr,
@@ -540,10 +531,10 @@ void AP_SyncSvrToUsr::FinishUserConfig(QX_Status& status) {
     return;
   }
   QX_Record& admin = *mAdminRs->GetRecord();
-  admin.FieldById(kUserBarcode, true)->SetInt32(GetInt32Field(*company->GetRecord(), kCompanyBarcode));
+  admin.FieldById(UserConfig::kBarcode, true)->SetInt32(GetInt32Field(*company->GetRecord(), QBCompany::kBarcode));
   CopyUserConfig(status, admin, *mUsrRs->GetRecord());
   if (!status.Ok()) return;
-  admin.FieldById(kUserLastSyncDateTime, true)->SetInt32(QXU_TimeNow().GetTime());
+  admin.FieldById(UserConfig::kLastSyncDateTime, true)->SetInt32(QXU_TimeNow().GetTime());
   mAdminRs->Update(status);
   if (status.Ok()) mUsrRs->Update(status);
 }
@@ -586,8 +577,8 @@ void AP_SyncSvrToUsr::CopyPrintInfo(QX_Status& status) {
   QX_SchemaTable* usrTable = status.Ok() ? RS_SchemaTableForId(status, mUsrSchema, AP_TableId::kPrintInfo) : nullptr;
   if (!status.Ok()) return;
   QX_Ref<QX_Recordset> admin, usr;
-  RS_RsForTable(admin, status, mAdminDbPath, adminTable, kPrintRecId);
-  if (status.Ok()) RS_RsForTable(usr, status, mUsrDbPath, usrTable, kPrintAdmRecId);
+  RS_RsForTable(admin, status, mAdminDbPath, adminTable, PrintInfo::kRecId);
+  if (status.Ok()) RS_RsForTable(usr, status, mUsrDbPath, usrTable, PrintInfo::kAdmRecId);
   if (status.Ok()) admin->MoveFirst(status);
   if (status.Ok()) usr->MoveFirst(status);
 
@@ -599,26 +590,27 @@ void AP_SyncSvrToUsr::CopyPrintInfo(QX_Status& status) {
     QX_Record& row = *usr->GetEditRecord();
     for (QX_SchemaFieldIter it = adminTable->FieldIter(); it.Current(); it.Next()) {
       const int32_t id = it.Current()->Id();
-      if (id != kPrintRecId && id != kPrintSyncFlags) CopyIfDiffers(from, row, id);
+      if (id != PrintInfo::kRecId && id != PrintInfo::kSyncFlags) CopyIfDiffers(from, row, id);
     }
-    row.FieldById(kPrintRecId, true)->SetInt32(recId);
-    row.FieldById(kPrintSyncFlags, true)->SetInt32(SF_USR_NEW);
-    row.FieldById(kPrintAdmRecId, true)->SetInt32(GetRecId(from));
+    row.FieldById(PrintInfo::kRecId, true)->SetInt32(recId);
+    row.FieldById(PrintInfo::kSyncFlags, true)->SetInt32(SF_USR_NEW);
+    row.FieldById(PrintInfo::kAdmRecId, true)->SetInt32(GetRecId(from));
     usr->Update(status);
   };
 
   while (status.Ok() && IsOnRecord(*admin) && IsOnRecord(*usr)) {
     QX_Record& row = *usr->GetRecord();
     const int32_t admKey = GetRecId(*admin->GetRecord());
-    const int32_t usrKey = GetInt32Field(row, kPrintAdmRecId);
+    const int32_t usrKey = GetInt32Field(row, PrintInfo::kAdmRecId);
     if (usrKey == 0) {
       QXU_Log("Svr->Usr - *** PrintInfo RecId(%d) of the user database has no Adm_RecId ***", GetRecId(row));
       usr->MoveNext(status);
     } else if (admKey == usrKey) {
-      const bool nameCopied = CopyIfDiffers(*admin->GetRecord(), row, kPrintName);
-      const bool blobCopied = CopyIfDiffers(*admin->GetRecord(), row, kPrintBlob);
+      const bool nameCopied = CopyIfDiffers(*admin->GetRecord(), row, PrintInfo::kName);
+      const bool blobCopied = CopyIfDiffers(*admin->GetRecord(), row, PrintInfo::kBlob);
       if (nameCopied || blobCopied) {
-        if (GetInt32Field(row, kPrintSyncFlags) != SF_USR_NEW) row.FieldById(kPrintSyncFlags, true)->SetInt32(SF_USR_MOD);
+        if (GetInt32Field(row, PrintInfo::kSyncFlags) != SF_USR_NEW)
+          row.FieldById(PrintInfo::kSyncFlags, true)->SetInt32(SF_USR_MOD);
         usr->Update(status);
       }
       if (status.Ok()) admin->MoveNext(status);

@@ -2,6 +2,7 @@
 
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
+#include "AP_ListFieldIds.h"
 #include "AP_PdaUpload.h"
 #include "AP_RecordFinder.h"
 #include "AP_SyncUtility.h"
@@ -14,6 +15,8 @@
 #include "QX_SchemaField.h"
 #include "QX_SchemaKey.h"
 #include "QX_SchemaTable.h"
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -208,11 +211,10 @@ void AP_SyncUsrToSvr::MergeTable(QX_Status& status, QX_Recordset& usr, QX_Record
 }
 
 void AP_SyncUsrToSvr::CopyRecord(const QX_SchemaTable* svrTable, QX_Record& usr, QX_Record& svr) {
-  const int32_t kVendorName = 6909;
   for (QX_SchemaFieldIter it = svrTable->FieldIter(); it.Current(); it.Next()) {
     const QX_SchemaField* field = it.Current();
     if (field->Name() == FLD_SyncFlags) continue;
-    if (field->Id() != kVendorName && IsKeyFieldOf(svrTable, field->Id())) continue;
+    if (field->Id() != Vendor::kName && IsKeyFieldOf(svrTable, field->Id())) continue;
     const QX_FieldValue* source = usr.FieldById(field->Id());
     if (!source || source->Type() != field->Type()) continue;
     if (QX_FieldValue* target = svr.FieldBySchemaField(field, true)) target->Assign(*source);

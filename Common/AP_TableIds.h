@@ -1,5 +1,5 @@
-// Ids of the administration and bookkeeping tables that application code
-// opens by id; a table has the same id in every schema.
+// Ids of the tables that application code opens or names by id; a table
+// has the same id in every schema.
 #pragma once
 #include <cstdint>
 
@@ -12,4 +12,20 @@ const int32_t kPrintInfo = 480;
 const int32_t kConflict = 500;
 const int32_t kDbCheck = 600;
 const int32_t kQBCompany = 700;
+const int32_t kAccount = 1100;
+const int32_t kCombinedTerms = 1500;
+const int32_t kCompanyData = 1700;
+const int32_t kCustomer = 1900;
+const int32_t kCustomerType = 2300;
+const int32_t kItem = 2900;
+const int32_t kItemNonInventory = 3500;
+const int32_t kItemService = 4900;
+const int32_t kSalesRep = 6100;
+const int32_t kSalesTaxCode = 6300;
+const int32_t kVendor = 6900;
+const int32_t kInvAdjustment = 7150;
+const int32_t kInvAdjustmentLine = 7200;
+const int32_t kInvoice = 8100;
+const int32_t kInvoiceLineItem = 8300;
+const int32_t kReceivePayment = 8900;
 }  // namespace AP_TableId

@@ -1,5 +1,6 @@
 #include "AP_SocketServer.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
@@ -27,13 +28,14 @@
 #include <set>
 #include <string>
 
+using namespace AP_FieldId;
+
 std::atomic<AP_SocketServer*> AP_SocketServer::sm_pSocketServer{nullptr};
 
 namespace {
 
 const uint32_t kStopWaitMs = 1000;
 const DWORD kLogonGraceMs = 5000;
-const int32_t kUserFilePathField = 306;
 
 std::atomic<QX_DateTime (*)()> gEventClock{QXU_TimeNow};
 
@@ -89,7 +91,7 @@ std::set<std::string> UserDbFolders() {
   RS_RsForTable(rs, status, admin, users, -1);
   if (status.Ok() && rs->Count(status) > 0) {
     for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
-      const QX_Path path(rs->GetFieldById(kUserFilePathField)->GetString());
+      const QX_Path path(rs->GetFieldById(UserConfig::kUserFilePath)->GetString());
       if (!path.IsEmpty()) folders.insert(path.GetDriveDir().c_str());
     }
   }

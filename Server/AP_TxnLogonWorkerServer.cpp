@@ -1,6 +1,7 @@
 #include "AP_TxnLogonWorkerServer.h"
 
 #include "AP_BusyCompanies.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbAccessGuard.h"
 #include "AP_DbBackup.h"
 #include "AP_DbUtility.h"
@@ -24,13 +25,10 @@
 
 #include <memory>
 
+using namespace AP_FieldId;
+
 namespace {
 
-const int32_t kRecIdField = 301;
-const int32_t kUserNameField = 305;
-const int32_t kUserFilePathField = 306;
-const int32_t kUserCompanyField = 307;
-const int32_t kMagicNumberField = 313;
 // What the administration program leaves in a user's row it has removed.
 const char kRemovedUser[] = "Removed";
 const int32_t kAnswerTimeoutSeconds = 6;
@@ -57,18 +55,20 @@ AP_TxnLogonWorkerServer::UserFound AP_TxnLogonWorkerServer::FindUser(QX_Status& 
   m_UsrCompanyRecId = 0;
   mUsrDbPath = QX_Path();
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(AP_TableId::kUserConfig), kUserNameField);
+  RS_RsForTable(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(AP_TableId::kUserConfig),
+                UserConfig::kUserName);
   if (!status.Ok()) return UserFound::kUnknown;
-  QX_Ref<QX_FieldValue> name(QX_NEW QX_FieldValue(rs->SchemaTable()->FindField(kUserNameField), mPdaName.c_str()));
+  QX_Ref<QX_FieldValue> name(
+      QX_NEW QX_FieldValue(rs->SchemaTable()->FindField(UserConfig::kUserName), mPdaName.c_str()));
   const bool found = rs->Find(status, name.Get());
   if (!status.Ok() || !found) return UserFound::kUnknown;
   // A removed user's row stays until the administrator empties it; its
   // device must not sync into the old database.
-  if (QX_String(rs->GetFieldById(kMagicNumberField)->GetString()) == kRemovedUser) return UserFound::kUnknown;
-  mUsrRecId = rs->GetFieldById(kRecIdField)->GetInt32();
-  m_UsrCompanyRecId = rs->GetFieldById(kUserCompanyField)->GetInt32();
+  if (QX_String(rs->GetFieldById(UserConfig::kMagicNumber)->GetString()) == kRemovedUser) return UserFound::kUnknown;
+  mUsrRecId = rs->GetFieldById(UserConfig::kRecId)->GetInt32();
+  m_UsrCompanyRecId = rs->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
   if (m_UsrCompanyRecId == 0) return UserFound::kNoCompany;
-  mUsrDbPath = QX_Path(rs->GetFieldById(kUserFilePathField)->GetString());
+  mUsrDbPath = QX_Path(rs->GetFieldById(UserConfig::kUserFilePath)->GetString());
   return UserFound::kKnown;
 }
 

@@ -1,25 +1,25 @@
 #include "TfrStateServer.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUtility.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Recordset.h"
 #include "QX_Status.h"
 #include "QX_StringUtility.h"
 #include "TfrStateText.h"
 
-namespace {
+using namespace AP_FieldId;
 
-const int32_t kTfrStateTable = 280;
-const int32_t kRecIdField = 281;
-const int32_t kStateField = 283;
+namespace {
 
 // The table ordered by its key; null with the status failed.
 QX_Ref<QX_Recordset> OpenStateTable(QX_Status& status, const QX_Path& usrDbPath) {
   QX_Ref<QX_Recordset> rs;
-  QX_SchemaTable* table = RS_SchemaTableForId(status, UsrSchema, kTfrStateTable);
-  if (table) RS_RsForTable(rs, status, usrDbPath, table, kRecIdField);
+  QX_SchemaTable* table = RS_SchemaTableForId(status, UsrSchema, AP_TableId::kTfrState);
+  if (table) RS_RsForTable(rs, status, usrDbPath, table, TfrState::kRecId);
   return rs;
 }
 
@@ -65,7 +65,7 @@ void TfrStateServer::Load(QX_Status& status, const QX_Path& usrDbPath) {
     return;
   }
   rs->MoveFirst(status);
-  if (status.Ok()) FromString(status, rs->GetFieldById(kStateField)->GetString().c_str());
+  if (status.Ok()) FromString(status, rs->GetFieldById(TfrState::kState)->GetString().c_str());
 }
 
 void TfrStateServer::Save(QX_Status& status, const QX_Path& usrDbPath) {
@@ -80,12 +80,12 @@ void TfrStateServer::Save(QX_Status& status, const QX_Path& usrDbPath) {
     if (!status.Ok()) return;
     rs->AddNew(status);
     if (!status.Ok()) return;
-    rs->GetFieldById(kRecIdField)->SetInt32(recId);
+    rs->GetFieldById(TfrState::kRecId)->SetInt32(recId);
   } else {
     rs->MoveFirst(status);
     if (!status.Ok()) return;
   }
-  rs->GetFieldById(kStateField)->SetString(ToString());
+  rs->GetFieldById(TfrState::kState)->SetString(ToString());
   rs->Update(status);
   if (!status.Ok() && rs->IsNew()) {
     QX_Status dropped;

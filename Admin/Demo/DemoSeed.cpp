@@ -6,6 +6,7 @@
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
+#include "AP_ListFieldIds.h"
 #include "AP_NewCompany.h"
 #include "AP_RecordCopy.h"
 #include "AP_Schema.h"
@@ -14,6 +15,7 @@
 #include "AP_SyncSvrToUsr.h"
 #include "AP_SyncUsrToSvr.h"
 #include "AP_SyncUsrToPda.h"
+#include "AP_TableIds.h"
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
@@ -23,6 +25,8 @@
 #include "QX_SchemaTable.h"
 
 #include <windows.h>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -220,12 +224,12 @@ void DemoWriteUpload(QX_Status& status, const QX_Path& programFolder, const QX_S
 
 void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
                             const QX_String& devicePhone) {
-  const int32_t kDeviceUpload = 4, kCustomer = 1900, kPhone = 1934;
+  const int32_t kDeviceUpload = 4;
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> user;
   if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
-  QX_SchemaTable* usrTable = UsrSchema.FindTable(kCustomer);
-  QX_SchemaTable* pdaTable = PdaSchema.FindTable(kCustomer);
+  QX_SchemaTable* usrTable = UsrSchema.FindTable(AP_TableId::kCustomer);
+  QX_SchemaTable* pdaTable = PdaSchema.FindTable(AP_TableId::kCustomer);
   QX_Ref<QX_Recordset> customers;
   if (status.Ok()) RS_RsForTable(customers, status, QX_Path(user->GetFieldById(306)->GetString()), usrTable, -1);
   if (status.Ok()) customers->MoveFirst(status);
@@ -238,10 +242,10 @@ void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int
   for (QX_SchemaFieldIter it = pdaTable->FieldIter(); it.Current(); it.Next())
     device->FieldBySchemaField(it.Current(), true);
   CopyFieldsById(pdaTable, *customers->GetRecord(), *device);
-  device->FieldById(kPhone)->SetString(devicePhone);
+  device->FieldById(Customer::kPhone)->SetString(devicePhone);
   AddConflictRow(status, SvrSchema, adminPath,
                  {kDeviceUpload,
-                  kCustomer,
+                  AP_TableId::kCustomer,
                   user->GetFieldById(307)->GetInt32(),
                   userRecId,
                   "PDA record is conflict with USR record. Manual resolution is required",

@@ -1,0 +1,153 @@
+// Ids of the control, configuration and transfer fields that application
+// code reads or writes by id, one namespace per table. Each id is named here and nowhere
+// else. The rows at the end say which schema field each name means, and
+// FieldIdTest holds the schemas to them: a name added here gets its row.
+#pragma once
+#include "AP_FieldIdRow.h"
+#include "AP_FieldNames.h"
+#include "AP_TableIds.h"
+
+#include <cstdint>
+
+namespace AP_FieldId {
+namespace Control {
+inline constexpr int32_t kRecId = 101;
+inline constexpr int32_t kNextRecId = 103;
+}  // namespace Control
+namespace TfrState {
+inline constexpr int32_t kRecId = 281;
+inline constexpr int32_t kState = 283;
+}  // namespace TfrState
+namespace UserConfig {
+inline constexpr int32_t kRecId = 301;
+inline constexpr int32_t kUserName = 305;
+inline constexpr int32_t kUserFilePath = 306;
+inline constexpr int32_t kUserCompanyRecId = 307;
+inline constexpr int32_t kUserCompanyRecIdPda = 308;
+inline constexpr int32_t kUserFilePathPda = 309;
+inline constexpr int32_t kCompanyName = 310;
+inline constexpr int32_t kMagicNumber = 313;
+inline constexpr int32_t kPdaUserName = 316;
+inline constexpr int32_t kPdaType = 317;
+inline constexpr int32_t kLastSyncDateTime = 318;
+// The second field named LastSyncDateTime: stamped when the user's record
+// goes into a device download, and reachable only by id.
+inline constexpr int32_t kLastDownloadDateTime = 319;
+inline constexpr int32_t kCustomerPermission = 343;
+inline constexpr int32_t kCustomerSalesRepFilter = 346;
+inline constexpr int32_t kCustomerTypeFilter = 347;
+inline constexpr int32_t kItemPermission = 400;
+inline constexpr int32_t kItemNonInventoryPermission = 404;
+inline constexpr int32_t kItemServicePermission = 410;
+inline constexpr int32_t kVendorPermission = 461;
+inline constexpr int32_t kBarcode = 465;
+inline constexpr int32_t kPendingFlags = 471;
+}  // namespace UserConfig
+namespace PrintInfo {
+inline constexpr int32_t kRecId = 481;
+inline constexpr int32_t kAdmRecId = 483;
+inline constexpr int32_t kSyncFlags = 484;
+inline constexpr int32_t kName = 485;
+inline constexpr int32_t kType = 486;
+inline constexpr int32_t kBlob = 487;
+}  // namespace PrintInfo
+namespace Conflict {
+inline constexpr int32_t kRecId = 501;
+inline constexpr int32_t kDateTime = 502;
+inline constexpr int32_t kDesc = 503;
+inline constexpr int32_t kSyncStep = 504;
+inline constexpr int32_t kTableId = 505;
+inline constexpr int32_t kCompanyRecId = 506;
+inline constexpr int32_t kUserRecId = 507;
+inline constexpr int32_t kHstRecord = 508;
+inline constexpr int32_t kSvrRecord = 509;
+inline constexpr int32_t kUsrRecord = 510;
+inline constexpr int32_t kPdaRecord = 511;
+}  // namespace Conflict
+namespace DbCheck {
+inline constexpr int32_t kName = 605;
+}  // namespace DbCheck
+namespace QBCompany {
+inline constexpr int32_t kRecId = 701;
+inline constexpr int32_t kSyncFlags = 702;
+inline constexpr int32_t kHeaderRecId = 703;
+inline constexpr int32_t kQuickbooksFilePath = 704;
+inline constexpr int32_t kServerFilePath = 705;
+inline constexpr int32_t kLogFilePath = 706;
+inline constexpr int32_t kLastReadDateTime = 707;
+inline constexpr int32_t kCompanyName = 708;
+inline constexpr int32_t kSyncMethod = 709;
+inline constexpr int32_t kSyncResolution = 710;
+inline constexpr int32_t kAutoFrequency = 711;
+inline constexpr int32_t kAutoInterval = 712;
+inline constexpr int32_t kBarcode = 713;
+inline constexpr int32_t kDefaultInventoryItem = 715;
+inline constexpr int32_t kDefaultNonInventoryItem = 716;
+inline constexpr int32_t kDefaultServiceItem = 717;
+inline constexpr int32_t kAdjustmentAccount = 718;
+}  // namespace QBCompany
+}  // namespace AP_FieldId
+
+inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
+    {AP_TableId::kControl, AP_FieldId::Control::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kControl, AP_FieldId::Control::kNextRecId, &FLD_NextRecId, AP_INT32},
+    {AP_TableId::kTfrState, AP_FieldId::TfrState::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kTfrState, AP_FieldId::TfrState::kState, &FLD_State, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserName, &FLD_UserName, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserFilePath, &FLD_UserFilePath, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserCompanyRecId, &FLD_UserCompanyRef_RecId, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserCompanyRecIdPda, &FLD_UserCompanyRef_RecIdPda, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserFilePathPda, &FLD_UserFilePathPda, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCompanyName, &FLD_CompanyName, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kMagicNumber, &FLD_MagicNumber, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPdaUserName, &FLD_PdaUserName, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPdaType, &FLD_PdaType, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kLastSyncDateTime, &FLD_LastSyncDateTime, AP_DATETIME},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kLastDownloadDateTime, &FLD_LastSyncDateTime, AP_DATETIME},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerPermission, &FLD_CustomerPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerSalesRepFilter, &FLD_CustomerSalesRepFilter, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerTypeFilter, &FLD_CustomerTypeFilter, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemPermission, &FLD_ItemPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemNonInventoryPermission, &FLD_ItemNonInventoryPermission,
+     AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemServicePermission, &FLD_ItemServicePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kVendorPermission, &FLD_VendorPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kBarcode, &FLD_Barcode, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPendingFlags, &FLD_PendingFlags, AP_STRING},
+    {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kAdmRecId, &FLD_Adm_RecId, AP_INT32},
+    {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kName, &FLD_Name, AP_STRING},
+    {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kType, &FLD_Type, AP_STRING},
+    {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kBlob, &FLD_Blob, AP_BLOB},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kDateTime, &FLD_DateTime, AP_DATETIME},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kDesc, &FLD_Desc, AP_STRING},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kSyncStep, &FLD_SyncStep, AP_INT32},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kTableId, &FLD_TableId, AP_INT32},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kCompanyRecId, &FLD_Company_RecId, AP_INT32},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kUserRecId, &FLD_UserConfig_RecId, AP_INT32},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kHstRecord, &FLD_HstRecord, AP_BLOB},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kSvrRecord, &FLD_SvrRecord, AP_BLOB},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kUsrRecord, &FLD_UsrRecord, AP_BLOB},
+    {AP_TableId::kConflict, AP_FieldId::Conflict::kPdaRecord, &FLD_PdaRecord, AP_BLOB},
+    {AP_TableId::kDbCheck, AP_FieldId::DbCheck::kName, &FLD_Name, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kQuickbooksFilePath, &FLD_QuickbooksFilePath, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kServerFilePath, &FLD_ServerFilePath, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kLogFilePath, &FLD_LogFilePath, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kLastReadDateTime, &FLD_LastReadDateTime, AP_DATETIME},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kCompanyName, &FLD_CompanyName, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kSyncMethod, &FLD_SyncMethod, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kSyncResolution, &FLD_SyncResolution, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAutoFrequency, &FLD_AutoFrequency, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAutoInterval, &FLD_AutoInterval, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kBarcode, &FLD_Barcode, AP_INT32},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultInventoryItem, &FLD_DefaultInventoryItem, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultNonInventoryItem, &FLD_DefaultNonInventoryItem, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultServiceItem, &FLD_DeafultServiceItem, AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAdjustmentAccount, &FLD_AdjustmentAccount, AP_STRING},
+};

@@ -40,6 +40,8 @@ class AP_Schedule {
   static QX_DateTime PrevOccurrence(int32_t period, int32_t setting);
 
  private:
+  static QX_DateTime Occurrence(int32_t period, int32_t setting, int32_t step);
+
   std::vector<std::unique_ptr<AP_ScheduleEntry>> mEntries;
   int32_t mNextId;
 };

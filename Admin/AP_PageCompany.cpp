@@ -269,7 +269,7 @@ void AP_PageCompany::SaveCompany(QX_Status& status) {
   QX_Ref<QX_Recordset> stored = AP_App::GetApp()->OpenCompanyRecordset(status);
   if (!status.Ok()) return;
   if (!stored->FindRecId(status, recId)) {
-    if (status.Ok()) status.SetDesc(QXU_Format("The company record %d no longer exists.", static_cast<int>(recId)));
+    status.KeepFirstError(QXU_Format("The company record %d no longer exists.", static_cast<int>(recId)));
     return;
   }
   AP_LogRecord(mQBCompanyRecordset->SchemaTable(), stored->GetRecord(), "Old: ");

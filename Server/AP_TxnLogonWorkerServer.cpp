@@ -177,7 +177,7 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   const TfrStateClient& device = request.mTfrStateClient;
   if (device.m_SyncType == "TCP/IP" && !AP_DbBackup::Backup(status)) {
     AP_SocketServer::AddEvent("*** Backup failed ***");
-    if (status.Ok()) status.SetDesc("*** Backup failed ***");
+    status.KeepFirstError("*** Backup failed ***");
     return TXWR_ERROR;
   }
 

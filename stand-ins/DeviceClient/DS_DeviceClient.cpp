@@ -175,7 +175,7 @@ void DS_DeviceClient::Run(QX_Status& status) {
   else
     LogOn(status, answer);
   // Still busy once the retries are spent: this sync did not happen.
-  if (status.Ok() && answer.message == kBusy) status.SetDesc(BusyStatus());
+  if (answer.message == kBusy) status.KeepFirstError(BusyStatus());
   if (status.Ok()) TakeAnswer(status, answer);
 }
 

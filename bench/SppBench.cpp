@@ -206,7 +206,7 @@ bool ReportAssert(const char* expression, const char* file, int line) {
 
 int main(int argc, char** argv) {
   QX_SetAssertHandler(ReportAssert);
-  QX_PktRwSpp::sm_BlockSize = 50000;
+  QX_PktRwSpp::sBlockSize = 50000;
   int32_t port = argc > 1 ? atoi(argv[1]) : 28327;
   OneConnectionListener listener;
   QX_Status status;

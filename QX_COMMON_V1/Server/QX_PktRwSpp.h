@@ -19,10 +19,10 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   enum { SPS_IDLE = 0, SPS_SENDING_DATA = 1, SPS_RECEIVING_DATA = 2 };
 
   // Data bytes per block; set before a reader-writer is made.
-  static int32_t sm_BlockSize;
+  static int32_t sBlockSize;
   // How long the peer may stay silent while we wait for it.
-  static int32_t sm_IdleTimeoutSeconds;
-  // The millisecond clock that silence is measured on; replaceable by tests.
+  static int32_t sIdleTimeoutSeconds;
+  // The millisecond clock that silence is measured on.
   typedef uint64_t (*TickFn)();
   static TickFn sTicks;
   // Damaged blocks (and requests to resend) in a row before giving up.

@@ -9,14 +9,14 @@
 #include <cstring>
 
 BlockSettings::BlockSettings(int32_t block_size, int32_t idle_seconds)
-    : mBlockSize(QX_PktRwSpp::sm_BlockSize), mIdleSeconds(QX_PktRwSpp::sm_IdleTimeoutSeconds) {
-  QX_PktRwSpp::sm_BlockSize = block_size;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = idle_seconds;
+    : mBlockSize(QX_PktRwSpp::sBlockSize), mIdleSeconds(QX_PktRwSpp::sIdleTimeoutSeconds) {
+  QX_PktRwSpp::sBlockSize = block_size;
+  QX_PktRwSpp::sIdleTimeoutSeconds = idle_seconds;
 }
 
 BlockSettings::~BlockSettings() {
-  QX_PktRwSpp::sm_BlockSize = mBlockSize;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = mIdleSeconds;
+  QX_PktRwSpp::sBlockSize = mBlockSize;
+  QX_PktRwSpp::sIdleTimeoutSeconds = mIdleSeconds;
 }
 
 uint64_t SppTestClock::sNow = 0;

@@ -34,7 +34,7 @@ QX_DateTime HourAt(struct tm fields, int32_t secondsPastHour) {
 
 }  // namespace
 
-AP_Schedule::ClockFn AP_Schedule::sNow = &SystemNow;
+QX_Seam<AP_Schedule::ClockFn> AP_Schedule::sNow(&SystemNow);
 
 AP_ScheduleEntry* AP_Schedule::Add(QX_Status&, const QX_DateTime& due, int32_t action, int32_t companyRecId) {
   mEntries.emplace_back(new AP_ScheduleEntry(mNextId++, due, action, companyRecId));

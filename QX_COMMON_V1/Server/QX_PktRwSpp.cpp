@@ -18,7 +18,7 @@
 
 int32_t QX_PktRwSpp::sBlockSize = 1024;
 int32_t QX_PktRwSpp::sIdleTimeoutSeconds = 300;
-QX_PktRwSpp::TickFn QX_PktRwSpp::sTicks = &QXU_TickCount;
+QX_Seam<QX_PktRwSpp::TickFn> QX_PktRwSpp::sTicks(&QXU_TickCount);
 
 namespace {
 

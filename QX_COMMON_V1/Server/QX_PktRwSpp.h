@@ -6,6 +6,7 @@
 #include "QX_Buffer.h"
 #include "QX_Path.h"
 #include "QX_PktReaderWriter.h"
+#include "QX_Seam.h"
 #include "QX_SppBlock.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   static int32_t sIdleTimeoutSeconds;
   // The millisecond clock that silence is measured on.
   typedef uint64_t (*TickFn)();
-  static TickFn sTicks;
+  static QX_Seam<TickFn> sTicks;
   // Damaged blocks (and requests to resend) in a row before giving up.
   static const int32_t kMaxDamagedBlocks = 10;
   // Bytes per chunk file of a large received packet.

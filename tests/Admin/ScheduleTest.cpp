@@ -27,12 +27,8 @@ QX_DateTime At(int year, int month, int day, int hour, int minute, int second) {
 std::string Text(const QX_DateTime& time) { return time.Format("%a %Y-%m-%d %H:%M:%S").c_str(); }
 
 class AP_ScheduleTest : public ::testing::Test {
- protected:
-  void SetUp() override { AP_Schedule::sNow = &TestNow; }
-  void TearDown() override { AP_Schedule::sNow = mSaved; }
-
  private:
-  AP_Schedule::ClockFn mSaved = AP_Schedule::sNow;
+  QX_SeamOverride<AP_Schedule::ClockFn> mClock{AP_Schedule::sNow, &TestNow};
 };
 
 // 2026-12-12 is a Saturday, 12-13 a Sunday, 12-14 a Monday.

@@ -21,12 +21,7 @@ BlockSettings::~BlockSettings() {
 
 uint64_t SppTestClock::sNow = 0;
 
-SppTestClock::SppTestClock() : mSaved(QX_PktRwSpp::sTicks) {
-  sNow = 1000000;
-  QX_PktRwSpp::sTicks = &SppTestClock::Now;
-}
-
-SppTestClock::~SppTestClock() { QX_PktRwSpp::sTicks = mSaved; }
+SppTestClock::SppTestClock() : mTicks(QX_PktRwSpp::sTicks, &SppTestClock::Now) { sNow = 1000000; }
 
 SppPair::SppPair(bool compress_a, const std::string& temp_prefix) : wire(std::make_shared<MemoryWire>()) {
   portA = new MemoryPort(wire, true);

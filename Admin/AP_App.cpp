@@ -75,7 +75,7 @@ QX_String SystemLocalAddress() { return AP_App::GetLocalIpAddress(); }
 
 }  // namespace
 
-AP_App::LocalAddressFn AP_App::sLocalAddress = &SystemLocalAddress;
+QX_Seam<AP_App::LocalAddressFn> AP_App::sLocalAddress(&SystemLocalAddress);
 
 AP_App::AP_App() : mDeveloperMode(false), mTrayMode(false), mMainFrame(nullptr), mScreenUpdateWaiting(false) {}
 

@@ -11,6 +11,7 @@
 #include "QX_Path.h"
 #include "QX_Recordset.h"
 #include "QX_Ref.h"
+#include "QX_Seam.h"
 #include "QX_String.h"
 #include "QX_TrayIcon.h"
 
@@ -22,9 +23,9 @@ class QX_Status;
 
 class AP_App : public QX_App {
  public:
-  // This computer's address as dotted text; replaceable by tests.
+  // This computer's address as dotted text.
   typedef QX_String (*LocalAddressFn)();
-  static LocalAddressFn sLocalAddress;
+  static QX_Seam<LocalAddressFn> sLocalAddress;
 
   AP_App();
   // Removes the notification-area icon and closes a main window still open.

@@ -3,7 +3,7 @@
 #include "AP_App.h"
 #include "AP_Schema.h"
 
-AP_BatchWorker::RunStepFn AP_BatchWorker::sRunStep = &AP_BatchWorker::RunStage;
+QX_Seam<AP_BatchWorker::RunStepFn> AP_BatchWorker::sRunStep(&AP_BatchWorker::RunStage);
 
 void AP_BatchWorker::RunStage(QX_Status& status, const AP_SyncStep& step) {
   QX_Ref<QX_Recordset> userConfig;

@@ -5,14 +5,15 @@
 #pragma once
 #include "AP_ProgressStatus.h"
 #include "AP_SyncStep.h"
+#include "QX_Seam.h"
 #include "QX_ThreadRunnable.h"
 
 class AP_BatchWorker : public QX_ThreadRunnable {
  public:
-  // What runs a step; replaceable by tests, which plug in stages of their
-  // own. Called on the worker thread with the progress status.
+  // What runs a step (tests plug in stages of their own). Called on the
+  // worker thread with the progress status.
   typedef void (*RunStepFn)(QX_Status& status, const AP_SyncStep& step);
-  static RunStepFn sRunStep;
+  static QX_Seam<RunStepFn> sRunStep;
   // The real stages; the pull gets the administration database's
   // UserConfig recordset.
   static void RunStage(QX_Status& status, const AP_SyncStep& step);

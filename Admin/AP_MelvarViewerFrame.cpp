@@ -634,7 +634,7 @@ void AP_MelvarViewerFrame::Print(QX_Status& status) {
     return;
   mReader->Move(status, row);
   const QX_FieldValue* recId = status.Ok() ? mReader->GetRecord()->FieldFind("RecId") : nullptr;
-  if (status.Ok() && !recId) status.SetDesc("The document has no RecId.");
+  if (!recId) status.KeepFirstError("The document has no RecId.");
   if (!Report(status, kMsgTitle)) return;
   const int32_t documentId = recId->GetInt32();
   AP_LayoutSelector selector;

@@ -75,7 +75,7 @@ void BringMainWindowForward() {
 
 }  // namespace
 
-uint32_t AP_PageCompany::sQuickBooksSettleMs = 5000;
+QX_Seam<uint32_t> AP_PageCompany::sQuickBooksSettleMs(5000);
 
 AP_PageCompany::AP_PageCompany(QX_Wnd* parent)
     : QX_TabCtrlPage(parent, IDD_PAGE_COMPANY),
@@ -259,7 +259,7 @@ void AP_PageCompany::SaveCompany(QX_Status& status) {
   QX_Ref<QX_Recordset> stored = AP_App::GetApp()->OpenCompanyRecordset(status);
   if (!status.Ok()) return;
   if (!stored->FindRecId(status, recId)) {
-    if (status.Ok()) status.SetDesc(QXU_Format("The company record %d no longer exists.", static_cast<int>(recId)));
+    status.KeepFirstError(QXU_Format("The company record %d no longer exists.", static_cast<int>(recId)));
     return;
   }
   AP_LogRecord(mQBCompanyRecordset->SchemaTable(), stored->GetRecord(), "Old: ");
@@ -385,8 +385,8 @@ void AP_PageCompany::CompanyAdd() {
   const QX_Path dbPath = AP_NewCompanyDbPath(status, adminDbPath, dbFolder, quickBooksFile, recId);
   if (status.Ok() && !mQBCompanyRecordset->IsNew()) mQBCompanyRecordset->AddNew(status);
   if (status.Ok()) AP_FillNewCompany(*mQBCompanyRecordset, dbPath, quickBooksFile, recId);
-  if (status.Ok() && AP_ShellUtility().LaunchQuickBooks(quickBooksFile) == 0 && sQuickBooksSettleMs)
-    Sleep(sQuickBooksSettleMs);
+  if (status.Ok() && AP_ShellUtility().LaunchQuickBooks(quickBooksFile) == 0 && sQuickBooksSettleMs.Get())
+    Sleep(sQuickBooksSettleMs.Get());
   if (status.Ok()) LoadCompanyData(status, *mQBCompanyRecordset);
   if (!status.Ok()) {
     QXU_Log("Failed to add company from file %s. Status %s", quickBooksFile.c_str(), status.Description().c_str());

@@ -15,6 +15,7 @@
 #include "QX_ComboBox.h"
 #include "QX_Path.h"
 #include "QX_Recordset.h"
+#include "QX_Seam.h"
 #include "QX_TabCtrl.h"
 #include "QX_TabCtrlPage.h"
 
@@ -79,8 +80,8 @@ class AP_PageCompany : public QX_TabCtrlPage {
   bool ShowQuickBooksAccessError(const QX_Status& status, const QX_String& filePath);
 
   // How long Add lets a QuickBooks window it found settle before asking it
-  // for the company data; tests set 0.
-  static uint32_t sQuickBooksSettleMs;
+  // for the company data; tests put in 0.
+  static QX_Seam<uint32_t> sQuickBooksSettleMs;
 
  private:
   void ShowCompanyControls(bool show);

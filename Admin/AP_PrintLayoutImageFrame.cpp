@@ -278,7 +278,7 @@ bool AP_PrintLayoutImageFrame::AddImage(QX_Status& status, const QX_String& name
   // The new row goes; the browse failure, if any, is what is reported.
   QX_Status listed;
   Discard(listed);
-  if (status.Ok()) status = listed;
+  status.KeepFirstError(listed);
   return false;
 }
 

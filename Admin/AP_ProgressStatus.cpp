@@ -7,8 +7,8 @@ int32_t SystemNow() { return QXU_TimeNow().GetTime(); }
 DWORD SystemTicks() { return GetTickCount(); }
 }  // namespace
 
-AP_ProgressStatus::ClockFn AP_ProgressStatus::sNow = &SystemNow;
-AP_ProgressStatus::TickFn AP_ProgressStatus::sTicks = &SystemTicks;
+QX_Seam<AP_ProgressStatus::ClockFn> AP_ProgressStatus::sNow(&SystemNow);
+QX_Seam<AP_ProgressStatus::TickFn> AP_ProgressStatus::sTicks(&SystemTicks);
 
 AP_ProgressStatus::AP_ProgressStatus() : mWindow(nullptr) {}
 

@@ -10,6 +10,7 @@
 // asks.
 #pragma once
 #include "QX_Mutex.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "QX_String.h"
 
@@ -46,12 +47,12 @@ class AP_ProgressStatus : public QX_Status {
   // True once after a report that no posted message carried.
   bool TakeUnshown();
 
-  // The clock the times are taken from; replaceable by tests.
+  // The clock the times are taken from.
   typedef int32_t (*ClockFn)();
-  static ClockFn sNow;
-  // The millisecond clock that spaces the refreshes; replaceable by tests.
+  static QX_Seam<ClockFn> sNow;
+  // The millisecond clock that spaces the refreshes.
   typedef DWORD (*TickFn)();
-  static TickFn sTicks;
+  static QX_Seam<TickFn> sTicks;
 
  private:
   struct Fields {

@@ -12,7 +12,7 @@
 class AP_ProgressThreadDlg {
  public:
   // The second argument is not used. Returns once the window exists (or
-  // its thread could not make it).
+  // its thread could not make it). The Cancel button has no effect.
   AP_ProgressThreadDlg(const char* title, const char* unused, bool showCancel, bool showNow);
   // Ends the thread, which takes its window with it.
   ~AP_ProgressThreadDlg();
@@ -26,8 +26,6 @@ class AP_ProgressThreadDlg {
   void SetProgress(int32_t position, int32_t maximum);
   void SetText(const char* text, bool clearSecondLine);
   void SetText2(const char* text);
-  // The Cancel button has no effect.
-  bool IsCancelled() const { return false; }
   HWND GetItem(int32_t id) const;
 
  private:

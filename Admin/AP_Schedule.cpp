@@ -21,6 +21,9 @@ QX_DateTime DayAt(struct tm fields, int32_t daysAhead, int32_t secondsPastMidnig
   return result;
 }
 
+// How far "to" lies from "from" in the walk's direction (step 1 forward, -1 back).
+int32_t Ahead(int32_t from, int32_t to, int32_t step) { return step * (to - from); }
+
 QX_DateTime HourAt(struct tm fields, int32_t secondsPastHour) {
   fields.tm_min = 0;
   fields.tm_sec = secondsPastHour;
@@ -31,7 +34,7 @@ QX_DateTime HourAt(struct tm fields, int32_t secondsPastHour) {
 
 }  // namespace
 
-AP_Schedule::ClockFn AP_Schedule::sNow = &SystemNow;
+QX_Seam<AP_Schedule::ClockFn> AP_Schedule::sNow(&SystemNow);
 
 AP_ScheduleEntry* AP_Schedule::Add(QX_Status&, const QX_DateTime& due, int32_t action, int32_t companyRecId) {
   mEntries.emplace_back(new AP_ScheduleEntry(mNextId++, due, action, companyRecId));
@@ -61,49 +64,29 @@ void AP_Schedule::Remove(QX_Status&, const AP_ScheduleEntry* entry) {
   }
 }
 
-QX_DateTime AP_Schedule::NextOccurrence(int32_t period, int32_t setting) {
-  const QX_DateTime now = sNow();
-  const struct tm fields = now.GetTm();
-  const int32_t tod = TimeOfDay(fields);
-  switch (period) {
-    case kHourly: {
-      const QX_DateTime due = HourAt(fields, setting);
-      return due.GetTime() < now.GetTime() ? due + kHour : due;
-    }
-    case kDaily:
-      return setting < tod ? DayAt(fields, 1, setting) : DayAt(fields, 0, setting);
-    case kWeekly: {
-      const int32_t weekday = fields.tm_wday;
-      int32_t days;
-      if (weekday == setting && tod < kWeeklyTimeOfDay)
-        days = 0;
-      else
-        days = setting > weekday ? setting - weekday : setting + 7 - weekday;
-      return DayAt(fields, days, kWeeklyTimeOfDay);
-    }
-  }
-  return now;
-}
+QX_DateTime AP_Schedule::NextOccurrence(int32_t period, int32_t setting) { return Occurrence(period, setting, 1); }
 
-QX_DateTime AP_Schedule::PrevOccurrence(int32_t period, int32_t setting) {
+QX_DateTime AP_Schedule::PrevOccurrence(int32_t period, int32_t setting) { return Occurrence(period, setting, -1); }
+
+// Both directions take the occurrence in the current hour, day or week, and
+// go one unit further when it lies behind now in the walk's direction. The
+// weekly time counts as behind when it is now, so at 06:00 of the weekday
+// both directions step a whole week.
+QX_DateTime AP_Schedule::Occurrence(int32_t period, int32_t setting, int32_t step) {
   const QX_DateTime now = sNow();
   const struct tm fields = now.GetTm();
   const int32_t tod = TimeOfDay(fields);
   switch (period) {
     case kHourly: {
       const QX_DateTime due = HourAt(fields, setting);
-      return due.GetTime() > now.GetTime() ? due - kHour : due;
+      return Ahead(now.GetTime(), due.GetTime(), step) < 0 ? due + step * kHour : due;
     }
     case kDaily:
-      return tod < setting ? DayAt(fields, -1, setting) : DayAt(fields, 0, setting);
+      return DayAt(fields, Ahead(tod, setting, step) < 0 ? step : 0, setting);
     case kWeekly: {
-      const int32_t weekday = fields.tm_wday;
-      int32_t days;
-      if (weekday == setting && tod > kWeeklyTimeOfDay)
-        days = 0;
-      else
-        days = setting < weekday ? weekday - setting : weekday + 7 - setting;
-      return DayAt(fields, -days, kWeeklyTimeOfDay);
+      int32_t days = Ahead(fields.tm_wday, setting, step);
+      if (days < 0 || (days == 0 && Ahead(tod, kWeeklyTimeOfDay, step) <= 0)) days += 7;
+      return DayAt(fields, step * days, kWeeklyTimeOfDay);
     }
   }
   return now;

@@ -5,6 +5,7 @@
 #pragma once
 #include "AP_ScheduleEntry.h"
 #include "QX_DateTime.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@ class AP_Schedule {
  public:
   enum Period { kHourly = 1, kDaily = 2, kWeekly = 3 };
 
-  // The clock every question about "now" asks; replaceable by tests.
+  // The clock every question about "now" asks.
   typedef QX_DateTime (*ClockFn)();
-  static ClockFn sNow;
+  static QX_Seam<ClockFn> sNow;
 
   AP_Schedule() : mNextId(1) {}
   AP_Schedule(const AP_Schedule&) = delete;
@@ -40,6 +41,8 @@ class AP_Schedule {
   static QX_DateTime PrevOccurrence(int32_t period, int32_t setting);
 
  private:
+  static QX_DateTime Occurrence(int32_t period, int32_t setting, int32_t step);
+
   std::vector<std::unique_ptr<AP_ScheduleEntry>> mEntries;
   int32_t mNextId;
 };

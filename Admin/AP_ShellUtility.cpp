@@ -35,10 +35,10 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM param) {
 
 }  // namespace
 
-AP_ShellUtility::ShellExecuteFn AP_ShellUtility::sShellExecute = &SystemShellExecute;
-AP_ShellUtility::FindExecutableFn AP_ShellUtility::sFindExecutable = &SystemFindExecutable;
-DWORD AP_ShellUtility::sPollMs = 500;
-int32_t AP_ShellUtility::sQuickBooksWaitSeconds = 120;
+QX_Seam<AP_ShellUtility::ShellExecuteFn> AP_ShellUtility::sShellExecute(&SystemShellExecute);
+QX_Seam<AP_ShellUtility::FindExecutableFn> AP_ShellUtility::sFindExecutable(&SystemFindExecutable);
+QX_Seam<DWORD> AP_ShellUtility::sPollMs(500);
+QX_Seam<int32_t> AP_ShellUtility::sQuickBooksWaitSeconds(120);
 
 bool AP_ShellUtility::ShellOpen(const char* file, const char* parameters, bool wait) {
   SHELLEXECUTEINFOA info;
@@ -95,12 +95,12 @@ HWND AP_ShellUtility::FindWindowByTitle(const char* text, int32_t seconds) {
     EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
     if (seconds != 0 && GetTickCount64() >= deadline) return nullptr;
-    Sleep(sPollMs);
+    Sleep(sPollMs.Get());
   }
 }
 
 int32_t AP_ShellUtility::LaunchQuickBooks(const QX_Path& companyFile) {
-  if (FindWindowByTitle("QuickBooks", sQuickBooksWaitSeconds)) return 0;
+  if (FindWindowByTitle("QuickBooks", sQuickBooksWaitSeconds.Get())) return 0;
   char program[MAX_PATH] = "";
   if (sFindExecutable(companyFile.c_str(), program) <= 32 || !program[0]) return 2;
   const QX_String quoted = QXU_Format("\"%s\"", companyFile.c_str());
@@ -113,5 +113,5 @@ int32_t AP_ShellUtility::LaunchQuickBooks(const QX_Path& companyFile) {
   info.lpParameters = quoted.c_str();
   info.nShow = SW_SHOWNORMAL;
   sShellExecute(&info);
-  return FindWindowByTitle("QuickBooks", sQuickBooksWaitSeconds) ? 0 : 3;
+  return FindWindowByTitle("QuickBooks", sQuickBooksWaitSeconds.Get()) ? 0 : 3;
 }

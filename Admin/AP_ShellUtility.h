@@ -5,6 +5,7 @@
 // through replaceable functions so that tests start nothing.
 #pragma once
 #include "QX_Path.h"
+#include "QX_Seam.h"
 #include "QX_String.h"
 
 #include <windows.h>
@@ -20,12 +21,12 @@ class AP_ShellUtility {
   // Finds the program associated with a document; answers a value above 32
   // on success, as the shell does.
   typedef INT_PTR (*FindExecutableFn)(const char* file, char* program);
-  static ShellExecuteFn sShellExecute;
-  static FindExecutableFn sFindExecutable;
+  static QX_Seam<ShellExecuteFn> sShellExecute;
+  static QX_Seam<FindExecutableFn> sFindExecutable;
   // How long FindWindowByTitle waits between looks, in milliseconds.
-  static DWORD sPollMs;
+  static QX_Seam<DWORD> sPollMs;
   // How long LaunchQuickBooks waits for the QuickBooks window, each time.
-  static int32_t sQuickBooksWaitSeconds;
+  static QX_Seam<int32_t> sQuickBooksWaitSeconds;
 
   // Shell "open" without error boxes, shown normally; with wait, returns
   // only when the started process has ended. True when it was started.

@@ -47,7 +47,6 @@ const int kConnectAttempts = 4;
 const uint32_t kRetryMilliseconds = 5000;
 
 void SleepWait(uint32_t milliseconds) { Sleep(milliseconds); }
-AP_AccessQbXml::RetryWait gRetryWait = SleepWait;
 
 // Narrow text into a BSTR through the ANSI code page.
 BSTR ToBstr(const QX_String& text) {
@@ -129,11 +128,7 @@ void AP_AccessQbXml::LeaveCom() {
     QXU_Log("*** The QuickBooks session was closed on another thread than the one that opened it ***");
 }
 
-AP_AccessQbXml::RetryWait AP_AccessQbXml::SetRetryWait(RetryWait wait) {
-  RetryWait previous = gRetryWait;
-  gRetryWait = wait ? wait : SleepWait;
-  return previous;
-}
+QX_Seam<AP_AccessQbXml::RetryWait> AP_AccessQbXml::sRetryWait(&SleepWait);
 
 void AP_AccessQbXml::Connect(QX_Status& status) {
   if (mProcessor) return;
@@ -168,7 +163,7 @@ void AP_AccessQbXml::Connect(QX_Status& status) {
       }
       QXU_Log("QuickBooks error 0x%lx returned from %s ... will retry.", static_cast<unsigned long>(result), step);
       mProcessor->CloseConnection();
-      gRetryWait(kRetryMilliseconds);
+      sRetryWait(kRetryMilliseconds);
     }
     SysFreeString(appId);
     SysFreeString(appName);

@@ -7,6 +7,7 @@
 // that same thread, only when this conversation's entry counted.
 #pragma once
 #include "QX_Path.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "QX_String.h"
 
@@ -52,10 +53,9 @@ class AP_AccessQbXml {
   // and trace files.
   static QX_String MaskCardNumbers(const QX_String& text);
 
-  // The wait between connection attempts; a test may replace it (null puts
-  // back the real one) and receives the milliseconds the session would wait.
+  // The wait between connection attempts, given the milliseconds to wait.
   typedef void (*RetryWait)(uint32_t milliseconds);
-  static RetryWait SetRetryWait(RetryWait wait);
+  static QX_Seam<RetryWait> sRetryWait;
 
  private:
   QX_String mAppId;

@@ -531,8 +531,7 @@ HBITMAP AP_DataSource::GetImage(QX_Status& status, const char* name) {
       status.SetDesc(QXU_Format("Image named '%s' not well formed.", name));
     return nullptr;
   }
-  if (status.Ok())
-    status.SetDesc(QXU_Format(
-        "Image named '%s' not available.\n\nUse the Images utility to name and attach image files.", name));
+  status.KeepFirstError(QXU_Format(
+      "Image named '%s' not available.\n\nUse the Images utility to name and attach image files.", name));
   return nullptr;
 }

@@ -239,7 +239,7 @@ QX_Ref<QX_DbDbTable> OpenControl(QX_Status& status, const QX_Schema& schema, con
                                                                                     : nullptr);
   if (table) table->Release();  // the count the create function took for us
   if (!status.Ok() || !held.IsSet() || !held->Db().IsSet()) {
-    if (status.Ok()) status.SetDesc(QXU_Format("*** Unable to open '%s' ***", path.c_str()));
+    status.KeepFirstError(QXU_Format("*** Unable to open '%s' ***", path.c_str()));
     return nullptr;
   }
   return held;

@@ -34,7 +34,7 @@ void OpenFiltered(QX_Ref<QX_Recordset>& rs, QX_Status& status, const QX_Path& db
 // After a search on an open recordset: keeps it only when the search found
 // the record; a search that completed without a match fails with notFound.
 void KeepIfFound(QX_Ref<QX_Recordset>& rs, QX_Status& status, bool found, const QX_String& notFound) {
-  if (status.Ok() && !found) status.SetDesc(notFound);
+  if (!found) status.KeepFirstError(notFound);
   if (!status.Ok()) rs = nullptr;
 }
 

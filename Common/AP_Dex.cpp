@@ -64,7 +64,7 @@ QX_Ref<QX_Recordset> OpenOnRecord(QX_Status& status, const QX_Path& path, int32_
   QX_Ref<QX_Recordset> rs = OpenTable(status, path, tableId, 0, 0, tableId + 1);
   if (!rs.IsSet()) return nullptr;
   const int32_t count = rs->Count(status);
-  if (status.Ok() && count == 0) status.SetDesc(noRecords);
+  if (count == 0) status.KeepFirstError(noRecords);
   if (status.Ok() && !rs->FindRecId(status, recId) && status.Ok()) status.SetDesc(notFound);
   return status.Ok() ? rs : nullptr;
 }
@@ -131,7 +131,7 @@ QX_String AP_Dex::BuildLine(QX_Status& status, const char* lineEnd, int32_t& tot
   }
   const QX_FieldValue* itemRef = line.GetFieldById(InvoiceLineItem::kItemRecId);
   if (!itemRef || !mItemRs->FindRecId(status, itemRef->GetInt32())) {
-    if (status.Ok()) status.SetDesc(QXU_Format("LineNo(%s) - unable to find InventoryItem.", lineNo.c_str()));
+    status.KeepFirstError(QXU_Format("LineNo(%s) - unable to find InventoryItem.", lineNo.c_str()));
     return QX_String();
   }
   const QX_String desc = FieldText(line, InvoiceLineItem::kDesc);
@@ -192,7 +192,7 @@ QX_String AP_Dex::Build(QX_Status& status, const QX_Path& usrDbPath, const QX_Pa
                       InvoiceLineItem::kHeaderRecId);
   if (!status.Ok()) return QX_String();
   const int32_t lineCount = mLineRs->Count(status);
-  if (status.Ok() && lineCount == 0) status.SetDesc("Invoice has no lines.");
+  if (lineCount == 0) status.KeepFirstError("Invoice has no lines.");
   if (status.Ok()) mItemRs = OpenTable(status, usrDbPath, AP_TableId::kItem, 0, 0, AP_TableId::kItem + 1);
   if (!status.Ok()) return QX_String();
 

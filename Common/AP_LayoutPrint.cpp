@@ -47,7 +47,7 @@ void AP_LayoutPrint::Print(QX_Status& status, int32_t tableId, int32_t recordId)
   const AP_PrintedDocument* document = nullptr;
   for (const AP_PrintedDocument& known : kDocuments)
     if (known.tableId == tableId) document = &known;
-  if (status.Ok() && !document) status.SetDesc("Could not determine type");
+  if (!document) status.KeepFirstError("Could not determine type");
   QXXML::Document layout;
   QX_Path path;
   QXXML::Node* docHeader = nullptr;

@@ -23,7 +23,7 @@ QX_Ref<QX_Recordset> OpenRow(QX_Status& status, int32_t recId, const QX_String& 
   RS_AdmRsForTableId(rs, status, AP_TableId::kPrintInfo, -1);
   if (!status.Ok()) return nullptr;
   const bool found = rs->FindRecId(status, recId);
-  if (status.Ok() && !found) status.SetDesc(notFound);
+  if (!found) status.KeepFirstError(notFound);
   return status.Ok() ? rs : nullptr;
 }
 

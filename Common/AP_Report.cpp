@@ -6,7 +6,13 @@
 #include <chrono>
 #include <thread>
 
-int32_t AP_Report::sCopyPauseMs = 60000;
+namespace {
+
+void SleepPause(int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+}  // namespace
+
+QX_Seam<AP_Report::PauseFn> AP_Report::sCopyPause(&SleepPause);
 
 AP_Report::AP_Report(QX_Status& status, const QXXML::Node* root, AP_DataSourceBase* dataSource, int32_t copies)
     : AP_ReportElement(kContainer, nullptr), mRoot(root), mCopies(copies), mLine(0) {
@@ -23,7 +29,7 @@ AP_Report::AP_Report(QX_Status& status, const QXXML::Node* root, AP_DataSourceBa
     EmitReport();
     if (mWriter.Execute(status) != 0) status.SetDesc("Error executing report layout");
     mWriter.Close();
-    if (mCopies > 1) std::this_thread::sleep_for(std::chrono::milliseconds(sCopyPauseMs));
+    if (mCopies > 1) sCopyPause(kCopyPauseMs);
     if (!status.Ok()) break;
   }
   if (!status.Ok()) status.SetDesc(QXU_Format("Line %ld : %s", static_cast<long>(mLine), status.Description().c_str()));

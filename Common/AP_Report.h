@@ -7,6 +7,7 @@
 #include "AP_PrintBoyCodeWriter.h"
 #include "AP_ReportBody.h"
 #include "AP_ReportElement.h"
+#include "QX_Seam.h"
 
 #include <cstdint>
 
@@ -18,7 +19,9 @@ class AP_Report : public AP_ReportElement {
 
   // The pause after each copy when more than one is asked for: the device
   // needs the time to print.
-  static int32_t sCopyPauseMs;
+  static constexpr int32_t kCopyPauseMs = 60000;
+  typedef void (*PauseFn)(int32_t milliseconds);
+  static QX_Seam<PauseFn> sCopyPause;
 
  private:
   void Parse(QX_Status& status, int32_t& line, const QXXML::Node* node) override;

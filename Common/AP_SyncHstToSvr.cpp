@@ -146,7 +146,7 @@ bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
 void EndScope(QX_Status& status, QX_DbCacheUse& scope) {
   QX_Status ended;
   scope.End(ended);
-  if (status.Ok() && !ended.Ok()) status.SetDesc(ended.Description());
+  status.KeepFirstError(ended);
 }
 
 }  // namespace
@@ -710,7 +710,7 @@ void AP_SyncHstToSvr::ReturnRecIds(QX_Status& status) {
   QX_Status returned;
   mControlRec->ReturnRecIds(returned, mReservedNext, mReservedEnd);
   mReservedNext = mReservedEnd = 0;
-  if (status.Ok() && !returned.Ok()) status.SetDesc(returned.Description());
+  status.KeepFirstError(returned);
 }
 
 void AP_SyncHstToSvr::CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row,

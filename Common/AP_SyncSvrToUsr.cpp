@@ -209,7 +209,7 @@ bool AP_SyncSvrToUsr::RunPass(QX_Status& status, QX_SchemaTable* svrTable, QX_Sc
   }
   QX_Status ended;
   cacheUse.End(ended);
-  if (status.Ok() && !ended.Ok()) status.SetDesc(ended.Description());
+  status.KeepFirstError(ended);
   return settled;
 }
 

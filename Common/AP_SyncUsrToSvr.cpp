@@ -141,7 +141,7 @@ void AP_SyncUsrToSvr::MergeTablePair(QX_Status& status, QX_SchemaTable* usrTable
   svr = nullptr;
   QX_Status ended;
   cacheUse.End(ended);
-  if (status.Ok() && !ended.Ok()) status.SetDesc(ended.Description());
+  status.KeepFirstError(ended);
 }
 
 void AP_SyncUsrToSvr::MergeTable(QX_Status& status, QX_Recordset& usr, QX_Recordset& svr) {
@@ -298,7 +298,7 @@ void AP_SyncUsrToSvr::RemoveSentDeviceOnlyRecords(QX_Status& status) {
   }
   QX_Status ended;
   cacheUse.End(ended);
-  if (status.Ok() && !ended.Ok()) status.SetDesc(ended.Description());
+  status.KeepFirstError(ended);
 }
 
 void AP_SyncUsrToSvr::CopyUserConfigToAdmin(QX_Status& status, int32_t userRecId) {

@@ -83,9 +83,8 @@ bool AP_TfrEntry::Read(QX_Status& status, AP_InputStream& in) {
   }
   mBuffer.Reserve(length + 50, false);
   if (mBuffer.Size() < length || in.Read(status, mBuffer.Data(), length) != length) {
-    if (status.Ok())
-      status.SetDesc(QXU_Format("The record of the entry at byte %lld of the transfer file cannot be read whole.",
-                                static_cast<long long>(mOffset)));
+    status.KeepFirstError(QXU_Format("The record of the entry at byte %lld of the transfer file cannot be read whole.",
+                                     static_cast<long long>(mOffset)));
     return false;
   }
   mBuffer.SetLength(length);

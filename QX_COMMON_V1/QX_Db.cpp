@@ -1054,7 +1054,7 @@ void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
   }
   if (keep) return;
   const QX_String failure = TakeScopeFailure(ThisThread());
-  if (status.Ok() && !failure.IsEmpty()) status.SetDesc(failure);
+  if (!failure.IsEmpty()) status.KeepFirstError(failure);
 }
 
 void QX_Db::ChangeEnd(QX_Status& status) {

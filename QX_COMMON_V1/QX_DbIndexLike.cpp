@@ -103,8 +103,7 @@ int32_t QX_DbIndexLike::MatchRecordId(QX_Status& status, const QX_String& patter
     return SourceEntry(context, first + offset);
   }
   // Another recordset may have removed the records since they were counted.
-  if (status.Ok())
-    status.SetDesc(QXU_Format("No record starting with '%s' is left at position %ld.", pattern.c_str(),
-                              static_cast<long>(offset)));
+  status.KeepFirstError(QXU_Format("No record starting with '%s' is left at position %ld.", pattern.c_str(),
+                                   static_cast<long>(offset)));
   return -1;
 }

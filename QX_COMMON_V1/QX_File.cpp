@@ -49,7 +49,7 @@ void SystemPause(uint32_t ms) { Sleep(ms); }
 
 }  // namespace
 
-QX_File::PauseFn QX_File::sRetryPause = &SystemPause;
+QX_Seam<QX_File::PauseFn> QX_File::sRetryPause(&SystemPause);
 
 void QX_File::Open(QX_Status& status) {
   if (!status.Ok()) return;

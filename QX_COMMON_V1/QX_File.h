@@ -4,6 +4,7 @@
 // directory trees, the current and temporary directories.
 #pragma once
 #include "QX_Path.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "QX_String.h"
 
@@ -75,10 +76,9 @@ class QX_File {
   QX_String GetName() const { return mPath.GetName(); }
   QX_String GetExt() const { return mPath.GetExt(); }
 
-  // The pause between the tries of QXU_FileCopy and QXU_FileDelete;
-  // replaceable by tests.
+  // The pause between the tries of QXU_FileCopy and QXU_FileDelete.
   typedef void (*PauseFn)(uint32_t ms);
-  static PauseFn sRetryPause;
+  static QX_Seam<PauseFn> sRetryPause;
 
  private:
   FILE* mHandle;

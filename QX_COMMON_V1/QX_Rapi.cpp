@@ -127,7 +127,7 @@ void QX_Rapi::CopyDesktopFileToDevice(QX_Status& status, const QX_Path& desktop_
   QX_RapiFile device(device_path, "w+b");
   device.Open(status);
   int64_t size = status.Ok() ? desktop.Size() : 0;
-  if (status.Ok() && size > 0x7FFFFFFF) status.SetDesc("QX_RapiFile::Write(" + device_path.GetString() + ") failed.");
+  if (size > 0x7FFFFFFF) status.KeepFirstError("QX_RapiFile::Write(" + device_path.GetString() + ") failed.");
   if (status.Ok() && size > 0) {
     std::vector<char> contents(static_cast<size_t>(size));
     int32_t read = desktop.Read(status, contents.data(), static_cast<int32_t>(size));

@@ -62,7 +62,7 @@ bool QX_Recordset::Open(QX_Status& status, QX_TableCreate* table_create) {
   if (table) table->Release();
   if (!mTable.IsSet() || !status.Ok()) {
     QX_ASSERT(mTable.IsSet() || !status.Ok());
-    if (status.Ok()) status.SetDesc(QXU_Format("Table '%s' could not be opened.", schema_table->Name().c_str()));
+    status.KeepFirstError(QXU_Format("Table '%s' could not be opened.", schema_table->Name().c_str()));
     mTable = nullptr;
     QX_DbTable::UnlockOpenTables();
     return false;

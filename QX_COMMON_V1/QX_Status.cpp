@@ -45,6 +45,14 @@ void QX_Status::SetError(const QX_String& desc, const QX_String& msgId) {
   mError->SetMsgId(msgId);
 }
 
+void QX_Status::KeepFirstError(const QX_String& desc) {
+  if (Ok()) SetDesc(desc);
+}
+
+void QX_Status::KeepFirstError(const QX_Status& other) {
+  if (Ok()) *this = other;
+}
+
 QX_String QX_Status::Description() const { return mError ? mError->GetDesc() : QX_String(); }
 QX_String QX_Status::GetMsgId() const { return mError ? mError->GetMsgId() : QX_String(); }
 int32_t QX_Status::GetCode() const { return mError ? mError->GetCode() : 0; }

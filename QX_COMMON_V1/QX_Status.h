@@ -22,6 +22,12 @@ class QX_Status {
   QX_String Description() const;
   QX_String GetMsgId() const;
   int32_t GetCode() const;
+  // Fail with desc, or with other's failure, only while nothing has failed
+  // yet: the first failure is the cause, and what a caller notices after it
+  // (a step that could not go on, a cleanup run on a status of its own) must
+  // not hide it. An Ok other leaves the status as it is.
+  void KeepFirstError(const QX_String& desc);
+  void KeepFirstError(const QX_Status& other);
 
   virtual void Reset();
   // A progress report from a long operation; false asks it to stop.

@@ -30,7 +30,7 @@
 
 using namespace AP_FieldId;
 
-std::atomic<AP_SocketServer*> AP_SocketServer::sm_pSocketServer{nullptr};
+std::atomic<AP_SocketServer*> AP_SocketServer::sSocketServer{nullptr};
 
 namespace {
 
@@ -122,12 +122,12 @@ void AP_SocketServer::ServerStart(QX_Status& status) {
   }
   RemoveOrphanedFiles();
   AP_SocketServer* server = QX_NEW AP_SocketServer();
-  sm_pSocketServer = server;
+  sSocketServer = server;
   server->mServers.Lock();
   server->Listen(status, port);
   server->mServers.Unlock();
   if (status.Ok()) return;
-  sm_pSocketServer = nullptr;
+  sSocketServer = nullptr;
   delete server;
 }
 
@@ -144,7 +144,7 @@ void AP_SocketServer::RemoveOrphanedFiles() {
 }
 
 bool AP_SocketServer::ServerStop(QX_Status& status, bool warn) {
-  AP_SocketServer* server = sm_pSocketServer;
+  AP_SocketServer* server = sSocketServer;
   if (!server) return true;
   QX_PtrArrayT<AP_TxnServer>* list = server->mServers.Lock();
   server->PruneTxnServers();
@@ -168,7 +168,7 @@ bool AP_SocketServer::ServerStop(QX_Status& status, bool warn) {
       QXU_Log("Waiting for the connection of user '%s' to end.", txn_server->UserName().c_str());
     delete txn_server;
   }
-  sm_pSocketServer = nullptr;
+  sSocketServer = nullptr;
   delete server;
   AddEvent("Server stopped.");
   return true;
@@ -218,12 +218,12 @@ bool AP_SocketServer::AskToLetUsersFinish() {
 }
 
 bool AP_SocketServer::IsRunning() {
-  AP_SocketServer* server = sm_pSocketServer;
+  AP_SocketServer* server = sSocketServer;
   return server && !server->IsStopped();
 }
 
 int32_t AP_SocketServer::TxnServerCount() {
-  AP_SocketServer* server = sm_pSocketServer;
+  AP_SocketServer* server = sSocketServer;
   if (!server) return 0;
   int32_t count = server->mServers.Lock()->Count();
   server->mServers.Unlock();
@@ -231,12 +231,12 @@ int32_t AP_SocketServer::TxnServerCount() {
 }
 
 void AP_SocketServer::Lock() {
-  AP_SocketServer* server = sm_pSocketServer;
+  AP_SocketServer* server = sSocketServer;
   if (server) server->mServers.Lock();
 }
 
 void AP_SocketServer::Unlock() {
-  AP_SocketServer* server = sm_pSocketServer;
+  AP_SocketServer* server = sSocketServer;
   if (server) server->mServers.Unlock();
 }
 
@@ -244,7 +244,7 @@ void AP_SocketServer::OnConnectionRequested(SOCKET& socket, const char* peer_add
   AddEvent("------ Connection Requested ------");
   QXU_Log("Connection requested.");
   QX_PtrArrayT<AP_TxnServer>* list = mServers.Lock();
-  if (!sm_pSocketServer) {
+  if (!sSocketServer) {
     mServers.Unlock();
     return;
   }

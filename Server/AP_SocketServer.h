@@ -63,5 +63,5 @@ class AP_SocketServer : public QX_TcpListener {
 
   QX_Mutex<QX_PtrArrayT<AP_TxnServer>> mServers;
 
-  static std::atomic<AP_SocketServer*> sm_pSocketServer;
+  static std::atomic<AP_SocketServer*> sSocketServer;
 };

@@ -55,7 +55,7 @@ void AP_TxnClient::Init(QX_Status& status) {
 }
 
 void AP_TxnClient::SetUp(QX_Status& status) {
-  QX_PktRwSpp::sm_BlockSize = 50000;
+  QX_PktRwSpp::sBlockSize = 50000;
   mPort = QX_NEW AP_TcpClientPort();
   mPort->Open(status, mHostAddress.c_str(), QXU_StringToLong(mHostPort.c_str()));
   if (!status.Ok()) {

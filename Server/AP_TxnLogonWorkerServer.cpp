@@ -39,7 +39,7 @@ const char kDiscarded[] = "Data sent from pda for this sync will be discarded.";
 
 const char* const AP_TxnLogonWorkerServer::kProgramVersion = "5.0.017.0";
 
-AP_TxnLogonWorkerServer::AP_TxnLogonWorkerServer() : mUsrRecId(0), m_UsrCompanyRecId(0) {}
+AP_TxnLogonWorkerServer::AP_TxnLogonWorkerServer() : mUsrRecId(0), mUsrCompanyRecId(0) {}
 
 AP_TxnServer& AP_TxnLogonWorkerServer::Connection() { return *static_cast<AP_TxnServer*>(mServer); }
 
@@ -52,7 +52,7 @@ QX_Path AP_TxnLogonWorkerServer::FilePath(const char* suffix, const char* ext) c
 
 AP_TxnLogonWorkerServer::UserFound AP_TxnLogonWorkerServer::FindUser(QX_Status& status) {
   mUsrRecId = 0;
-  m_UsrCompanyRecId = 0;
+  mUsrCompanyRecId = 0;
   mUsrDbPath = QX_Path();
   QX_Ref<QX_Recordset> rs;
   RS_RsForTable(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(AP_TableId::kUserConfig),
@@ -66,8 +66,8 @@ AP_TxnLogonWorkerServer::UserFound AP_TxnLogonWorkerServer::FindUser(QX_Status& 
   // device must not sync into the old database.
   if (QX_String(rs->GetFieldById(UserConfig::kMagicNumber)->GetString()) == kRemovedUser) return UserFound::kUnknown;
   mUsrRecId = rs->GetFieldById(UserConfig::kRecId)->GetInt32();
-  m_UsrCompanyRecId = rs->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
-  if (m_UsrCompanyRecId == 0) return UserFound::kNoCompany;
+  mUsrCompanyRecId = rs->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
+  if (mUsrCompanyRecId == 0) return UserFound::kNoCompany;
   mUsrDbPath = QX_Path(rs->GetFieldById(UserConfig::kUserFilePath)->GetString());
   return UserFound::kKnown;
 }
@@ -143,9 +143,9 @@ int32_t AP_TxnLogonWorkerServer::Sync(QX_Status& status, AP_TxnLogonReq& request
   // The protocol carries no credential: the address is what tells devices
   // apart in the log.
   QXU_Log("Logon of '%s' from %s.", mPdaName.c_str(), connection.PeerAddress().c_str());
-  QXU_Log("SyncType is '%s'", device.m_SyncType.c_str());
+  QXU_Log("SyncType is '%s'", device.mSyncType.c_str());
   QXU_Log("Pda name is '%s'", mPdaName.c_str());
-  QXU_Log("Pda application version is '%s'", device.m_AppVersion.c_str());
+  QXU_Log("Pda application version is '%s'", device.mAppVersion.c_str());
 
   std::shared_ptr<AP_DbAccessGuard> guard = std::make_shared<AP_DbAccessGuard>();
   if (!guard->Claimed() || AP_SocketServer::TxnServerCount() != 1) return AnswerBusy(status);
@@ -157,7 +157,7 @@ int32_t AP_TxnLogonWorkerServer::Sync(QX_Status& status, AP_TxnLogonReq& request
   connection.SetUserName(mPdaName);
   // A timed batch may be working on the same company; the round trip of
   // this sync runs under this claim.
-  std::shared_ptr<AP_BusyCompanyClaim> claim = std::make_shared<AP_BusyCompanyClaim>(m_UsrCompanyRecId);
+  std::shared_ptr<AP_BusyCompanyClaim> claim = std::make_shared<AP_BusyCompanyClaim>(mUsrCompanyRecId);
   if (!claim->Claimed()) return AnswerBusy(status);
   connection.HoldUntilAnswered(claim);
 
@@ -175,9 +175,9 @@ int32_t AP_TxnLogonWorkerServer::Sync(QX_Status& status, AP_TxnLogonReq& request
 
 int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq& request) {
   const TfrStateClient& device = request.mTfrStateClient;
-  if (device.m_SyncType == "TCP/IP" && !AP_DbBackup::Backup(status)) {
+  if (device.mSyncType == "TCP/IP" && !AP_DbBackup::Backup(status)) {
     AP_SocketServer::AddEvent("*** Backup failed ***");
-    if (status.Ok()) status.SetDesc("*** Backup failed ***");
+    status.KeepFirstError("*** Backup failed ***");
     return TXWR_ERROR;
   }
 
@@ -188,9 +188,9 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   // A stored state of this very transfer that was never marked received is
   // an upload whose apply failed: it is taken again as a new transfer.
   bool new_transfer = true;
-  if (stored.m_CompanyRecId != 0) {
+  if (stored.mCompanyRecId != 0) {
     const QX_String device_text = device.ToString(), stored_text = stored.ToString();
-    if (device.m_PrevSyncCompletedOk) {
+    if (device.mPrevSyncCompletedOk) {
       QXU_Log("Previous sync completed ok.");
       QXU_Log("Pda tfr state '%s'", device_text.c_str());
       QXU_Log("Usr tfr state '%s'", stored_text.c_str());
@@ -199,16 +199,16 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
       AP_SocketServer::AddEvent(QXU_Format("'%s' - performing sync fixup.", mPdaName.c_str()));
       QXU_Log("Pda tfr state '%s'", device_text.c_str());
       QXU_Log("Usr tfr state '%s'", stored_text.c_str());
-      if (stored.m_TfrTime != device.m_TfrTime) {
+      if (stored.mTfrTime != device.mTfrTime) {
         QXU_Log("Analysis - PdaToUsrTfr file not received by Server.");
         QXU_Log("TfrStateServer sent back to Pda for resend of PdaToUsrTfr");
         AP_TxnLogonResp* response = QX_NEW AP_TxnLogonResp();
         response->mTfrStateServer = stored;
         return Answer(status, response);
       }
-      if (!stored.m_PdaToUsrReceived) {
+      if (!stored.mPdaToUsrReceived) {
         QXU_Log("Analysis - PdaToUsrTfr of this transfer was not applied; taking it again.");
-      } else if (!stored.m_UsrToPdaPrepared) {
+      } else if (!stored.mUsrToPdaPrepared) {
         QXU_Log("Analysis - something failed in last SvrToHst or HstToSvr actions.");
         QXU_Log("Attempting retry of RoundTrip()");
         retry = true;
@@ -227,27 +227,27 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   }
 
   if (new_transfer) {
-    stored.SetAndSave(status, mUsrDbPath, device.m_TfrTime);
+    stored.SetAndSave(status, mUsrDbPath, device.mTfrTime);
     if (!status.Ok()) return TXWR_ERROR;
   }
 
   std::unique_ptr<AP_TxnLogonResp> response(QX_NEW AP_TxnLogonResp());
-  if (device.m_CompanyRecId == 0 && stored.m_CompanyRecId != 0) {
+  if (device.mCompanyRecId == 0 && stored.mCompanyRecId != 0) {
     QXU_Log("Pda requests full data (re)send to pda.");
     QXU_Log("%s", kDiscarded);
     AP_SocketServer::AddEvent(QXU_Format("'%s' - requests pda data refresh.", mPdaName.c_str()));
     RefreshAll(status);
-  } else if (stored.m_CompanyRecId == 0) {
+  } else if (stored.mCompanyRecId == 0) {
     QXU_Log("Usr database appears to be new (just created) or has been deleted since last sync.");
     QXU_Log("%s", kDiscarded);
     response->mUsrDbNew = true;
-    stored.m_CompanyRecId = m_UsrCompanyRecId;
-  } else if (device.m_CompanyRecId != m_UsrCompanyRecId) {
-    QXU_Log("Detected a company change; CompanyRecId_Usr(%d), CompanyRecId_Pda(%d)", m_UsrCompanyRecId,
-            device.m_CompanyRecId);
+    stored.mCompanyRecId = mUsrCompanyRecId;
+  } else if (device.mCompanyRecId != mUsrCompanyRecId) {
+    QXU_Log("Detected a company change; CompanyRecId_Usr(%d), CompanyRecId_Pda(%d)", mUsrCompanyRecId,
+            device.mCompanyRecId);
     QXU_Log("%s", kDiscarded);
     AP_SocketServer::AddEvent(QXU_Format("'%s' - preparing data for company change.", mPdaName.c_str()));
-    stored.m_CompanyRecId = m_UsrCompanyRecId;
+    stored.mCompanyRecId = mUsrCompanyRecId;
   } else if (!retry) {
     // An upload of an earlier transfer may still lie at the path: only this
     // request's own is applied.
@@ -264,7 +264,7 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   if (!status.Ok()) return TXWR_ERROR;
   if (new_transfer) {
     // Only now is the upload of this transfer taken (applied or dropped).
-    stored.m_PdaToUsrReceived = true;
+    stored.mPdaToUsrReceived = true;
     stored.Save(status, mUsrDbPath);
     if (!status.Ok()) return TXWR_ERROR;
   }
@@ -275,28 +275,28 @@ int32_t AP_TxnLogonWorkerServer::SyncAdmitted(QX_Status& status, AP_TxnLogonReq&
   PrepareUsrToPda(status, stored);
   if (!status.Ok()) return TXWR_ERROR;
 
-  if (device.m_AppVersion.IsEmpty() || device.m_AppVersion == kProgramVersion) {
+  if (device.mAppVersion.IsEmpty() || device.mAppVersion == kProgramVersion) {
     const QX_Path download = DownloadPath();
     QXU_Log("Sending response file '%s'", download.c_str());
     response->AddFile(status, download, "UsrToPda.tfr");
     if (!status.Ok()) return TXWR_ERROR;
   } else if (request.mPdaType == "Palm") {
     QXU_Log("Pda app '%s' needs upgrade to '%s' - is Palm so am sending message demanding upgrade before sync.",
-            device.m_AppVersion.c_str(), kProgramVersion);
+            device.mAppVersion.c_str(), kProgramVersion);
     AP_SocketServer::AddEvent(QXU_Format("'%s' - version change detected.", mPdaName.c_str()));
     AP_SocketServer::AddEvent("*** Start app on device then re-sync may fix problem ***");
     AP_SocketServer::AddEvent("*** else Palm may require manual application upgrade ***");
-    AP_SocketServer::AddEvent(QXU_Format("'%s' - old version '%s'.", mPdaName.c_str(), device.m_AppVersion.c_str()));
+    AP_SocketServer::AddEvent(QXU_Format("'%s' - old version '%s'.", mPdaName.c_str(), device.mAppVersion.c_str()));
     AP_SocketServer::AddEvent(QXU_Format("'%s' - new version '%s'.", mPdaName.c_str(), kProgramVersion));
     return AnswerMessage(status,
                          "TfrState detects a version change.  Starting application on device will update TfrState to "
                          "current pda application version.  If problem persists then use "
                          "MelvarAdmin->User->InstallToPda utility to put correct pda version on device.");
   } else if (request.mPdaType == "PocketPC") {
-    QXU_Log("Pda app '%s' needs upgrade to '%s' - sending MelvarUpgrade.exe to pda.", device.m_AppVersion.c_str(),
+    QXU_Log("Pda app '%s' needs upgrade to '%s' - sending MelvarUpgrade.exe to pda.", device.mAppVersion.c_str(),
             kProgramVersion);
     AP_SocketServer::AddEvent(QXU_Format("'%s' - sending application upgrade.", mPdaName.c_str()));
-    AP_SocketServer::AddEvent(QXU_Format("'%s' - old version '%s'.", mPdaName.c_str(), device.m_AppVersion.c_str()));
+    AP_SocketServer::AddEvent(QXU_Format("'%s' - old version '%s'.", mPdaName.c_str(), device.mAppVersion.c_str()));
     AP_SocketServer::AddEvent(QXU_Format("'%s' - new version '%s'.", mPdaName.c_str(), kProgramVersion));
     response->AddFile(status, PTH_PdaProgramPath(), "MelvarUpgrade.exe");
     if (!status.Ok()) return TXWR_ERROR;
@@ -338,7 +338,7 @@ void AP_TxnLogonWorkerServer::RefreshAll(QX_Status& status) {
 
 bool AP_TxnLogonWorkerServer::ApplyPdaToUsr(QX_Status& status) {
   AP_SvrSyncPdaToUsr apply(SvrSchema, PdaSchema, UsrSchema, mPdaName, UploadPath(), mUsrDbPath, 0,
-                           PTH_MelvarAdminDbPath(), m_UsrCompanyRecId, mUsrRecId);
+                           PTH_MelvarAdminDbPath(), mUsrCompanyRecId, mUsrRecId);
   apply.SyncPdaToUsr(status);
   return status.Ok() || !apply.Refused();
 }
@@ -346,7 +346,7 @@ bool AP_TxnLogonWorkerServer::ApplyPdaToUsr(QX_Status& status) {
 void AP_TxnLogonWorkerServer::PrepareUsrToPda(QX_Status& status, TfrStateServer& stored) {
   AP_SocketServer::AddEvent(QXU_Format("'%s' - preparing transfer file for pda.", mPdaName.c_str()));
   TfrStateServer prepared = stored;
-  prepared.m_UsrToPdaPrepared = true;
+  prepared.mUsrToPdaPrepared = true;
   AP_SvrSyncUsrToPda(UsrSchema, PdaSchema, mUsrDbPath, nullptr)
       .SyncUsrToPdaFile(status, DownloadPath(), [&](QX_Status& s) { prepared.Save(s, mUsrDbPath); });
   if (status.Ok()) stored = prepared;

@@ -54,7 +54,7 @@ class AP_TxnLogonWorkerServer : public QX_TxnWorker, public AP_TxnLogonOwner {
 
   const QX_String& PdaName() const { return mPdaName; }
   int32_t UsrRecId() const { return mUsrRecId; }
-  int32_t UsrCompanyRecId() const { return m_UsrCompanyRecId; }
+  int32_t UsrCompanyRecId() const { return mUsrCompanyRecId; }
   const QX_Path& UsrDbPath() const { return mUsrDbPath; }
   QX_Path UploadPath() const { return FilePath("_PdaToUsr", "tfr"); }
   QX_Path DownloadPath() const { return FilePath("_UsrToPda", "tfr"); }
@@ -78,6 +78,6 @@ class AP_TxnLogonWorkerServer : public QX_TxnWorker, public AP_TxnLogonOwner {
 
   QX_String mPdaName;
   int32_t mUsrRecId;
-  int32_t m_UsrCompanyRecId;
+  int32_t mUsrCompanyRecId;
   QX_Path mUsrDbPath;
 };

@@ -43,7 +43,7 @@ AP_TxnServer::~AP_TxnServer() {
 
 void AP_TxnServer::Init(QX_Status& status, QX_Port* port) {
   QX_ASSERT(mReaderWriter == nullptr && FirstWorker() == nullptr);
-  QX_PktRwSpp::sm_BlockSize = kBlockSize;
+  QX_PktRwSpp::sBlockSize = kBlockSize;
   QX_Path temp_file;
   QXU_GetAppDirectory(temp_file, nullptr);
   temp_file += "FilePktBuf.tmp";

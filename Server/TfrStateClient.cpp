@@ -5,38 +5,38 @@
 #include "TfrStateText.h"
 
 TfrStateClient::TfrStateClient()
-    : m_PrevSyncCompletedOk(true),
-      m_TfrTime(0),
-      m_CompanyRecId(0),
-      m_PdaToUsrStarted(false),
-      m_PdaToUsrPrepared(false),
-      m_UsrToPdaReceived(false),
-      m_UsrToPdaDeserialized(false) {}
+    : mPrevSyncCompletedOk(true),
+      mTfrTime(0),
+      mCompanyRecId(0),
+      mPdaToUsrStarted(false),
+      mPdaToUsrPrepared(false),
+      mUsrToPdaReceived(false),
+      mUsrToPdaDeserialized(false) {}
 
 QX_String TfrStateClient::ToString() const {
   return QXU_Format("%s,%s,%ld,%ld,%s,%s,%s,%s,%s",
-                    TfrStateText::Word(m_PrevSyncCompletedOk, "PrevSyncCompletedOk", "PrevSyncIncomplete"),
-                    m_SyncType.c_str(), static_cast<long>(m_TfrTime.GetTime()), static_cast<long>(m_CompanyRecId),
-                    TfrStateText::Word(m_PdaToUsrStarted, "PdaToUsrStarted", "PdaToUsrNotStarted"),
-                    TfrStateText::Word(m_PdaToUsrPrepared, "PdaToUsrPrepared", "PdaToUsrNotPrepared"),
-                    TfrStateText::Word(m_UsrToPdaReceived, "UsrToPdaReceived", "UsrToPdaNotReceived"),
-                    TfrStateText::Word(m_UsrToPdaDeserialized, "UsrToPdaDeserialized", "UsrToPdaNotDeserialized"),
-                    m_AppVersion.c_str());
+                    TfrStateText::Word(mPrevSyncCompletedOk, "PrevSyncCompletedOk", "PrevSyncIncomplete"),
+                    mSyncType.c_str(), static_cast<long>(mTfrTime.GetTime()), static_cast<long>(mCompanyRecId),
+                    TfrStateText::Word(mPdaToUsrStarted, "PdaToUsrStarted", "PdaToUsrNotStarted"),
+                    TfrStateText::Word(mPdaToUsrPrepared, "PdaToUsrPrepared", "PdaToUsrNotPrepared"),
+                    TfrStateText::Word(mUsrToPdaReceived, "UsrToPdaReceived", "UsrToPdaNotReceived"),
+                    TfrStateText::Word(mUsrToPdaDeserialized, "UsrToPdaDeserialized", "UsrToPdaNotDeserialized"),
+                    mAppVersion.c_str());
 }
 
 void TfrStateClient::FromString(QX_Status& status, const char* text) {
   TfrStateText fields;
   if (!fields.Split(status, text)) return;
-  m_PrevSyncCompletedOk = fields.NextIs("PrevSyncCompletedOk");
-  m_SyncType = fields.Next();
-  m_TfrTime = fields.NextLong();
-  m_CompanyRecId = fields.NextLong();
+  mPrevSyncCompletedOk = fields.NextIs("PrevSyncCompletedOk");
+  mSyncType = fields.Next();
+  mTfrTime = fields.NextLong();
+  mCompanyRecId = fields.NextLong();
   // Devices of an older kind leave this element out.
   QX_String started = fields.Peek();
-  m_PdaToUsrStarted = started == "PdaToUsrStarted";
-  if (m_PdaToUsrStarted || started == "PdaToUsrNotStarted") fields.Next();
-  m_PdaToUsrPrepared = fields.NextIs("PdaToUsrPrepared");
-  m_UsrToPdaReceived = fields.NextIs("UsrToPdaReceived");
-  m_UsrToPdaDeserialized = fields.NextIs("UsrToPdaDeserialized");
-  m_AppVersion = fields.Next();
+  mPdaToUsrStarted = started == "PdaToUsrStarted";
+  if (mPdaToUsrStarted || started == "PdaToUsrNotStarted") fields.Next();
+  mPdaToUsrPrepared = fields.NextIs("PdaToUsrPrepared");
+  mUsrToPdaReceived = fields.NextIs("UsrToPdaReceived");
+  mUsrToPdaDeserialized = fields.NextIs("UsrToPdaDeserialized");
+  mAppVersion = fields.Next();
 }

@@ -21,13 +21,13 @@ class TfrStateClient : public QX_Object {
   // comma-separated text fails the status and leaves the state as it was.
   void FromString(QX_Status& status, const char* text);
 
-  bool m_PrevSyncCompletedOk;
-  QX_String m_SyncType;
-  QX_DateTime m_TfrTime;
-  int32_t m_CompanyRecId;
-  bool m_PdaToUsrStarted;
-  bool m_PdaToUsrPrepared;
-  bool m_UsrToPdaReceived;
-  bool m_UsrToPdaDeserialized;
-  QX_String m_AppVersion;
+  bool mPrevSyncCompletedOk;
+  QX_String mSyncType;
+  QX_DateTime mTfrTime;
+  int32_t mCompanyRecId;
+  bool mPdaToUsrStarted;
+  bool mPdaToUsrPrepared;
+  bool mUsrToPdaReceived;
+  bool mUsrToPdaDeserialized;
+  QX_String mAppVersion;
 };

@@ -26,30 +26,30 @@ QX_Ref<QX_Recordset> OpenStateTable(QX_Status& status, const QX_Path& usrDbPath)
 }  // namespace
 
 TfrStateServer::TfrStateServer()
-    : m_TfrTime(0), m_PdaToUsrReceived(false), m_CompanyRecId(0), m_UsrToPdaPrepared(false) {}
+    : mTfrTime(0), mPdaToUsrReceived(false), mCompanyRecId(0), mUsrToPdaPrepared(false) {}
 
 TfrStateServer& TfrStateServer::operator=(const TfrStateServer& other) {
-  m_TfrTime = other.m_TfrTime;
-  m_PdaToUsrReceived = other.m_PdaToUsrReceived;
-  m_CompanyRecId = other.m_CompanyRecId;
-  m_UsrToPdaPrepared = other.m_UsrToPdaPrepared;
+  mTfrTime = other.mTfrTime;
+  mPdaToUsrReceived = other.mPdaToUsrReceived;
+  mCompanyRecId = other.mCompanyRecId;
+  mUsrToPdaPrepared = other.mUsrToPdaPrepared;
   return *this;
 }
 
 QX_String TfrStateServer::ToString() const {
-  return QXU_Format("%ld,%s,%ld,%s", static_cast<long>(m_TfrTime.GetTime()),
-                    TfrStateText::Word(m_PdaToUsrReceived, "PdaToUsrReceived", "PdaToUsrNotReceived"),
-                    static_cast<long>(m_CompanyRecId),
-                    TfrStateText::Word(m_UsrToPdaPrepared, "UsrToPdaPrepared", "UsrToPdaNotPrepared"));
+  return QXU_Format("%ld,%s,%ld,%s", static_cast<long>(mTfrTime.GetTime()),
+                    TfrStateText::Word(mPdaToUsrReceived, "PdaToUsrReceived", "PdaToUsrNotReceived"),
+                    static_cast<long>(mCompanyRecId),
+                    TfrStateText::Word(mUsrToPdaPrepared, "UsrToPdaPrepared", "UsrToPdaNotPrepared"));
 }
 
 void TfrStateServer::FromString(QX_Status& status, const char* text) {
   TfrStateText fields;
   if (!fields.Split(status, text)) return;
-  m_TfrTime = fields.NextLong();
-  m_PdaToUsrReceived = fields.NextIs("PdaToUsrReceived");
-  m_CompanyRecId = fields.NextLong();
-  m_UsrToPdaPrepared = fields.NextIs("UsrToPdaPrepared");
+  mTfrTime = fields.NextLong();
+  mPdaToUsrReceived = fields.NextIs("PdaToUsrReceived");
+  mCompanyRecId = fields.NextLong();
+  mUsrToPdaPrepared = fields.NextIs("UsrToPdaPrepared");
 }
 
 void TfrStateServer::Load(QX_Status& status, const QX_Path& usrDbPath) {
@@ -58,10 +58,10 @@ void TfrStateServer::Load(QX_Status& status, const QX_Path& usrDbPath) {
   const int32_t count = rs->Count(status);
   if (!status.Ok()) return;
   if (count == 0) {
-    m_TfrTime = 0;
-    m_PdaToUsrReceived = true;
-    m_CompanyRecId = 0;
-    m_UsrToPdaPrepared = true;
+    mTfrTime = 0;
+    mPdaToUsrReceived = true;
+    mCompanyRecId = 0;
+    mUsrToPdaPrepared = true;
     return;
   }
   rs->MoveFirst(status);
@@ -94,8 +94,8 @@ void TfrStateServer::Save(QX_Status& status, const QX_Path& usrDbPath) {
 }
 
 void TfrStateServer::SetAndSave(QX_Status& status, const QX_Path& usrDbPath, QX_DateTime time) {
-  m_TfrTime = time;
-  m_PdaToUsrReceived = false;
-  m_UsrToPdaPrepared = false;
+  mTfrTime = time;
+  mPdaToUsrReceived = false;
+  mUsrToPdaPrepared = false;
   Save(status, usrDbPath);
 }

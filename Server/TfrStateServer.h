@@ -21,7 +21,7 @@ class TfrStateServer : public QX_Object {
   QX_String ToString() const;
   // A text that cannot be split fails the status and leaves the state as it was.
   void FromString(QX_Status& status, const char* text);
-  bool TfrCompleted() const { return m_UsrToPdaPrepared; }
+  bool TfrCompleted() const { return mUsrToPdaPrepared; }
 
   // The one record of the user database's TfrState table; a database
   // without it reads as a transfer that completed (time 0, received,
@@ -34,8 +34,8 @@ class TfrStateServer : public QX_Object {
   // it yet; the company stays.
   void SetAndSave(QX_Status& status, const QX_Path& usrDbPath, QX_DateTime time);
 
-  QX_DateTime m_TfrTime;
-  bool m_PdaToUsrReceived;
-  int32_t m_CompanyRecId;
-  bool m_UsrToPdaPrepared;
+  QX_DateTime mTfrTime;
+  bool mPdaToUsrReceived;
+  int32_t mCompanyRecId;
+  bool mUsrToPdaPrepared;
 };

@@ -223,10 +223,10 @@ void SetUpLargeUser(const QX_Path& folder, const QX_Path& admin, const QX_Path& 
   FillLargeUserDb(usrDb, "bench", 1, 0, 0);
   const int32_t lastSync = QXU_TimeNow().GetTime() - 3600;
   TfrStateServer stored;
-  stored.m_TfrTime = lastSync;
-  stored.m_PdaToUsrReceived = true;
-  stored.m_CompanyRecId = 1;
-  stored.m_UsrToPdaPrepared = true;
+  stored.mTfrTime = lastSync;
+  stored.mPdaToUsrReceived = true;
+  stored.mCompanyRecId = 1;
+  stored.mUsrToPdaPrepared = true;
   stored.Save(status, usrDb);
   Check(status, "saving the transfer state");
   AddRow(SvrSchema, admin, 700, [&](QX_Recordset& rs) {

@@ -181,7 +181,7 @@ bool ReportAssert(const char* expression, const char* file, int line) {
 
 int main(int argc, char** argv) {
   QX_SetAssertHandler(ReportAssert);
-  QX_PktRwSpp::sm_BlockSize = 50000;
+  QX_PktRwSpp::sBlockSize = 50000;
   LoopbackListener listener;
   QX_Status status;
   int32_t port = 0;

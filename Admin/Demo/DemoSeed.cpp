@@ -202,7 +202,7 @@ void DemoWriteUpload(QX_Status& status, const QX_Path& programFolder, const QX_S
   if (!status.Ok()) return;
   users->MoveFirst(status);
   if (!status.Ok() || users->Bof() || users->Eof()) {
-    if (status.Ok()) status.SetDesc(QXU_Format("No user '%s' to write an upload for.", userName.c_str()));
+    status.KeepFirstError(QXU_Format("No user '%s' to write an upload for.", userName.c_str()));
     return;
   }
   const QX_Path usrDbPath(users->GetFieldById(306)->GetString());

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <process.h>
 
-int32_t QX_PktRwSpp::sm_BlockSize = 1024;
-int32_t QX_PktRwSpp::sm_IdleTimeoutSeconds = 300;
-QX_PktRwSpp::TickFn QX_PktRwSpp::sTicks = &QXU_TickCount;
+int32_t QX_PktRwSpp::sBlockSize = 1024;
+int32_t QX_PktRwSpp::sIdleTimeoutSeconds = 300;
+QX_Seam<QX_PktRwSpp::TickFn> QX_PktRwSpp::sTicks(&QXU_TickCount);
 
 namespace {
 
@@ -39,7 +39,7 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mState(SPS_IDLE),
       mReadExpected(0),
       mReadReceived(0),
-      mPacker(sm_BlockSize),
+      mPacker(sBlockSize),
       mSequence(0),
       mCompress(compress),
       mDataWriteLength(0),
@@ -48,7 +48,7 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mTempFilePath(UniqueTempFilePath(temp_file_path)),
       mMaxPacketLength(SPP_MAX_PACKET_LENGTH),
       mDiskReserve(0),
-      mBlockSize(sm_BlockSize),
+      mBlockSize(sBlockSize),
       mDamagedInRow(0),
       mDiscardedBytes(0),
       mDamageAnswered(false),
@@ -418,7 +418,7 @@ void QX_PktRwSpp::CheckIdle(QX_Status& status) {
     return;
   }
   uint64_t idle_ms = sTicks() - mLastActivityTick;
-  if (idle_ms < static_cast<uint64_t>(sm_IdleTimeoutSeconds) * 1000u) return;
+  if (idle_ms < static_cast<uint64_t>(sIdleTimeoutSeconds) * 1000u) return;
   ResetAndFail(status, QXU_Format("No answer from the other side for %ld seconds.",
                                   static_cast<long>(idle_ms / 1000u)));
 }

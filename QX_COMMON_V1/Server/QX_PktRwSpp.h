@@ -8,6 +8,7 @@
 #include "QX_Buffer.h"
 #include "QX_Path.h"
 #include "QX_PktReaderWriter.h"
+#include "QX_Seam.h"
 #include "QX_SppBlock.h"
 #include "QX_SppBlockPacker.h"
 
@@ -22,12 +23,12 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   enum { SPS_IDLE = 0, SPS_SENDING_DATA = 1, SPS_RECEIVING_DATA = 2 };
 
   // Data bytes per block; set before a reader-writer is made.
-  static int32_t sm_BlockSize;
+  static int32_t sBlockSize;
   // How long the peer may stay silent while we wait for it.
-  static int32_t sm_IdleTimeoutSeconds;
-  // The millisecond clock that silence is measured on; replaceable by tests.
+  static int32_t sIdleTimeoutSeconds;
+  // The millisecond clock that silence is measured on.
   typedef uint64_t (*TickFn)();
-  static TickFn sTicks;
+  static QX_Seam<TickFn> sTicks;
   // Damaged blocks (and requests to resend) in a row before giving up.
   static const int32_t kMaxDamagedBlocks = 10;
   // Bytes per chunk file of a large received packet.

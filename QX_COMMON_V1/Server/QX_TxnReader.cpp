@@ -73,7 +73,7 @@ bool QX_TxnReader::ReadField(QX_Status& status, QX_String& text) {
       return true;
     }
     if (!Refill(status)) {
-      if (status.Ok()) status.SetDesc("SERIALIZE_FROM_BUF_TO_STRING() failed; Field separator not found.");
+      status.KeepFirstError("SERIALIZE_FROM_BUF_TO_STRING() failed; Field separator not found.");
       return false;
     }
   }
@@ -96,8 +96,7 @@ bool QX_TxnReader::ReadFlag(QX_Status& status, bool& value) {
 bool QX_TxnReader::ReadToFile(QX_Status& status, QX_File* file, int32_t length, const QX_String& name) {
   while (status.Ok() && length > 0) {
     if (mCursor == mFill && !Refill(status)) {
-      if (status.Ok())
-        status.SetDesc(QXU_Format("SERIALIZE_FROM_BUF_TO_FILE(%s) failed; Insufficient bytes", name.c_str()));
+      status.KeepFirstError(QXU_Format("SERIALIZE_FROM_BUF_TO_FILE(%s) failed; Insufficient bytes", name.c_str()));
       return false;
     }
     int32_t count = mFill - mCursor < length ? mFill - mCursor : length;
@@ -111,7 +110,7 @@ bool QX_TxnReader::ReadToFile(QX_Status& status, QX_File* file, int32_t length, 
 bool QX_TxnReader::RecordEnd(QX_Status& status) {
   if (!status.Ok()) return false;
   if ((mCursor == mFill && !Refill(status)) || mBuffer.Data()[mCursor] != static_cast<uint8_t>(mTxn.RecordSep())) {
-    if (status.Ok()) status.SetDesc("SERIALIZE_FROM_BUF_RECORD_END() failed; record separator expected.");
+    status.KeepFirstError("SERIALIZE_FROM_BUF_RECORD_END() failed; record separator expected.");
     return false;
   }
   ++mCursor;

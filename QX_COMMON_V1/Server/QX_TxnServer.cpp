@@ -11,7 +11,7 @@ namespace {
 uint32_t SystemTicks() { return GetTickCount(); }
 }  // namespace
 
-QX_TxnServer::TickFn QX_TxnServer::sTicks = &SystemTicks;
+QX_Seam<QX_TxnServer::TickFn> QX_TxnServer::sTicks(&SystemTicks);
 
 QX_TxnServer::QX_TxnServer()
     : mReaderWriter(nullptr), mCurrentWorker(nullptr), mWorkerColl(nullptr), mTimeoutStart(0), mTimeoutLength(0) {}

@@ -2,6 +2,7 @@
 // transaction reader-writer on every event and offers each transaction that
 // arrives to a chain of workers.
 #pragma once
+#include "QX_Seam.h"
 #include "QX_TxnWorker.h"
 
 #include <cstdint>
@@ -32,9 +33,9 @@ class QX_TxnServer {
   QX_TxnWorker* CurrentWorker() const { return mCurrentWorker; }
   QX_TxnWorker* FirstWorker() const { return mWorkerColl; }
 
-  // The millisecond clock the time-out runs on; replaceable by tests.
+  // The millisecond clock the time-out runs on.
   typedef uint32_t (*TickFn)();
-  static TickFn sTicks;
+  static QX_Seam<TickFn> sTicks;
 
  protected:
   QX_TxnReaderWriter* mReaderWriter;

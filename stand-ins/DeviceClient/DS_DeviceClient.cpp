@@ -159,14 +159,14 @@ void Wait(QX_Status& status, Link& link, DWORD start, DWORD waitMs) {
 }  // namespace
 
 void DS_DeviceClient::Run(QX_Status& status) {
-  QX_PktRwSpp::sm_BlockSize = kBlockSize;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = mOptions.answerWaitSeconds;
+  QX_PktRwSpp::sBlockSize = kBlockSize;
+  QX_PktRwSpp::sIdleTimeoutSeconds = mOptions.answerWaitSeconds;
   LoadState(status);
   if (!status.Ok()) return;
   if (mOptions.silentSeconds > 0) return Silent(status);
-  if (mOptions.refresh) mState.m_CompanyRecId = 0;
+  if (mOptions.refresh) mState.mCompanyRecId = 0;
   if (mOptions.newInvoices > 0) AddInvoices(status);
-  if (status.Ok() && !mOptions.noUpload && (mState.m_PrevSyncCompletedOk || !QXU_FileExists(Here(UploadFile()))))
+  if (status.Ok() && !mOptions.noUpload && (mState.mPrevSyncCompletedOk || !QXU_FileExists(Here(UploadFile()))))
     PrepareUpload(status);
   if (!status.Ok()) return;
   Answer answer;
@@ -175,7 +175,7 @@ void DS_DeviceClient::Run(QX_Status& status) {
   else
     LogOn(status, answer);
   // Still busy once the retries are spent: this sync did not happen.
-  if (status.Ok() && answer.message == kBusy) status.SetDesc(BusyStatus());
+  if (answer.message == kBusy) status.KeepFirstError(BusyStatus());
   if (status.Ok()) TakeAnswer(status, answer);
 }
 
@@ -204,20 +204,20 @@ void DS_DeviceClient::PrepareUpload(QX_Status& status) {
   if (!status.Ok()) return;
   mPhases.push_back({"upload", Seconds() - start});
   const int32_t now = QXU_TimeNow().GetTime();
-  const int32_t last = mState.m_TfrTime.GetTime();
-  mState.m_TfrTime = now > last ? now : last + 1;
-  mState.m_SyncType = "TCP/IP";
-  mState.m_PdaToUsrStarted = true;
-  mState.m_PdaToUsrPrepared = true;
-  mState.m_UsrToPdaReceived = false;
-  mState.m_UsrToPdaDeserialized = false;
-  mState.m_AppVersion = mOptions.version;
+  const int32_t last = mState.mTfrTime.GetTime();
+  mState.mTfrTime = now > last ? now : last + 1;
+  mState.mSyncType = "TCP/IP";
+  mState.mPdaToUsrStarted = true;
+  mState.mPdaToUsrPrepared = true;
+  mState.mUsrToPdaReceived = false;
+  mState.mUsrToPdaDeserialized = false;
+  mState.mAppVersion = mOptions.version;
   // This logon says the last sync completed; should it not finish, the next
   // one says otherwise and sends the same upload again.
-  const bool completed = mState.m_PrevSyncCompletedOk;
-  mState.m_PrevSyncCompletedOk = false;
+  const bool completed = mState.mPrevSyncCompletedOk;
+  mState.mPrevSyncCompletedOk = false;
   SaveState(status);
-  mState.m_PrevSyncCompletedOk = completed;
+  mState.mPrevSyncCompletedOk = completed;
 }
 
 void DS_DeviceClient::AddInvoices(QX_Status& status) {
@@ -305,10 +305,10 @@ void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
     if (!status.Ok()) return;
     mPhases.push_back({"logon", Seconds() - start});
     mAnswers.push_back(answer);
-    if (answer.message.IsEmpty() && answer.files.empty() && !sent.m_PrevSyncCompletedOk) {
+    if (answer.message.IsEmpty() && answer.files.empty() && !sent.mPrevSyncCompletedOk) {
       // The desktop never got this upload: the same one again, as a sync
       // that starts afresh.
-      sent.m_PrevSyncCompletedOk = true;
+      sent.mPrevSyncCompletedOk = true;
       link.Send(status, NewRequest(status, mOptions, sent));
       Wait(status, link, GetTickCount(), WaitMs());
       if (!status.Ok()) return;
@@ -358,7 +358,7 @@ void DS_DeviceClient::TakeAnswer(QX_Status& status, const Answer& answer) {
   if (Has(answer, DownloadFile())) {
     // A new user database, or one asked for all of its data: the device
     // starts over with the download's records.
-    if (answer.usrDbNew || mState.m_CompanyRecId == 0) {
+    if (answer.usrDbNew || mState.mCompanyRecId == 0) {
       QX_Status ignored;
       QXU_FileDelete(ignored, Here("Melvar.krv"));
     }
@@ -367,16 +367,16 @@ void DS_DeviceClient::TakeAnswer(QX_Status& status, const Answer& answer) {
     AP_DevSyncUsrToPda(PdaSchema, in).SyncUsrToPda(status);
   } else if (Has(answer, UpgradeFile())) {
     // Installing the program makes it the current version.
-    mState.m_AppVersion = AP_TxnLogonWorkerServer::kProgramVersion;
+    mState.mAppVersion = AP_TxnLogonWorkerServer::kProgramVersion;
   } else {
     return;
   }
   if (!status.Ok()) return;
   mPhases.push_back({"apply", Seconds() - start});
-  mState.m_PrevSyncCompletedOk = true;
-  mState.m_CompanyRecId = answer.serverState.m_CompanyRecId;
-  mState.m_UsrToPdaReceived = true;
-  mState.m_UsrToPdaDeserialized = true;
+  mState.mPrevSyncCompletedOk = true;
+  mState.mCompanyRecId = answer.serverState.mCompanyRecId;
+  mState.mUsrToPdaReceived = true;
+  mState.mUsrToPdaDeserialized = true;
   QX_Status ignored;
   QXU_FileDelete(ignored, Here(UploadFile()));
   SaveState(status);

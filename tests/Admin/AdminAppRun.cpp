@@ -15,12 +15,7 @@ BOOL RecordTray(DWORD operation, NOTIFYICONDATAA* data) {
 }
 }  // namespace
 
-RecordedTray::RecordedTray() : mSaved(QX_TrayIcon::sNotify) {
-  gTrayCalls.clear();
-  QX_TrayIcon::sNotify = &RecordTray;
-}
-
-RecordedTray::~RecordedTray() { QX_TrayIcon::sNotify = mSaved; }
+RecordedTray::RecordedTray() : mNotify(QX_TrayIcon::sNotify, &RecordTray) { gTrayCalls.clear(); }
 
 bool PumpUntilQuitOr(const std::function<bool()>& done, int timeoutMs, int& quitCode) {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);

@@ -35,12 +35,11 @@ extern std::vector<TrayCall> gTrayCalls;
 class RecordedTray {
  public:
   RecordedTray();
-  ~RecordedTray();
   RecordedTray(const RecordedTray&) = delete;
   RecordedTray& operator=(const RecordedTray&) = delete;
 
  private:
-  QX_TrayIcon::NotifyFn mSaved;
+  QX_SeamOverride<QX_TrayIcon::NotifyFn> mNotify;
 };
 
 // Runs the thread's messages as the program's loop does until done()

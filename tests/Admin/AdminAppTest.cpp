@@ -48,13 +48,10 @@ class AdminAppInPrivateProgram : public GuiTest {
     CleanProgramFolder();
     gMachineAddress = "10.0.0.7";
     mTray.reset(new RecordedTray());
-    mSavedAddress = AP_App::sLocalAddress;
-    AP_App::sLocalAddress = &MachineAddress;
   }
   void TearDown() override {
     if (!mRegistry) return;
     mTray.reset();
-    AP_App::sLocalAddress = mSavedAddress;
     CleanProgramFolder();
     mRegistry.reset();
   }
@@ -78,7 +75,7 @@ class AdminAppInPrivateProgram : public GuiTest {
 
  private:
   std::unique_ptr<RecordedTray> mTray;
-  AP_App::LocalAddressFn mSavedAddress = nullptr;
+  QX_SeamOverride<AP_App::LocalAddressFn> mAddress{AP_App::sLocalAddress, &MachineAddress};
 };
 
 TEST_F(AdminAppInPrivateProgram, FirstStartShowsSixTabsRegistersAndServes) {

@@ -106,8 +106,6 @@ class BatchChainInPrivateProgram : public GuiTest {
     gHold = false;
     gFailKind = gFailUser = gGoneUser = 0;
     mTray.reset(new RecordedTray());
-    mSavedStage = AP_BatchWorker::sRunStep;
-    AP_BatchWorker::sRunStep = &FakeStage;
     mRegistry->Set("Server_AutoStart", "0");
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);  // the schemas and the database
     QX_Status status;
@@ -124,8 +122,6 @@ class BatchChainInPrivateProgram : public GuiTest {
   void TearDown() override {
     if (!mRegistry) return;
     mTray.reset();
-    AP_BatchWorker::sRunStep = mSavedStage;
-    AP_Schedule::sNow = mSavedClock;
     gHold = false;
     CleanProgramFolder();
     mRegistry.reset();
@@ -186,11 +182,10 @@ class BatchChainInPrivateProgram : public GuiTest {
 
   std::unique_ptr<ProgramRegistry> mRegistry;
   int32_t mAlpha = 0, mGamma = 0, mA = 0, mB = 0;
-  AP_Schedule::ClockFn mSavedClock = AP_Schedule::sNow;
 
  private:
   std::unique_ptr<RecordedTray> mTray;
-  AP_BatchWorker::RunStepFn mSavedStage = nullptr;
+  QX_SeamOverride<AP_BatchWorker::RunStepFn> mStage{AP_BatchWorker::sRunStep, &FakeStage};
 };
 
 // Each chain's steps in order, what it holds while it runs and what every
@@ -406,7 +401,7 @@ TEST_F(BatchChainInPrivateProgram, ADeviceLogonDuringTheBatchIsToldTheServerIsBu
 // goes ahead; a due schedule entry waits while another program holds the
 // databases.
 TEST_F(BatchChainInPrivateProgram, TheQueueSkipsABusyCompanyAndTheScheduleWaitsForTheDatabases) {
-  AP_Schedule::sNow = &TestNow;
+  QX_SeamOverride clock(AP_Schedule::sNow, &TestNow);
   gNow = QXU_TimeNow();
   std::string whileHeld, afterFree, whileViewer;
   RunTestAdminApp(
@@ -482,7 +477,7 @@ TEST_F(BatchChainInPrivateProgram, TheTrayIconAnimatesWhileAStepRuns) {
 // row whose time alone changed, shows the running step's text and bar, and
 // takes the share of a phase's time only when it has a length.
 TEST_F(BatchChainInPrivateProgram, TheStatusPageShowsTheScheduleAndTheProgress) {
-  AP_Schedule::sNow = &TestNow;
+  QX_SeamOverride clock(AP_Schedule::sNow, &TestNow);
   gNow = QXU_TimeNow();
   std::vector<std::vector<std::string>> rowsBefore, rowsAfter;
   std::string midBatch, screenshot;
@@ -527,17 +522,15 @@ TEST_F(BatchChainInPrivateProgram, TheStatusPageShowsTheScheduleAndTheProgress) 
         AP_ProgressStatus& progress = app.GetProgressStatus();
         progress.Progress("Phase", -1, 100);
         const int32_t started = progress.Get().startTime;
-        AP_ProgressStatus::ClockFn savedClock = AP_ProgressStatus::sNow;
         static int32_t sClock;
         sClock = started + 40;
-        AP_ProgressStatus::sNow = [] { return sClock; };
+        QX_SeamOverride progressClock(AP_ProgressStatus::sNow, [] { return sClock; });
         app.GetMainFrame()->RefreshPage(IDD_PAGE_SCHEDULE);
         positionPhase = static_cast<int>(SendMessageA(StatusItem(IDC_SCHEDULE_BAR), PBM_GETPOS, 0, 0));
         progress.Progress("Empty phase", -1, 0);
         progress.Progress(nullptr, 3, 10);
         app.GetMainFrame()->RefreshPage(IDD_PAGE_SCHEDULE);
         positionEmptyPhase = static_cast<int>(SendMessageA(StatusItem(IDC_SCHEDULE_BAR), PBM_GETPOS, 0, 0));
-        AP_ProgressStatus::sNow = savedClock;
         return 0;
       },
       "", nullptr);
@@ -552,7 +545,6 @@ TEST_F(BatchChainInPrivateProgram, TheStatusPageShowsTheScheduleAndTheProgress) 
   EXPECT_EQ(rowsBefore[1], rowsAfter[0]);
   EXPECT_EQ(rowsBefore[2], rowsAfter[1]);
   EXPECT_EQ("Batch update for 'Alpha'", rowsAfter[2][1]) << "the rescheduled entry is the last one";
-  AP_Schedule::sNow = &TestNow;
   EXPECT_EQ(AP_Schedule::NextOccurrence(1, 600).Format(format).c_str(), rowsAfter[2][0]);
   EXPECT_EQ("Fake stage at work", midBatch);
   EXPECT_FALSE(screenshot.empty());
@@ -627,11 +619,11 @@ TEST_F(BatchChainInPrivateProgram, StatusPageStopAndClose) {
 // The program ending while a step runs: the step is asked to stop, and the
 // chain's claim, lock and DbLock go with it.
 TEST_F(BatchChainInPrivateProgram, TheEndOfTheProgramEndsARunningChain) {
+  QX_SeamOverride stage(AP_BatchWorker::sRunStep, [](QX_Status& status, const AP_SyncStep&) {
+    while (status.Progress("Waiting to be stopped", 1, 2)) Sleep(5);
+  });
   RunTestAdminApp(
       [&](TestAdminApp& app) {
-        AP_BatchWorker::sRunStep = [](QX_Status& status, const AP_SyncStep&) {
-          while (status.Progress("Waiting to be stopped", 1, 2)) Sleep(5);
-        };
         app.StartBatch(mAlpha);
         app.OnSchedulePoll();
         EXPECT_TRUE(app.GetBatchChain().IsActive());
@@ -658,7 +650,7 @@ int32_t CountRows(const QX_Schema& schema, const QX_Path& path, int32_t tableId)
 // QuickBooks' customers reach the company database and the user database,
 // and the company's last read time is stamped.
 TEST_F(BatchChainInPrivateProgram, ARealBatchAgainstTheQuickBooksStandIn) {
-  AP_BatchWorker::sRunStep = &AP_BatchWorker::RunStage;
+  QX_SeamOverride stage(AP_BatchWorker::sRunStep, &AP_BatchWorker::RunStage);
   QS_TestCompany quickBooks;
   QX_Status status;
   const QX_Path folder = PTH_ProgramFolder();

@@ -79,15 +79,12 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
     // need before it starts.
     RunProgram(nullptr);
     CleanProgramFolder();
-    mSavedSettle = AP_PageCompany::sQuickBooksSettleMs;
-    AP_PageCompany::sQuickBooksSettleMs = 0;
     // QuickBooks' window is up: Add finds it at once and starts nothing.
     mQuickBooksWindow = MakeWindow("STATIC", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SetWindowTextA(mQuickBooksWindow, "QuickBooks - Company.QBW");
   }
   void TearDown() override {
     SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", nullptr);
-    AP_PageCompany::sQuickBooksSettleMs = mSavedSettle;
     PrivateAdminTest::TearDown();
   }
   static QX_Path Folder() { return PTH_ProgramFolder(); }
@@ -187,7 +184,7 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
   static HBITMAP Picture(int id) { return reinterpret_cast<HBITMAP>(SendMessageA(Item(id), STM_GETIMAGE, IMAGE_BITMAP, 0)); }
 
   HWND mQuickBooksWindow = nullptr;
-  uint32_t mSavedSettle = 0;
+  QX_SeamOverride<uint32_t> mSettle{AP_PageCompany::sQuickBooksSettleMs, 0};
 };
 
 }  // namespace

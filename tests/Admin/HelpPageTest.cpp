@@ -69,14 +69,11 @@ class HelpPageInPrivateProgram : public PrivateAdminTest {
   void SetUp() override {
     PrivateAdminTest::SetUp();
     mRegistry->Set("Server_AutoStart", "0");
-    mSavedShell = AP_ShellUtility::sShellExecute;
-    AP_ShellUtility::sShellExecute = &FakeShellExecute;
     gOpened.clear();
     gShellCode = 42;
   }
   void TearDown() override {
     if (!mRegistry) return;
-    AP_ShellUtility::sShellExecute = mSavedShell;
     PrivateAdminTest::TearDown();
   }
 
@@ -98,7 +95,7 @@ class HelpPageInPrivateProgram : public PrivateAdminTest {
 
 
  private:
-  AP_ShellUtility::ShellExecuteFn mSavedShell = nullptr;
+  QX_SeamOverride<AP_ShellUtility::ShellExecuteFn> mShell{AP_ShellUtility::sShellExecute, &FakeShellExecute};
 };
 
 }  // namespace

@@ -59,8 +59,6 @@ class ImportTfrInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
     PrivateAdminTest::SetUp();
-    mSavedStage = AP_BatchWorker::sRunStep;
-    AP_BatchWorker::sRunStep = &HeldStage;
     // No server: the import needs none, and the fixed port may be taken.
     mRegistry->Set("Server_AutoStart", "0");
     RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);  // the schemas and the database
@@ -85,7 +83,6 @@ class ImportTfrInPrivateProgram : public PrivateAdminTest {
   void TearDown() override {
     if (!mRegistry) return;
     gHold = false;
-    AP_BatchWorker::sRunStep = mSavedStage;
     PrivateAdminTest::TearDown();
   }
 
@@ -169,7 +166,7 @@ class ImportTfrInPrivateProgram : public PrivateAdminTest {
   int32_t mCompany = 0, mRep1 = 0, mAnne = 0;
 
  private:
-  AP_BatchWorker::RunStepFn mSavedStage = nullptr;
+  QX_SeamOverride<AP_BatchWorker::RunStepFn> mStage{AP_BatchWorker::sRunStep, &HeldStage};
 };
 
 // Each refusal leaves the user database, its transfer state and the

@@ -73,8 +73,6 @@ class InstallPdaInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
     PrivateAdminTest::SetUp();
-    mSavedAddress = AP_App::sLocalAddress;
-    AP_App::sLocalAddress = &SettingsAddress;
     mRegistry->Set("Server_AutoStart", "0");
     // Ghost is a Palm user HotSync does not know: start-up's discovery
     // keeps it without asking.
@@ -102,7 +100,6 @@ class InstallPdaInPrivateProgram : public PrivateAdminTest {
   }
   void TearDown() override {
     if (!mRegistry) return;
-    AP_App::sLocalAddress = mSavedAddress;
     PrivateAdminTest::TearDown();
   }
 
@@ -166,7 +163,7 @@ class InstallPdaInPrivateProgram : public PrivateAdminTest {
 
 
  private:
-  AP_App::LocalAddressFn mSavedAddress = nullptr;
+  QX_SeamOverride<AP_App::LocalAddressFn> mAddress{AP_App::sLocalAddress, &SettingsAddress};
 };
 
 TEST_F(InstallPdaInPrivateProgram, PalmUserQueuesTheApplicationForTheNextHotSync) {
@@ -175,7 +172,6 @@ TEST_F(InstallPdaInPrivateProgram, PalmUserQueuesTheApplicationForTheNextHotSync
   std::string caption;
   std::string logAfterCancel = "none";
   std::vector<std::string> markers;
-  AP_ShellUtility::ShellExecuteFn savedShell = AP_ShellUtility::sShellExecute;
   RunDialog(kRep1, [&](DialogDriver& d) {
     ipConfigShown = Shown(d, IDC_INSTALL_IPCONFIG);
     caption = d.Text(IDC_INSTALL_APP);
@@ -186,12 +182,12 @@ TEST_F(InstallPdaInPrivateProgram, PalmUserQueuesTheApplicationForTheNextHotSync
     // The Palm print engine's installer really starts.
     d.Click(IDC_INSTALL_PRINTBOY);
     d.WaitUntil([] { return !ReadFile(InProgramFolder("PrintEngineInstalls.txt")).empty(); }, "the installer");
-    AP_ShellUtility::sShellExecute = &NoReader;
-    Press(d, IDC_INSTALL_GUIDE, boxes, 1);
-    AP_ShellUtility::sShellExecute = savedShell;
+    {
+      QX_SeamOverride noReader(AP_ShellUtility::sShellExecute, &NoReader);
+      Press(d, IDC_INSTALL_GUIDE, boxes, 1);
+    }
     d.Click(IDC_INSTALL_CLOSE);
   });
-  AP_ShellUtility::sShellExecute = savedShell;
   EXPECT_FALSE(ipConfigShown);
   EXPECT_EQ("Install Pda Application...", caption);
   EXPECT_EQ("", logAfterCancel) << "the cancelled install calls nothing";

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,6 @@ void ChooseThePath(QX_Path& path, HWND, const char*, const QX_Path&, const char*
 
 class PrintImageEditorInPrivateProgram : public PrintInfoTest {
  protected:
-  void TearDown() override {
-    QX_FileDialog::sChoose = mSavedChooser;
-    PrintInfoTest::TearDown();
-  }
-
   void RunEditor(const DialogDriver::Steps& steps, const std::function<void()>& before = nullptr) {
     RunInProgram(
         kCaption, steps,
@@ -144,8 +140,6 @@ class PrintImageEditorInPrivateProgram : public PrintInfoTest {
       if (row.type == "Image") images.push_back(row);
     return images;
   }
-
-  QX_FileDialog::ChooseFn mSavedChooser = QX_FileDialog::sChoose;
 };
 
 TEST_F(PrintImageEditorInPrivateProgram, ANewImageIsShownSqueezedAndStoredWhole) {
@@ -221,7 +215,8 @@ TEST_F(PrintImageEditorInPrivateProgram, RefusedOrCancelledFilesLeaveNoImage) {
     SCOPED_TRACE(c.what);
     MessageBoxScript boxes;
     gChosenPath = c.path;
-    QX_FileDialog::sChoose = c.standIn ? &ChooseThePath : mSavedChooser;
+    std::optional<QX_SeamOverride<QX_FileDialog::ChooseFn>> standIn;
+    if (c.standIn) standIn.emplace(QX_FileDialog::sChoose, &ChooseThePath);
     int listed = -1;
     RunEditor([&](DialogDriver& d) {
       // Not waited for when it never comes: its search would hold the

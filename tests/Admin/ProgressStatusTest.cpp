@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,19 +18,10 @@ DWORD TestTicks() { return gTicks; }
 
 class AP_ProgressStatusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AP_ProgressStatus::sNow = &TestClock;
-    AP_ProgressStatus::sTicks = &TestTicks;
-  }
-  void TearDown() override {
-    AP_ProgressStatus::sNow = mSaved;
-    AP_ProgressStatus::sTicks = mSavedTicks;
-  }
-
-  AP_ProgressStatus::TickFn mSavedTicks = AP_ProgressStatus::sTicks;
+  std::optional<QX_SeamOverride<AP_ProgressStatus::TickFn>> mTicks{std::in_place, AP_ProgressStatus::sTicks, &TestTicks};
 
  private:
-  AP_ProgressStatus::ClockFn mSaved = AP_ProgressStatus::sNow;
+  QX_SeamOverride<AP_ProgressStatus::ClockFn> mClock{AP_ProgressStatus::sNow, &TestClock};
 };
 
 TEST_F(AP_ProgressStatusTest, EachReportKeepsWhatItSays) {
@@ -109,7 +101,7 @@ TEST_F(AP_ProgressStatusTest, ARefreshIsAskedOnlyWhenNoneWaitsAndTheSpacingHasPa
 // A worker reporting as fast as it can never loses its last report: either a
 // refresh carries it or the poll finds it unshown.
 TEST_F(AP_ProgressStatusTest, AStreamOfReportsFromAWorkerLosesNone) {
-  AP_ProgressStatus::sTicks = mSavedTicks;
+  mTicks.reset();
   HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, window);
   AP_ProgressStatus progress;

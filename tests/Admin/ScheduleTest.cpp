@@ -27,12 +27,8 @@ QX_DateTime At(int year, int month, int day, int hour, int minute, int second) {
 std::string Text(const QX_DateTime& time) { return time.Format("%a %Y-%m-%d %H:%M:%S").c_str(); }
 
 class AP_ScheduleTest : public ::testing::Test {
- protected:
-  void SetUp() override { AP_Schedule::sNow = &TestNow; }
-  void TearDown() override { AP_Schedule::sNow = mSaved; }
-
  private:
-  AP_Schedule::ClockFn mSaved = AP_Schedule::sNow;
+  QX_SeamOverride<AP_Schedule::ClockFn> mClock{AP_Schedule::sNow, &TestNow};
 };
 
 // 2026-12-12 is a Saturday, 12-13 a Sunday, 12-14 a Monday.
@@ -60,12 +56,20 @@ TEST_F(AP_ScheduleTest, OccurrencesOfEachPeriod) {
       {"other period", true, 9, 600, At(2026, 12, 14, 14, 5, 7), At(2026, 12, 14, 14, 5, 7)},
       {"previous hourly", false, 1, 600, At(2026, 12, 14, 14, 5, 0), At(2026, 12, 14, 13, 10, 0)},
       {"previous hourly on the minute", false, 1, 600, At(2026, 12, 14, 14, 10, 0), At(2026, 12, 14, 14, 10, 0)},
+      {"previous hourly after the minute", false, 1, 600, At(2026, 12, 14, 14, 15, 0), At(2026, 12, 14, 14, 10, 0)},
+      {"previous hourly before midnight", false, 1, 600, At(2027, 1, 1, 0, 5, 0), At(2026, 12, 31, 23, 10, 0)},
       {"previous daily before the time", false, 2, 21600, At(2026, 12, 1, 5, 0, 0), At(2026, 11, 30, 6, 0, 0)},
       {"previous daily after the time", false, 2, 21600, At(2026, 12, 14, 7, 0, 0), At(2026, 12, 14, 6, 0, 0)},
+      {"previous daily on the time", false, 2, 21600, At(2026, 12, 14, 6, 0, 0), At(2026, 12, 14, 6, 0, 0)},
+      {"previous daily at the start of a year", false, 2, 21600, At(2027, 1, 1, 5, 0, 0), At(2026, 12, 31, 6, 0, 0)},
       {"previous weekly Monday at 06:00", false, 3, 1, At(2026, 12, 14, 6, 0, 0), At(2026, 12, 7, 6, 0, 0)},
       {"previous weekly Monday later Monday", false, 3, 1, At(2026, 12, 14, 6, 0, 1), At(2026, 12, 14, 6, 0, 0)},
       {"previous weekly Monday from Sunday", false, 3, 1, At(2026, 12, 13, 10, 0, 0), At(2026, 12, 7, 6, 0, 0)},
       {"previous weekly Saturday from Monday", false, 3, 6, At(2026, 12, 14, 10, 0, 0), At(2026, 12, 12, 6, 0, 0)},
+      {"previous weekly Monday early Monday", false, 3, 1, At(2026, 12, 14, 5, 0, 0), At(2026, 12, 7, 6, 0, 0)},
+      {"previous weekly Monday from Tuesday", false, 3, 1, At(2026, 12, 15, 9, 0, 0), At(2026, 12, 14, 6, 0, 0)},
+      {"previous weekly Sunday from Saturday", false, 3, 0, At(2026, 12, 12, 23, 0, 0), At(2026, 12, 6, 6, 0, 0)},
+      {"previous other period", false, 9, 600, At(2026, 12, 14, 14, 5, 7), At(2026, 12, 14, 14, 5, 7)},
   };
   for (const Case& c : cases) {
     gNow = c.now;

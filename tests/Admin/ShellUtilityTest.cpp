@@ -50,23 +50,17 @@ class AP_ShellUtilityTest : public GuiTest {
     gProcess = nullptr;
     gFindAnswer = 33;
     gShellCode = 42;
-    AP_ShellUtility::sShellExecute = &RecordShell;
-    AP_ShellUtility::sFindExecutable = &FindProgram;
-    mSavedPoll = AP_ShellUtility::sPollMs;
-    mSavedWait = AP_ShellUtility::sQuickBooksWaitSeconds;
-    AP_ShellUtility::sPollMs = 20;
-    AP_ShellUtility::sQuickBooksWaitSeconds = 1;
   }
   void TearDown() override {
     for (HWND window : gCreated) DestroyWindow(window);
-    AP_ShellUtility::sPollMs = mSavedPoll;
-    AP_ShellUtility::sQuickBooksWaitSeconds = mSavedWait;
     GuiTest::TearDown();
   }
 
  private:
-  DWORD mSavedPoll = 0;
-  int32_t mSavedWait = 0;
+  QX_SeamOverride<AP_ShellUtility::ShellExecuteFn> mShell{AP_ShellUtility::sShellExecute, &RecordShell};
+  QX_SeamOverride<AP_ShellUtility::FindExecutableFn> mFind{AP_ShellUtility::sFindExecutable, &FindProgram};
+  QX_SeamOverride<DWORD> mPoll{AP_ShellUtility::sPollMs, 20};
+  QX_SeamOverride<int32_t> mWait{AP_ShellUtility::sQuickBooksWaitSeconds, 1};
 };
 
 TEST_F(AP_ShellUtilityTest, OpenHandsTheShellAFileAndWaitsForTheProgramWhenAsked) {

@@ -120,7 +120,7 @@ TEST(AP_AccessQbXml, FourFailedStartsWaitThreeTimesAndLeaveTheCodeOnTheStatus) {
   QS_TestCompany company;
   company.Control("fault: BeginSession 0x80040408 4 Could not start QuickBooks.\n");
   gWaits.clear();
-  AP_AccessQbXml::SetRetryWait(RecordWait);
+  QX_SeamOverride wait(AP_AccessQbXml::sRetryWait, &RecordWait);
   LogCapture log;
   {
     Session session(company);
@@ -129,7 +129,6 @@ TEST(AP_AccessQbXml, FourFailedStartsWaitThreeTimesAndLeaveTheCodeOnTheStatus) {
     EXPECT_EQ(static_cast<int32_t>(0x80040408), status.GetCode());
     EXPECT_EQ("QuickBooks msg [0x80040408] Could not start QuickBooks.", Text(status.Description()));
   }
-  AP_AccessQbXml::SetRetryWait(nullptr);
   EXPECT_EQ((std::vector<uint32_t>{5000, 5000, 5000}), gWaits);
   EXPECT_EQ(3u, LinesEqual(log, "QuickBooks error 0x80040408 returned from BeginSession() ... will retry."));
   EXPECT_EQ(1u, LinesEqual(log, "*** Failed - retries exceeded - QuickBooks error 0x80040408 returned from "

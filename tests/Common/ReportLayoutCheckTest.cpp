@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -244,23 +243,23 @@ TEST_F(AP_LayoutCheckInPrivateProgram, AttributesResolveThroughTheParents) {
   EXPECT_EQ(2u, Calls().size());
 }
 
+std::vector<int32_t> gPauses;
+void RecordPause(int32_t milliseconds) { gPauses.push_back(milliseconds); }
+
 TEST_F(AP_LayoutCheckInPrivateProgram, CopiesRewriteTheFileAndAnUnwritableFileDoesNotFailTheCheck) {
-  const int32_t pause = AP_Report::sCopyPauseMs;
-  AP_Report::sCopyPauseMs = 200;
+  gPauses.clear();
+  QX_SeamOverride pause(AP_Report::sCopyPause, &RecordPause);
   QXXML::Document doc;
   doc.Parse("<Report><Table><Column><Data Source=\"CompanyData.Phone\"/></Column></Table></Report>");
   CountingSource source;
   QX_Status status;
-  const auto start = std::chrono::steady_clock::now();
   AP_Report report(status, doc.Root(), &source, 2);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  AP_Report::sCopyPauseMs = pause;
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(2, source.fields);
   EXPECT_EQ((std::vector<std::string>{"   ReportLayoutAddTableCell(m_pReport, \"answer 2\", 0, 0, \"\", 65535, false, "
                                       "false, false);"}),
             Cells(Calls()));
-  EXPECT_GE(elapsed, std::chrono::milliseconds(400));
+  EXPECT_EQ((std::vector<int32_t>{60000, 60000}), gPauses) << "the device's minute after each copy";
 
   AP_Report none(status, doc.Root(), &source, 0);
   EXPECT_EQ(2, source.fields);

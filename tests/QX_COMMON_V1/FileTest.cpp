@@ -289,16 +289,14 @@ TEST(QX_File, FindFilesWithOrWithoutTrailingSeparator) {
 HeldFile* gLock = nullptr;
 std::vector<uint32_t> gPauses;
 struct ReleasingPause {
-  explicit ReleasingPause(HeldFile& lock) : saved(QX_File::sRetryPause) {
+  explicit ReleasingPause(HeldFile& lock) {
     gLock = &lock;
     gPauses.clear();
-    QX_File::sRetryPause = [](uint32_t ms) {
-      gPauses.push_back(ms);
-      gLock->Release();
-    };
   }
-  ~ReleasingPause() { QX_File::sRetryPause = saved; }
-  QX_File::PauseFn saved;
+  QX_SeamOverride<QX_File::PauseFn> pause{QX_File::sRetryPause, [](uint32_t ms) {
+                                            gPauses.push_back(ms);
+                                            gLock->Release();
+                                          }};
 };
 
 TEST(QX_File, DeleteAndCopyRetryWhileAFileIsLocked) {

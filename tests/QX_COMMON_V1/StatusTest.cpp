@@ -47,6 +47,42 @@ TEST(QX_Status, AssignmentCopiesOrClears) {
   EXPECT_TRUE(target.Ok());
 }
 
+TEST(QX_Status, KeepFirstErrorLeavesAnEarlierFailureAlone) {
+  QX_Status first;
+  first.SetCode(7);
+  first.SetError("first", "ERR_FIRST");
+  QX_Status later("later");
+  const QX_Status ok;
+  struct Case {
+    const char* name;
+    const QX_Status& before;
+    bool fromStatus;
+    const QX_Status& other;
+    const char* desc;
+    const char* wantDesc;
+    const char* wantMsgId;
+    int32_t wantCode;
+  } cases[] = {
+      {"an Ok status takes the text", ok, false, ok, "later", "later", "", 0},
+      {"a failed status keeps its own", first, false, ok, "later", "first", "ERR_FIRST", 7},
+      {"an Ok status takes the other's whole failure", ok, true, first, nullptr, "first", "ERR_FIRST", 7},
+      {"a failed status keeps its own over another's", first, true, later, nullptr, "first", "ERR_FIRST", 7},
+      {"an Ok other does not clear a failure", first, true, ok, nullptr, "first", "ERR_FIRST", 7},
+      {"an Ok other leaves an Ok status Ok", ok, true, ok, nullptr, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    QX_Status s(c.before);
+    if (c.fromStatus)
+      s.KeepFirstError(c.other);
+    else
+      s.KeepFirstError(c.desc);
+    EXPECT_EQ(s.Ok(), *c.wantDesc == '\0') << c.name;
+    EXPECT_STREQ(s.Description().c_str(), c.wantDesc) << c.name;
+    EXPECT_STREQ(s.GetMsgId().c_str(), c.wantMsgId) << c.name;
+    EXPECT_EQ(s.GetCode(), c.wantCode) << c.name;
+  }
+}
+
 TEST(QX_Status, EmptyDescriptionIsAnAssertion) {
   AssertCapture asserts;
   QX_Status s;

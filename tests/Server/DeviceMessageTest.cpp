@@ -79,7 +79,7 @@ TEST(AP_TxnLogonResp, SeparatorsInTextsAreReplacedAndLineFeedsKept) {
   response.mMessage = "QuickBooks said: a|b\nline two";
   response.mServerTime = 1700000000;
   response.mUsrDbNew = true;
-  response.mTfrStateServer.m_CompanyRecId = 12;
+  response.mTfrStateServer.mCompanyRecId = 12;
   const std::string expected =
       "KRV_LOGON_RESP|2|QuickBooks said: a/b\nline two|1700000000|1|0,PdaToUsrNotReceived,12,UsrToPdaNotPrepared|0|2|0|";
   EXPECT_EQ(SerializeAll(response, 7), expected);
@@ -93,7 +93,7 @@ TEST(AP_TxnLogonResp, SeparatorsInTextsAreReplacedAndLineFeedsKept) {
   EXPECT_STREQ(read.mMessage.c_str(), "QuickBooks said: a/b\nline two");
   EXPECT_EQ(read.mServerTime.GetTime(), 1700000000);
   EXPECT_TRUE(read.mUsrDbNew);
-  EXPECT_EQ(read.mTfrStateServer.m_CompanyRecId, 12);
+  EXPECT_EQ(read.mTfrStateServer.mCompanyRecId, 12);
 
   struct Flag {
     const char* field;
@@ -125,8 +125,8 @@ std::string DeviceLogonRequest(const char* pda_name) {
   request.mPdaName = pda_name;
   request.mPdaType = "PocketPC";
   request.mDeviceValue = -3;
-  request.mTfrStateClient.m_SyncType = "TCP/IP";
-  request.mTfrStateClient.m_AppVersion = "5.0.017.0";
+  request.mTfrStateClient.mSyncType = "TCP/IP";
+  request.mTfrStateClient.mAppVersion = "5.0.017.0";
   QX_Status status;
   request.AddFile(status, (source + "Upload.src").c_str(), "PDATOUSR.TFR");
   request.AddFile(status, (source + "Other.src").c_str(), "..\\..\\Other.bin");
@@ -151,7 +151,7 @@ TEST(AP_TxnLogonReq, AKnownUsersFilesGoBesideTheUserDatabase) {
   EXPECT_STREQ(request.mPdaName.c_str(), "Dev1");
   EXPECT_STREQ(request.mPdaType.c_str(), "PocketPC");
   EXPECT_EQ(request.mDeviceValue, -3);
-  EXPECT_STREQ(request.mTfrStateClient.m_AppVersion.c_str(), "5.0.017.0");
+  EXPECT_STREQ(request.mTfrStateClient.mAppVersion.c_str(), "5.0.017.0");
   EXPECT_EQ(owner.lookUps, 1) << "one look-up per request";
   EXPECT_EQ(owner.askedFor, "Dev1");
 

@@ -91,7 +91,7 @@ TEST(AP_TxnLogonReq, TwoProcessesMoveAFiveMegabyteAndASeventyKilobyteFileByteFor
   EXPECT_STREQ(request.mPdaName.c_str(), "PeerDevice");
   EXPECT_STREQ(request.mPdaType.c_str(), "PocketPC");
   EXPECT_EQ(request.mDeviceValue, 9);
-  EXPECT_EQ(request.mTfrStateClient.m_TfrTime.GetTime(), 1700000000);
+  EXPECT_EQ(request.mTfrStateClient.mTfrTime.GetTime(), 1700000000);
   EXPECT_TRUE(ReadBytes("TwoProc_PdaToUsr.tfr") == PseudoRandomText(5 * 1024 * 1024, 51));
   EXPECT_TRUE(ReadBytes("TwoProc_Melvar.log") == PseudoRandomText(70 * 1024, 52));
   EXPECT_EQ(CountFiles("TwoProc"), 2) << "the unknown file was read past, and no temporary file stays";

@@ -35,15 +35,15 @@ TEST(TfrStateClient, CommaTextsOfEveryLengthParse) {
     QX_Status status;
     state.FromString(status, c.text);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    EXPECT_EQ(state.m_PrevSyncCompletedOk, c.prevOk);
-    EXPECT_STREQ(state.m_SyncType.c_str(), c.syncType);
-    EXPECT_EQ(state.m_TfrTime.GetTime(), c.time);
-    EXPECT_EQ(state.m_CompanyRecId, c.company);
-    EXPECT_EQ(state.m_PdaToUsrStarted, c.started);
-    EXPECT_EQ(state.m_PdaToUsrPrepared, c.prepared);
-    EXPECT_EQ(state.m_UsrToPdaReceived, c.received);
-    EXPECT_EQ(state.m_UsrToPdaDeserialized, c.deserialized);
-    EXPECT_STREQ(state.m_AppVersion.c_str(), c.version);
+    EXPECT_EQ(state.mPrevSyncCompletedOk, c.prevOk);
+    EXPECT_STREQ(state.mSyncType.c_str(), c.syncType);
+    EXPECT_EQ(state.mTfrTime.GetTime(), c.time);
+    EXPECT_EQ(state.mCompanyRecId, c.company);
+    EXPECT_EQ(state.mPdaToUsrStarted, c.started);
+    EXPECT_EQ(state.mPdaToUsrPrepared, c.prepared);
+    EXPECT_EQ(state.mUsrToPdaReceived, c.received);
+    EXPECT_EQ(state.mUsrToPdaDeserialized, c.deserialized);
+    EXPECT_STREQ(state.mAppVersion.c_str(), c.version);
 
     TfrStateClient again;
     again.FromString(status, state.ToString().c_str());
@@ -56,12 +56,12 @@ TEST(TfrStateClient, AlwaysWritesNineElementsAndRefusesUnsplittableText) {
   EXPECT_STREQ(state.ToString().c_str(),
                "PrevSyncCompletedOk,,0,0,PdaToUsrNotStarted,PdaToUsrNotPrepared,UsrToPdaNotReceived,"
                "UsrToPdaNotDeserialized,");
-  state.m_SyncType = "TCP/IP";
+  state.mSyncType = "TCP/IP";
   QX_Status status;
   state.FromString(status, "PrevSyncIncomplete,\"TCP,5,7");
   EXPECT_FALSE(status.Ok());
-  EXPECT_TRUE(state.m_PrevSyncCompletedOk) << "the state keeps its values";
-  EXPECT_STREQ(state.m_SyncType.c_str(), "TCP/IP");
+  EXPECT_TRUE(state.mPrevSyncCompletedOk) << "the state keeps its values";
+  EXPECT_STREQ(state.mSyncType.c_str(), "TCP/IP");
 }
 
 TEST(TfrStateServer, TextsBothWays) {
@@ -71,9 +71,9 @@ TEST(TfrStateServer, TextsBothWays) {
   QX_Status status;
   state.FromString(status, "1700000000,PdaToUsrReceived,12,UsrToPdaPrepared");
   ASSERT_TRUE(status.Ok());
-  EXPECT_EQ(state.m_TfrTime.GetTime(), 1700000000);
-  EXPECT_TRUE(state.m_PdaToUsrReceived);
-  EXPECT_EQ(state.m_CompanyRecId, 12);
+  EXPECT_EQ(state.mTfrTime.GetTime(), 1700000000);
+  EXPECT_TRUE(state.mPdaToUsrReceived);
+  EXPECT_EQ(state.mCompanyRecId, 12);
   EXPECT_TRUE(state.TfrCompleted());
   EXPECT_STREQ(state.ToString().c_str(), "1700000000,PdaToUsrReceived,12,UsrToPdaPrepared");
 
@@ -105,10 +105,10 @@ TEST(TfrStateServer, StoredAsTheOneRecordOfTheUserDatabase) {
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_STREQ("0,PdaToUsrReceived,0,UsrToPdaPrepared", state.ToString().c_str()) << "an empty table";
 
-  state.m_CompanyRecId = 12;
+  state.mCompanyRecId = 12;
   state.SetAndSave(status, db, QX_DateTime(1700000000));
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  state.m_PdaToUsrReceived = true;
+  state.mPdaToUsrReceived = true;
   state.Save(status, db);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 

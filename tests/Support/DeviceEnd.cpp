@@ -10,7 +10,7 @@
 
 DeviceEnd::DeviceEnd(int32_t port) : mPort(new QX_PortTCPIP_WIN32()), mRw(nullptr) {
   // The block size that devices and the server use.
-  QX_PktRwSpp::sm_BlockSize = 50000;
+  QX_PktRwSpp::sBlockSize = 50000;
   mPort->Connect(status, "127.0.0.1", port);
   mRw = new QX_TxnReaderWriter(new QX_PktRwSpp(mPort, 20000, "DeviceEnd.tmp", false));
   mRw->Open(status);

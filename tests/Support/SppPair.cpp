@@ -9,24 +9,19 @@
 #include <cstring>
 
 BlockSettings::BlockSettings(int32_t block_size, int32_t idle_seconds)
-    : mBlockSize(QX_PktRwSpp::sm_BlockSize), mIdleSeconds(QX_PktRwSpp::sm_IdleTimeoutSeconds) {
-  QX_PktRwSpp::sm_BlockSize = block_size;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = idle_seconds;
+    : mBlockSize(QX_PktRwSpp::sBlockSize), mIdleSeconds(QX_PktRwSpp::sIdleTimeoutSeconds) {
+  QX_PktRwSpp::sBlockSize = block_size;
+  QX_PktRwSpp::sIdleTimeoutSeconds = idle_seconds;
 }
 
 BlockSettings::~BlockSettings() {
-  QX_PktRwSpp::sm_BlockSize = mBlockSize;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = mIdleSeconds;
+  QX_PktRwSpp::sBlockSize = mBlockSize;
+  QX_PktRwSpp::sIdleTimeoutSeconds = mIdleSeconds;
 }
 
 uint64_t SppTestClock::sNow = 0;
 
-SppTestClock::SppTestClock() : mSaved(QX_PktRwSpp::sTicks) {
-  sNow = 1000000;
-  QX_PktRwSpp::sTicks = &SppTestClock::Now;
-}
-
-SppTestClock::~SppTestClock() { QX_PktRwSpp::sTicks = mSaved; }
+SppTestClock::SppTestClock() : mTicks(QX_PktRwSpp::sTicks, &SppTestClock::Now) { sNow = 1000000; }
 
 SppPair::SppPair(bool compress_a, const std::string& temp_prefix) : wire(std::make_shared<MemoryWire>()) {
   portA = new MemoryPort(wire, true);

@@ -28,7 +28,6 @@ class BlockSettings {
 class SppTestClock {
  public:
   SppTestClock();
-  ~SppTestClock();
   SppTestClock(const SppTestClock&) = delete;
   SppTestClock& operator=(const SppTestClock&) = delete;
   void Advance(uint64_t ms) { sNow += ms; }
@@ -36,7 +35,7 @@ class SppTestClock {
  private:
   static uint64_t Now() { return sNow; }
   static uint64_t sNow;
-  QX_PktRwSpp::TickFn mSaved;
+  QX_SeamOverride<QX_PktRwSpp::TickFn> mTicks;
 };
 
 struct SppPair {

@@ -4,6 +4,7 @@
 // an empty path.
 #pragma once
 #include "QX_Path.h"
+#include "QX_Seam.h"
 #include "QX_String.h"
 
 #include <windows.h>
@@ -14,11 +15,11 @@ class QX_Status;
 class QX_FileDialog {
  public:
   // What QXU_ChooseOpenFile (open true) and QXU_ChooseSaveFile answer:
-  // the common dialog, replaceable by tests for answers the dialog is not
-  // relied on to give (a path longer than the usual limit).
+  // the common dialog; tests put in answers the dialog is not relied on to
+  // give (a path longer than the usual limit).
   typedef void (*ChooseFn)(QX_Path& path, HWND owner, const char* title, const QX_Path& initialFolder,
                            const char* filter, const QX_Path& initialName, bool open);
-  static ChooseFn sChoose;
+  static QX_Seam<ChooseFn> sChoose;
 
   // The filter is Win32's: pairs of description and pattern, each ended by
   // a NUL, the list by a second NUL; not copied.

@@ -22,7 +22,7 @@ void RunFileDialog(QX_Path& path, HWND owner, const char* title, const QX_Path& 
 
 }  // namespace
 
-QX_FileDialog::ChooseFn QX_FileDialog::sChoose = &RunFileDialog;
+QX_Seam<QX_FileDialog::ChooseFn> QX_FileDialog::sChoose(&RunFileDialog);
 
 QX_FileDialog::QX_FileDialog(HWND owner, const char* title, const QX_Path& initialFolder, const char* filter,
                              const QX_Path& initialName)

@@ -4,6 +4,8 @@
 // a double click sends that sub-menu's first command to the owner window.
 // The icon id is also the id of the tip's string resource.
 #pragma once
+#include "QX_Seam.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -11,10 +13,9 @@
 
 class QX_TrayIcon {
  public:
-  // The shell call, replaceable by tests (the test display may have no
-  // notification area).
+  // The shell call (a test display may have no notification area).
   typedef BOOL (*NotifyFn)(DWORD operation, NOTIFYICONDATAA* data);
-  static NotifyFn sNotify;
+  static QX_Seam<NotifyFn> sNotify;
 
   QX_TrayIcon();
   virtual ~QX_TrayIcon();

@@ -15,7 +15,7 @@ HINSTANCE Module() { return QX_Wnd::sAppInstanceHandle ? QX_Wnd::sAppInstanceHan
 
 }  // namespace
 
-QX_TrayIcon::NotifyFn QX_TrayIcon::sNotify = &ShellNotify;
+QX_Seam<QX_TrayIcon::NotifyFn> QX_TrayIcon::sNotify(&ShellNotify);
 
 QX_TrayIcon::QX_TrayIcon() { memset(&mData, 0, sizeof mData); }
 

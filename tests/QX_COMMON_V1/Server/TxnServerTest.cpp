@@ -118,9 +118,7 @@ namespace {
 // The time-out's clock while it lives, moved by the test.
 uint32_t gTicks = 0;
 struct TestClock {
-  TestClock() : saved(QX_TxnServer::sTicks) { QX_TxnServer::sTicks = [] { return gTicks; }; }
-  ~TestClock() { QX_TxnServer::sTicks = saved; }
-  QX_TxnServer::TickFn saved;
+  QX_SeamOverride<QX_TxnServer::TickFn> ticks{QX_TxnServer::sTicks, [] { return gTicks; }};
 };
 
 }  // namespace

@@ -29,8 +29,8 @@ bool ReportAssert(const char* expression, const char* file, int line) {
 int main(int argc, char** argv) {
   if (argc != 2) return 1;
   QX_SetAssertHandler(ReportAssert);
-  QX_PktRwSpp::sm_BlockSize = 50000;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = 30;
+  QX_PktRwSpp::sBlockSize = 50000;
+  QX_PktRwSpp::sIdleTimeoutSeconds = 30;
   WriteBytes("PeerUpload.src", PseudoRandomText(5 * 1024 * 1024, 51));
   WriteBytes("PeerLog.src", PseudoRandomText(70 * 1024, 52));
   WriteBytes("PeerExtra.src", PseudoRandomText(1000, 53));
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   request->mPdaName = "PeerDevice";
   request->mPdaType = "PocketPC";
   request->mDeviceValue = 9;
-  request->mTfrStateClient.m_SyncType = "TCP/IP";
-  request->mTfrStateClient.m_TfrTime = 1700000000;
+  request->mTfrStateClient.mSyncType = "TCP/IP";
+  request->mTfrStateClient.mTfrTime = 1700000000;
   request->AddFile(status, "PeerUpload.src", "PdaToUsr.tfr");
   request->AddFile(status, "PeerExtra.src", "Extra.bin");
   request->AddFile(status, "PeerLog.src", "Melvar.log");

@@ -137,13 +137,7 @@ class TrayTest : public GuiTest {
   void SetUp() override {
     gNotifyCalls.clear();
     gNotifyAnswer = TRUE;
-    mSaved = QX_TrayIcon::sNotify;
-    QX_TrayIcon::sNotify = &RecordNotify;
     owner = MakeWindow("STATIC", WS_OVERLAPPED);
-  }
-  void TearDown() override {
-    QX_TrayIcon::sNotify = mSaved;
-    GuiTest::TearDown();
   }
   std::vector<DWORD> Operations() {
     std::vector<DWORD> operations;
@@ -153,7 +147,7 @@ class TrayTest : public GuiTest {
   HWND owner = nullptr;
 
  private:
-  QX_TrayIcon::NotifyFn mSaved = nullptr;
+  QX_SeamOverride<QX_TrayIcon::NotifyFn> mNotify{QX_TrayIcon::sNotify, &RecordNotify};
 };
 
 TEST_F(TrayTest, AddsOnceThenModifiesAndRemovesOnce) {

@@ -29,8 +29,8 @@ bool Run(QX_Status& status, QX_PktRwSpp& rw, bool (QX_PktRwSpp::*done)()) {
 int main(int argc, char** argv) {
   if (argc != 4) return 1;
   QX_SetAssertHandler(ReportAssert);
-  QX_PktRwSpp::sm_BlockSize = 50000;
-  QX_PktRwSpp::sm_IdleTimeoutSeconds = 20;
+  QX_PktRwSpp::sBlockSize = 50000;
+  QX_PktRwSpp::sIdleTimeoutSeconds = 20;
   QX_Status status;
   QX_PortTCPIP_WIN32* port = new QX_PortTCPIP_WIN32();
   port->Connect(status, "127.0.0.1", atoi(argv[1]));

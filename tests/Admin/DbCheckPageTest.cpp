@@ -29,6 +29,7 @@
 #include "QX_Recordset.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
@@ -41,6 +42,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -170,8 +172,7 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
   // A round trip of the user's, its step held until ReleaseChain: a chain
   // that writes the databases without taking DbLock.
   void HoldChain(int32_t companyRecId, int32_t userRecId) {
-    mRealStep = AP_BatchWorker::sRunStep;
-    AP_BatchWorker::sRunStep = &HeldStep;
+    mHeldStep.reset(new QX_SeamOverride<AP_BatchWorker::RunStepFn>(AP_BatchWorker::sRunStep, &HeldStep));
     gStepHeld = true;
     AP_App::GetApp()->StartRoundTrip(companyRecId, userRecId);
     EXPECT_TRUE(PumpUntil(
@@ -184,7 +185,7 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
   void ReleaseChain() {
     gStepHeld = false;
     EXPECT_TRUE(RunChains(20000));
-    AP_BatchWorker::sRunStep = mRealStep;
+    mHeldStep.reset();
   }
   // A company with a user, for a chain to run.
   std::pair<int32_t, int32_t> AddCompanyWithUser() {
@@ -206,7 +207,7 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
   }
 
  private:
-  AP_BatchWorker::RunStepFn mRealStep = nullptr;
+  std::unique_ptr<QX_SeamOverride<AP_BatchWorker::RunStepFn>> mHeldStep;
 };
 
 // Two companies in timer mode with their users: Anne's database there with

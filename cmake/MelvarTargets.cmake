@@ -26,26 +26,28 @@ function(melvar_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE melvar_test_main ${ARGN})
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-launch)
-  set(registry "*InRegistry.*:*InPrivateProgram.*")
+  set(registry "*InRegistry.*")
   if(MELVAR_REGISTRY_TESTS)
     string(APPEND registry ":${MELVAR_REGISTRY_TESTS}")
   endif()
-  set(others "-${registry}")
+  set(private "*InPrivateProgram.*")
+  set(others "-${registry}:${private}")
   if(MELVAR_CASES_RUN_APART)
     string(APPEND others ":${MELVAR_CASES_RUN_APART}")
     string(APPEND registry "-${MELVAR_CASES_RUN_APART}")
+    string(APPEND private "-${MELVAR_CASES_RUN_APART}")
   endif()
-  foreach(filter "${others}" "${registry}")
-    if(filter STREQUAL registry)
-      set(lock RESOURCE_LOCK MelvarRegistry)
-    else()
-      set(lock)
-    endif()
+  # A private case's entry starts its copy itself: scripts/wine-launch makes
+  # the copy when MELVAR_PRIVATE_PROGRAM is set, one Wine start per case
+  # instead of two (the program and the copy it started).
+  set(registry_properties RESOURCE_LOCK MelvarRegistry)
+  set(private_properties RESOURCE_LOCK MelvarRegistry ENVIRONMENT MELVAR_PRIVATE_PROGRAM=1)
+  foreach(kind others registry private)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
-      TEST_FILTER ${filter}
+      TEST_FILTER ${${kind}}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 300 ${lock} ${MELVAR_TEST_PROPERTIES})
+      PROPERTIES TIMEOUT 300 ${${kind}_properties} ${MELVAR_TEST_PROPERTIES})
   endforeach()
 endfunction()

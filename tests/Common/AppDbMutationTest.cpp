@@ -21,8 +21,8 @@ namespace {
 
 const int kShards = 8;
 // Files per shard at CI's size and at the full size (HarnessSize.h). CI's
-// 96 files of each kind still damage every kind of slot (a frame whose size
-// is not checked fails within them).
+// size, 96 files of each kind, still finds a slot frame read without
+// checking its sizes.
 const int kCiFilesPerShard = 12;
 const int kFullFilesPerShard = 100;
 

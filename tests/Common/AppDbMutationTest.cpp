@@ -20,8 +20,10 @@
 namespace {
 
 const int kShards = 8;
-// Files per shard at CI's size and at the full size (HarnessSize.h).
-const int kCiFilesPerShard = 25;
+// Files per shard at CI's size and at the full size (HarnessSize.h). CI's
+// size, 96 files of each kind, still finds a slot frame read without
+// checking its sizes.
+const int kCiFilesPerShard = 12;
 const int kFullFilesPerShard = 100;
 
 class AP_DbMutation : public ::testing::TestWithParam<std::tuple<AppFile, int>> {

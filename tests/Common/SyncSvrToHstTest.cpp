@@ -11,6 +11,7 @@
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "CrashImage.h"
+#include "HarnessSize.h"
 #include "PrivateProgram.h"
 #include "QS_TestCompany.h"
 #include "QX_Buffer.h"
@@ -535,7 +536,12 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, APushKilledAfterAnyCommittedRequestLeav
   };
   SetEnvironmentVariableA("AP_PUSH_ADMIN_DB", mAdminDb.c_str());
   SetEnvironmentVariableA("AP_PUSH_COMPANY", mCompany.Path().c_str());
+  // Each kill starts a process of its own: CI's size kills after every other
+  // request and the last, spread over every table the push goes through;
+  // the full size after each.
+  const size_t every = HarnessSize(2, 1);
   for (size_t k = 1; k <= requests; ++k) {
+    if ((k - 1) % every != 0 && k != requests) continue;
     SCOPED_TRACE("killed after request " + std::to_string(k));
     const QX_Path svrDb = Restart(".kill" + std::to_string(k));
     mCompany.Control("pass: ProcessRequest " + std::to_string(k - 1) + "\nfault: ProcessRequest exit 1\n");

@@ -2,7 +2,9 @@
 // to themselves (the administration database and backups lie there): each of
 // their cases runs in a copy of the test program in a temporary folder of its
 // own, out of the way of the test programs that run beside it. Each case is
-// started on its own, so a run counts and names the cases that ran.
+// started on its own, so a run counts and names the cases that ran. Under
+// ctest each case is an entry whose copy scripts/wine-launch makes and starts
+// (MELVAR_PRIVATE_PROGRAM set); a program started by hand makes the copies.
 #pragma once
 
 // True inside such a copy.

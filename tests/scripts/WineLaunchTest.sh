@@ -11,6 +11,8 @@ cat >"$work/fake-wine" <<'FAKE'
 n=$(($(cat "$FAKE_COUNT" 2>/dev/null || echo 0) + 1))
 echo $n >"$FAKE_COUNT"
 read -r -a plan <<<"$FAKE_PLAN"
+# What was started: the program's path and its bytes.
+[ -z "${FAKE_STARTED:-}" ] || { echo "$1"; cat "$1"; } >"$FAKE_STARTED"
 case ${plan[$((n - 1))]:-pass} in
   silent) exit 1 ;;
   # Leaves a process behind that keeps the output it inherited, as a Wine
@@ -55,5 +57,24 @@ FAKE_PLAN=linger FAKE_COUNT="$work/count" FAKE_HOLD="$work/hold" MELVAR_WINE="$w
 rm -f "$work/hold"
 [ $rc -eq 0 ] || { echo "a process the program left running held the launcher's output open"; failures=$((failures + 1)); }
 grep -qF "[  FAILED  ] Case" "$work/out" || { echo "the last program's output did not come through"; failures=$((failures + 1)); }
+# A private case runs in a copy of the program in a folder of its own under
+# the prefix's temporary folder; the folder is gone when the launch ends and
+# the program itself is left as it was.
+temp="$work/prefix/drive_c/users/$(id -un)/Temp"
+mkdir -p "$temp"
+echo "program bytes" >"$work/prog.exe"
+rm -f "$work/count"
+rc=0
+FAKE_PLAN=pass FAKE_COUNT="$work/count" FAKE_STARTED="$work/started" MELVAR_WINE="$work/fake-wine" \
+  WINEPREFIX="$work/prefix" MELVAR_PRIVATE_PROGRAM=1 "$launcher" "$work/prog.exe" --gtest_filter=Case >/dev/null 2>&1 || rc=$?
+started=$(head -n 1 "$work/started")
+case $started in
+  "$temp"/*/private_tests.exe) ;;
+  *) echo "the private case started $started, not a copy under $temp"; failures=$((failures + 1)) ;;
+esac
+[ "$(sed -n 2p "$work/started")" = "program bytes" ] || { echo "the copy does not hold the program"; failures=$((failures + 1)); }
+[ $rc -eq 0 ] || { echo "the private case's launch ended with $rc"; failures=$((failures + 1)); }
+[ -z "$(ls -A "$temp")" ] || { echo "the private folder was left: $(ls "$temp")"; failures=$((failures + 1)); }
+[ -f "$work/prog.exe" ] || { echo "the program itself went"; failures=$((failures + 1)); }
 [ $failures -eq 0 ] && echo "launcher: all plans behaved"
 exit $((failures > 0))

@@ -22,6 +22,7 @@
 #include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QS_TestCompany.h"
+#include "QX_AppVersion.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -288,6 +289,12 @@ TEST_F(DbCheckPageInPrivateProgram, EachOutcomeShowsItsBoxesAndFreesTheDatabases
     }
     if (c.captions.size() == 2) {
       EXPECT_EQ(boxes[1].text, "No errors were detected.");
+      // The title names the program and the version its resource carries.
+      std::ifstream report((Folder() + "MelvarDbCheckReport.txt").c_str(), std::ios::binary);
+      std::string blank, title;
+      std::getline(report, blank);
+      std::getline(report, title);
+      EXPECT_EQ(0u, title.rfind("Database Validation using private_tests v" QX_APP_VERSION "  ", 0)) << title;
     }
     if (c.captions.back() == "Databases In Use")
       EXPECT_EQ(boxes[0].text, "Process MelvarDbViewer is seems to be accessing the databases.\n\n\nClick OK to retry.");

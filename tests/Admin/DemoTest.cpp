@@ -8,6 +8,7 @@
 #include "MessagePump.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
+#include "QX_AppVersion.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Status.h"
@@ -362,6 +363,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
     for (const char* db : {"Demo Company.krv", "Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
       EXPECT_NE(std::string::npos, report.find("Checking Database File '" + folder + db + "'")) << db << "\n" << report;
     EXPECT_NE(std::string::npos, report.find("No errors detected.")) << report;
+    // Its title names the program and the version its resource carries.
+    EXPECT_NE(std::string::npos, report.find("\r\nDatabase Validation using MelvarAdmin v" QX_APP_VERSION "  "))
+        << report;
   }
 
   // The seeding's conflict of Rep1's device: the customer's phone on the

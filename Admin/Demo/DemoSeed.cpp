@@ -2,10 +2,12 @@
 
 #include "AP_App.h"
 #include "AP_ConflictRow.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_ControlRec.h"
 #include "AP_DbUpgrade.h"
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
+#include "AP_FieldNames.h"
 #include "AP_ListFieldIds.h"
 #include "AP_NewCompany.h"
 #include "AP_RecordCopy.h"
@@ -19,6 +21,7 @@
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
+#include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
@@ -331,4 +334,76 @@ void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX
   file.Open(status);
   if (status.Ok()) file.Write(status, text.c_str(), text.Length());
   file.Close();
+}
+
+namespace {
+
+// A field of the recordset's table by its name: the three item tables name
+// their fields alike under ids of their own.
+QX_FieldValue* NamedField(QX_Recordset& rs, const char* name) {
+  return rs.GetFieldById(rs.SchemaTable()->FindFieldByName(name)->Id());
+}
+
+// The ListID of the table's first active item in FullName order whose named
+// account fields are all set.
+QX_String FirstItemWithAccounts(QX_Status& status, const QX_Path& companyDb, int32_t tableId,
+                                std::initializer_list<const char*> accounts) {
+  QX_SchemaTable* table = SvrSchema.FindTable(tableId);
+  QX_Ref<QX_Recordset> items;
+  // The FullName index holds the active items only.
+  RS_RsForTable(items, status, companyDb, table, table->FindFieldByName(FLD_FullName)->Id());
+  if (!status.Ok()) return QX_String();
+  for (items->MoveFirst(status); status.Ok() && !items->Bof() && !items->Eof(); items->MoveNext(status)) {
+    bool complete = true;
+    for (const char* account : accounts) complete = complete && NamedField(*items, account)->GetInt32() != 0;
+    if (complete) return NamedField(*items, FLD_ListID)->GetString();
+  }
+  if (status.Ok())
+    status.SetDesc(QXU_Format("The company database holds no active %s with its accounts to choose as the default.",
+                              table->Name().c_str()));
+  return QX_String();
+}
+
+// The ListID of the company's active expense account of that name.
+QX_String ExpenseAccount(QX_Status& status, const QX_Path& companyDb, const char* name) {
+  const int32_t kExpense = 7;
+  QX_Ref<QX_Recordset> accounts =
+      RS_OpenTableWhere(status, SvrSchema, AP_TableId::kAccount, Account::kAccountType, kExpense,
+                        Account::kAccountType, QX_DbDbTableCreate(companyDb, false));
+  if (!status.Ok()) return QX_String();
+  for (accounts->MoveFirst(status); status.Ok() && !accounts->Bof() && !accounts->Eof(); accounts->MoveNext(status))
+    if (accounts->GetFieldById(Account::kName)->GetString() == name)
+      return accounts->GetFieldById(Account::kListId)->GetString();
+  if (status.Ok()) status.SetDesc(QXU_Format("The company database holds no expense account '%s'.", name));
+  return QX_String();
+}
+
+}  // namespace
+
+void DemoChooseDefaultItems(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId) {
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  QX_Ref<QX_Recordset> company;
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany), companyRecId);
+  if (!status.Ok()) return;
+  const QX_Path companyDb(company->GetFieldById(QBCompany::kServerFilePath)->GetString());
+  struct Choice {
+    int32_t companyField;
+    QX_String listId;
+  };
+  const Choice choices[] = {
+      {QBCompany::kDefaultInventoryItem,
+       FirstItemWithAccounts(status, companyDb, AP_TableId::kItem,
+                             {FLD_IncomeAccountRef_RecId, FLD_COGSAccount_RecId, FLD_AssetAccountRef_RecId})},
+      {QBCompany::kDefaultNonInventoryItem,
+       FirstItemWithAccounts(status, companyDb, AP_TableId::kItemNonInventory,
+                             {FLD_IncomeAccountRef_RecId, FLD_ExpenseAccountRef_RecId})},
+      {QBCompany::kDefaultServiceItem,
+       FirstItemWithAccounts(status, companyDb, AP_TableId::kItemService,
+                             {FLD_IncomeAccountRef_RecId, FLD_ExpenseAccountRef_RecId})},
+      {QBCompany::kAdjustmentAccount, ExpenseAccount(status, companyDb, "Inventory Adjustment")},
+  };
+  if (!status.Ok()) return;
+  for (const Choice& choice : choices) company->GetFieldById(choice.companyField)->SetString(choice.listId);
+  company->Update(status);
 }

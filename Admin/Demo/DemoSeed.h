@@ -63,3 +63,13 @@ void DemoAddDeviceStockCount(QX_Status& status, const QX_Path& programFolder, in
 // company database's inventory, non-inventory and service tables, each with
 // a barcode in its first custom field, for the Company page's barcode import.
 void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX_Path& iifPath);
+
+// The company's default items, as the administrator picks them on the
+// Company page's Items tab: for inventory, non-inventory and service items
+// each, the first active item in FullName order whose accounts the devices
+// take from it are all set (income, cost of goods sold and asset for
+// inventory; income and expense for the others). And the inventory
+// adjustment's expense account, picked in the adjustment's commit dialog:
+// the company's expense account "Inventory Adjustment". The company's
+// database must be filled (the pull); a kind without such an item fails.
+void DemoChooseDefaultItems(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId);

@@ -1,7 +1,9 @@
 // Seeds the demo program folder on its first use: the demo company,
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
-// filled from the company's, all of the company's documents included, and
+// filled from the company's, all of the company's documents included, the
+// company's default items and inventory adjustment account chosen as an
+// administrator chooses them, and
 // one conflict of Rep1's device on file, and a stock count of each device
 // brought over as a sync brings it; and,
 // when missing, an upload of Rep1's device with one new invoice,
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
     for (int32_t user : users)
       if (status.Ok()) DemoAllowAllDocuments(status, folder, user);
     if (status.Ok()) DemoPullCompany(status, folder, company);
+    // The default items and the adjustment account, chosen before the
+    // merges so that each user's database gets the items' accounts.
+    if (status.Ok()) DemoChooseDefaultItems(status, folder, company);
     for (int32_t user : users)
       if (status.Ok()) DemoMergeUser(status, folder, user);
     // A customer that Rep1 changed on the device while it changed on the

@@ -1,6 +1,8 @@
 // The demo that scripts/run starts: a program folder seeded as the script
 // seeds it, the real program started there, and a picture of each page.
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
+#include "AP_FieldNames.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "DialogClicker.h"
@@ -11,6 +13,8 @@
 #include "QX_AppVersion.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
+#include "QX_SchemaField.h"
+#include "QX_SchemaTable.h"
 #include "QX_Status.h"
 #include "QX_StringArray.h"
 #include "TabQuery.h"
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,7 +122,48 @@ void ExpectDemoCustomerLists(HWND window, const std::string& companyDb) {
 // What the inventory adjustment review of the demo company shows.
 struct DemoReview {
   std::vector<std::string> names, qoh, counts;
+  std::string commitAccount;
 };
+
+// The text a drop-down list shows selected; empty when none is.
+std::string SelectedComboText(HWND combo) {
+  const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  const std::vector<std::string> texts = ComboTexts(combo);
+  return selected >= 0 && static_cast<size_t>(selected) < texts.size() ? texts[selected] : std::string();
+}
+
+// The review's Commit to QuickBooks... (the demo's counts are included):
+// the expense account the commit dialog shows chosen; its picture is saved
+// and the dialog cancelled.
+std::string ReadDemoCommitAccount(unsigned long processId, HWND review) {
+  ClickButton(FindControl(review, IDC_INVADJ_COMMIT));
+  HWND dialog = nullptr;
+  EXPECT_TRUE(PumpUntil([&] {
+    return (dialog = FindTopWindow(processId, "Send Inventory Adjustment to QuickBooks")) != nullptr;
+  }, 20000));
+  if (!dialog) return "<no commit dialog>";
+  EXPECT_TRUE(WaitForWindowPainted(dialog, 30000));
+  const std::string account = SelectedComboText(FindControl(dialog, IDC_INVADJ_COMMIT_ACCOUNT));
+  EXPECT_FALSE(SaveWindowScreenshot(dialog, "demo-InventoryAdjustment-Commit").empty());
+  PostMessageA(dialog, WM_COMMAND, IDC_INVADJ_COMMIT_CANCEL, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 10000));
+  return account;
+}
+
+// The Name of the company database's item of that ListID in the table.
+std::string ItemName(const std::string& companyDb, int32_t tableId, const std::string& listId) {
+  QX_Status status;
+  QX_SchemaTable* table = SvrSchema.FindTable(tableId);
+  QX_Ref<QX_Recordset> rs;
+  RS_RsForTable(rs, status, QX_Path(companyDb.c_str()), table, -1);
+  const int32_t listIdField = table->FindFieldByName(FLD_ListID)->Id();
+  const int32_t nameField = table->FindFieldByName(FLD_Name)->Id();
+  for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status))
+    if (listId == rs->GetFieldById(listIdField)->GetString().c_str())
+      return rs->GetFieldById(nameField)->GetString().c_str();
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return "<no item " + listId + ">";
+}
 
 // Opens the review from the Items tab (Inventory Adjustment...), reads its
 // rows, saves its picture and closes it.
@@ -134,6 +180,7 @@ void ReadDemoReview(unsigned long processId, HWND window, DemoReview& review) {
   review.qoh = ListColumn(list, 1);
   review.counts = ListColumn(list, 2);
   EXPECT_FALSE(SaveWindowScreenshot(dialog, "demo-InventoryAdjustment").empty());
+  review.commitAccount = ReadDemoCommitAccount(processId, dialog);
   PostMessageA(dialog, WM_COMMAND, IDC_INVADJ_CLOSE, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 10000));
 }
@@ -248,6 +295,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   std::string address, period;
   bool timerChecked = false, quickBooksWins = false;
   std::vector<std::string> companyUsers;
+  std::vector<std::string> defaultItems;
   DemoReview review;
   for (int i = 0; i < 6; ++i) {
     ClickTab(tabs, i);
@@ -293,6 +341,9 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
         if (companyTitles[j] == "Sync Res")
           quickBooksWins = SendMessageA(FindControl(window, IDC_RES_QUICKBOOKS_WINS), BM_GETCHECK, 0, 0) == BST_CHECKED;
         if (companyTitles[j] == "Users") companyUsers = ListColumn(FindControl(window, IDC_COMPANY_USERS_LIST), 0);
+        if (companyTitles[j] == "Items")
+          for (int id : {IDC_ITEMS_DEFAULT_INVENTORY, IDC_ITEMS_DEFAULT_NON_INVENTORY, IDC_ITEMS_DEFAULT_SERVICE})
+            defaultItems.push_back(SelectedComboText(FindControl(window, id)));
         if (companyTitles[j] == "Items") ReadDemoReview(program.Id(), window, review);
         EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-Company-" + companyTitles[j]).c_str()).empty());
       }
@@ -398,6 +449,39 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
             Rows(QX_Path((folder + "Demo Company.krv").c_str()), 7150, {7154, 7163}));
   for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"})
     EXPECT_EQ(0, RowCount(folder + user, 7150, UsrSchema)) << user;
+
+  // The default items as the Items tab shows them chosen, one of each
+  // kind, and the adjustment account the commit dialog shows: the expense
+  // account "Inventory Adjustment".
+  {
+    const std::string companyDb = folder + "Demo Company.krv";
+    namespace QBCompany = AP_FieldId::QBCompany;
+    const auto chosen = Rows(adminDb, AP_TableId::kQBCompany,
+                             {QBCompany::kDefaultInventoryItem, QBCompany::kDefaultNonInventoryItem,
+                              QBCompany::kDefaultServiceItem, QBCompany::kAdjustmentAccount});
+    ASSERT_EQ(1u, chosen.size());
+    EXPECT_EQ((std::vector<std::string>{ItemName(companyDb, AP_TableId::kItem, chosen[0][0]),
+                                        ItemName(companyDb, AP_TableId::kItemNonInventory, chosen[0][1]),
+                                        ItemName(companyDb, AP_TableId::kItemService, chosen[0][2])}),
+              defaultItems);
+    for (const std::string& item : defaultItems) EXPECT_FALSE(item.empty());
+    EXPECT_EQ("Inventory Adjustment", review.commitAccount);
+    // The merge gave each user's database the items' accounts, as the
+    // devices take them: every account of each item found there.
+    QX_SchemaTable* config = UsrSchema.FindTable(AP_TableId::kUserConfig);
+    const std::vector<int32_t> accountFields = {
+        config->FindFieldByName(FLD_DefaultInventoryItemAccounts)->Id(),
+        config->FindFieldByName(FLD_DefaultNonInventoryItemAccounts)->Id(),
+        config->FindFieldByName(FLD_DefaultServiceItemAccounts)->Id()};
+    const std::regex three("[1-9][0-9]*,[1-9][0-9]*,[1-9][0-9]*"), two("[1-9][0-9]*, [1-9][0-9]*");
+    for (const char* user : {"Demo Company_Rep1_Palm.krv", "Demo Company_Anne_CE.krv"}) {
+      const auto accounts = Rows(QX_Path((folder + user).c_str()), AP_TableId::kUserConfig, accountFields, UsrSchema);
+      ASSERT_EQ(1u, accounts.size()) << user;
+      EXPECT_TRUE(std::regex_match(accounts[0][0], three)) << user << ": " << accounts[0][0];
+      EXPECT_TRUE(std::regex_match(accounts[0][1], two)) << user << ": " << accounts[0][1];
+      EXPECT_TRUE(std::regex_match(accounts[0][2], two)) << user << ": " << accounts[0][2];
+    }
+  }
 
   // Discovery at the start keeps the seeded users and adds the HotSync
   // library's second user.

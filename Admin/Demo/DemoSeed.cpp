@@ -10,6 +10,7 @@
 #include "AP_FieldNames.h"
 #include "AP_ListFieldIds.h"
 #include "AP_NewCompany.h"
+#include "AP_PrintLayoutProvider.h"
 #include "AP_RecordCopy.h"
 #include "AP_Schema.h"
 #include "AP_SvrToUsrTables.h"
@@ -406,4 +407,33 @@ void DemoChooseDefaultItems(QX_Status& status, const QX_Path& programFolder, int
   if (!status.Ok()) return;
   for (const Choice& choice : choices) company->GetFieldById(choice.companyField)->SetString(choice.listId);
   company->Update(status);
+}
+
+void DemoChooseLayouts(QX_Status& status, const QX_Path& programFolder, int32_t userRecId) {
+  const QX_Path adminPath = AdminDb(status, programFolder);
+  if (status.Ok()) AP_PrintLayoutProvider::CreateDefaults(status);
+  QX_Ref<QX_Recordset> user;
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig), userRecId);
+  if (!status.Ok()) return;
+  struct Choice {
+    const char* type;
+    const char* name;
+    // The first field of the name holds the layout's record id, the second
+    // its changed flag.
+    const char* userField;
+  };
+  const Choice choices[] = {{"CreditMemoPrintLayout", "CreditMemo", FLD_CreditMemoLayout},
+                            {"EstimatePrintLayout", "Estimate", FLD_EstimateLayout},
+                            {"InvoicePrintLayout", "Invoice", FLD_InvoiceLayout},
+                            {"PurchaseOrderPrintLayout", "PurchaseOrder", FLD_PurchaseOrderLayout}};
+  for (const Choice& choice : choices) {
+    AP_PrintLayoutProvider layouts(choice.type);
+    layouts.Load(status);
+    if (!status.Ok()) return;
+    const AP_PrintLayoutEntry* layout = layouts.FindByName(choice.name);
+    if (!layout) return status.SetDesc(QXU_Format("The built-in layout '%s' is not stored.", choice.name));
+    NamedField(*user, choice.userField)->SetInt32(layout->GetRecId());
+  }
+  user->Update(status);
 }

@@ -73,3 +73,9 @@ void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX
 // the company's expense account "Inventory Adjustment". The company's
 // database must be filled (the pull); a kind without such an item fails.
 void DemoChooseDefaultItems(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId);
+
+// The user's device print layouts, as the administrator picks them on the
+// User page's Settings tab: the built-in layout of each document type
+// ("CreditMemo", "Estimate", "Invoice", "PurchaseOrder"), installed first
+// as the program's start-up installs them.
+void DemoChooseLayouts(QX_Status& status, const QX_Path& programFolder, int32_t userRecId);

@@ -2,8 +2,8 @@
 // attached to the QuickBooks company file and updated hourly, its database
 // filled from QuickBooks, and its two device users with their databases
 // filled from the company's, all of the company's documents included, the
-// company's default items and inventory adjustment account chosen as an
-// administrator chooses them, and
+// company's default items and inventory adjustment account and the users'
+// print layouts chosen as an administrator chooses them, and
 // one conflict of Rep1's device on file, and a stock count of each device
 // brought over as a sync brings it; and,
 // when missing, an upload of Rep1's device with one new invoice,
@@ -48,9 +48,12 @@ int main(int argc, char** argv) {
     int32_t users[2] = {-1, -1};
     if (status.Ok()) users[0] = DemoAddUser(status, folder, "Rep1", 1, company);
     if (status.Ok()) users[1] = DemoAddUser(status, folder, "Anne", 2, company);
-    // The demo's devices get the company's documents on their first sync.
+    // The demo's devices get the company's documents on their first sync,
+    // and print them with the built-in layouts.
     for (int32_t user : users)
       if (status.Ok()) DemoAllowAllDocuments(status, folder, user);
+    for (int32_t user : users)
+      if (status.Ok()) DemoChooseLayouts(status, folder, user);
     if (status.Ok()) DemoPullCompany(status, folder, company);
     // The default items and the adjustment account, chosen before the
     // merges so that each user's database gets the items' accounts.

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +92,13 @@ std::string ControlText(HWND window, int id) {
   return text;
 }
 
+// The text a drop-down list shows selected; empty when none is.
+std::string SelectedComboText(HWND combo) {
+  const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  const std::vector<std::string> texts = ComboTexts(combo);
+  return selected >= 0 && static_cast<size_t>(selected) < texts.size() ? texts[selected] : std::string();
+}
+
 // Rep1's Settings sub-tab: the demo company and the built-in layouts.
 void ExpectDemoSettings(HWND window) {
   HWND company = FindControl(window, IDC_USERSET_COMPANY);
@@ -101,6 +109,12 @@ void ExpectDemoSettings(HWND window) {
   for (int layouts : {IDC_USERSET_CREDIT_LAYOUT, IDC_USERSET_ESTIMATE_LAYOUT, IDC_USERSET_INVOICE_LAYOUT,
                       IDC_USERSET_PURCHASE_LAYOUT})
     EXPECT_FALSE(ComboTexts(FindControl(window, layouts)).empty()) << layouts;
+  // Each chosen: the built-in layout of its document type.
+  const std::pair<int, const char*> chosen[] = {{IDC_USERSET_CREDIT_LAYOUT, "CreditMemo"},
+                                                {IDC_USERSET_ESTIMATE_LAYOUT, "Estimate"},
+                                                {IDC_USERSET_INVOICE_LAYOUT, "Invoice"},
+                                                {IDC_USERSET_PURCHASE_LAYOUT, "PurchaseOrder"}};
+  for (const auto& layout : chosen) EXPECT_EQ(layout.second, SelectedComboText(FindControl(window, layout.first)));
 }
 
 // Rep1's Customer sub-tab: a row for each of the company's sales reps and
@@ -124,13 +138,6 @@ struct DemoReview {
   std::vector<std::string> names, qoh, counts;
   std::string commitAccount;
 };
-
-// The text a drop-down list shows selected; empty when none is.
-std::string SelectedComboText(HWND combo) {
-  const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  const std::vector<std::string> texts = ComboTexts(combo);
-  return selected >= 0 && static_cast<size_t>(selected) < texts.size() ? texts[selected] : std::string();
-}
 
 // The review's Commit to QuickBooks... (the demo's counts are included):
 // the expense account the commit dialog shows chosen; its picture is saved
@@ -345,6 +352,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
           for (int id : {IDC_ITEMS_DEFAULT_INVENTORY, IDC_ITEMS_DEFAULT_NON_INVENTORY, IDC_ITEMS_DEFAULT_SERVICE})
             defaultItems.push_back(SelectedComboText(FindControl(window, id)));
         if (companyTitles[j] == "Items") ReadDemoReview(program.Id(), window, review);
+        EXPECT_TRUE(WaitForWindowPainted(window, 30000)) << companyTitles[j];
         EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-Company-" + companyTitles[j]).c_str()).empty());
       }
     }
@@ -365,6 +373,7 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
           const LRESULT period = SendMessageA(history, CB_GETCURSEL, 0, 0);
           if (period >= 0) invoiceHistory = ComboTexts(history).at(period);
         }
+        EXPECT_TRUE(WaitForWindowPainted(window, 30000)) << subTitles[j];
         EXPECT_FALSE(SaveWindowScreenshot(window, ("demo-User-" + subTitles[j]).c_str()).empty());
         if (subTitles[j] == "Settings") ExpectDemoSettings(window);
         if (subTitles[j] == "Customer") ExpectDemoCustomerLists(window, folder + "Demo Company.krv");

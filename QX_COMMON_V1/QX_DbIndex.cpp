@@ -134,6 +134,7 @@ void QX_DbIndex::SerializeOut(QX_Buffer& buffer) const {
 int QX_DbIndex::CompareEntry(const void* search, const void* entry) {
   const QX_DbIndexSearch* context = static_cast<const QX_DbIndexSearch*>(search);
   context->mProbe = static_cast<const int32_t*>(entry);
+  context->mProbes++;
   int32_t value;
   memcpy(&value, entry, sizeof value);
   int result = context->mIndex->CompareRecord(*context, value);

@@ -32,7 +32,8 @@ void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord
 }
 
 int QX_DbIndexExclusive::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
-  QX_Ref<QX_Record> stored = mTable->KeyRecord(context.mStatus, static_cast<uint32_t>(SourceEntry(context, entry)));
+  QX_Ref<QX_Record> stored = mTable->ProbeRecord(context.mStatus, static_cast<uint32_t>(SourceEntry(context, entry)),
+                                                 this, context.KeepsProbe());
   return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
 }
 
@@ -96,6 +97,8 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!row) return;
   QX_DbIndexSearch context(status, this);
   SetUpContext(context, source.Get(), record);
+  // The neighbours compared below are met by this insert alone.
+  context.mProbes = QX_DbIndexSearch::kKeptProbes + 1;
   const int32_t count = RowCountOf(row);
   const int32_t i = GroupBound(row, p, false);
   if (count == 0) {

@@ -45,7 +45,8 @@ int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entr
   if (context.mInt32Key != entry) return context.mInt32Key < entry ? -1 : 1;
   if (!context.mEntries || mSchemaFieldColl.Count() < 2) return 0;
   const int32_t record_id = context.mEntries[context.mProbe - context.mSecondEntries];
-  QX_Ref<QX_Record> stored = mTable->KeyRecord(context.mStatus, static_cast<uint32_t>(record_id));
+  QX_Ref<QX_Record> stored =
+      mTable->ProbeRecord(context.mStatus, static_cast<uint32_t>(record_id), this, context.KeepsProbe());
   if (!stored.IsSet()) return 0;
   for (int32_t i = 1; i < mSchemaFieldColl.Count(); i++) {
     QX_FieldValue* key_value = context.mKeyRecord->FieldBySchemaField(mSchemaFieldColl.GetAt(i), false);

@@ -10,6 +10,12 @@ class QX_Record;
 class QX_Status;
 
 struct QX_DbIndexSearch {
+  // The probes of a search that may keep the key record they read in the
+  // table's key cache: every search of the row meets the same few entries
+  // first, while the deeper probes land on records that few other searches
+  // meet, whose keeping would push out the ones every search needs.
+  static const int32_t kKeptProbes = 10;
+
   explicit QX_DbIndexSearch(QX_Status& status, QX_DbIndex* index)
       : mStatus(status),
         mIndex(index),
@@ -22,7 +28,8 @@ struct QX_DbIndexSearch {
         mInt32Key(0),
         mProbe(nullptr),
         mPrefixes(nullptr),
-        mKeyKnown(false) {}
+        mKeyKnown(false),
+        mProbes(0) {}
 
   // Record reads during comparison report here.
   QX_Status& mStatus;
@@ -47,4 +54,9 @@ struct QX_DbIndexSearch {
   const QX_DbIndexPrefixes* mPrefixes;
   QX_DbIndexPrefixes::KeyPrefix mKey;
   bool mKeyKnown;
+  // The entries compared so far (the comparator counts them).
+  mutable int32_t mProbes;
+
+  // Whether the stored record the next compare reads is worth keeping.
+  bool KeepsProbe() const { return mProbes <= kKeptProbes; }
 };

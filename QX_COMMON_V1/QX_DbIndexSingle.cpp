@@ -130,9 +130,10 @@ int QX_DbIndexSingle::CompareKeys(QX_Record* key, QX_Record* stored) const {
   return result;
 }
 
-int QX_DbIndexSingle::CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id) {
-  QX_Ref<QX_Record> stored = mTable->KeyRecord(status, static_cast<uint32_t>(record_id));
-  return stored.IsSet() ? CompareKeys(key, stored.Get()) : 0;
+int QX_DbIndexSingle::CompareWithStored(const QX_DbIndexSearch& context, int32_t record_id) {
+  QX_Ref<QX_Record> stored =
+      mTable->ProbeRecord(context.mStatus, static_cast<uint32_t>(record_id), this, context.KeepsProbe());
+  return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
 }
 
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
@@ -140,7 +141,7 @@ int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t ent
   if (context.mPrefixes && context.mKeyKnown &&
       context.mPrefixes->Decide(entry, context.mKey, decided))
     return decided;
-  return CompareWithStored(context.mStatus, context.mKeyRecord, entry);
+  return CompareWithStored(context, entry);
 }
 
 void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {

@@ -36,9 +36,10 @@ class QX_DbIndexSingle : public QX_DbIndex {
   QX_PtrArrayT<QX_SchemaField> mSchemaFieldColl;
 
  protected:
-  // Compares the key record with the keys of the record with the unique id;
+  // Compares the context's key record with the keys of the record with the
+  // unique id (kept in the key cache or not, as the probe is worth);
   // 0 when they cannot be read (the caller's status check follows).
-  int CompareWithStored(QX_Status& status, QX_Record* key, int32_t record_id);
+  int CompareWithStored(const QX_DbIndexSearch& context, int32_t record_id);
   // Checks that the values belong to the key fields in order.
   void CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const;
   // True when the rows order by this kind's own key compare: this kind

@@ -111,6 +111,18 @@ QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id, b
   return mKeyCache.Keep(generation, unique_id, stored);
 }
 
+QX_Ref<QX_Record> QX_DbTable::ProbeRecord(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep) {
+  if (keep) return KeyRecord(status, unique_id);
+  EnsureKeyFields();
+  QX_Ref<QX_Record> key = mKeyCache.Find(StructureGeneration(), unique_id);
+  if (key.IsSet()) return key;
+  const QX_SchemaField* keys[QX_DbIndex::kMaxKeys];
+  const std::vector<const QX_SchemaField*> fields(keys, keys + index->GetKeyFields(keys, QX_DbIndex::kMaxKeys));
+  QX_Ref<QX_Record> stored(QX_NEW QX_Record(this));
+  RecordReadFields(status, unique_id, stored.Get(), fields);
+  return status.Ok() ? stored : QX_Ref<QX_Record>();
+}
+
 void QX_DbTable::KeepKeys(QX_Record* record) {
   EnsureKeyFields();
   mKeyCache.Put(StructureGeneration(), GetUniqueId(record), record);

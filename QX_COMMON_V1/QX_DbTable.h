@@ -100,6 +100,11 @@ class QX_DbTable : public QX_Table {
   // cannot be read. Index searches compare against these. With missing_ok,
   // a record the table lacks gives none and leaves the status alone.
   QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id, bool missing_ok = false);
+  // What the index's compare needs of the record with the unique id: its
+  // kept key record, else, when the probe is not worth keeping (see
+  // QX_DbIndexSearch::KeepsProbe), the index's key fields alone decoded and
+  // not kept; unset (the status failed) when the record cannot be read.
+  QX_Ref<QX_Record> ProbeRecord(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep);
   int32_t KeyCount() { return mKeyCache.Count(); }
 
   // Gives the record a value for every field of the schema table, in its

@@ -13,10 +13,10 @@
 // Then the application's own customer and invoice-line tables of the
 // company database, opened through their table-create functions with every
 // index they carry, beside SQLite tables with a column per field and an
-// index per stored index, at 10,000, 50,000, 100,000 and 200,000 records, each table
-// and count in a process of its own (so that its peak working set is its
-// own, and the memory an earlier run freed does not lay out the next one's);
-// and the peak working set of the whole run.
+// index per stored index, at 10,000, 50,000, 100,000 and 200,000 records, each table,
+// count and store in a process of its own (so that each store's peak working
+// set is its own, beside the others', and the memory an earlier run freed
+// does not lay out the next one's); and the peak working set of the whole run.
 //   db_vs_sqlite_bench [app [table name]]   (app: the application's tables only)
 #include "AP_Schema.h"
 #include "QX_DbCacheUse.h"
@@ -735,55 +735,115 @@ double WorkingSetMb() {
   return counters.WorkingSetSize / (1024.0 * 1024.0);
 }
 
-// One application table at one count, engine then SQLite, its lines printed.
-void RunAppTable(const QX_Path& folder, const AppTable& spec, int32_t n) {
-  const QX_Path engine_path = folder + QXU_Format("%s_%ld.krv", spec.name, static_cast<long>(n));
-  const std::string lite_path = (folder + QXU_Format("%s_%ld.db", spec.name, static_cast<long>(n))).c_str();
-  const std::string cached_path = (folder + QXU_Format("%s_%ld_cached.db", spec.name, static_cast<long>(n))).c_str();
-  long engine_rows = 0, lite_rows = 0, cached_rows = 0;
-  std::vector<double> engine_rates, lite_rates, cached_rates;
-  double engine_ws = 0, engine_peak_ws = 0;
-  {
-    AppEngine engine(spec, engine_path);
-    engine_rates = RunApp(engine, spec, n, engine_rows);
-    engine_ws = WorkingSetMb();
-    engine_peak_ws = PeakWorkingSetMb();
-    AppLite lite(spec, lite_path, engine.Table());
-    lite_rates = RunApp(lite, spec, n, lite_rows);
-    AppLite cached(spec, cached_path, engine.Table(), kWholeFileCacheKib);
-    cached_rates = RunApp(cached, spec, n, cached_rows);
+// The stores an application table is measured in, each in a process of its
+// own, so that each peak working set is that store's alone.
+enum class AppStore { kEngine, kFull, kCached };
+const char* const kAppStoreNames[] = {"engine", "full", "cached"};
+
+// What one store's run of one application table leaves for the printing
+// process: the rates, the records the scan met and the working sets.
+struct AppRun {
+  std::vector<double> rates;
+  long scanned = 0;
+  double working_set = 0;
+  double peak_working_set = 0;
+};
+
+QX_Path AppRunFile(const QX_Path& folder, const AppTable& spec, int32_t n, AppStore store) {
+  return folder + QXU_Format("%s_%ld_%s.txt", spec.name, static_cast<long>(n), kAppStoreNames[static_cast<int>(store)]);
+}
+
+// One application table at one count in one store; its figures go to the
+// store's run file. SQLite's side opens the engine's table (empty, in a file
+// of its own) only to take its index list.
+void RunAppStore(const QX_Path& folder, const AppTable& spec, int32_t n, AppStore store) {
+  const std::string base = (folder + QXU_Format("%s_%ld", spec.name, static_cast<long>(n))).c_str();
+  AppRun run;
+  // Taken while the store is still open.
+  auto take_working_sets = [&run] {
+    run.working_set = WorkingSetMb();
+    run.peak_working_set = PeakWorkingSetMb();
+  };
+  if (store == AppStore::kEngine) {
+    AppEngine engine(spec, QX_Path((base + ".krv").c_str()));
+    run.rates = RunApp(engine, spec, n, run.scanned);
+    take_working_sets();
+  } else {
+    AppEngine schema(spec, QX_Path((base + "_indexes.krv").c_str()));
+    const bool cached = store == AppStore::kCached;
+    AppLite lite(spec, base + (cached ? "_cached.db" : ".db"), schema.Table(), cached ? kWholeFileCacheKib : 0);
+    run.rates = RunApp(lite, spec, n, run.scanned);
+    take_working_sets();
   }
-  Require(engine_rows == lite_rows && engine_rows == cached_rows, "the stores scanned different numbers of records");
-  for (size_t k = 0; k < engine_rates.size(); k++) {
-    const std::string what = QXU_Format("%s N=%ld %s", spec.name, static_cast<long>(n), kAppLines[k]).c_str();
-    printf("%-58s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), engine_rates[k], lite_rates[k], cached_rates[k],
-           lite_rates[k] / engine_rates[k], cached_rates[k] / engine_rates[k]);
-  }
-  printf("%-58s %12.1f\n", QXU_Format("%s N=%ld working set after the engine's run (MB)", spec.name,
-                                      static_cast<long>(n)).c_str(), engine_ws);
-  printf("%-58s %12.1f\n", QXU_Format("%s N=%ld peak working set of the engine's run (MB)", spec.name,
-                                      static_cast<long>(n)).c_str(), engine_peak_ws);
-  fflush(stdout);
+  FILE* file = fopen(AppRunFile(folder, spec, n, store).c_str(), "w");
+  Require(file != nullptr, "the run file cannot be written");
+  fprintf(file, "%ld %.3f %.3f", run.scanned, run.working_set, run.peak_working_set);
+  for (double rate : run.rates) fprintf(file, " %.3f", rate);
+  fprintf(file, "\n");
+  fclose(file);
+}
+
+AppRun ReadAppRun(const QX_Path& folder, const AppTable& spec, int32_t n, AppStore store) {
+  AppRun run;
+  FILE* file = fopen(AppRunFile(folder, spec, n, store).c_str(), "r");
+  Require(file != nullptr, "a store's run left no figures");
+  Require(fscanf(file, "%ld %lf %lf", &run.scanned, &run.working_set, &run.peak_working_set) == 3,
+          "a store's run file is cut short");
+  double rate;
+  while (fscanf(file, "%lf", &rate) == 1) run.rates.push_back(rate);
+  fclose(file);
+  Require(run.rates.size() == sizeof kAppLines / sizeof kAppLines[0], "a store's run file is cut short");
+  return run;
 }
 
 const char kOneAppRun[] = "--one-app-run";
 
-// Each table and count in a child process of this program, which prints to
-// the same output.
-void RunAppTables(const std::string& only) {
+// One application table at one count: each store in a child process of
+// this program, then their lines printed side by side.
+void RunAppTable(const char* program, const QX_Path& folder, const AppTable& spec, int32_t n) {
+  const std::string count = std::to_string(n);
+  AppRun runs[3];
+  for (AppStore store : {AppStore::kEngine, AppStore::kFull, AppStore::kCached}) {
+    const intptr_t code = _spawnl(_P_WAIT, program, program, kOneAppRun, spec.name, count.c_str(),
+                                  kAppStoreNames[static_cast<int>(store)], nullptr);
+    Require(code == 0, "a run of an application table failed");
+    runs[static_cast<int>(store)] = ReadAppRun(folder, spec, n, store);
+  }
+  const AppRun& engine = runs[0];
+  const AppRun& lite = runs[1];
+  const AppRun& cached = runs[2];
+  Require(engine.scanned == lite.scanned && engine.scanned == cached.scanned,
+          "the stores scanned different numbers of records");
+  for (size_t k = 0; k < engine.rates.size(); k++) {
+    const std::string what = QXU_Format("%s N=%ld %s", spec.name, static_cast<long>(n), kAppLines[k]).c_str();
+    printf("%-58s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), engine.rates[k], lite.rates[k], cached.rates[k],
+           lite.rates[k] / engine.rates[k], cached.rates[k] / engine.rates[k]);
+  }
+  // Memory the other way round: above 1 the engine takes more.
+  printf("%-58s %12.1f %12.1f %12.1f %8.2f %8.2f\n",
+         QXU_Format("%s N=%ld working set after the run (MB)", spec.name, static_cast<long>(n)).c_str(),
+         engine.working_set, lite.working_set, cached.working_set, engine.working_set / lite.working_set,
+         engine.working_set / cached.working_set);
+  printf("%-58s %12.1f %12.1f %12.1f %8.2f %8.2f\n",
+         QXU_Format("%s N=%ld peak working set of the run (MB)", spec.name, static_cast<long>(n)).c_str(),
+         engine.peak_working_set, lite.peak_working_set, cached.peak_working_set,
+         engine.peak_working_set / lite.peak_working_set, engine.peak_working_set / cached.peak_working_set);
+  fflush(stdout);
+}
+
+// Each table and count, each store in a child process of this program.
+void RunAppTables(const QX_Path& folder, const std::string& only) {
   char program[MAX_PATH];
   Require(GetModuleFileNameA(nullptr, program, sizeof program) > 0, "GetModuleFileName");
   printf("\nThe application's tables of the company database, every index they carry; SQLite FULL beside them,\n"
-         "with its default page cache and with one that holds the whole file (FULL+c).\n");
+         "with its default page cache and with one that holds the whole file (FULL+c). Each store runs in a\n"
+         "process of its own; the working set lines give the engine's over SQLite's (above 1: the engine\n"
+         "takes more).\n");
   printf("%-58s %12s %12s %12s %8s %8s\n", "workload", "engine", "sqlite FULL", "FULL+c", "FULL/eng", "FULLc/eng");
   fflush(stdout);
   for (const AppTable& spec : kAppTables) {
     if (!only.empty() && only != spec.name) continue;
-    for (int32_t n : {10000, 50000, 100000, 200000}) {
-      const std::string count = std::to_string(n);
-      const intptr_t code = _spawnl(_P_WAIT, program, program, kOneAppRun, spec.name, count.c_str(), nullptr);
-      Require(code == 0, "a run of an application table failed");
-    }
+    for (int32_t n : {10000, 50000, 100000, 200000}) RunAppTable(program, folder, spec, n);
   }
 }
 }  // namespace
@@ -791,9 +851,13 @@ void RunAppTables(const std::string& only) {
 int main(int argc, char** argv) {
   AP_SchemaInit();
   const QX_Path folder = QXU_GetTempDir() + "db_vs_sqlite_bench";
-  if (argc == 4 && std::string(argv[1]) == kOneAppRun) {
-    for (const AppTable& spec : kAppTables)
-      if (spec.name == std::string(argv[2])) RunAppTable(folder, spec, atoi(argv[3]));
+  if (argc == 5 && std::string(argv[1]) == kOneAppRun) {
+    for (const AppTable& spec : kAppTables) {
+      if (spec.name != std::string(argv[2])) continue;
+      for (AppStore store : {AppStore::kEngine, AppStore::kFull, AppStore::kCached})
+        if (std::string(argv[4]) == kAppStoreNames[static_cast<int>(store)])
+          RunAppStore(folder, spec, atoi(argv[3]), store);
+    }
     return 0;
   }
   const bool app_only = argc > 1 && std::string(argv[1]) == "app";
@@ -862,7 +926,7 @@ int main(int argc, char** argv) {
            static_cast<double>(results[0].prefix_rows) / results[0].sample);
     fflush(stdout);
   }
-  RunAppTables(argc > 2 ? argv[2] : "");
+  RunAppTables(folder, argc > 2 ? argv[2] : "");
   printf("\nPeak working set of the whole run (the application tables' runs apart): %.1f MB\n", PeakWorkingSetMb());
   return 0;
 }

@@ -454,7 +454,7 @@ void AP_PageCompany::LoadCompanyData(QX_Status& status, QX_Recordset& company) {
     return;
   }
   QX_Record* row = data->GetRecord();
-  CopyFieldsById(data->SchemaTable(), *records->GetAt(0), *row);
+  CopyFieldsById(data->SchemaTable(), *records->Record(0), *row);
   company.GetFieldById(QBCompany::kCompanyName)->SetString(data->GetFieldById(CompanyData::kCompanyName)->GetString());
   data->GetFieldById(CompanyData::kRecId)->SetInt32(company.GetFieldById(QBCompany::kRecId)->GetInt32());
   QX_Status saved;

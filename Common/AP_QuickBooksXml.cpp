@@ -17,6 +17,7 @@
 #include "QX_Record.h"
 #include "QX_XmlSchema.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -112,6 +113,7 @@ AP_QuickBooksXml::AP_QuickBooksXml()
 AP_QuickBooksXml::~AP_QuickBooksXml() {}
 
 void AP_QuickBooksXml::EmptyCache() {
+  mFilling.clear();
   mCache.RemoveAll();
   mTakenRecords.clear();
   mRefusal.Empty();
@@ -126,9 +128,26 @@ AP_QbTableCache* AP_QuickBooksXml::CachedRecords(int32_t tableId) const {
   return nullptr;
 }
 
+void AP_QuickBooksXml::CacheSize(int64_t& records, int64_t& bytes) const {
+  records = bytes = 0;
+  for (int32_t i = 0; i < mCache.Count(); i++) {
+    records += mCache.GetAt(i)->Count();
+    bytes += static_cast<int64_t>(mCache.GetAt(i)->Bytes());
+  }
+}
+
 AP_QbTableCache* AP_QuickBooksXml::Entry(QX_XmlSchemaTable* table) {
   AP_QbTableCache* entry = CachedRecords(table->Id());
-  return entry ? entry : mCache.Add(QX_NEW AP_QbTableCache(table));
+  if (!entry) entry = mCache.Add(QX_NEW AP_QbTableCache(table));
+  if (std::find(mFilling.begin(), mFilling.end(), entry) == mFilling.end()) mFilling.push_back(entry);
+  return entry;
+}
+
+void AP_QuickBooksXml::SealRecords() {
+  for (AP_QbTableCache* entry : mFilling) entry->Seal();
+  mFilling.clear();
+  mLastRecord = nullptr;
+  mLastRecordTable = nullptr;
 }
 
 void AP_QuickBooksXml::CompanyQuery(QX_Status& status, const QX_Path& companyFile) {
@@ -184,7 +203,7 @@ void AP_QuickBooksXml::QuerySingleObject(QX_Status& status, AP_AccessQbXml& sess
                               listId.c_str()));
     return;
   }
-  QX_Record* first = loaded->GetAt(0);
+  const QX_Ref<QX_Record> first = loaded->Record(0);
   for (QX_XmlSchemaFieldIter it = schemaTable->FieldIter(); it.Current(); it.Next()) {
     QX_FieldValue* value = record.FieldBySchemaField(it.Current(), true);
     if (const QX_FieldValue* answer = first->FieldBySchemaField(it.Current())) value->Assign(*answer);
@@ -330,7 +349,9 @@ bool AP_QuickBooksXml::Closed(QXXML::Node* element, QXXML::Node* const* ancestor
     mTakenRow = MessageRow(mTakenTable, message->Name().c_str());
   }
   QX_Status status;
-  if (!LoadRecord(status, element, mTakenTable, mTakenRow, mTakenTable->XmlNameCount(mTakenRow)) || !status.Ok()) {
+  const bool loaded = LoadRecord(status, element, mTakenTable, mTakenRow, mTakenTable->XmlNameCount(mTakenRow));
+  SealRecords();
+  if (!loaded || !status.Ok()) {
     mTakingEnded = true;
     return false;
   }
@@ -356,7 +377,9 @@ void AP_QuickBooksXml::LoadResponse(QX_Status& status, QXXML::Node* element) {
   if (!status.Ok()) return;
   const int32_t row = MessageRow(table, name);
   for (QXXML::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
-    if (!LoadRecord(status, child, table, row, table->XmlNameCount(row))) {
+    const bool loaded = LoadRecord(status, child, table, row, table->XmlNameCount(row));
+    SealRecords();
+    if (!loaded) {
       QXU_Log("Failed to load table: %s", table->Name().c_str());
       return;
     }

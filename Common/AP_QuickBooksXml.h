@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class AP_AccessQbXml;
 class QX_Record;
@@ -67,6 +68,8 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   void LoadQueryResponse(QX_Status& status);
   // The records loaded for the table, null when none were.
   AP_QbTableCache* CachedRecords(int32_t tableId) const;
+  // How many records the cache holds, and the bytes they take.
+  void CacheSize(int64_t& records, int64_t& bytes) const;
   void EmptyCache();
 
  private:
@@ -80,7 +83,11 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   void StoreKinds(QX_XmlSchemaTable* table);
   void SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field, const QX_String& text);
   void SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name, const QX_String& text);
+  // The table's records, marked as being filled until SealRecords.
   AP_QbTableCache* Entry(QX_XmlSchemaTable* table);
+  // Keeps the records of the object just loaded (a list object, or a
+  // document with its lines) in compact form; nothing changes them after.
+  void SealRecords();
   // The table's field by name, or by aggregate and element (and the element
   // inside that), as the schema table's searches find it, each answer kept:
   // those searches compare every field's names, once per element read. A
@@ -97,6 +104,8 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   std::unordered_map<std::string, QX_XmlSchemaField*> mFields;
   std::string mFieldKey;
   QX_PtrArrayT<AP_QbTableCache> mCache;
+  // The tables whose records of the object being loaded are not sealed.
+  std::vector<AP_QbTableCache*> mFilling;
   QX_String mCurrentKey;
   QX_String mRateKind;
   QX_String mPriceKind;

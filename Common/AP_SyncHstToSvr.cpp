@@ -254,21 +254,21 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
     }
     if (!asked) continue;
 
-    HstRecords records;
-    QX_PtrArrayT<QX_Record> owned(true);
+    // A table the answer holds no records of is merged as empty.
+    AP_QbTableCache built(table);
+    const AP_QbTableCache* records = &built;
     if (id == AP_TableId::kCombinedTerms) {
-      BuildDerived(table, records, owned, loader, 2500);
-      BuildDerived(table, records, owned, loader, 6700);
+      BuildDerived(table, built, loader, 2500);
+      BuildDerived(table, built, loader, 6700);
     } else if (id == kItemSalesTaxComb) {
-      BuildDerived(table, records, owned, loader, 4100);
-      BuildDerived(table, records, owned, loader, 4300);
+      BuildDerived(table, built, loader, 4100);
+      BuildDerived(table, built, loader, 4300);
     } else if (AP_QbTableCache* cached = loader.CachedRecords(id)) {
-      records.reserve(cached->Count());
-      for (int32_t i = 0; i < cached->Count(); ++i) records.push_back(cached->GetAt(i));
+      records = cached;
     }
     // Outside a scope every stored row would be its own flushed change.
     QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
-    MergeTable(status, table, records, barcode);
+    MergeTable(status, table, *records, barcode);
     ReturnRecIds(status);
     EndScope(status, scope);
   }
@@ -372,7 +372,11 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   CheckAnswers(status, request, document.Root(), mSentMessages);
   if (!status.Ok()) return;
   loader.LoadResponse(status, document.Root());
-  if (status.Ok()) QXU_Log("Hst->Svr. The answer was read in %.2f s.", SecondsSince(loadStart));
+  if (!status.Ok()) return;
+  int64_t records = 0, bytes = 0;
+  loader.CacheSize(records, bytes);
+  QXU_Log("Hst->Svr. The answer was read in %.2f s: %d records in %.1f MB.", SecondsSince(loadStart),
+          static_cast<int32_t>(records), bytes / (1024.0 * 1024.0));
 }
 
 void AP_SyncHstToSvr::CheckAnswers(QX_Status& status, const QX_String& request, QXXML::Node* root,
@@ -412,31 +416,40 @@ void AP_SyncHstToSvr::CheckAnswers(QX_Status& status, const QX_String& request, 
   }
 }
 
-void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& records, QX_PtrArrayT<QX_Record>& owned,
-                                   AP_QuickBooksXml& loader, int32_t sourceTableId) {
+void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& records, AP_QuickBooksXml& loader,
+                                   int32_t sourceTableId) {
   AP_QbTableCache* source = loader.CachedRecords(sourceTableId);
   if (!source) return;
   QX_XmlSchemaTable* sourceTable = source->Table();
-  // Sales-tax items by ListID, for the rates of the groups.
-  std::unordered_map<std::string, double> rates;
+  QX_Record read;
+  // The groups' rates: the sum of the rates of their sales-tax items.
+  std::unordered_map<std::string, double> groupRates;
   if (sourceTableId == 4300) {
+    // Sales-tax items by ListID, the first of one ListID counting.
+    std::unordered_map<std::string, double> rates;
     if (AP_QbTableCache* taxes = loader.CachedRecords(4100)) {
       for (int32_t i = taxes->Count() - 1; i >= 0; --i) {
-        QX_Record* tax = taxes->GetAt(i);
-        const QX_FieldValue* rate = tax->FieldById(4112);
-        rates[Upper(TextOf(*tax, taxes->Table()->FindField(4105)))] = rate ? rate->GetDouble() : 0;
+        taxes->Read(i, read);
+        const QX_FieldValue* rate = read.FieldById(4112);
+        rates[Upper(TextOf(read, taxes->Table()->FindField(4105)))] = rate ? rate->GetDouble() : 0;
+      }
+    }
+    if (AP_QbTableCache* groupLines = loader.CachedRecords(4500)) {
+      for (int32_t l = 0; l < groupLines->Count(); ++l) {
+        groupLines->Read(l, read);
+        double& sum = groupRates[Upper(TextOf(read, groupLines->Table()->FindField(4506)))];
+        auto found = rates.find(Upper(TextOf(read, groupLines->Table()->FindField(4510))));
+        if (found != rates.end()) sum += found->second;
       }
     }
   }
-  AP_QbTableCache* groupLines = loader.CachedRecords(4500);
   for (int32_t i = 0; i < source->Count(); ++i) {
-    QX_Record* from = source->GetAt(i);
-    QX_Record* record = owned.Add(QX_NEW QX_Record());
-    records.push_back(record);
+    source->Read(i, read);
+    QX_Record* record = records.Add(QX_NEW QX_Record());
     for (const char* name : {FLD_ListID, FLD_EditSequence, FLD_Name, FLD_IsActive}) {
       QX_XmlSchemaField* field = derived->FindFieldByName(name);
       QX_FieldValue* value = field ? record->FieldBySchemaField(field, true) : nullptr;
-      const QX_FieldValue* sourceValue = from->FieldFind(name);
+      const QX_FieldValue* sourceValue = read.FieldFind(name);
       if (value && sourceValue && sourceValue->Type() == value->Type()) value->Assign(*sourceValue);
     }
     if (derived->Id() == AP_TableId::kCombinedTerms) {
@@ -448,30 +461,27 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, HstRecords& recor
         ->SetInt32(sourceTableId == 4100 ? 8 : 9);
     QX_FieldValue* rate = record->FieldBySchemaField(derived->FindFieldByName(FLD_TaxRate), true);
     if (sourceTableId == 4100) {
-      if (const QX_FieldValue* own = from->FieldById(4112)) rate->SetDouble(own->GetDouble());
+      if (const QX_FieldValue* own = read.FieldById(4112)) rate->SetDouble(own->GetDouble());
       continue;
     }
-    const std::string groupId = Upper(TextOf(*from, sourceTable->FindField(4305)));
-    double sum = 0;
-    for (int32_t l = 0; groupLines && l < groupLines->Count(); ++l) {
-      QX_Record* line = groupLines->GetAt(l);
-      if (Upper(TextOf(*line, groupLines->Table()->FindField(4506))) != groupId) continue;
-      auto found = rates.find(Upper(TextOf(*line, groupLines->Table()->FindField(4510))));
-      if (found != rates.end()) sum += found->second;
-    }
-    rate->SetDouble(sum);
+    auto group = groupRates.find(Upper(TextOf(read, sourceTable->FindField(4305))));
+    rate->SetDouble(group == groupRates.end() ? 0 : group->second);
   }
+  records.Seal();
 }
 
 void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader) {
+  QX_Record read;
   for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current() && status.Ok(); it.Next()) {
     AP_QbTableCache* cached = loader.CachedRecords(it.Current()->Id());
     const int32_t kind = GetSyncKeyKind(it.Current());
     if (!cached || (kind != 0 && kind != 1)) continue;
     const QX_SchemaField* keyField = GetSyncKeyField(it.Current());
+    const std::vector<const QX_SchemaField*> only = {keyField};
     std::unordered_set<std::string> keys;
     for (int32_t i = 0; i < cached->Count() && status.Ok(); ++i) {
-      const QX_String key = TextOf(*cached->GetAt(i), keyField);
+      cached->Read(i, read, &only);
+      const QX_String key = TextOf(read, keyField);
       // Records without a key are left out by the merge.
       if (!key.IsEmpty() && !keys.insert(Upper(key)).second) RepeatedKey(status, it.Current(), keyField, key);
     }
@@ -479,27 +489,25 @@ void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schem
 }
 
 void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
-                                     HstRecords& hst) {
-  struct Sorted {
-    QX_String key;
-    int32_t lineNo;
-    QX_Record* record;
-  };
+                                     const AP_QbTableCache& hst, HstKeys& sorted) {
   const QX_SchemaField* lineNoField = table->FindFieldByName(FLD_LineNo);
-  std::vector<Sorted> sorted;
-  sorted.reserve(hst.size());
-  for (QX_Record* record : hst) sorted.push_back({TextOf(*record, keyField), Int32Of(*record, lineNoField), record});
+  std::vector<const QX_SchemaField*> only = {keyField};
+  if (lineNoField) only.push_back(lineNoField);
+  sorted.clear();
+  sorted.reserve(static_cast<size_t>(hst.Count()));
+  QX_Record read;
+  for (int32_t i = 0; i < hst.Count(); ++i) {
+    hst.Read(i, read, &only);
+    sorted.push_back({TextOf(read, keyField), Int32Of(read, lineNoField), i});
+  }
   // The order of the key field's index: keys without regard to case, then
   // the line number.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+  std::stable_sort(sorted.begin(), sorted.end(), [](const HstKey& a, const HstKey& b) {
     const int c = a.key.CompareNoCase(b.key);
     return c != 0 ? c < 0 : a.lineNo < b.lineNo;
   });
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    hst[i] = sorted[i].record;
-    if (i > 0 && !lineNoField && sorted[i].key.CompareNoCase(sorted[i - 1].key) == 0 && status.Ok()) {
-      RepeatedKey(status, table, keyField, sorted[i].key);
-    }
+  for (size_t i = 1; i < sorted.size() && !lineNoField && status.Ok(); ++i) {
+    if (sorted[i].key.CompareNoCase(sorted[i - 1].key) == 0) RepeatedKey(status, table, keyField, sorted[i].key);
   }
 }
 
@@ -556,12 +564,16 @@ bool AP_SyncHstToSvr::IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const 
   return false;
 }
 
-void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, HstRecords& hst, bool barcodeOption) {
+void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbTableCache& hst,
+                                 bool barcodeOption) {
   const int32_t id = table->Id();
   const auto start = std::chrono::steady_clock::now();
   const QX_SchemaField* keyField = GetSyncKeyField(table);
-  SortHstRecords(status, table, keyField, hst);
+  HstKeys sorted;
+  SortHstRecords(status, table, keyField, hst, sorted);
   if (!status.Ok()) return;
+  // The answer's records are read one at a time, as the merge reaches them.
+  QX_Record hstRecord;
   const bool barcode = barcodeOption && IsBarcodeTable(id);
   mKeyMaps.erase(id);
   mParentRecordsets.clear();
@@ -575,21 +587,21 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
   std::vector<int32_t> changed;
 
   if (id == AP_TableId::kCompanyData) {
-    QX_Record missing;
-    if (hst.empty()) {
-      missing.FieldBySchemaField(table->FindFieldByName(FLD_CompanyName), true)
+    if (sorted.empty()) {
+      hstRecord.FieldBySchemaField(table->FindFieldByName(FLD_CompanyName), true)
           ->SetString("No CompanyName exported from QuickBooks");
-      hst.push_back(&missing);
+    } else {
+      hst.Read(sorted[0].index, hstRecord);
     }
     if (rows.empty()) {
-      AddRow(status, *rs, table, *hst[0], false, mCompanyRecId, changed);
+      AddRow(status, *rs, table, hstRecord, false, mCompanyRecId, changed);
     } else {
       const bool found = rs->FindRecId(status, rows[0].recId);
       if (!status.Ok() || !found) return;
       // The company record carries no edit sequence to tell a change by:
       // it is written again only when a field's value changed.
       const std::vector<QX_String> before = FieldTexts(table, *rs->GetRecord());
-      CopyHstToSvr(status, table, *hst[0], *rs->GetRecord(), false);
+      CopyHstToSvr(status, table, hstRecord, *rs->GetRecord(), false);
       if (status.Ok()) ResolveRefs(status, table, *rs->GetRecord(), false);
       if (status.Ok() && FieldTexts(table, *rs->GetRecord()) != before) rs->Update(status);
     }
@@ -607,33 +619,35 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
   // At most the records from i on are added.
   auto addRow = [&](size_t i) {
     const size_t before = changed.size();
-    const int32_t recId = NextRecId(status, hst.size() - i);
-    if (status.Ok()) AddRow(status, *rs, table, *hst[i], barcode, recId, changed);
-    if (status.Ok() && changed.size() > before) added.push_back({TextOf(*hst[i], keyField), changed.back()});
+    const int32_t recId = NextRecId(status, sorted.size() - i);
+    if (status.Ok()) hst.Read(sorted[i].index, hstRecord);
+    if (status.Ok()) AddRow(status, *rs, table, hstRecord, barcode, recId, changed);
+    if (status.Ok() && changed.size() > before) added.push_back({sorted[i].key, changed.back()});
   };
 
   // A QuickBooks record without a key could never be matched again: each
   // pull would add it anew.
   size_t keyless = 0;
-  while (keyless < hst.size() && TextOf(*hst[keyless], keyField).IsEmpty()) ++keyless;
+  while (keyless < sorted.size() && sorted[keyless].key.IsEmpty()) ++keyless;
   if (keyless > 0) {
     QXU_Log("*** Hst->Svr <%s>: %d QuickBooks records without %s left out ***", table->Name().c_str(),
             static_cast<int32_t>(keyless), keyField->Name().c_str());
   }
   size_t i = keyless, j = 0;
-  while (status.Ok() && i < hst.size() && j < rows.size()) {
+  while (status.Ok() && i < sorted.size() && j < rows.size()) {
     const CompanyRow& row = rows[j];
-    const QX_String hstKey = TextOf(*hst[i], keyField);
+    const QX_String& hstKey = sorted[i].key;
     if (row.key.IsEmpty()) {
       // Made on a device; QuickBooks has not received it yet.
       ++j;
     } else if (row.key == hstKey) {
-      if (IsChanged(table, *hst[i], row, barcode)) {
+      hst.Read(sorted[i].index, hstRecord);
+      if (IsChanged(table, hstRecord, row, barcode)) {
         if (row.syncFlags == 0 || mSyncResolution == kQuickBooksWins) {
           const bool found = rs->FindRecId(status, row.recId);
           if (status.Ok() && found) {
             QX_Record& record = *rs->GetRecord();
-            CopyHstToSvr(status, table, *hst[i], record, barcode);
+            CopyHstToSvr(status, table, hstRecord, record, barcode);
             if (status.Ok()) ResolveRefs(status, table, record, false);
             if (status.Ok()) rs->Update(status);
             if (status.Ok()) changed.push_back(row.recId);
@@ -659,7 +673,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
       ++i;
     }
   }
-  for (; status.Ok() && i < hst.size(); ++i) addRow(i);
+  for (; status.Ok() && i < sorted.size(); ++i) addRow(i);
   for (; status.Ok() && j < rows.size(); ++j) {
     if (!rows[j].key.IsEmpty()) deleteRow(j);
   }
@@ -676,7 +690,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, Hs
   if (!status.Ok()) return;
   const size_t removed = static_cast<size_t>(std::count(deleted.begin(), deleted.end(), true));
   QXU_Log("Hst->Svr. %s: %d from QuickBooks, %d added, %d changed, %d deleted in %.2f s.", table->Name().c_str(),
-          static_cast<int32_t>(hst.size()), static_cast<int32_t>(added.size()),
+          static_cast<int32_t>(sorted.size()), static_cast<int32_t>(added.size()),
           static_cast<int32_t>(changed.size() - added.size()), static_cast<int32_t>(removed), SecondsSince(start));
 }
 

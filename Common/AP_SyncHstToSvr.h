@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+class AP_QbTableCache;
 class AP_QuickBooksXml;
 class QX_FieldValue;
 class QX_SchemaTable;
@@ -81,20 +82,29 @@ class AP_SyncHstToSvr : public QX_Object {
     bool barcodeDiffers;
     std::vector<QX_String> checked;  // the table's change-check fields, as text
   };
-  typedef std::vector<QX_Record*> HstRecords;
+  // A record of QuickBooks' answer as the merge walks it, in key order:
+  // its key and line number, and where the answer's table holds it.
+  struct HstKey {
+    QX_String key;
+    int32_t lineNo;
+    int32_t index;
+  };
+  typedef std::vector<HstKey> HstKeys;
 
   // The four from-dates: credit memos, estimates, invoices, purchase orders.
   void MaxHistory(QX_Status& status, QX_DateTime fromDates[4]);
   bool NameAsBarcode(QX_Status& status);
   void QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loader, const QX_DateTime fromDates[4]);
-  void BuildDerived(QX_XmlSchemaTable* derived, HstRecords& records, QX_PtrArrayT<QX_Record>& owned,
-                    AP_QuickBooksXml& loader, int32_t sourceTableId);
+  // Adds the derived table's records made from those of the source table.
+  void BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& records, AP_QuickBooksXml& loader,
+                    int32_t sourceTableId);
   // Fails the status when a list or transaction of the answer holds one key
   // twice; checked before anything is merged.
   static void CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader);
-  void MergeTable(QX_Status& status, QX_XmlSchemaTable* table, HstRecords& hst, bool barcode);
+  void MergeTable(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbTableCache& hst, bool barcode);
+  // The records' keys in the order of the key field's index.
   void SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
-                      HstRecords& hst);
+                      const AP_QbTableCache& hst, HstKeys& sorted);
   void ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                        std::vector<CompanyRow>& rows);
   bool IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const CompanyRow& row, bool barcode);

@@ -10,9 +10,11 @@
 // started, so that the phases (QuickBooks' answer, reading it, each table's
 // merge) show, with the processor seconds the process used so far beside
 // them, since the machine may be shared and the seconds on the clock then
-// say little. Beside it, SQLite storing the same number of rows into tables
-// with the same key indexes, in one transaction with synchronous=FULL, and
-// updating 1% of them, measured in the same run.
+// say little, and with the process's working set and its peak so far, so
+// that the phase that sets the peak shows. Beside it, SQLite storing the
+// same number of rows into tables with the same key indexes, in one
+// transaction with synchronous=FULL, and updating 1% of them, measured in
+// the same run.
 //   pull_bench [folder [divisor]]   (divisor: a company that much smaller)
 // Needs the QuickBooks stand-in registered in the Wine prefix (scripts/test
 // and scripts/run do that).
@@ -62,13 +64,22 @@ double ProcessorSeconds() {
   return seconds(kernel) + seconds(user);
 }
 
+// The process's working set in MB, now or at its peak so far.
+double WorkingSetMb(bool peak) {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return (peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
 // Prints each log line with the seconds since the pull started, on the
-// clock and of the processor.
+// clock and of the processor, and the working set now and at its peak.
 class TimedLog : public QX_LogTarget {
  public:
   void Open(QX_Status&) override {}
   void Write(const QX_String& text) override {
-    std::printf("  %7.2f %7.2f  %s\n", Seconds(mStart), ProcessorSeconds() - mStartCpu, text.c_str());
+    std::printf("  %7.2f %7.2f %7.1f %7.1f  %s\n", Seconds(mStart), ProcessorSeconds() - mStartCpu,
+                WorkingSetMb(false), WorkingSetMb(true), text.c_str());
   }
   void Restart() {
     mStart = Clock::now();
@@ -93,13 +104,6 @@ void AddRow(const QX_Path& path, int32_t tableId, std::initializer_list<std::pai
   for (const auto& t : texts) rs->GetFieldById(t.first)->SetString(t.second);
   rs->Update(status);
   Require(status, "store admin row");
-}
-
-double PeakWorkingSetMb() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return counters.PeakWorkingSetSize / (1024.0 * 1024.0);
 }
 
 // What one pull took, as its process reports it to the bench.
@@ -129,7 +133,7 @@ int PullChild(const std::string& folder) {
   PullFigures figures;
   figures.seconds = Seconds(start);
   figures.cpu = log.Cpu();
-  figures.peakMb = PeakWorkingSetMb();
+  figures.peakMb = WorkingSetMb(true);
   // The trace of the answer is as long as the answer.
   WIN32_FILE_ATTRIBUTE_DATA trace = {};
   if (GetFileAttributesExA((PTH_ProgramFolder() + "QB_QueryResp.xml").c_str(), GetFileExInfoStandard, &trace)) {
@@ -293,7 +297,8 @@ int main(int argc, char** argv) {
   AP_SchemaInit();
   MakeCompany(folder, 1);
 
-  std::printf("\n(seconds on the clock and of the processor since the pull started)\n");
+  std::printf("\n(seconds on the clock and of the processor since the pull started; working set and its peak so "
+              "far, MB)\n");
   std::printf("pull into an empty company database:\n");
   const PullFigures full = Pull(folder);
   std::printf("\npull again, nothing changed:\n");

@@ -38,6 +38,7 @@ std::string Field(QX_Record* record, const char* name) {
   value->GetAsString(text, true);
   return text.c_str();
 }
+std::string Field(const QX_Ref<QX_Record>& record, const char* name) { return Field(record.Get(), name); }
 
 // Loads the text as a response; the status tells how it went.
 void Load(AP_QuickBooksXml& loader, QX_Status& status, const std::string& xml) {
@@ -66,17 +67,17 @@ TEST(AP_QuickBooksXml, EachObjectBecomesARecordWithOnlyTheFieldsItCarries) {
   AP_QbTableCache* customers = loader.CachedRecords(1900);
   ASSERT_NE(nullptr, customers);
   ASSERT_EQ(2, customers->Count());
-  EXPECT_EQ("Abe", Field(customers->GetAt(0), "Name"));
-  EXPECT_EQ("4", Field(customers->GetAt(0), "JobStatus"));
-  EXPECT_EQ("80000009-1", Field(customers->GetAt(0), "ParentRef_ListId"));
-  EXPECT_EQ("-", Field(customers->GetAt(1), "Name"));
-  EXPECT_EQ("11", Field(customers->GetAt(1), "JobStatus"));
+  EXPECT_EQ("Abe", Field(customers->Record(0), "Name"));
+  EXPECT_EQ("4", Field(customers->Record(0), "JobStatus"));
+  EXPECT_EQ("80000009-1", Field(customers->Record(0), "ParentRef_ListId"));
+  EXPECT_EQ("-", Field(customers->Record(1), "Name"));
+  EXPECT_EQ("11", Field(customers->Record(1), "JobStatus"));
   AP_QbTableCache* accounts = loader.CachedRecords(1100);
   ASSERT_NE(nullptr, accounts);
   ASSERT_EQ(3, accounts->Count());
-  EXPECT_EQ("3", Field(accounts->GetAt(0), "AccountType"));
-  EXPECT_EQ("16", Field(accounts->GetAt(1), "AccountType"));
-  EXPECT_EQ("11", Field(accounts->GetAt(2), "AccountType"));
+  EXPECT_EQ("3", Field(accounts->Record(0), "AccountType"));
+  EXPECT_EQ("16", Field(accounts->Record(1), "AccountType"));
+  EXPECT_EQ("11", Field(accounts->Record(2), "AccountType"));
   EXPECT_EQ((std::vector<std::string>{"*** Unknown AccountType 'Sideways' ***", "*** Proceeding to set to 'OtherAsset' ***",
                                       "*** Unknown AccountType 'Savings' ***",
                                       "*** Proceeding to set to 'OtherAsset' ***"}),
@@ -108,15 +109,15 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
   AP_QbTableCache* invoices = loader.CachedRecords(8100);
   ASSERT_NE(nullptr, invoices);
   ASSERT_EQ(2, invoices->Count());
-  QX_Record* invoice = invoices->GetAt(0);
+  const QX_Ref<QX_Record> invoice = invoices->Record(0);
   EXPECT_EQ("Acme", Field(invoice, "CustomerName"));
   EXPECT_EQ("Depot 4", Field(invoice, "JobName"));
   EXPECT_EQ("C1", Field(invoice, "CustomerRef_ListId"));
   EXPECT_EQ("1", Field(invoice, "IsFinanaceCharge"));
   EXPECT_EQ("rep1", Field(invoice, "UserName"));
   EXPECT_EQ("-", Field(invoice, "Signature"));
-  EXPECT_EQ("Solo", Field(invoices->GetAt(1), "CustomerName"));
-  EXPECT_EQ("-", Field(invoices->GetAt(1), "JobName"));
+  EXPECT_EQ("Solo", Field(invoices->Record(1), "CustomerName"));
+  EXPECT_EQ("-", Field(invoices->Record(1), "JobName"));
 
   AP_QbTableCache* lines = loader.CachedRecords(8300);
   ASSERT_NE(nullptr, lines);
@@ -127,7 +128,7 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
   };
   ASSERT_EQ(5, lines->Count());
   for (int32_t i = 0; i < 5; i++) {
-    QX_Record* record = lines->GetAt(i);
+    const QX_Ref<QX_Record> record = lines->Record(i);
     EXPECT_EQ(expected[i].id, Field(record, "TxnLineID"));
     EXPECT_EQ(expected[i].lineNo, Field(record, "LineNo")) << expected[i].id;
     EXPECT_EQ(expected[i].rateKind, Field(record, "RateOrPercent")) << expected[i].id;
@@ -135,7 +136,7 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
     EXPECT_EQ("T-1", Field(record, "HeaderRef_ListId")) << expected[i].id;
     EXPECT_EQ("77", Field(record, "EditSequence")) << expected[i].id;
   }
-  EXPECT_EQ("IG", Field(lines->GetAt(1), "ItemGroupRef_ListId"));
+  EXPECT_EQ("IG", Field(lines->Record(1), "ItemGroupRef_ListId"));
 }
 
 TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheirOwnListId) {
@@ -160,15 +161,15 @@ TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheir
     const char *price, *sales;
   } kinds[] = {{"1", "0"}, {"-", "1"}, {"-", "-"}};
   for (int32_t i = 0; i < 3; i++) {
-    EXPECT_EQ(kinds[i].price, Field(services->GetAt(i), "PriceOrPercent")) << i;
-    EXPECT_EQ(kinds[i].sales, Field(services->GetAt(i), "SalesOrAndPurchase")) << i;
+    EXPECT_EQ(kinds[i].price, Field(services->Record(i), "PriceOrPercent")) << i;
+    EXPECT_EQ(kinds[i].sales, Field(services->Record(i), "SalesOrAndPurchase")) << i;
   }
   AP_QbTableCache* taxLines = loader.CachedRecords(4500);
   ASSERT_NE(nullptr, taxLines);
   ASSERT_EQ(2, taxLines->Count());
-  EXPECT_EQ("TAX1", Field(taxLines->GetAt(0), "ItemSalesTaxRef_ListId"));
-  EXPECT_EQ("TAX2", Field(taxLines->GetAt(1), "ItemSalesTaxRef_ListId"));
-  EXPECT_EQ("TG", Field(taxLines->GetAt(1), "HeaderRef_ListId"));
+  EXPECT_EQ("TAX1", Field(taxLines->Record(0), "ItemSalesTaxRef_ListId"));
+  EXPECT_EQ("TAX2", Field(taxLines->Record(1), "ItemSalesTaxRef_ListId"));
+  EXPECT_EQ("TG", Field(taxLines->Record(1), "HeaderRef_ListId"));
 }
 
 TEST(AP_QuickBooksXml, StatusCodesAndUnexpectedElementsDecideWhatLoads) {
@@ -211,9 +212,9 @@ std::vector<std::string> Loaded(AP_QuickBooksXml& loader) {
     for (int32_t i = 0; cache && i < cache->Count(); ++i) {
       std::string row = Text(it.Current()->Name()) + ":";
       for (QX_XmlSchemaFieldIter f = it.Current()->FieldIter(); f.Current(); f.Next())
-        row += " " + Field(cache->GetAt(i), f.Current()->Name().c_str());
+        row += " " + Field(cache->Record(i), f.Current()->Name().c_str());
       // A value made for another table's field of the same name.
-      for (QX_RecordFieldIter v = cache->GetAt(i)->FieldIter(); v.Current(); v.Next()) {
+      for (QX_RecordFieldIter v = cache->Record(i)->FieldIter(); v.Current(); v.Next()) {
         if (it.Current()->FindField(v.Current()->SchemaField()->Id()) != v.Current()->SchemaField())
           row += " foreign " + Text(v.Current()->SchemaField()->Name());
       }
@@ -318,7 +319,7 @@ TEST(AP_QuickBooksXml, TheCompanyQueryLoadsTheStandInCompany) {
   AP_QbTableCache* companies = loader.CachedRecords(1700);
   ASSERT_NE(nullptr, companies);
   ASSERT_EQ(1, companies->Count());
-  EXPECT_EQ("Nord & Sons <Test>", Field(companies->GetAt(0), "CompanyName"));
+  EXPECT_EQ("Nord & Sons <Test>", Field(companies->Record(0), "CompanyName"));
   EXPECT_TRUE(log.Contains("Sending Company query to QuickBooks."));
   EXPECT_TRUE(log.Contains("Loading Company response from QuickBooks."));
 

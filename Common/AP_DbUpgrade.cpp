@@ -1,5 +1,6 @@
 #include "AP_DbUpgrade.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_OldLayouts.h"
 #include "AP_RecordDbFile.h"
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace AP_FieldId;
+
 namespace {
 
 // A rebuild of the administration database with an old layout: the step's
@@ -46,11 +49,6 @@ const Rebuild kRebuilds[] = {
      AP_LAYOUT_C,
      {AP_TableId::kControl, AP_TableId::kPrintInfo, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
 };
-
-// The running-number and layout companions of credit memo, estimate,
-// invoice and purchase order: set, they make the administrator's values win
-// over the device's at the next upload.
-const int32_t kCompanions[] = {350, 373, 382, 448, 357, 379, 388, 454};
 
 const char* const kLayoutTypes[] = {"CreditMemoPrintLayout", "InvoicePrintLayout", "EstimatePrintLayout",
                                     "PurchaseOrderPrintLayout"};
@@ -291,7 +289,9 @@ void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {
   QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, SvrSchema, AP_TableId::kUserConfig);
   if (!users.IsSet()) return;
   ForEachRecord(status, users.Get(), [&] {
-    for (int32_t companion : kCompanions) users->GetFieldById(companion)->SetBool(true);
+    // Set, the document flags make the administrator's numbering and layouts
+    // win over the device's at the next upload.
+    for (int32_t flag : UserConfig::kDocumentChangedFlags) users->GetFieldById(flag)->SetBool(true);
     users->Update(status);
     if (status.Ok()) AP_DeleteRecordDbFile(status, users->GetFieldById(306)->GetString());
   });

@@ -1,10 +1,13 @@
 #include "AP_UserDefaults.h"
 
+#include "AP_ControlFieldIds.h"
 #include "QX_Assert.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 
 #include <initializer_list>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -73,7 +76,11 @@ void SetUserPermissionDefaults(QX_Record& user) {
   };
   for (const auto& p : permissions)
     for (int32_t field : p.fields) SetInt(user, field, p.permission);
-  for (int32_t field : {350, 373, 382, 448, 357, 379, 388, 454, 445, 441, 443, 418, 421, 420})
+  // A new user's device takes the administrator's document numbering and
+  // layouts at its first transfer.
+  for (int32_t field : UserConfig::kDocumentChangedFlags)
+    if (QX_FieldValue* value = user.FieldById(field, true)) value->SetBool(true);
+  for (int32_t field : {445, 441, 443, 418, 421, 420})
     if (QX_FieldValue* value = user.FieldById(field, true)) value->SetBool(true);
   SetInt(user, 419, 2);
 }

@@ -34,15 +34,19 @@ inline constexpr int32_t kLastSyncDateTime = 318;
 // goes into a device download, and reachable only by id.
 inline constexpr int32_t kLastDownloadDateTime = 319;
 inline constexpr int32_t kCustomerPermission = 343;
+inline constexpr int32_t kCreditMemoHistory = 348;
 // The document number and layout "changed" flags: set when the administrator
 // changes a document's numbering or layout, cleared once a device download
 // carries the change.
 inline constexpr int32_t kCreditMemoNoChanged = 350;
 inline constexpr int32_t kCreditMemoLayoutChanged = 357;
+inline constexpr int32_t kEstimateHistory = 371;
 inline constexpr int32_t kEstimateNoChanged = 373;
 inline constexpr int32_t kEstimateLayoutChanged = 379;
+inline constexpr int32_t kInvoiceHistory = 380;
 inline constexpr int32_t kInvoiceNoChanged = 382;
 inline constexpr int32_t kInvoiceLayoutChanged = 388;
+inline constexpr int32_t kPOHistory = 446;
 inline constexpr int32_t kPONoChanged = 448;
 inline constexpr int32_t kPurchaseOrderLayoutChanged = 454;
 inline constexpr int32_t kCustomerSalesRepFilter = 346;
@@ -121,12 +125,16 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kLastSyncDateTime, &FLD_LastSyncDateTime, AP_DATETIME},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kLastDownloadDateTime, &FLD_LastSyncDateTime, AP_DATETIME},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerPermission, &FLD_CustomerPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoHistory, &FLD_CreditMemoHistory, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoNoChanged, &FLD_CreditMemoNo, AP_BOOL},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoLayoutChanged, &FLD_CreditMemoLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateHistory, &FLD_EstimateHistory, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateNoChanged, &FLD_EstimateNoChanged, AP_BOOL},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateLayoutChanged, &FLD_EstimateLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceHistory, &FLD_InvoiceHistory, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceNoChanged, &FLD_InvoiceNoChanged, AP_BOOL},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceLayoutChanged, &FLD_InvoiceLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOHistory, &FLD_POHistory, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPONoChanged, &FLD_PONoChanged, AP_BOOL},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPurchaseOrderLayoutChanged, &FLD_PurchaseOrderLayout,
      AP_BOOL},

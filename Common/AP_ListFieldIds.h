@@ -34,6 +34,8 @@ inline constexpr int32_t kBillAddr1 = 1920;
 inline constexpr int32_t kPhone = 1934;
 inline constexpr int32_t kCustomerTypeListId = 1943;
 inline constexpr int32_t kSalesRepListId = 1947;
+inline constexpr int32_t kBalance = 1948;
+inline constexpr int32_t kTotalBalance = 1951;
 }  // namespace Customer
 namespace CustomerType {
 inline constexpr int32_t kListId = 2305;
@@ -48,6 +50,7 @@ inline constexpr int32_t kIsTaxable = 6311;
 }  // namespace SalesTaxCode
 namespace Vendor {
 inline constexpr int32_t kName = 6909;
+inline constexpr int32_t kBalance = 6941;
 }  // namespace Vendor
 }  // namespace AP_FieldId
 
@@ -69,10 +72,13 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kCustomer, AP_FieldId::Customer::kPhone, &FLD_Phone, AP_STRING},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kCustomerTypeListId, &FLD_CustomerTypeRef_ListId, AP_STRING},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kSalesRepListId, &FLD_SalesRepRef_ListId, AP_STRING},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kBalance, &FLD_Balance, AP_DECIMAL_D2},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kTotalBalance, &FLD_TotalBalance, AP_DECIMAL_D2},
     {AP_TableId::kCustomerType, AP_FieldId::CustomerType::kListId, &FLD_ListID, AP_STRING},
     {AP_TableId::kCustomerType, AP_FieldId::CustomerType::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kSalesRep, AP_FieldId::SalesRep::kListId, &FLD_ListID, AP_STRING},
     {AP_TableId::kSalesRep, AP_FieldId::SalesRep::kFullName, &FLD_FullName, AP_STRING},
     {AP_TableId::kSalesTaxCode, AP_FieldId::SalesTaxCode::kIsTaxable, &FLD_IsTaxable, AP_BOOL},
     {AP_TableId::kVendor, AP_FieldId::Vendor::kName, &FLD_Name, AP_STRING},
+    {AP_TableId::kVendor, AP_FieldId::Vendor::kBalance, &FLD_Balance, AP_DECIMAL_D2},
 };

@@ -44,6 +44,17 @@ inline constexpr int32_t kCreditCardNumber = 8917;
 inline constexpr int32_t kExpirationDate = 8918;
 inline constexpr int32_t kMemo = 8919;
 }  // namespace ReceivePayment
+namespace EstimateLineItem {
+inline constexpr int32_t kMarkupRateOrPercent = 7926;
+inline constexpr int32_t kMarkupRate = 7927;
+inline constexpr int32_t kMarkupRatePercent = 7928;
+}  // namespace EstimateLineItem
+namespace PurchOrderLineItem {
+inline constexpr int32_t kRateOrPercent = 8718;
+}  // namespace PurchOrderLineItem
+namespace CreditMemo {
+inline constexpr int32_t kSalesRepListId = 7341;
+}  // namespace CreditMemo
 }  // namespace AP_FieldId
 
 inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
@@ -57,6 +68,12 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kDateTime, &FLD_DateTime, AP_DATETIME},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kSendToQuickBooks, &FLD_SendToQuickBooks, AP_BOOL},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kSalesRepListId, &FLD_SalesRepRef_ListId, AP_STRING},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kMarkupRateOrPercent, &FLD_MarkupRateOrPercent,
+     AP_BOOL},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kMarkupRate, &FLD_MarkupRate, AP_DECIMAL_D2},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kMarkupRatePercent, &FLD_MarkupRatePercent,
+     AP_DECIMAL_D0},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kCustomerRecId, &FLD_CustomerRef_RecId, AP_INT32},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kTxnDate, &FLD_TxnDate, AP_DATE},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kRefNumber, &FLD_RefNumber, AP_STRING},
@@ -68,6 +85,7 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kDesc, &FLD_Desc, AP_STRING},
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kRate, &FLD_Rate, AP_DECIMAL_D2},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kRateOrPercent, &FLD_RateOrPercent, AP_BOOL},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kCreditCardNumber, &FLD_CreditCardNumber, AP_STRING},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kExpirationDate, &FLD_ExpirationDate, AP_DATE},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kMemo, &FLD_Memo, AP_STRING},

@@ -22,6 +22,7 @@ inline constexpr int32_t kName = 1509;
 }  // namespace CombinedTerms
 namespace CompanyData {
 inline constexpr int32_t kRecId = 1701;
+inline constexpr int32_t kSyncFlags = 1704;
 inline constexpr int32_t kCompanyName = 1709;
 inline constexpr int32_t kLegalCompanyName = 1710;
 inline constexpr int32_t kAddr1 = 1711;
@@ -95,6 +96,7 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kCombinedTerms, AP_FieldId::CombinedTerms::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
     {AP_TableId::kCombinedTerms, AP_FieldId::CombinedTerms::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kSyncFlags, &FLD_SyncFlags, AP_INT32},
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kCompanyName, &FLD_CompanyName, AP_STRING},
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kLegalCompanyName, &FLD_LegalCompanyName, AP_STRING},
     {AP_TableId::kCompanyData, AP_FieldId::CompanyData::kAddr1, &FLD_Address_Addr1, AP_STRING},

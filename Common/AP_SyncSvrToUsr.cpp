@@ -50,7 +50,13 @@ const QuietFields kQuietFields[] = {
 // user database's own keys and flags, and the device's name and stamps.
 bool IsKeptUserConfigField(int32_t id) {
   switch (id) {
-    case 301: case 302: case 303: case 304: case 305: case 319: case 320:
+    case UserConfig::kRecId:
+    case UserConfig::kPdaSlotId:
+    case UserConfig::kSvrRecId:
+    case UserConfig::kSyncFlags:
+    case UserConfig::kUserName:
+    case UserConfig::kLastDownloadDateTime:
+    case UserConfig::kPostProcReq:
       return true;
     default:
       return false;
@@ -389,7 +395,9 @@ bool AP_SyncSvrToUsr::CompanyDataDiffers(QX_Record& svrRecord, QX_Record& usrRec
   for (QX_RecordFieldIter it = usrRecord.FieldIter(); it.Current(); it.Next()) {
     const QX_FieldValue* held = it.Current();
     const QX_SchemaField* field = held->SchemaField();
-    if (field == &QX_DbTable::UniqueIdField() || field->Id() == 1701 || field->Id() == 1704) continue;
+    if (field == &QX_DbTable::UniqueIdField() || field->Id() == CompanyData::kRecId ||
+        field->Id() == CompanyData::kSyncFlags)
+      continue;
     const QX_FieldValue* company = svrRecord.FieldById(field->Id());
     if (!company) continue;
     if (company->Type() != held->Type() || company->Compare(*held) != 0) return true;

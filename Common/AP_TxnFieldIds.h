@@ -18,6 +18,7 @@ inline constexpr int32_t kUserRecId = 7163;
 namespace InvAdjustmentLine {
 inline constexpr int32_t kRecId = 7201;
 inline constexpr int32_t kHeaderRecId = 7208;
+inline constexpr int32_t kItemType = 7210;
 inline constexpr int32_t kItemRecId = 7211;
 inline constexpr int32_t kItemListId = 7212;
 inline constexpr int32_t kDateTime = 7213;
@@ -48,7 +49,9 @@ inline constexpr int32_t kSalesTaxTotal = 8150;
 inline constexpr int32_t kAppliedAmount = 8152;
 inline constexpr int32_t kBalanceRemaining = 8153;
 inline constexpr int32_t kMemo = 8154;
+inline constexpr int32_t kCustomerMsgRecId = 8155;
 inline constexpr int32_t kIsToBePrinted = 8157;
+inline constexpr int32_t kCustomerSalesTaxCodeRecId = 8158;
 inline constexpr int32_t kSuggestedDiscountAmount = 8160;
 inline constexpr int32_t kSuggestedDiscountDate = 8161;
 inline constexpr int32_t kIsPrinted = 8162;
@@ -80,6 +83,7 @@ namespace EstimateLineItem {
 inline constexpr int32_t kTxnLineId = 7905;
 inline constexpr int32_t kLineNo = 7907;
 inline constexpr int32_t kItemType = 7908;
+inline constexpr int32_t kItemRecId = 7911;
 inline constexpr int32_t kDesc = 7916;
 inline constexpr int32_t kQuantity = 7917;
 inline constexpr int32_t kRateOrPercent = 7918;
@@ -95,6 +99,7 @@ namespace PurchOrderLineItem {
 inline constexpr int32_t kTxnLineId = 8705;
 inline constexpr int32_t kLineNo = 8707;
 inline constexpr int32_t kItemType = 8708;
+inline constexpr int32_t kItemRecId = 8711;
 inline constexpr int32_t kDesc = 8716;
 inline constexpr int32_t kQuantity = 8717;
 inline constexpr int32_t kRateOrPercent = 8718;
@@ -105,6 +110,7 @@ inline constexpr int32_t kServiceDate = 8728;
 }  // namespace PurchOrderLineItem
 namespace CreditMemo {
 inline constexpr int32_t kTxnNumber = 7309;
+inline constexpr int32_t kCustomerRecId = 7311;
 inline constexpr int32_t kCustomerName = 7313;
 inline constexpr int32_t kJobName = 7314;
 inline constexpr int32_t kTxnDate = 7319;
@@ -125,7 +131,9 @@ inline constexpr int32_t kSalesTaxPercentage = 7349;
 inline constexpr int32_t kSalesTaxTotal = 7350;
 inline constexpr int32_t kTotalAmount = 7352;
 inline constexpr int32_t kMemo = 7353;
+inline constexpr int32_t kCustomerMsgRecId = 7354;
 inline constexpr int32_t kIsToBePrinted = 7356;
+inline constexpr int32_t kCustomerSalesTaxCodeRecId = 7357;
 inline constexpr int32_t kIsPrinted = 7359;
 inline constexpr int32_t kKeepOpen = 7360;
 }  // namespace CreditMemo
@@ -133,6 +141,7 @@ namespace CreditMemoLineItem {
 inline constexpr int32_t kTxnLineId = 7505;
 inline constexpr int32_t kLineNo = 7507;
 inline constexpr int32_t kItemType = 7508;
+inline constexpr int32_t kItemRecId = 7511;
 inline constexpr int32_t kDesc = 7516;
 inline constexpr int32_t kQuantity = 7517;
 inline constexpr int32_t kRateOrPercent = 7518;
@@ -145,6 +154,7 @@ inline constexpr int32_t kSalesTaxCodeRecId = 7524;
 }  // namespace CreditMemoLineItem
 namespace Estimate {
 inline constexpr int32_t kTxnNumber = 7709;
+inline constexpr int32_t kCustomerRecId = 7710;
 inline constexpr int32_t kCustomerName = 7712;
 inline constexpr int32_t kJobName = 7713;
 inline constexpr int32_t kTxnDate = 7716;
@@ -160,7 +170,9 @@ inline constexpr int32_t kSalesTaxPercentage = 7735;
 inline constexpr int32_t kSalesTaxTotal = 7736;
 inline constexpr int32_t kTotalAmount = 7738;
 inline constexpr int32_t kMemo = 7739;
+inline constexpr int32_t kCustomerMsgRecId = 7740;
 inline constexpr int32_t kIsToBePrinted = 7742;
+inline constexpr int32_t kCustomerSalesTaxCodeRecId = 7743;
 inline constexpr int32_t kIsPrinted = 7745;
 inline constexpr int32_t kKeepOpen = 7746;
 inline constexpr int32_t kSignature = 7751;
@@ -168,6 +180,7 @@ inline constexpr int32_t kSignature = 7751;
 namespace PurchaseOrder {
 inline constexpr int32_t kTxnNumber = 8509;
 inline constexpr int32_t kVendorName = 8510;
+inline constexpr int32_t kVendorRecId = 8511;
 inline constexpr int32_t kTxnDate = 8517;
 inline constexpr int32_t kRefNumber = 8518;
 inline constexpr int32_t kAddressAddr1 = 8519;
@@ -178,6 +191,7 @@ inline constexpr int32_t kShipMethodRecId = 8537;
 inline constexpr int32_t kFOB = 8539;
 inline constexpr int32_t kTotalAmount = 8540;
 inline constexpr int32_t kMemo = 8541;
+inline constexpr int32_t kVendorMsg = 8542;
 inline constexpr int32_t kIsToBePrinted = 8543;
 inline constexpr int32_t kIsPrinted = 8544;
 inline constexpr int32_t kKeepOpen = 8545;
@@ -190,12 +204,14 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvAdjustment, AP_FieldId::InvAdjustment::kUserRecId, &FLD_User_RecId, AP_INT32},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kItemType, &FLD_ItemType, AP_INT32},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kDateTime, &FLD_DateTime, AP_DATETIME},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
     {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kSendToQuickBooks, &FLD_SendToQuickBooks, AP_BOOL},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kTxnNumber, &FLD_TxnNumber, AP_STRING},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kCustomerRecId, &FLD_CustomerRef_RecId, AP_INT32},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kCustomerName, &FLD_CustomerName, AP_STRING},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kJobName, &FLD_JobName, AP_STRING},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kTxnDate, &FLD_TxnDate, AP_DATE},
@@ -216,12 +232,16 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kSalesTaxTotal, &FLD_SalesTaxTotal, AP_DECIMAL_D2},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kTotalAmount, &FLD_TotalAmount, AP_DECIMAL_D2},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kMemo, &FLD_Memo, AP_STRING},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kCustomerMsgRecId, &FLD_CustomerMsg_RecId, AP_INT32},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kIsToBePrinted, &FLD_IsToBePrinted, AP_BOOL},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kCustomerSalesTaxCodeRecId, &FLD_CustomerSalesTaxCodeRef_RecId,
+     AP_INT32},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kIsPrinted, &FLD_IsPrinted, AP_BOOL},
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kKeepOpen, &FLD_KeepOpen, AP_DATE},
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kTxnLineId, &FLD_TxnLineID, AP_STRING},
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kLineNo, &FLD_LineNo, AP_INT32},
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kItemType, &FLD_ItemType, AP_INT32},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kDesc, &FLD_Desc, AP_STRING},
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kRateOrPercent, &FLD_RateOrPercent, AP_BOOL},
@@ -233,6 +253,7 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kSalesTaxCodeRecId, &FLD_SalesTaxCodeRef_RecId,
      AP_INT32},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kTxnNumber, &FLD_TxnNumber, AP_STRING},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kCustomerRecId, &FLD_CustomerRef_RecId, AP_INT32},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kCustomerName, &FLD_CustomerName, AP_STRING},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kJobName, &FLD_JobName, AP_STRING},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kTxnDate, &FLD_TxnDate, AP_DATE},
@@ -248,13 +269,17 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kSalesTaxTotal, &FLD_SalesTaxTotal, AP_DECIMAL_D2},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kTotalAmount, &FLD_TotalAmount, AP_DECIMAL_D2},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kMemo, &FLD_Memo, AP_STRING},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kCustomerMsgRecId, &FLD_CustomerMsg_RecId, AP_INT32},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kIsToBePrinted, &FLD_IsToBePrinted, AP_BOOL},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kCustomerSalesTaxCodeRecId, &FLD_CustomerSalesTaxCodeRef_RecId,
+     AP_INT32},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kIsPrinted, &FLD_IsPrinted, AP_BOOL},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kKeepOpen, &FLD_KeepOpen, AP_DATE},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kSignature, &FLD_Signature, AP_STRING},
     {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kTxnLineId, &FLD_TxnLineID, AP_STRING},
     {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kLineNo, &FLD_LineNo, AP_INT32},
     {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kItemType, &FLD_ItemType, AP_INT32},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
     {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kDesc, &FLD_Desc, AP_STRING},
     {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
     {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kRateOrPercent, &FLD_RateOrPercent, AP_BOOL},
@@ -291,7 +316,10 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kAppliedAmount, &FLD_AppliedAmount, AP_DECIMAL_D2},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kBalanceRemaining, &FLD_BalanceRemaining, AP_DECIMAL_D2},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kMemo, &FLD_Memo, AP_STRING},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kCustomerMsgRecId, &FLD_CustomerMsg_RecId, AP_INT32},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kIsToBePrinted, &FLD_IsToBePrinted, AP_BOOL},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kCustomerSalesTaxCodeRecId, &FLD_CustomerSalesTaxCodeRef_RecId,
+     AP_INT32},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kSuggestedDiscountAmount, &FLD_SuggestedDiscountAmount, AP_DECIMAL_D2},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kSuggestedDiscountDate, &FLD_SuggestedDiscountDate, AP_DATE},
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kIsPrinted, &FLD_IsPrinted, AP_BOOL},
@@ -314,6 +342,7 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
      AP_INT32},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kTxnNumber, &FLD_TxnNumber, AP_STRING},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kVendorName, &FLD_VendorName, AP_STRING},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kVendorRecId, &FLD_VendorRef_RecId, AP_INT32},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kTxnDate, &FLD_TxnDate, AP_DATE},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kRefNumber, &FLD_RefNumber, AP_STRING},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kAddressAddr1, &FLD_Address_Addr1, AP_STRING},
@@ -324,12 +353,14 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kFOB, &FLD_FOB, AP_STRING},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kTotalAmount, &FLD_TotalAmount, AP_DECIMAL_D2},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kMemo, &FLD_Memo, AP_STRING},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kVendorMsg, &FLD_VendorMsg, AP_STRING},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kIsToBePrinted, &FLD_IsToBePrinted, AP_BOOL},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kIsPrinted, &FLD_IsPrinted, AP_BOOL},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kKeepOpen, &FLD_KeepOpen, AP_DATE},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kTxnLineId, &FLD_TxnLineID, AP_STRING},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kLineNo, &FLD_LineNo, AP_INT32},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kItemType, &FLD_ItemType, AP_INT32},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kDesc, &FLD_Desc, AP_STRING},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kQuantity, &FLD_Quantity, AP_DECIMAL_D0},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kRateOrPercent, &FLD_RateOrPercent, AP_BOOL},

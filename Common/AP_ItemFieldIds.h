@@ -23,6 +23,7 @@ inline constexpr int32_t kTotalValue = 2936;
 inline constexpr int32_t kInventoryDate = 2937;
 }  // namespace Item
 namespace ItemNonInventory {
+inline constexpr int32_t kBarcode = 3509;
 inline constexpr int32_t kName = 3510;
 inline constexpr int32_t kDesc = 3521;
 inline constexpr int32_t kSalesDesc = 3527;
@@ -59,6 +60,7 @@ inline constexpr int32_t kName = 3909;
 inline constexpr int32_t kItemDesc = 3911;
 }  // namespace ItemPayment
 namespace ItemService {
+inline constexpr int32_t kBarcode = 4909;
 inline constexpr int32_t kName = 4910;
 inline constexpr int32_t kSalesDesc = 4927;
 }  // namespace ItemService
@@ -87,6 +89,7 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItemAssembly, AP_FieldId::ItemAssembly::kSalesDesc, &FLD_SalesDesc, AP_STRING},
     {AP_TableId::kItemGroup, AP_FieldId::ItemGroup::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kItemGroup, AP_FieldId::ItemGroup::kDesc, &FLD_Desc, AP_STRING},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kBarcode, &FLD_Barcode, AP_STRING},
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kDesc, &FLD_Desc, AP_STRING},
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kSalesDesc, &FLD_SalesDesc, AP_STRING},
@@ -105,6 +108,7 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
      AP_STRING},
     {AP_TableId::kItemSalesTaxGrpLnItm, AP_FieldId::ItemSalesTaxGrpLnItm::kItemSalesTaxListId,
      &FLD_ItemSalesTaxRef_ListId, AP_STRING},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kBarcode, &FLD_Barcode, AP_STRING},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kSalesDesc, &FLD_SalesDesc, AP_STRING},
     {AP_TableId::kItemDiscount, AP_FieldId::ItemDiscount::kName, &FLD_Name, AP_STRING},

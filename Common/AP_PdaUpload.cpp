@@ -4,6 +4,7 @@
 #include "AP_ItemTypes.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaField.h"
@@ -98,7 +99,10 @@ struct LineTable {
   int32_t itemTypeField;
 };
 
-const LineTable kLineTables[] = {{7500, 7508}, {7900, 7908}, {8300, 8308}, {8700, 8708}};
+const LineTable kLineTables[] = {{7500, CreditMemoLineItem::kItemType},
+                                 {7900, EstimateLineItem::kItemType},
+                                 {8300, InvoiceLineItem::kItemType},
+                                 {8700, PurchOrderLineItem::kItemType}};
 
 }  // namespace
 

@@ -61,7 +61,10 @@ const struct {
 // Line tables whose Amount a subtotal line leaves out.
 const struct {
   int32_t tableId, amountField, itemTypeField;
-} kLineAmounts[] = {{7500, 7521, 7508}, {7900, 7923, 7908}, {8300, 8321, 8308}, {8700, 8723, 8708}};
+} kLineAmounts[] = {{7500, CreditMemoLineItem::kAmount, CreditMemoLineItem::kItemType},
+                    {7900, EstimateLineItem::kAmount, EstimateLineItem::kItemType},
+                    {8300, InvoiceLineItem::kAmount, InvoiceLineItem::kItemType},
+                    {8700, PurchOrderLineItem::kAmount, PurchOrderLineItem::kItemType}};
 
 // qbXML's amounts (AMTTYPE) take two decimals; its prices, rates,
 // quantities and percentages (PRICETYPE, QUANTYPE, PERCENTTYPE) five.

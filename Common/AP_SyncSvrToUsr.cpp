@@ -5,6 +5,7 @@
 #include "AP_DbUtility.h"
 #include "AP_DefaultItemAccounts.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_ListFieldIds.h"
 #include "AP_PdaUpload.h"
 #include "AP_RecordFinder.h"
@@ -43,7 +44,11 @@ struct QuietFields {
   int32_t fields[5];  // ended by 0
 };
 const QuietFields kQuietFields[] = {
-    {2900, {2909, 2933, 0}}, {3500, {3509, 0}}, {4900, {4909, 0}}, {1900, {1948, 1958, 1951, 1966, 0}}, {6900, {6941, 0}},
+    {2900, {Item::kBarcode, Item::kQuantityOnHand, 0}},
+    {3500, {ItemNonInventory::kBarcode, 0}},
+    {4900, {ItemService::kBarcode, 0}},
+    {1900, {Customer::kBalance, Customer::kCreditLimit, Customer::kTotalBalance, Customer::kNotes, 0}},
+    {6900, {Vendor::kBalance, 0}},
 };
 
 // UserConfig fields the copy into the user database leaves alone: the

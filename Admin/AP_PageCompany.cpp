@@ -40,10 +40,6 @@ namespace {
 
 const char* const kMsgCaption = "Melvar Admin Msg";
 
-// The number and layout "changed" flags of the four documents: the next
-// transfer sends them to the device again.
-const int32_t kResendFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
-
 struct InnerTabTitle {
   AP_PageCompany::InnerTab tab;
   const char* title;
@@ -585,7 +581,8 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
       users->GetFieldById(UserConfig::kCompanyName)->SetString("");
       users->GetFieldById(UserConfig::kLastSyncDateTime)->SetInt32(0);
     }
-    for (int32_t flag : kResendFlags) users->GetFieldById(flag)->SetBool(true);
+    // The next transfer sends the documents' numbering and layouts again.
+    for (int32_t flag : UserConfig::kDocumentChangedFlags) users->GetFieldById(flag)->SetBool(true);
     users->Update(status);
   }
   if (!status.Ok()) return;

@@ -20,6 +20,9 @@ inline constexpr int32_t kState = 283;
 }  // namespace TfrState
 namespace UserConfig {
 inline constexpr int32_t kRecId = 301;
+inline constexpr int32_t kPdaSlotId = 302;
+inline constexpr int32_t kSvrRecId = 303;
+inline constexpr int32_t kSyncFlags = 304;
 inline constexpr int32_t kUserName = 305;
 inline constexpr int32_t kUserFilePath = 306;
 inline constexpr int32_t kUserCompanyRecId = 307;
@@ -33,15 +36,84 @@ inline constexpr int32_t kLastSyncDateTime = 318;
 // The second field named LastSyncDateTime: stamped when the user's record
 // goes into a device download, and reachable only by id.
 inline constexpr int32_t kLastDownloadDateTime = 319;
+inline constexpr int32_t kPostProcReq = 320;
+inline constexpr int32_t kAccountPermission = 341;
+inline constexpr int32_t kClassPermission = 342;
 inline constexpr int32_t kCustomerPermission = 343;
+inline constexpr int32_t kCustomerMessagePermission = 344;
+inline constexpr int32_t kCustomerTypePermission = 345;
+inline constexpr int32_t kCreditMemoHistory = 348;
+inline constexpr int32_t kCreditMemoNo = 349;
+// The document number and layout "changed" flags: set when the administrator
+// changes a document's numbering or layout, cleared once a device download
+// carries the change.
+inline constexpr int32_t kCreditMemoNoChanged = 350;
+inline constexpr int32_t kCreditMemoPermission = 352;
+inline constexpr int32_t kCreditMemoPrefix = 353;
+inline constexpr int32_t kCreditMemoLayout = 356;
+inline constexpr int32_t kCreditMemoLayoutChanged = 357;
+inline constexpr int32_t kDateDrivenTermsPermission = 370;
+inline constexpr int32_t kEstimateHistory = 371;
+inline constexpr int32_t kEstimateNo = 372;
+inline constexpr int32_t kEstimateNoChanged = 373;
+inline constexpr int32_t kEstimatePermission = 374;
+inline constexpr int32_t kEstimatePrefix = 375;
+inline constexpr int32_t kEstimateLayout = 378;
+inline constexpr int32_t kEstimateLayoutChanged = 379;
+inline constexpr int32_t kInvoiceHistory = 380;
+inline constexpr int32_t kInvoiceNo = 381;
+inline constexpr int32_t kInvoiceNoChanged = 382;
+inline constexpr int32_t kInvoicePermission = 383;
+inline constexpr int32_t kInvoicePrefix = 384;
+inline constexpr int32_t kInvoiceLayout = 387;
+inline constexpr int32_t kInvoiceLayoutChanged = 388;
+inline constexpr int32_t kItemDiscountPermission = 402;
+inline constexpr int32_t kItemGroupPermission = 403;
+inline constexpr int32_t kItemOtherChargePermission = 406;
+inline constexpr int32_t kItemPaymentPermission = 407;
+inline constexpr int32_t kItemSalesTaxPermission = 408;
+inline constexpr int32_t kItemSalesTaxGroupPermission = 409;
+inline constexpr int32_t kItemSubtotalPermission = 411;
+inline constexpr int32_t kJobTypePermission = 415;
+inline constexpr int32_t kJournalEntryPermission = 416;
+inline constexpr int32_t kPaymethodPermission = 417;
+inline constexpr int32_t kPrintCompanyAddressDetails = 418;
+inline constexpr int32_t kPrintNoOfLinesToSkip = 419;
+inline constexpr int32_t kPrintNoOfLinesToSkipChanged = 420;
+inline constexpr int32_t kPrintShipToAddress = 421;
+inline constexpr int32_t kPrinterConnection = 440;
+inline constexpr int32_t kPrinterConnectionChanged = 441;
+inline constexpr int32_t kPrinterSpeed = 442;
+inline constexpr int32_t kPrinterSpeedChanged = 443;
+inline constexpr int32_t kInvoiceEditDateChanged = 445;
+inline constexpr int32_t kPOHistory = 446;
+inline constexpr int32_t kPONo = 447;
+inline constexpr int32_t kPONoChanged = 448;
+inline constexpr int32_t kPOPermission = 449;
+inline constexpr int32_t kPOPrefix = 450;
+inline constexpr int32_t kPurchaseOrderLayout = 453;
+inline constexpr int32_t kPurchaseOrderLayoutChanged = 454;
 inline constexpr int32_t kCustomerSalesRepFilter = 346;
 inline constexpr int32_t kCustomerTypeFilter = 347;
 inline constexpr int32_t kItemPermission = 400;
 inline constexpr int32_t kItemNonInventoryPermission = 404;
 inline constexpr int32_t kItemServicePermission = 410;
+inline constexpr int32_t kReceivePaymentPermission = 455;
+inline constexpr int32_t kSalesRepPermission = 456;
+inline constexpr int32_t kSalesTaxCodePermission = 457;
+inline constexpr int32_t kShipMethodPermission = 458;
+inline constexpr int32_t kStandardTermsPermission = 459;
+inline constexpr int32_t kTimeTrackingPermission = 460;
 inline constexpr int32_t kVendorPermission = 461;
+inline constexpr int32_t kVendorTypePermission = 463;
+inline constexpr int32_t kVendorMessagePermission = 464;
 inline constexpr int32_t kBarcode = 465;
+inline constexpr int32_t kAddrUseRemote = 469;
 inline constexpr int32_t kPendingFlags = 471;
+// All eight "changed" flags of the four documents.
+inline constexpr int32_t kDocumentChangedFlags[] = {
+    kCreditMemoNoChanged,     kEstimateNoChanged,     kInvoiceNoChanged,     kPONoChanged,
+    kCreditMemoLayoutChanged, kEstimateLayoutChanged, kInvoiceLayoutChanged, kPurchaseOrderLayoutChanged};
 }  // namespace UserConfig
 namespace PrintInfo {
 inline constexpr int32_t kRecId = 481;
@@ -94,6 +166,9 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kTfrState, AP_FieldId::TfrState::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kTfrState, AP_FieldId::TfrState::kState, &FLD_State, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPdaSlotId, &FLD_Pda_SlotId, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kSvrRecId, &FLD_Svr_RecId, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kSyncFlags, &FLD_SyncFlags, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserName, &FLD_UserName, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserFilePath, &FLD_UserFilePath, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kUserCompanyRecId, &FLD_UserCompanyRef_RecId, AP_INT32},
@@ -105,15 +180,86 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPdaType, &FLD_PdaType, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kLastSyncDateTime, &FLD_LastSyncDateTime, AP_DATETIME},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kLastDownloadDateTime, &FLD_LastSyncDateTime, AP_DATETIME},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPostProcReq, &FLD_PostProcReq, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kAccountPermission, &FLD_AccountPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kClassPermission, &FLD_ClassPermission, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerPermission, &FLD_CustomerPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerMessagePermission, &FLD_CustomerMessagePermission,
+     AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerTypePermission, &FLD_CustomerTypePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoHistory, &FLD_CreditMemoHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoNo, &FLD_CreditMemoNo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoNoChanged, &FLD_CreditMemoNo, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoPermission, &FLD_CreditMemoPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoPrefix, &FLD_CreditMemoPrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoLayout, &FLD_CreditMemoLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoLayoutChanged, &FLD_CreditMemoLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDateDrivenTermsPermission, &FLD_DateDrivenTermsPermission,
+     AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateHistory, &FLD_EstimateHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateNo, &FLD_EstimateNo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateNoChanged, &FLD_EstimateNoChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimatePermission, &FLD_EstimatePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimatePrefix, &FLD_EstimatePrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateLayout, &FLD_EstimateLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateLayoutChanged, &FLD_EstimateLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceHistory, &FLD_InvoiceHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceNo, &FLD_InvoiceNo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceNoChanged, &FLD_InvoiceNoChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoicePermission, &FLD_InvoicePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoicePrefix, &FLD_InvoicePrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceLayout, &FLD_InvoiceLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceLayoutChanged, &FLD_InvoiceLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemDiscountPermission, &FLD_ItemDiscountPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemGroupPermission, &FLD_ItemGroupPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemOtherChargePermission, &FLD_ItemOtherChargePermission,
+     AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemPaymentPermission, &FLD_ItemPaymentPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemSalesTaxPermission, &FLD_ItemSalesTaxPermssion, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemSalesTaxGroupPermission, &FLD_ItemSalesTaxGroupPermission,
+     AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemSubtotalPermission, &FLD_ItemSubtotalPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kJobTypePermission, &FLD_JobTypePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kJournalEntryPermission, &FLD_JournalEntryPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPaymethodPermission, &FLD_PaymethodPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrintCompanyAddressDetails, &FLD_PrintCompanyAddressDetails,
+     AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrintNoOfLinesToSkip, &FLD_PrintNoOfLinesToSkip, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrintNoOfLinesToSkipChanged, &FLD_PrintNoOfLinesToSkipChanged,
+     AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrintShipToAddress, &FLD_PrintShipToAddress, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterConnection, &FLD_PrinterConnection, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterConnectionChanged, &FLD_PrinterConnectionChanged,
+     AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterSpeed, &FLD_PrinterSpeed, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterSpeedChanged, &FLD_PrinterSpeedChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceEditDateChanged, &FLD_InvoiceEditDateChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOHistory, &FLD_POHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPONo, &FLD_PONo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPONoChanged, &FLD_PONoChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOPermission, &FLD_POPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOPrefix, &FLD_POPrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPurchaseOrderLayout, &FLD_PurchaseOrderLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPurchaseOrderLayoutChanged, &FLD_PurchaseOrderLayout,
+     AP_BOOL},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerSalesRepFilter, &FLD_CustomerSalesRepFilter, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCustomerTypeFilter, &FLD_CustomerTypeFilter, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemPermission, &FLD_ItemPermission, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemNonInventoryPermission, &FLD_ItemNonInventoryPermission,
      AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kItemServicePermission, &FLD_ItemServicePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kReceivePaymentPermission, &FLD_ReceivePaymentPermission,
+     AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kSalesRepPermission, &FLD_SalesRepPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kSalesTaxCodePermission, &FLD_SalesTaxCodePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kShipMethodPermission, &FLD_ShipMethodPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kStandardTermsPermission, &FLD_StandardTermsPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kTimeTrackingPermission, &FLD_TimeTrackingPermission, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kVendorPermission, &FLD_VendorPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kVendorTypePermission, &FLD_VendorTypePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kVendorMessagePermission, &FLD_VendorMessagePermission, AP_INT32},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kBarcode, &FLD_Barcode, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kAddrUseRemote, &FLD_Addr_UseRemote, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPendingFlags, &FLD_PendingFlags, AP_STRING},
     {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kPrintInfo, AP_FieldId::PrintInfo::kAdmRecId, &FLD_Adm_RecId, AP_INT32},

@@ -1,7 +1,11 @@
 #include "AP_DataSource.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
+#include "AP_ItemFieldIds.h"
+#include "AP_ListFieldIds.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
@@ -31,6 +35,8 @@ struct AP_DataSourceTable {
   AP_DataSourceNames fields;
 };
 
+using namespace AP_FieldId;
+
 namespace {
 
 typedef AP_DataSourceNames Names;
@@ -51,62 +57,102 @@ Names Address(const std::string& prefix, int32_t first) {
 const std::vector<AP_DataSourceTable>& Tables() {
   static const std::vector<AP_DataSourceTable> tables = {
       {"CompanyData", 1700, 0, nullptr,
-       Names{{"CompanyName", 1709}, {"LegalCompanyName", 1710}} + Address("Address", 1711) +
-           Address("LegalAddress", 1718) + Address("CustAddress", 1725) +
-           Names{{"Phone", 1732}, {"Fax", 1733}, {"Email", 1734}, {"CompanyWebSite", 1735}}},
+       Names{{"CompanyName", CompanyData::kCompanyName},
+             {"LegalCompanyName", CompanyData::kLegalCompanyName}} +
+           Address("Address", CompanyData::kAddr1) + Address("LegalAddress", CompanyData::kLegalAddressAddr1) +
+           Address("CustAddress", CompanyData::kCustAddressAddr1) +
+           Names{{"Phone", CompanyData::kPhone}, {"Fax", CompanyData::kFax}, {"Email", CompanyData::kEmail},
+                 {"CompanyWebSite", CompanyData::kCompanyWebSite}}},
       {"Invoice", 8100, 8100, "Invoice field requested on a %s layout.",
-       Names{{"TxnNumber", 8109}, {"RefNumber", 8119}, {"CustomerName", 8112}, {"JobName", 8113}, {"TxnDate", 8118}} +
-           Address("BillAddress", 8120) + Address("ShipAddress", 8127) +
-           Names{{"IsPending", 8134},       {"IsFinanceCharge", 8135},         {"PONumber", 8136},
-                 {"DueDate", 8137},         {"FOB", 8142},                     {"ShipDate", 8143},
-                 {"Subtotal", 8146},        {"SalesTaxPercentage", 8149},      {"SalesTaxTotal", 8150},
-                 {"AppliedAmount", 8152},   {"BalanceRemaining", 8153},        {"Memo", 8154},
-                 {"IsToBePrinted", 8157},   {"SuggestedDiscountAmount", 8160}, {"SuggestedDiscountDate", 8161},
-                 {"IsPrinted", 8162},       {"KeepOpen", 8163},                {"Signature", 8168},
-                 {"TermsRef_RecId", 8138},  {"SalesRepRef_RecId", 8140},       {"ShipMethodRef_RecId", 8144}}},
+       Names{{"TxnNumber", Invoice::kTxnNumber}, {"RefNumber", Invoice::kRefNumber},
+             {"CustomerName", Invoice::kCustomerName}, {"JobName", Invoice::kJobName}, {"TxnDate", Invoice::kTxnDate}} +
+           Address("BillAddress", Invoice::kBillAddressAddr1) + Address("ShipAddress", Invoice::kShipAddressAddr1) +
+           Names{{"IsPending", Invoice::kIsPending}, {"IsFinanceCharge", Invoice::kIsFinanceCharge},
+                 {"PONumber", Invoice::kPONumber},
+                 {"DueDate", Invoice::kDueDate}, {"FOB", Invoice::kFOB}, {"ShipDate", Invoice::kShipDate},
+                 {"Subtotal", Invoice::kSubtotal}, {"SalesTaxPercentage", Invoice::kSalesTaxPercentage},
+                 {"SalesTaxTotal", Invoice::kSalesTaxTotal},
+                 {"AppliedAmount", Invoice::kAppliedAmount}, {"BalanceRemaining", Invoice::kBalanceRemaining},
+                 {"Memo", Invoice::kMemo},
+                 {"IsToBePrinted", Invoice::kIsToBePrinted},
+                 {"SuggestedDiscountAmount", Invoice::kSuggestedDiscountAmount},
+                 {"SuggestedDiscountDate", Invoice::kSuggestedDiscountDate},
+                 {"IsPrinted", Invoice::kIsPrinted}, {"KeepOpen", Invoice::kKeepOpen},
+                 {"Signature", Invoice::kSignature},
+                 {"TermsRef_RecId", Invoice::kTermsRecId}, {"SalesRepRef_RecId", Invoice::kSalesRepRecId},
+                 {"ShipMethodRef_RecId", Invoice::kShipMethodRecId}}},
       {"Estimate", 7700, 7700, "Estimate field requested on a %s layout.",
-       Names{{"RefNumber", 7717}, {"TxnNumber", 7709}, {"CustomerName", 7712}, {"Total", 7738}, {"JobName", 7713},
-             {"TxnDate", 7716}} +
-           Address("BillAddress", 7718) +
-           Names{{"PONumber", 7725},      {"DueDate", 7728},       {"FOB", 7731},
-                 {"Subtotal", 7732},      {"SalesTaxPercentage", 7735}, {"SalesTaxTotal", 7736},
-                 {"Memo", 7739},          {"IsToBePrinted", 7742}, {"IsPrinted", 7745},
-                 {"KeepOpen", 7746},      {"Signature", 7751},     {"TermsRef_RecId", 7726},
-                 {"SalesRepRef_RecId", 7729}}},
+       Names{{"RefNumber", Estimate::kRefNumber}, {"TxnNumber", Estimate::kTxnNumber},
+             {"CustomerName", Estimate::kCustomerName}, {"Total", Estimate::kTotalAmount},
+             {"JobName", Estimate::kJobName},
+             {"TxnDate", Estimate::kTxnDate}} +
+           Address("BillAddress", Estimate::kBillAddressAddr1) +
+           Names{{"PONumber", Estimate::kPONumber},      {"DueDate", Estimate::kDueDate},       {"FOB", Estimate::kFOB},
+                 {"Subtotal", Estimate::kSubtotal}, {"SalesTaxPercentage", Estimate::kSalesTaxPercentage},
+                 {"SalesTaxTotal", Estimate::kSalesTaxTotal},
+                 {"Memo", Estimate::kMemo}, {"IsToBePrinted", Estimate::kIsToBePrinted},
+                 {"IsPrinted", Estimate::kIsPrinted},
+                 {"KeepOpen", Estimate::kKeepOpen}, {"Signature", Estimate::kSignature},
+                 {"TermsRef_RecId", Estimate::kTermsRecId},
+                 {"SalesRepRef_RecId", Estimate::kSalesRepRecId}}},
       {"CreditMemo", 7300, 7300, "Credit Memo field requested on a %s layout.",
-       Names{{"RefNumber", 7320}, {"TxnNumber", 7309}, {"CustomerName", 7313}, {"JobName", 7314}, {"TxnDate", 7319}} +
-           Address("BillAddress", 7321) + Address("ShipAddress", 7328) +
-           Names{{"IsPending", 7335},     {"PONumber", 7336},       {"DueDate", 7339},
-                 {"FOB", 7342},           {"ShipDate", 7343},       {"Subtotal", 7346},
-                 {"SalesTaxPercentage", 7349}, {"SalesTaxTotal", 7350}, {"Memo", 7353},
-                 {"IsToBePrinted", 7356}, {"IsPrinted", 7359},      {"KeepOpen", 7360},
-                 {"Total", 7352},         {"TermsRef_RecId", 7337}, {"SalesRepRef_RecId", 7340},
-                 {"ShipMethodRef_RecId", 7344}}},
+       Names{{"RefNumber", CreditMemo::kRefNumber}, {"TxnNumber", CreditMemo::kTxnNumber},
+             {"CustomerName", CreditMemo::kCustomerName}, {"JobName", CreditMemo::kJobName},
+             {"TxnDate", CreditMemo::kTxnDate}} +
+           Address("BillAddress", CreditMemo::kBillAddressAddr1) +
+           Address("ShipAddress", CreditMemo::kShipAddressAddr1) +
+           Names{{"IsPending", CreditMemo::kIsPending}, {"PONumber", CreditMemo::kPONumber},
+                 {"DueDate", CreditMemo::kDueDate},
+                 {"FOB", CreditMemo::kFOB}, {"ShipDate", CreditMemo::kShipDate}, {"Subtotal", CreditMemo::kSubtotal},
+                 {"SalesTaxPercentage", CreditMemo::kSalesTaxPercentage}, {"SalesTaxTotal", CreditMemo::kSalesTaxTotal},
+                 {"Memo", CreditMemo::kMemo},
+                 {"IsToBePrinted", CreditMemo::kIsToBePrinted}, {"IsPrinted", CreditMemo::kIsPrinted},
+                 {"KeepOpen", CreditMemo::kKeepOpen},
+                 {"Total", CreditMemo::kTotalAmount}, {"TermsRef_RecId", CreditMemo::kTermsRecId},
+                 {"SalesRepRef_RecId", CreditMemo::kSalesRepRecId},
+                 {"ShipMethodRef_RecId", CreditMemo::kShipMethodRecId}}},
       {"PurchaseOrder", 8500, 8500, "Purchase Order field requested on a %s layout.",
-       Names{{"RefNumber", 8518}, {"TxnNumber", 8509}, {"TxnDate", 8517}} + Address("ShipAddress", 8526) +
-           Names{{"VendorName", 8510}} + Address("Address", 8519) +
-           Names{{"DueDate", 8535},       {"FOB", 8539},       {"Memo", 8541},
-                 {"IsToBePrinted", 8543}, {"IsPrinted", 8544}, {"KeepOpen", 8545},
-                 {"Total", 8540},         {"TermsRef_RecId", 8533}, {"ShipMethodRef_RecId", 8537}}},
+       Names{{"RefNumber", PurchaseOrder::kRefNumber}, {"TxnNumber", PurchaseOrder::kTxnNumber},
+             {"TxnDate", PurchaseOrder::kTxnDate}} + Address("ShipAddress", PurchaseOrder::kShipAddressAddr1) +
+           Names{{"VendorName", PurchaseOrder::kVendorName}} + Address("Address", PurchaseOrder::kAddressAddr1) +
+           Names{{"DueDate", PurchaseOrder::kDueDate}, {"FOB", PurchaseOrder::kFOB}, {"Memo", PurchaseOrder::kMemo},
+                 {"IsToBePrinted", PurchaseOrder::kIsToBePrinted}, {"IsPrinted", PurchaseOrder::kIsPrinted},
+                 {"KeepOpen", PurchaseOrder::kKeepOpen},
+                 {"Total", PurchaseOrder::kTotalAmount}, {"TermsRef_RecId", PurchaseOrder::kTermsRecId},
+                 {"ShipMethodRef_RecId", PurchaseOrder::kShipMethodRecId}}},
       {"InvoiceLineItem", 8300, 8100, "Invoice line field requested on a %s layout.",
-       Names{{"Quantity", 8317}, {"Desc", 8316}, {"TxnLineID", 8305}, {"LineNo", 8307}, {"ItemType", 8308},
-             {"RateOrPercent", 8318}, {"Rate", 8319}, {"RatePercent", 8320}, {"Amount", 8321},
-             {"TotalAmount", 8322}, {"ServiceDate", 8323}, {"SalesTaxCodeRef_RecId", 8324}}},
+       Names{{"Quantity", InvoiceLineItem::kQuantity}, {"Desc", InvoiceLineItem::kDesc},
+             {"TxnLineID", InvoiceLineItem::kTxnLineId}, {"LineNo", InvoiceLineItem::kLineNo},
+             {"ItemType", InvoiceLineItem::kItemType},
+             {"RateOrPercent", InvoiceLineItem::kRateOrPercent}, {"Rate", InvoiceLineItem::kRate},
+             {"RatePercent", InvoiceLineItem::kRatePercent}, {"Amount", InvoiceLineItem::kAmount},
+             {"TotalAmount", InvoiceLineItem::kTotalAmount}, {"ServiceDate", InvoiceLineItem::kServiceDate},
+             {"SalesTaxCodeRef_RecId", InvoiceLineItem::kSalesTaxCodeRecId}}},
       {"EstimateLineItem", 7900, 7700, "Estimate line field requested on a %s layout.",
-       Names{{"Quantity", 7917}, {"Desc", 7916}, {"TxnLineID", 7905}, {"LineNo", 7907}, {"ItemType", 7908},
-             {"RateOrPercent", 7918}, {"Rate", 7919}, {"RatePercent", 7920}, {"Amount", 7923},
-             {"SalesTaxCodeRef_RecId", 7924}}},
+       Names{{"Quantity", EstimateLineItem::kQuantity}, {"Desc", EstimateLineItem::kDesc},
+             {"TxnLineID", EstimateLineItem::kTxnLineId}, {"LineNo", EstimateLineItem::kLineNo},
+             {"ItemType", EstimateLineItem::kItemType},
+             {"RateOrPercent", EstimateLineItem::kRateOrPercent}, {"Rate", EstimateLineItem::kRate},
+             {"RatePercent", EstimateLineItem::kRatePercent}, {"Amount", EstimateLineItem::kAmount},
+             {"SalesTaxCodeRef_RecId", EstimateLineItem::kSalesTaxCodeRecId}}},
       {"CreditMemoLineItem", 7500, 7300, "Credit Memo line field requested on a %s layout.",
-       Names{{"Quantity", 7517}, {"Desc", 7516}, {"TxnLineID", 7505}, {"LineNo", 7507}, {"ItemType", 7508},
-             {"RateOrPercent", 7518}, {"Rate", 7519}, {"RatePercent", 7520}, {"Amount", 7521},
-             {"TotalAmount", 7522}, {"ServiceDate", 7523}, {"SalesTaxCodeRef_RecId", 7524}}},
+       Names{{"Quantity", CreditMemoLineItem::kQuantity}, {"Desc", CreditMemoLineItem::kDesc},
+             {"TxnLineID", CreditMemoLineItem::kTxnLineId}, {"LineNo", CreditMemoLineItem::kLineNo},
+             {"ItemType", CreditMemoLineItem::kItemType},
+             {"RateOrPercent", CreditMemoLineItem::kRateOrPercent}, {"Rate", CreditMemoLineItem::kRate},
+             {"RatePercent", CreditMemoLineItem::kRatePercent}, {"Amount", CreditMemoLineItem::kAmount},
+             {"TotalAmount", CreditMemoLineItem::kTotalAmount}, {"ServiceDate", CreditMemoLineItem::kServiceDate},
+             {"SalesTaxCodeRef_RecId", CreditMemoLineItem::kSalesTaxCodeRecId}}},
       {"PurchaseOrderLineItem", 8700, 8500, "Purchase line field requested on a %s layout.",
-       Names{{"Quantity", 8717}, {"Desc", 8716}, {"TxnLineID", 8705}, {"LineNo", 8707}, {"ItemType", 8708},
-             {"RateOrPercent", 8718}, {"Rate", 8719}, {"RatePercent", 8720}, {"Amount", 8723},
-             {"ServiceDate", 8728}}},
-      {"Terms", 1500, 0, nullptr, Names{{"Name", 1509}}},
-      {"Rep", 6100, 0, nullptr, Names{{"FullName", 6110}, {"Initial", 6109}}},
-      {"Via", 6500, 0, nullptr, Names{{"Name", 6509}}},
+       Names{{"Quantity", PurchOrderLineItem::kQuantity}, {"Desc", PurchOrderLineItem::kDesc},
+             {"TxnLineID", PurchOrderLineItem::kTxnLineId}, {"LineNo", PurchOrderLineItem::kLineNo},
+             {"ItemType", PurchOrderLineItem::kItemType},
+             {"RateOrPercent", PurchOrderLineItem::kRateOrPercent}, {"Rate", PurchOrderLineItem::kRate},
+             {"RatePercent", PurchOrderLineItem::kRatePercent}, {"Amount", PurchOrderLineItem::kAmount},
+             {"ServiceDate", PurchOrderLineItem::kServiceDate}}},
+      {"Terms", 1500, 0, nullptr, Names{{"Name", CombinedTerms::kName}}},
+      {"Rep", 6100, 0, nullptr, Names{{"FullName", SalesRep::kFullName}, {"Initial", SalesRep::kInitial}}},
+      {"Via", 6500, 0, nullptr, Names{{"Name", ShipMethod::kName}}},
       {"Customer", 1900, 0, nullptr, Names{}},
   };
   return tables;
@@ -115,11 +161,15 @@ const std::vector<AP_DataSourceTable>& Tables() {
 // The names usable after "Customer.".
 const Names& CustomerNames() {
   static const Names names = {
-      {"Salutation", 1916},   {"FirstName", 1917},    {"MiddleName", 1918},    {"LastName", 1919},
-      {"Phone", 1934},        {"AltPhone", 1937},     {"Fax", 1938},           {"E-Mail", 1939},
-      {"Contact", 1940},      {"AltContact", 1941},   {"ResaleNumber", 1956},  {"AccountNumber", 1957},
-      {"CreditLimit", 1958},  {"JobStatus", 1959},    {"JobStartDate", 1960},  {"JobProjectedEndDate", 1961},
-      {"JobEndDate", 1962},   {"JobDesc", 1963},      {"Notes", 1966}};
+      {"Salutation", Customer::kSalutation}, {"FirstName", Customer::kFirstName}, {"MiddleName", Customer::kMiddleName},
+      {"LastName", Customer::kLastName},
+      {"Phone", Customer::kPhone}, {"AltPhone", Customer::kAltPhone}, {"Fax", Customer::kFax},
+      {"E-Mail", Customer::kEmail},
+      {"Contact", Customer::kContact}, {"AltContact", Customer::kAltContact}, {"ResaleNumber", Customer::kResaleNumber},
+      {"AccountNumber", Customer::kAccountNumber},
+      {"CreditLimit", Customer::kCreditLimit}, {"JobStatus", Customer::kJobStatus},
+      {"JobStartDate", Customer::kJobStartDate}, {"JobProjectedEndDate", Customer::kJobProjectedEndDate},
+      {"JobEndDate", Customer::kJobEndDate},   {"JobDesc", Customer::kJobDesc},      {"Notes", Customer::kNotes}};
   return names;
 }
 
@@ -158,16 +208,25 @@ void ItemTableField(int32_t itemType, const QX_String& name, int32_t& table, int
   struct ItemTable {
     int32_t table, name, desc;
   };
-  static const ItemTable kItems[] = {{2900, 2910, 2920}, {3000, 3010, 3020}, {3500, 3510, 3527}, {4900, 4910, 4927},
-                                     {3100, 3109, 3110}, {3700, 3709, 3720}, {3900, 3909, 3911}, {4100, 4109, 4111},
-                                     {4300, 4309, 4311}, {5300, 5309, 5311}, {5100, 5109, 5115}};
+  static const ItemTable kItems[] = {
+      {2900, Item::kName, Item::kSalesDesc},
+      {3000, ItemAssembly::kName, ItemAssembly::kSalesDesc},
+      {3500, ItemNonInventory::kName, ItemNonInventory::kSalesDesc},
+      {4900, ItemService::kName, ItemService::kSalesDesc},
+      {3100, ItemGroup::kName, ItemGroup::kDesc},
+      {3700, ItemOtherCharge::kName, ItemOtherCharge::kDesc},
+      {3900, ItemPayment::kName, ItemPayment::kItemDesc},
+      {4100, ItemSalesTax::kName, ItemSalesTax::kItemDesc},
+      {4300, ItemSalesTaxGroup::kName, ItemSalesTaxGroup::kItemDesc},
+      {5300, ItemSubtotal::kName, ItemSubtotal::kItemDesc},
+      {5100, ItemDiscount::kName, ItemDiscount::kItemDesc}};
   table = field = 0;
   if (itemType < 1 || itemType > 11) return;
   const ItemTable& item = kItems[itemType - 1];
   if (name == "Name") field = item.name;
   if (name == "Desc") field = item.desc;
-  if (itemType == 1 && name == "Barcode") field = 2909;
-  if (itemType == 1 && name == "SalesPrice") field = 2921;
+  if (itemType == 1 && name == "Barcode") field = Item::kBarcode;
+  if (itemType == 1 && name == "SalesPrice") field = Item::kSalesPrice;
   if (field) table = item.table;
 }
 
@@ -325,10 +384,11 @@ void AP_DataSource::PlainField(QX_String& out, QX_Status& status, const QX_Strin
   }
   if (invoiceTotal) {
     const QX_SchemaTable* invoice = mSchema->FindTable(8100);
-    if (!invoice || !invoice->FindField(8150) || !invoice->FindField(8146) || !RecordsetOf(8100))
+    if (!invoice || !invoice->FindField(Invoice::kSalesTaxTotal) || !invoice->FindField(Invoice::kSubtotal) ||
+        !RecordsetOf(8100))
       return status.SetDesc("Failed to find fields to calculate total");
-    const QX_FieldValue* tax = mHeaderRs->GetFieldById(8150);
-    const QX_FieldValue* subtotal = mHeaderRs->GetFieldById(8146);
+    const QX_FieldValue* tax = mHeaderRs->GetFieldById(Invoice::kSalesTaxTotal);
+    const QX_FieldValue* subtotal = mHeaderRs->GetFieldById(Invoice::kSubtotal);
     const double sum = (tax && !tax->IsEmpty() ? tax->GetDouble() : 0) +
                        (subtotal && !subtotal->IsEmpty() ? subtotal->GetDouble() : 0);
     out = QXU_DoubleToFixedString(sum, 2, 2);
@@ -337,8 +397,8 @@ void AP_DataSource::PlainField(QX_String& out, QX_Status& status, const QX_Strin
   QX_Recordset* rs = RecordsetOf(table->id);
   if (!rs) return status.SetDesc(QXU_Format("Failed to find recordset for table: %s", tableName.c_str()));
   if (estimatePrice) {
-    const QX_FieldValue* amount = rs->GetFieldById(7923);
-    const QX_FieldValue* quantity = rs->GetFieldById(7917);
+    const QX_FieldValue* amount = rs->GetFieldById(EstimateLineItem::kAmount);
+    const QX_FieldValue* quantity = rs->GetFieldById(EstimateLineItem::kQuantity);
     const double a = amount && !amount->IsEmpty() ? amount->GetDouble() : 0;
     const double q = quantity && !quantity->IsEmpty() ? quantity->GetDouble() : 0;
     out = a > 0 && q > 0 ? QXU_DoubleToFixedString(a / q, 5, 2) : QX_String();
@@ -423,7 +483,10 @@ void AP_DataSource::SalesTaxField(QX_String& out, QX_Status& status, const QX_St
   const AP_DataSourceTable* table = FindTable(status, parts.GetAt(0));
   if (!table) return;
   const QX_String& name = parts.GetAt(2);
-  const int32_t field = name == "Name" ? 6309 : name == "Desc" ? 6312 : name == "IsTaxable" ? 6311 : 0;
+  const int32_t field = name == "Name"        ? SalesTaxCode::kName
+                        : name == "Desc"      ? SalesTaxCode::kDesc
+                        : name == "IsTaxable" ? SalesTaxCode::kIsTaxable
+                                              : 0;
   if (!IsLineTable(table->id) || table->id == 8700 || !field)
     return status.SetDesc(QXU_Format("Could not find lookup field for %s.%s.%s", parts.GetAt(0).c_str(),
                                      parts.GetAt(1).c_str(), name.c_str()));
@@ -435,7 +498,7 @@ void AP_DataSource::SalesTaxField(QX_String& out, QX_Status& status, const QX_St
   if (!lines || lines->Bof() || lines->Eof()) return status.SetDesc("Could not get field");
   const QX_FieldValue* code = lines->GetFieldById(table->id + 24);
   out.Empty();
-  if (code && code->GetInt32() != 0) LookupText(out, status, 6300, 6301, code->GetInt32(), field);
+  if (code && code->GetInt32() != 0) LookupText(out, status, 6300, SalesTaxCode::kRecId, code->GetInt32(), field);
 }
 
 void AP_DataSource::HeaderLookup(QX_String& out, QX_Status& status, const QX_String& reference,
@@ -463,20 +526,22 @@ void AP_DataSource::HeaderLookup(QX_String& out, QX_Status& status, const QX_Str
   out.Empty();
   if (value == 0) return;
   int32_t lookupTable = 0;
-  for (int32_t id : {8138, 7726, 7337, 8533})
+  for (int32_t id : {Invoice::kTermsRecId, Estimate::kTermsRecId, CreditMemo::kTermsRecId, PurchaseOrder::kTermsRecId})
     if (refId == id) lookupTable = 1500;
-  for (int32_t id : {8140, 7729, 7340})
+  for (int32_t id : {Invoice::kSalesRepRecId, Estimate::kSalesRepRecId, CreditMemo::kSalesRepRecId})
     if (refId == id) lookupTable = 6100;
-  for (int32_t id : {8144, 7344, 8537})
+  for (int32_t id : {Invoice::kShipMethodRecId, CreditMemo::kShipMethodRecId, PurchaseOrder::kShipMethodRecId})
     if (refId == id) lookupTable = 6500;
   if (!lookupTable) return status.SetDesc("Lookup Field not defined");
   if (!mSchema->FindTable(lookupTable)) return status.SetDesc("SchemaTable Not found");
   const QX_String& name = parts.GetAt(2);
-  const int32_t field = lookupTable == 1500 ? (name == "Name" ? 1509 : 0)
-                        : lookupTable == 6100 ? (name == "FullName" ? 6110 : name == "Initial" ? 6109 : 0)
-                                              : (name == "Name" ? 6509 : 0);
+  const int32_t field = lookupTable == 1500 ? (name == "Name" ? CombinedTerms::kName : 0)
+                        : lookupTable == 6100
+                            ? (name == "FullName" ? SalesRep::kFullName : name == "Initial" ? SalesRep::kInitial : 0)
+                                              : (name == "Name" ? ShipMethod::kName : 0);
   if (!field) return status.SetDesc(QXU_Format("Failed to find field '%s'", name.c_str()));
-  LookupText(out, status, lookupTable, lookupTable == 1500 ? 1507 : lookupTable + 1, value, field);
+  LookupText(out, status, lookupTable, lookupTable == 1500 ? CombinedTerms::kParentRecId : lookupTable + 1, value,
+             field);
 }
 
 void AP_DataSource::CustomerMessage(QX_String& out, QX_Status& status, const QX_StringArray& parts) {
@@ -524,10 +589,11 @@ HBITMAP AP_DataSource::GetImage(QX_Status& status, const char* name) {
   RS_AdmRsForTableId(rs, status, AP_TableId::kPrintInfo, -1);
   if (!status.Ok()) return nullptr;
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
-    if (rs->GetFieldById(486)->GetString() != "Image" || rs->GetFieldById(485)->GetString().CompareNoCase(name) != 0)
+    if (rs->GetFieldById(PrintInfo::kType)->GetString() != "Image" ||
+        rs->GetFieldById(PrintInfo::kName)->GetString().CompareNoCase(name) != 0)
       continue;
     // A path field of 260 bytes comes before the bitmap file.
-    if (rs->GetFieldById(487)->GetBlob()->Length() < 260)
+    if (rs->GetFieldById(PrintInfo::kBlob)->GetBlob()->Length() < 260)
       status.SetDesc(QXU_Format("Image named '%s' not well formed.", name));
     return nullptr;
   }

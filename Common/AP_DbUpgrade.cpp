@@ -1,5 +1,6 @@
 #include "AP_DbUpgrade.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_OldLayouts.h"
 #include "AP_RecordDbFile.h"
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace AP_FieldId;
+
 namespace {
 
 // A rebuild of the administration database with an old layout: the step's
@@ -46,11 +49,6 @@ const Rebuild kRebuilds[] = {
      AP_LAYOUT_C,
      {AP_TableId::kControl, AP_TableId::kPrintInfo, AP_TableId::kQBCompany, AP_TableId::kUserConfig, 0}},
 };
-
-// The running-number and layout companions of credit memo, estimate,
-// invoice and purchase order: set, they make the administrator's values win
-// over the device's at the next upload.
-const int32_t kCompanions[] = {350, 373, 382, 448, 357, 379, 388, 454};
 
 const char* const kLayoutTypes[] = {"CreditMemoPrintLayout", "InvoicePrintLayout", "EstimatePrintLayout",
                                     "PurchaseOrderPrintLayout"};
@@ -191,7 +189,7 @@ void RunVendorPermission(QX_Status& status) {
   if (!StepDue(status, step_version, admin_path, version)) return;
   LogRepair(version);
   ForEveryUser(status, [](QX_Recordset* users) {
-    QX_FieldValue* permission = users->GetFieldById(461);
+    QX_FieldValue* permission = users->GetFieldById(UserConfig::kVendorPermission);
     permission->SetInt32(permission->GetInt32() | 0x04);
   });
   WriteDbVersion(status, SvrSchema, admin_path, step_version);
@@ -213,15 +211,15 @@ void RunPendingFlags(QX_Status& status) {
   if (!StepDue(status, step_version, admin_path, version)) return;
   const char flags[3] = {PendingFlag(status, "CreditMemo_IsPending"), PendingFlag(status, "Invoice_IsPending"), 0};
   if (!status.Ok()) return;
-  ForEveryUser(status, [&](QX_Recordset* users) { users->GetFieldById(471)->SetString(flags); });
+  ForEveryUser(status, [&](QX_Recordset* users) { users->GetFieldById(UserConfig::kPendingFlags)->SetString(flags); });
   RunDeleting(status, step_version);
 }
 
 bool IsBadLayout(QX_Recordset* rs) {
-  const QX_String type = rs->GetFieldById(486)->GetString();
+  const QX_String type = rs->GetFieldById(PrintInfo::kType)->GetString();
   bool layout = false;
   for (const char* name : kLayoutTypes) layout = layout || type == name;
-  QX_Buffer* blob = rs->GetFieldById(487)->GetBlob();
+  QX_Buffer* blob = rs->GetFieldById(PrintInfo::kBlob)->GetBlob();
   if (!layout || !blob || blob->Length() == 0) return false;
   const char* text = reinterpret_cast<const char*>(blob->Data());
   const size_t length = strnlen(text, static_cast<size_t>(blob->Length()));
@@ -286,14 +284,18 @@ void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {
   {
     QX_Ref<QX_Recordset> companies = OpenTable(status, admin_path, SvrSchema, AP_TableId::kQBCompany);
     if (!companies.IsSet()) return;
-    ForEachRecord(status, companies.Get(), [&] { AP_DeleteRecordDbFile(status, companies->GetFieldById(705)->GetString()); });
+    ForEachRecord(status, companies.Get(), [&] {
+      AP_DeleteRecordDbFile(status, companies->GetFieldById(QBCompany::kServerFilePath)->GetString());
+    });
   }
   QX_Ref<QX_Recordset> users = OpenTable(status, admin_path, SvrSchema, AP_TableId::kUserConfig);
   if (!users.IsSet()) return;
   ForEachRecord(status, users.Get(), [&] {
-    for (int32_t companion : kCompanions) users->GetFieldById(companion)->SetBool(true);
+    // Set, the document flags make the administrator's numbering and layouts
+    // win over the device's at the next upload.
+    for (int32_t flag : UserConfig::kDocumentChangedFlags) users->GetFieldById(flag)->SetBool(true);
     users->Update(status);
-    if (status.Ok()) AP_DeleteRecordDbFile(status, users->GetFieldById(306)->GetString());
+    if (status.Ok()) AP_DeleteRecordDbFile(status, users->GetFieldById(UserConfig::kUserFilePath)->GetString());
   });
 }
 
@@ -313,7 +315,8 @@ void CopyTableRecords(QX_Status& status, int32_t table_id, const QX_Schema& old_
       QX_FieldValue* value = to->GetField(field);
       if (QX_SchemaField* old_field = old_table->FindField(field->Id())) {
         value->Assign(*old_record->FieldBySchemaField(old_field, true));
-      } else if (field->Id() == 346 || field->Id() == 347) {
+      } else if (field->Id() == UserConfig::kCustomerSalesRepFilter ||
+                 field->Id() == UserConfig::kCustomerTypeFilter) {
         // The customer filters came with layout B; users before them saw
         // every customer.
         value->SetString("<all>");

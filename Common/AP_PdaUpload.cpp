@@ -1,14 +1,18 @@
 #include "AP_PdaUpload.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_ItemTypes.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 
 #include <cstdint>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -23,17 +27,46 @@ struct Governed {
 // Each value set by the administrator on the desktop and the flag that says
 // it was changed there since the device last took it.
 const Governed kGovernedFields[] = {
-    {349, 350}, {353, 350}, {372, 373}, {375, 373}, {381, 382}, {384, 382}, {447, 448}, {450, 448},
-    {356, 357}, {378, 379}, {387, 388}, {453, 454}, {419, 420}, {440, 441}, {442, 443},
+    {UserConfig::kCreditMemoNo, UserConfig::kCreditMemoNoChanged},
+    {UserConfig::kCreditMemoPrefix, UserConfig::kCreditMemoNoChanged},
+    {UserConfig::kEstimateNo, UserConfig::kEstimateNoChanged},
+    {UserConfig::kEstimatePrefix, UserConfig::kEstimateNoChanged},
+    {UserConfig::kInvoiceNo, UserConfig::kInvoiceNoChanged},
+    {UserConfig::kInvoicePrefix, UserConfig::kInvoiceNoChanged},
+    {UserConfig::kPONo, UserConfig::kPONoChanged},
+    {UserConfig::kPOPrefix, UserConfig::kPONoChanged},
+    {UserConfig::kCreditMemoLayout, UserConfig::kCreditMemoLayoutChanged},
+    {UserConfig::kEstimateLayout, UserConfig::kEstimateLayoutChanged},
+    {UserConfig::kInvoiceLayout, UserConfig::kInvoiceLayoutChanged},
+    {UserConfig::kPurchaseOrderLayout, UserConfig::kPurchaseOrderLayoutChanged},
+    {UserConfig::kPrintNoOfLinesToSkip, UserConfig::kPrintNoOfLinesToSkipChanged},
+    {UserConfig::kPrinterConnection, UserConfig::kPrinterConnectionChanged},
+    {UserConfig::kPrinterSpeed, UserConfig::kPrinterSpeedChanged},
 };
 
 MergeRule RuleOf(int32_t field, int32_t& companion) {
   switch (field) {
-    case 301: case 302: case 303: case 304: case 305: case 307: case 320:
+    case UserConfig::kRecId:
+    case UserConfig::kPdaSlotId:
+    case UserConfig::kSvrRecId:
+    case UserConfig::kSyncFlags:
+    case UserConfig::kUserName:
+    case UserConfig::kUserCompanyRecId:
+    case UserConfig::kPostProcReq:
       return kUnchanged;
-    case 350: case 357: case 373: case 379: case 382: case 388: case 420: case 441: case 443: case 448: case 454:
+    case UserConfig::kCreditMemoNoChanged:
+    case UserConfig::kCreditMemoLayoutChanged:
+    case UserConfig::kEstimateNoChanged:
+    case UserConfig::kEstimateLayoutChanged:
+    case UserConfig::kInvoiceNoChanged:
+    case UserConfig::kInvoiceLayoutChanged:
+    case UserConfig::kPrintNoOfLinesToSkipChanged:
+    case UserConfig::kPrinterConnectionChanged:
+    case UserConfig::kPrinterSpeedChanged:
+    case UserConfig::kPONoChanged:
+    case UserConfig::kPurchaseOrderLayoutChanged:
       return kClearCompanion;
-    case 469:
+    case UserConfig::kAddrUseRemote:
       return kPdaWins;
     default:
       break;
@@ -66,7 +99,10 @@ struct LineTable {
   int32_t itemTypeField;
 };
 
-const LineTable kLineTables[] = {{7500, 7508}, {7900, 7908}, {8300, 8308}, {8700, 8708}};
+const LineTable kLineTables[] = {{7500, CreditMemoLineItem::kItemType},
+                                 {7900, EstimateLineItem::kItemType},
+                                 {8300, InvoiceLineItem::kItemType},
+                                 {8700, PurchOrderLineItem::kItemType}};
 
 }  // namespace
 

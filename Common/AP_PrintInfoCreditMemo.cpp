@@ -1,17 +1,23 @@
 #include "AP_PrintInfoCreditMemo.h"
 
+#include "AP_TxnFieldIds.h"
+
+using namespace AP_FieldId;
+
 namespace {
 const AP_PrintInfoFields kFields = {
-    7300, 7500, 7311,                // header, lines, customer reference
-    0, 0,                            // no applied amount or balance
-    7321, 7328,                      // bill-to and ship-to blocks
-    7319, 0, "%d-%b-%Y",             // date, no ship date
-    0, 7320, 7336,                   // no FOB, number, PO number
-    0, 7354,                         // memo: the customer message
-    7340, 7337, 0,                   // sales rep, terms, no ship method
-    7346, 7350, 7352,                // subtotal, tax, total
-    7357,                            // customer tax code
-    7516, 7517, 7519, 7521, 7524};   // line desc, quantity, rate, amount, tax code
+    7300, 7500, CreditMemo::kCustomerRecId,                                       // header, lines, customer reference
+    0, 0,                                                                         // no applied amount or balance
+    CreditMemo::kBillAddressAddr1, CreditMemo::kShipAddressAddr1,                 // bill-to and ship-to blocks
+    CreditMemo::kTxnDate, 0, "%d-%b-%Y",                                          // date, no ship date
+    0, CreditMemo::kRefNumber, CreditMemo::kPONumber,                             // no FOB, number, PO number
+    0, CreditMemo::kCustomerMsgRecId,                                             // memo: the customer message
+    CreditMemo::kSalesRepRecId, CreditMemo::kTermsRecId, 0,                       // sales rep, terms, no ship method
+    CreditMemo::kSubtotal, CreditMemo::kSalesTaxTotal, CreditMemo::kTotalAmount,  // subtotal, tax, total
+    CreditMemo::kCustomerSalesTaxCodeRecId,                                       // customer tax code
+    // line desc, quantity, rate, amount, tax code
+    CreditMemoLineItem::kDesc, CreditMemoLineItem::kQuantity, CreditMemoLineItem::kRate,
+    CreditMemoLineItem::kAmount, CreditMemoLineItem::kSalesTaxCodeRecId};
 }  // namespace
 
 AP_PrintInfoCreditMemo::AP_PrintInfoCreditMemo(int32_t recId, const QX_Schema* schema, const QX_Path& dbPath)

@@ -1,17 +1,23 @@
 #include "AP_PrintInfoPurchaseOrder.h"
 
+#include "AP_TxnFieldIds.h"
+
+using namespace AP_FieldId;
+
 namespace {
 const AP_PrintInfoFields kFields = {
-    8500, 8700, 8511,                // header, lines, vendor reference
-    0, 0,                            // no applied amount or balance
-    8519, 8526,                      // vendor address, ship-to block
-    8517, 0, "%d-%b-%Y",             // date, no ship date
-    0, 8518, 8509,                   // no FOB, number, transaction number
-    8542, 0,                         // memo: the vendor message as stored
-    0, 8533, 0,                      // no sales rep, terms, no ship method
-    0, 0, 8540,                      // no subtotal, (tax fixed), total
-    0,                               // no tax codes
-    8716, 8717, 8719, 8723, 0};      // line desc, quantity, rate, amount
+    8500, 8700, PurchaseOrder::kVendorRecId,                         // header, lines, vendor reference
+    0, 0,                                                            // no applied amount or balance
+    PurchaseOrder::kAddressAddr1, PurchaseOrder::kShipAddressAddr1,  // vendor address, ship-to block
+    PurchaseOrder::kTxnDate, 0, "%d-%b-%Y",                          // date, no ship date
+    0, PurchaseOrder::kRefNumber, PurchaseOrder::kTxnNumber,         // no FOB, number, transaction number
+    PurchaseOrder::kVendorMsg, 0,                                    // memo: the vendor message as stored
+    0, PurchaseOrder::kTermsRecId, 0,                                // no sales rep, terms, no ship method
+    0, 0, PurchaseOrder::kTotalAmount,                               // no subtotal, (tax fixed), total
+    0,                                                               // no tax codes
+    // line desc, quantity, rate, amount
+    PurchOrderLineItem::kDesc, PurchOrderLineItem::kQuantity, PurchOrderLineItem::kRate,
+    PurchOrderLineItem::kAmount, 0};
 }  // namespace
 
 AP_PrintInfoPurchaseOrder::AP_PrintInfoPurchaseOrder(int32_t recId, const QX_Schema* schema, const QX_Path& dbPath)

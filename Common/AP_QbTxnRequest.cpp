@@ -8,6 +8,7 @@
 #include "AP_QbAnswerStatus.h"
 #include "AP_QbAnswerValue.h"
 #include "AP_SyncUtility.h"
+#include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_ElementSink.h"
 #include "QXXML_Node.h"
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -58,7 +61,10 @@ const struct {
 // Line tables whose Amount a subtotal line leaves out.
 const struct {
   int32_t tableId, amountField, itemTypeField;
-} kLineAmounts[] = {{7500, 7521, 7508}, {7900, 7923, 7908}, {8300, 8321, 8308}, {8700, 8723, 8708}};
+} kLineAmounts[] = {{7500, CreditMemoLineItem::kAmount, CreditMemoLineItem::kItemType},
+                    {7900, EstimateLineItem::kAmount, EstimateLineItem::kItemType},
+                    {8300, InvoiceLineItem::kAmount, InvoiceLineItem::kItemType},
+                    {8700, PurchOrderLineItem::kAmount, PurchOrderLineItem::kItemType}};
 
 // qbXML's amounts (AMTTYPE) take two decimals; its prices, rates,
 // quantities and percentages (PRICETYPE, QUANTYPE, PERCENTTYPE) five.
@@ -253,10 +259,11 @@ void AP_QbTxnRequest::BuildElement(QX_Status& status, const QX_Path& dbPath, QXX
       includesVat = value && value->GetBool() ? 1 : 0;
       continue;
     }
-    if (tableId == 7900 && (field->Id() == 7927 || field->Id() == 7928)) {
-      QX_FieldValue* markupKind = record->FieldById(7926);
+    if (tableId == 7900 &&
+        (field->Id() == EstimateLineItem::kMarkupRate || field->Id() == EstimateLineItem::kMarkupRatePercent)) {
+      QX_FieldValue* markupKind = record->FieldById(EstimateLineItem::kMarkupRateOrPercent);
       const bool percent = markupKind && markupKind->GetBool();
-      if ((field->Id() == 7927) == percent) continue;
+      if ((field->Id() == EstimateLineItem::kMarkupRate) == percent) continue;
     }
     for (const auto& lines : kLineTables) {
       if (lines.headerId == tableId && Is(name, lines.trigger)) hasLines = true;

@@ -8,6 +8,7 @@
 #include "AP_QbAnswerStatus.h"
 #include "AP_QbAnswerValue.h"
 #include "AP_Schema.h"
+#include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -539,8 +542,10 @@ void AP_QuickBooksXml::StoreKinds(QX_XmlSchemaTable* table) {
     if (mSalesKind != "2") SetFieldByName(mLastRecord, table, FLD_SalesOrAndPurchase, mSalesKind);
     if (mRateKind != "2") SetFieldByName(mLastRecord, table, FLD_DiscountRateOrPercent, mRateKind);
   }
-  if (id == 7900 && mMarkupKind != "2") SetField(mLastRecord, table, table->FindField(7926), mMarkupKind);
-  if (id == 8700 && mMarkupKind != "2") SetField(mLastRecord, table, table->FindField(8718), mMarkupKind);
+  if (id == 7900 && mMarkupKind != "2")
+    SetField(mLastRecord, table, table->FindField(EstimateLineItem::kMarkupRateOrPercent), mMarkupKind);
+  if (id == 8700 && mMarkupKind != "2")
+    SetField(mLastRecord, table, table->FindField(PurchOrderLineItem::kRateOrPercent), mMarkupKind);
 }
 
 void AP_QuickBooksXml::SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name,

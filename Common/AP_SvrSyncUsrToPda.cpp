@@ -29,10 +29,6 @@ namespace {
 // What the device acts on is in the entry's header; the body keeps the rest.
 const int32_t kBodyFlagsMask = 0x78;
 
-// The change flags of the document numbers and layouts: the device has
-// them once the download is written.
-const int32_t kChangedFlagFields[] = {350, 373, 382, 448, 357, 379, 388, 454};
-
 // The field of the table, made in the record when it lacks it; null when the
 // table has no such field (a device table lacks some desktop fields).
 QX_FieldValue* FieldOf(const QX_SchemaTable* table, QX_Record& record, int32_t id) {
@@ -178,7 +174,8 @@ void AP_SvrSyncUsrToPda::StampUserConfig(QX_Record& record, const HostAddress& h
   if (QX_FieldValue* value = FieldOf(table, record, FLD_Addr_Local)) value->SetString(host.local);
   if (QX_FieldValue* value = FieldOf(table, record, FLD_Addr_Remote)) value->SetString(host.remote);
   if (QX_FieldValue* value = FieldOf(table, record, FLD_Addr_Port)) value->SetString(host.port);
-  for (int32_t id : kChangedFlagFields) {
+  // The device has the document changes once the download is written.
+  for (int32_t id : UserConfig::kDocumentChangedFlags) {
     if (QX_FieldValue* value = FieldOf(table, record, id)) value->SetBool(false);
   }
 }

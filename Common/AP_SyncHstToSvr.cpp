@@ -5,12 +5,15 @@
 #include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_ItemTypes.h"
+#include "AP_ListFieldIds.h"
 #include "AP_QbAnswerText.h"
 #include "AP_QbAnswerValue.h"
 #include "AP_QuickBooksXml.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_DbCacheUse.h"
@@ -63,9 +66,11 @@ struct ChangeCheck {
   int32_t fieldIds[6];
 };
 const ChangeCheck kChangeChecks[] = {
-    {1900, {1948, 1951}},
-    {2900, {2925, 2933, 2934, 2935, 2936, 2937}},
-    {6900, {6941}},
+    {AP_TableId::kCustomer, {Customer::kBalance, Customer::kTotalBalance}},
+    {AP_TableId::kItem,
+     {Item::kPurchaseCost, Item::kQuantityOnHand, Item::kAverageCost, Item::kQuantityOnOrder, Item::kTotalValue,
+      Item::kInventoryDate}},
+    {AP_TableId::kVendor, {Vendor::kBalance}},
 };
 
 bool IsBarcodeTable(int32_t id) { return id == 2900 || id == 3000 || id == 3500 || id == 4900; }
@@ -86,7 +91,8 @@ bool KeepsWhenAbsent(const QX_SchemaTable* table, const QX_SchemaField* field) {
   }
   if (IsLineTable(table->Id()) && strcmp(name.c_str(), FLD_EditSequence) == 0) return true;
   // The markup kinds of estimate and purchase-order lines.
-  if (field->Id() == 7926 || field->Id() == 8718) return true;
+  if (field->Id() == EstimateLineItem::kMarkupRateOrPercent || field->Id() == PurchOrderLineItem::kRateOrPercent)
+    return true;
   // Reference RecIds are made by the pull from the ListIDs.
   const QX_SchemaKey* key = table->FindKey(field->Id());
   return key && key->mHostKeyField != nullptr;
@@ -279,7 +285,8 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
 }
 
 void AP_SyncHstToSvr::MaxHistory(QX_Status& status, QX_DateTime fromDates[4]) {
-  static const int32_t kHistoryFields[4] = {348, 371, 380, 446};
+  static const int32_t kHistoryFields[4] = {UserConfig::kCreditMemoHistory, UserConfig::kEstimateHistory,
+                                            UserConfig::kInvoiceHistory, UserConfig::kPOHistory};
   const QX_DateTime today = QXU_Today();
   int32_t codes[4];
   QX_String users[4];
@@ -430,15 +437,15 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& 
     if (AP_QbTableCache* taxes = loader.CachedRecords(4100)) {
       for (int32_t i = taxes->Count() - 1; i >= 0; --i) {
         taxes->Read(i, read);
-        const QX_FieldValue* rate = read.FieldById(4112);
-        rates[Upper(TextOf(read, taxes->Table()->FindField(4105)))] = rate ? rate->GetDouble() : 0;
+        const QX_FieldValue* rate = read.FieldById(ItemSalesTax::kTaxRate);
+        rates[Upper(TextOf(read, taxes->Table()->FindField(ItemSalesTax::kListId)))] = rate ? rate->GetDouble() : 0;
       }
     }
     if (AP_QbTableCache* groupLines = loader.CachedRecords(4500)) {
       for (int32_t l = 0; l < groupLines->Count(); ++l) {
         groupLines->Read(l, read);
-        double& sum = groupRates[Upper(TextOf(read, groupLines->Table()->FindField(4506)))];
-        auto found = rates.find(Upper(TextOf(read, groupLines->Table()->FindField(4510))));
+        double& sum = groupRates[Upper(TextOf(read, groupLines->Table()->FindField(ItemSalesTaxGrpLnItm::kHeaderListId)))];
+        auto found = rates.find(Upper(TextOf(read, groupLines->Table()->FindField(ItemSalesTaxGrpLnItm::kItemSalesTaxListId))));
         if (found != rates.end()) sum += found->second;
       }
     }
@@ -461,10 +468,10 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& 
         ->SetInt32(sourceTableId == 4100 ? 8 : 9);
     QX_FieldValue* rate = record->FieldBySchemaField(derived->FindFieldByName(FLD_TaxRate), true);
     if (sourceTableId == 4100) {
-      if (const QX_FieldValue* own = read.FieldById(4112)) rate->SetDouble(own->GetDouble());
+      if (const QX_FieldValue* own = read.FieldById(ItemSalesTax::kTaxRate)) rate->SetDouble(own->GetDouble());
       continue;
     }
-    auto group = groupRates.find(Upper(TextOf(read, sourceTable->FindField(4305))));
+    auto group = groupRates.find(Upper(TextOf(read, sourceTable->FindField(ItemSalesTaxGroup::kListId))));
     rate->SetDouble(group == groupRates.end() ? 0 : group->second);
   }
   records.Seal();
@@ -806,7 +813,7 @@ bool AP_SyncHstToSvr::ResolveRefs(QX_Status& status, QX_XmlSchemaTable* table, Q
     }
     changed = true;
     // A reference to a record that is gone names nothing, on neither side.
-    if (reference.mHostKeyField->Id() != 7341) {
+    if (reference.mHostKeyField->Id() != CreditMemo::kSalesRepListId) {
       QXU_Log("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    %s->%s referencing %s using %s",
               table->Name().c_str(), reference.mHostKeyField->Name().c_str(), parentTable->Name().c_str(),
               listId.c_str());

@@ -1,8 +1,8 @@
 #include "AP_SyncSvrToHst.h"
 
 #include "AP_AccessQbXml.h"
+#include "AP_ConflictRow.h"
 #include "AP_ControlFieldIds.h"
-#include "AP_ControlRec.h"
 #include "AP_DataExtOwners.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
@@ -19,7 +19,6 @@
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
 #include "QX_Db.h"
-#include "QX_DbUtility.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
@@ -639,65 +638,24 @@ AP_SyncSvrToHst::Settled AP_SyncSvrToHst::ResolveOutdatedEditSequence(QX_Status&
             name.c_str(), tableName.c_str());
     return Settled::kResend;
   }
-  if (FindSvrHstConflict(status, table, GetRecId(record)) || !status.Ok()) return Settled::kDone;
+  // Server-to-QuickBooks conflicts belong to the company, not to a user.
+  if (FindConflictRow(status, *mSchema, mAdminDbPath, kSvrHstStep, table->Id(), mCompanyRecId, 0,
+                      Conflict::kSvrRecord, *mSchema, GetRecId(record)) ||
+      !status.Ok())
+    return Settled::kDone;
   const QX_String text = QXU_Format(
       "QuickBooks and PDA have both modified '%s' in table '%s'.  As conflict setting is ManualResolution the record "
       "has been put into the Conflicts db.",
       name.c_str(), tableName.c_str());
   QXU_Log("%s", text.c_str());
-  AddSvrHstConflict(status, table, record, *current, text);
+  AddConflictRow(status, *mSchema, mAdminDbPath,
+                 {kSvrHstStep,
+                  table->Id(),
+                  mCompanyRecId,
+                  0,
+                  text,
+                  {{Conflict::kSvrRecord, table, &record}, {Conflict::kHstRecord, table, current.Get()}}});
   return Settled::kDone;
-}
-
-bool AP_SyncSvrToHst::FindSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* table, int32_t recId) {
-  QX_SchemaTable* conflicts = RS_SchemaTableForId(status, *mSchema, AP_TableId::kConflict);
-  if (!conflicts) return false;
-  QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, mAdminDbPath, conflicts, -1);
-  if (!status.Ok()) return false;
-  for (rs->MoveFirst(status); status.Ok() && OnRecord(*rs); rs->MoveNext(status)) {
-    QX_Record& row = *rs->GetRecord();
-    // Record ids count per company database: another company's row for the
-    // same id is no match.
-    if (Int32Of(row, Conflict::kSyncStep) != kSvrHstStep || Int32Of(row, Conflict::kTableId) != table->Id() ||
-        Int32Of(row, Conflict::kCompanyRecId) != mCompanyRecId)
-      continue;
-    QX_Status decoded;
-    QX_Ref<QX_Record> svrRecord(QX_NEW QX_Record());
-    const QX_Buffer* blob =
-        row.FieldById(Conflict::kSvrRecord) ? row.FieldById(Conflict::kSvrRecord)->PeekBlob() : nullptr;
-    if (blob && QX_DbUtility::RecordFromBuffer(decoded, table, svrRecord.Get(), *blob) &&
-        GetRecId(*svrRecord) == recId)
-      return true;
-  }
-  return false;
-}
-
-void AP_SyncSvrToHst::AddSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& svrRecord,
-                                        QX_Record& hstRecord, const QX_String& text) {
-  QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, mAdminDbPath, RS_SchemaTableForId(status, *mSchema, AP_TableId::kConflict), -1);
-  if (!status.Ok()) return;
-  rs->AddNew(status);
-  if (!status.Ok()) return;
-  if (!QX_DbUtility::RecordToBuffer(table, &svrRecord, *rs->GetFieldById(Conflict::kSvrRecord)->GetBlob()) ||
-      !QX_DbUtility::RecordToBuffer(table, &hstRecord, *rs->GetFieldById(Conflict::kHstRecord)->GetBlob()))
-    status.SetDesc(QXU_Format("The conflicting '%s' records could not be encoded.", table->Name().c_str()));
-  AP_ControlRec control(*mSchema);
-  if (status.Ok()) control.Open(status, mAdminDbPath);
-  const int32_t conflictRecId = status.Ok() ? control.NextRecId(status) : -1;
-  if (!status.Ok()) {
-    QX_Status dropped;
-    rs->CancelNew(dropped);
-    return;
-  }
-  rs->GetFieldById(Conflict::kRecId)->SetInt32(conflictRecId);
-  rs->GetFieldById(Conflict::kDateTime)->SetInt32(QXU_TimeNow().GetTime());
-  rs->GetFieldById(Conflict::kSyncStep)->SetInt32(kSvrHstStep);
-  rs->GetFieldById(Conflict::kDesc)->SetString(text);
-  rs->GetFieldById(Conflict::kCompanyRecId)->SetInt32(mCompanyRecId);
-  rs->GetFieldById(Conflict::kTableId)->SetInt32(table->Id());
-  rs->Update(status);
 }
 
 void AP_SyncSvrToHst::MoveCardDataToMemo(QX_Status& status) {

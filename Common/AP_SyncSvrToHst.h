@@ -85,9 +85,6 @@ class AP_SyncSvrToHst : public QX_Object {
                         int32_t recIdField, int32_t listIdField);
   Settled ResolveOutdatedEditSequence(QX_Status& status, AP_AccessQbXml& session, QX_XmlSchemaTable* table,
                                       QX_Recordset& rs);
-  bool FindSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* table, int32_t recId);
-  void AddSvrHstConflict(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& svrRecord, QX_Record& hstRecord,
-                         const QX_String& text);
   void AddDataExtValue(QX_Status& status, AP_AccessQbXml& session, int32_t tableId, const char* name,
                        const char* owner, const QX_String& txnId, const QX_String& value);
   void MoveCardDataToMemo(QX_Status& status);

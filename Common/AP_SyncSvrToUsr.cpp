@@ -5,6 +5,7 @@
 #include "AP_DbUtility.h"
 #include "AP_DefaultItemAccounts.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_ListFieldIds.h"
 #include "AP_PdaUpload.h"
 #include "AP_RecordFinder.h"
@@ -43,14 +44,24 @@ struct QuietFields {
   int32_t fields[5];  // ended by 0
 };
 const QuietFields kQuietFields[] = {
-    {2900, {2909, 2933, 0}}, {3500, {3509, 0}}, {4900, {4909, 0}}, {1900, {1948, 1958, 1951, 1966, 0}}, {6900, {6941, 0}},
+    {2900, {Item::kBarcode, Item::kQuantityOnHand, 0}},
+    {3500, {ItemNonInventory::kBarcode, 0}},
+    {4900, {ItemService::kBarcode, 0}},
+    {1900, {Customer::kBalance, Customer::kCreditLimit, Customer::kTotalBalance, Customer::kNotes, 0}},
+    {6900, {Vendor::kBalance, 0}},
 };
 
 // UserConfig fields the copy into the user database leaves alone: the
 // user database's own keys and flags, and the device's name and stamps.
 bool IsKeptUserConfigField(int32_t id) {
   switch (id) {
-    case 301: case 302: case 303: case 304: case 305: case 319: case 320:
+    case UserConfig::kRecId:
+    case UserConfig::kPdaSlotId:
+    case UserConfig::kSvrRecId:
+    case UserConfig::kSyncFlags:
+    case UserConfig::kUserName:
+    case UserConfig::kLastDownloadDateTime:
+    case UserConfig::kPostProcReq:
       return true;
     default:
       return false;
@@ -389,7 +400,9 @@ bool AP_SyncSvrToUsr::CompanyDataDiffers(QX_Record& svrRecord, QX_Record& usrRec
   for (QX_RecordFieldIter it = usrRecord.FieldIter(); it.Current(); it.Next()) {
     const QX_FieldValue* held = it.Current();
     const QX_SchemaField* field = held->SchemaField();
-    if (field == &QX_DbTable::UniqueIdField() || field->Id() == 1701 || field->Id() == 1704) continue;
+    if (field == &QX_DbTable::UniqueIdField() || field->Id() == CompanyData::kRecId ||
+        field->Id() == CompanyData::kSyncFlags)
+      continue;
     const QX_FieldValue* company = svrRecord.FieldById(field->Id());
     if (!company) continue;
     if (company->Type() != held->Type() || company->Compare(*held) != 0) return true;

@@ -7,6 +7,7 @@
 #include "AP_RecordFinder.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_Assert.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldTypes.h"
@@ -37,7 +38,11 @@ const int32_t kDeviceOnlyTables[] = {7150, 7200, 8900};
 struct LineItemRef {
   int32_t referenceField, typeField;
 };
-const LineItemRef kLineItemRefs[] = {{7211, 7210}, {7511, 7508}, {7911, 7908}, {8311, 8308}, {8711, 8708}};
+const LineItemRef kLineItemRefs[] = {{InvAdjustmentLine::kItemRecId, InvAdjustmentLine::kItemType},
+                                     {CreditMemoLineItem::kItemRecId, CreditMemoLineItem::kItemType},
+                                     {EstimateLineItem::kItemRecId, EstimateLineItem::kItemType},
+                                     {InvoiceLineItem::kItemRecId, InvoiceLineItem::kItemType},
+                                     {PurchOrderLineItem::kItemRecId, PurchOrderLineItem::kItemType}};
 
 // The item table of a device-made line's item type. Both sales-tax kinds
 // refer to the combined sales-tax table on both sides.

@@ -1,10 +1,13 @@
 #include "AP_UserDefaults.h"
 
+#include "AP_ControlFieldIds.h"
 #include "QX_Assert.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 
 #include <initializer_list>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -43,21 +46,26 @@ int32_t PdaTypeFromName(const QX_String& name) {
 }
 
 void SetNewUserDefaults(QX_Record& user, const QX_String& userName, int32_t pdaType) {
-  SetText(user, 305, userName);
-  SetText(user, 316, userName);
-  SetInt(user, 317, pdaType);
-  SetText(user, 313, "");
-  SetText(user, 306, "");
-  SetText(user, 309, "");
-  SetInt(user, 307, 0);
-  SetInt(user, 308, 0);
-  SetText(user, 346, "<all>");
-  SetText(user, 347, "<all>");
+  SetText(user, UserConfig::kUserName, userName);
+  SetText(user, UserConfig::kPdaUserName, userName);
+  SetInt(user, UserConfig::kPdaType, pdaType);
+  SetText(user, UserConfig::kMagicNumber, "");
+  SetText(user, UserConfig::kUserFilePath, "");
+  SetText(user, UserConfig::kUserFilePathPda, "");
+  SetInt(user, UserConfig::kUserCompanyRecId, 0);
+  SetInt(user, UserConfig::kUserCompanyRecIdPda, 0);
+  SetText(user, UserConfig::kCustomerSalesRepFilter, "<all>");
+  SetText(user, UserConfig::kCustomerTypeFilter, "<all>");
   const QX_String initials = Initials(userName);
-  for (int32_t field : {384, 375, 353, 450}) SetText(user, field, initials);
-  for (int32_t field : {381, 372, 349, 447}) SetInt(user, field, 100);
-  for (int32_t field : {380, 371, 348, 446}) SetInt(user, field, 4);
-  SetInt(user, 465, 0);
+  for (int32_t field :
+       {UserConfig::kInvoicePrefix, UserConfig::kEstimatePrefix, UserConfig::kCreditMemoPrefix, UserConfig::kPOPrefix})
+    SetText(user, field, initials);
+  for (int32_t field : {UserConfig::kInvoiceNo, UserConfig::kEstimateNo, UserConfig::kCreditMemoNo, UserConfig::kPONo})
+    SetInt(user, field, 100);
+  for (int32_t field : {UserConfig::kInvoiceHistory, UserConfig::kEstimateHistory, UserConfig::kCreditMemoHistory,
+                        UserConfig::kPOHistory})
+    SetInt(user, field, 4);
+  SetInt(user, UserConfig::kBarcode, 0);
 }
 
 void SetUserPermissionDefaults(QX_Record& user) {
@@ -65,15 +73,34 @@ void SetUserPermissionDefaults(QX_Record& user) {
     int32_t permission;
     std::initializer_list<int32_t> fields;
   } permissions[] = {
-      {23, {341, 342, 344, 345, 370, 374, 415, 416, 417, 449, 455, 456, 457, 458, 459, 460, 463, 464, 402, 352}},
-      {279, {343, 461}},
-      {535, {383}},
-      {85, {400, 404, 410, 406}},
-      {21, {408, 409, 411, 403, 407}},
+      {23, {UserConfig::kAccountPermission,         UserConfig::kClassPermission,
+            UserConfig::kCustomerMessagePermission, UserConfig::kCustomerTypePermission,
+            UserConfig::kDateDrivenTermsPermission, UserConfig::kEstimatePermission,
+            UserConfig::kJobTypePermission,         UserConfig::kJournalEntryPermission,
+            UserConfig::kPaymethodPermission,       UserConfig::kPOPermission,
+            UserConfig::kReceivePaymentPermission,  UserConfig::kSalesRepPermission,
+            UserConfig::kSalesTaxCodePermission,    UserConfig::kShipMethodPermission,
+            UserConfig::kStandardTermsPermission,   UserConfig::kTimeTrackingPermission,
+            UserConfig::kVendorTypePermission,      UserConfig::kVendorMessagePermission,
+            UserConfig::kItemDiscountPermission,    UserConfig::kCreditMemoPermission}},
+      {279, {UserConfig::kCustomerPermission, UserConfig::kVendorPermission}},
+      {535, {UserConfig::kInvoicePermission}},
+      {85,
+       {UserConfig::kItemPermission, UserConfig::kItemNonInventoryPermission, UserConfig::kItemServicePermission,
+        UserConfig::kItemOtherChargePermission}},
+      {21,
+       {UserConfig::kItemSalesTaxPermission, UserConfig::kItemSalesTaxGroupPermission,
+        UserConfig::kItemSubtotalPermission, UserConfig::kItemGroupPermission, UserConfig::kItemPaymentPermission}},
   };
   for (const auto& p : permissions)
     for (int32_t field : p.fields) SetInt(user, field, p.permission);
-  for (int32_t field : {350, 373, 382, 448, 357, 379, 388, 454, 445, 441, 443, 418, 421, 420})
+  // A new user's device takes the administrator's document numbering and
+  // layouts at its first transfer.
+  for (int32_t field : UserConfig::kDocumentChangedFlags)
     if (QX_FieldValue* value = user.FieldById(field, true)) value->SetBool(true);
-  SetInt(user, 419, 2);
+  for (int32_t field : {UserConfig::kInvoiceEditDateChanged, UserConfig::kPrinterConnectionChanged,
+                        UserConfig::kPrinterSpeedChanged, UserConfig::kPrintCompanyAddressDetails,
+                        UserConfig::kPrintShipToAddress, UserConfig::kPrintNoOfLinesToSkipChanged})
+    if (QX_FieldValue* value = user.FieldById(field, true)) value->SetBool(true);
+  SetInt(user, UserConfig::kPrintNoOfLinesToSkip, 2);
 }

@@ -3,11 +3,14 @@
 // outdated edits under each conflict rule, data extensions and rows that
 // must wait.
 #include "AP_AccessQbXml.h"
+#include "AP_ControlFieldIds.h"
+#include "AP_DbUtility.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
 #include "AP_SyncHstToSvr.h"
 #include "AP_SyncStep.h"
 #include "AP_SyncSvrToHst.h"
+#include "AP_TableIds.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "CrashImage.h"
@@ -20,6 +23,7 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_Recordset.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
 #include "QX_XmlSchema.h"
@@ -30,6 +34,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -127,6 +133,22 @@ class SyncSvrToHstPushInPrivateProgram : public ::testing::Test {
     const QX_Path svrDb(QX_String(mSvrDb.c_str()) + name.c_str());
     CopyFileA(mCleanDb.c_str(), svrDb.c_str(), FALSE);
     return svrDb;
+  }
+  // The CompanyName of the customer kept in a blob field of the first
+  // conflict row, decoded with the company table.
+  std::string ConflictCompanyName(int32_t blobField) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTable(rs, status, mAdminDb, SvrSchema.FindTable(AP_TableId::kConflict), -1);
+    if (status.Ok()) rs->MoveFirst(status);
+    EXPECT_TRUE(status.Ok() && !rs->Eof()) << status.Description().c_str();
+    if (!status.Ok() || rs->Eof()) return std::string();
+    const QX_Buffer* blob = rs->GetFieldById(blobField)->PeekBlob();
+    QX_Ref<QX_Record> record(QX_NEW QX_Record());
+    EXPECT_TRUE(blob && QX_DbUtility::RecordFromBuffer(status, SvrSchema.FindTable(1900), record.Get(), *blob))
+        << "field " << blobField;
+    const QX_FieldValue* name = record->FieldFind("CompanyName");
+    return name ? name->GetString().c_str() : std::string();
   }
   std::string CleanCompany() const { return mCompany.Path() + ".clean"; }
   size_t RequestsLogged() const { return CountOf(mCompany.ReadFile(".log"), "--- request"); }
@@ -244,6 +266,10 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, AnOutdatedChangeIsSettledByTheConflictR
   EXPECT_EQ("6", conflicts[0].at(504));
   EXPECT_EQ("1900", conflicts[0].at(505));
   EXPECT_EQ("1", conflicts[0].at(506));
+  EXPECT_EQ("0", conflicts[0].at(507));  // a company's conflict, of no user
+  // Both sides are kept: the device's change and what QuickBooks holds.
+  EXPECT_EQ("Changed 2", ConflictCompanyName(Conflict::kSvrRecord));
+  EXPECT_EQ(Inner(Stored("CustomerRet")[2], "CompanyName"), ConflictCompanyName(Conflict::kHstRecord));
 }
 
 TEST_F(SyncSvrToHstPushInPrivateProgram, ANameInUseIsSentAgainWithASuffix) {

@@ -64,11 +64,19 @@ struct ChangedFlag {
   int32_t flag;
 };
 const ChangedFlag kChangedFlags[] = {
-    {{384, 381}, 382}, {{375, 372}, 373}, {{353, 349}, 350}, {{450, 447}, 448},
-    {{440, 0}, 441},   {{442, 0}, 443},   {{419, 0}, 420},
+    {{UserConfig::kInvoicePrefix, UserConfig::kInvoiceNo}, UserConfig::kInvoiceNoChanged},
+    {{UserConfig::kEstimatePrefix, UserConfig::kEstimateNo}, UserConfig::kEstimateNoChanged},
+    {{UserConfig::kCreditMemoPrefix, UserConfig::kCreditMemoNo}, UserConfig::kCreditMemoNoChanged},
+    {{UserConfig::kPOPrefix, UserConfig::kPONo}, UserConfig::kPONoChanged},
+    {{UserConfig::kPrinterConnection, 0}, UserConfig::kPrinterConnectionChanged},
+    {{UserConfig::kPrinterSpeed, 0}, UserConfig::kPrinterSpeedChanged},
+    {{UserConfig::kPrintNoOfLinesToSkip, 0}, UserConfig::kPrintNoOfLinesToSkipChanged},
 };
 // Set by the refresh utility: the four number flags and the four layouts'.
-const int32_t kRefreshFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
+const int32_t kRefreshFlags[] = {UserConfig::kCreditMemoNoChanged,     UserConfig::kEstimateNoChanged,
+                                 UserConfig::kInvoiceNoChanged,        UserConfig::kPONoChanged,
+                                 UserConfig::kCreditMemoLayoutChanged, UserConfig::kEstimateLayoutChanged,
+                                 UserConfig::kInvoiceLayoutChanged,    UserConfig::kPurchaseOrderLayoutChanged};
 
 // The sub-page of a sub-tab; those still to come say so.
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }

@@ -42,6 +42,43 @@ inline constexpr int32_t kItemServicePermission = 410;
 inline constexpr int32_t kVendorPermission = 461;
 inline constexpr int32_t kBarcode = 465;
 inline constexpr int32_t kPendingFlags = 471;
+inline constexpr int32_t kCreditMemoHistory = 348;
+inline constexpr int32_t kCreditMemoNo = 349;
+inline constexpr int32_t kCreditMemoNoChanged = 350;
+inline constexpr int32_t kCreditMemoPermission = 352;
+inline constexpr int32_t kCreditMemoPrefix = 353;
+inline constexpr int32_t kCreditMemoLayout = 356;
+inline constexpr int32_t kCreditMemoLayoutChanged = 357;
+inline constexpr int32_t kEstimateHistory = 371;
+inline constexpr int32_t kEstimateNo = 372;
+inline constexpr int32_t kEstimateNoChanged = 373;
+inline constexpr int32_t kEstimatePermission = 374;
+inline constexpr int32_t kEstimatePrefix = 375;
+inline constexpr int32_t kEstimateLayout = 378;
+inline constexpr int32_t kEstimateLayoutChanged = 379;
+inline constexpr int32_t kInvoiceHistory = 380;
+inline constexpr int32_t kInvoiceNo = 381;
+inline constexpr int32_t kInvoiceNoChanged = 382;
+inline constexpr int32_t kInvoicePermission = 383;
+inline constexpr int32_t kInvoicePrefix = 384;
+inline constexpr int32_t kInvoiceLayout = 387;
+inline constexpr int32_t kInvoiceLayoutChanged = 388;
+inline constexpr int32_t kDefaultInventoryItemAccounts = 412;
+inline constexpr int32_t kDefaultNonInventoryItemAccounts = 413;
+inline constexpr int32_t kDefaultServiceItemAccounts = 414;
+inline constexpr int32_t kPrintNoOfLinesToSkip = 419;
+inline constexpr int32_t kPrintNoOfLinesToSkipChanged = 420;
+inline constexpr int32_t kPrinterConnection = 440;
+inline constexpr int32_t kPrinterConnectionChanged = 441;
+inline constexpr int32_t kPrinterSpeed = 442;
+inline constexpr int32_t kPrinterSpeedChanged = 443;
+inline constexpr int32_t kPOHistory = 446;
+inline constexpr int32_t kPONo = 447;
+inline constexpr int32_t kPONoChanged = 448;
+inline constexpr int32_t kPOPermission = 449;
+inline constexpr int32_t kPOPrefix = 450;
+inline constexpr int32_t kPurchaseOrderLayout = 453;
+inline constexpr int32_t kPurchaseOrderLayoutChanged = 454;
 }  // namespace UserConfig
 namespace PrintInfo {
 inline constexpr int32_t kRecId = 481;
@@ -150,4 +187,46 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultNonInventoryItem, &FLD_DefaultNonInventoryItem, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultServiceItem, &FLD_DeafultServiceItem, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAdjustmentAccount, &FLD_AdjustmentAccount, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoHistory, &FLD_CreditMemoHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoNo, &FLD_CreditMemoNo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoNoChanged, &FLD_CreditMemoNo, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoPermission, &FLD_CreditMemoPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoPrefix, &FLD_CreditMemoPrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoLayout, &FLD_CreditMemoLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kCreditMemoLayoutChanged, &FLD_CreditMemoLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateHistory, &FLD_EstimateHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateNo, &FLD_EstimateNo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateNoChanged, &FLD_EstimateNoChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimatePermission, &FLD_EstimatePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimatePrefix, &FLD_EstimatePrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateLayout, &FLD_EstimateLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kEstimateLayoutChanged, &FLD_EstimateLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceHistory, &FLD_InvoiceHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceNo, &FLD_InvoiceNo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceNoChanged, &FLD_InvoiceNoChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoicePermission, &FLD_InvoicePermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoicePrefix, &FLD_InvoicePrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceLayout, &FLD_InvoiceLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kInvoiceLayoutChanged, &FLD_InvoiceLayout, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultInventoryItemAccounts, &FLD_DefaultInventoryItemAccounts,
+     AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultNonInventoryItemAccounts,
+     &FLD_DefaultNonInventoryItemAccounts, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultServiceItemAccounts, &FLD_DefaultServiceItemAccounts,
+     AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrintNoOfLinesToSkip, &FLD_PrintNoOfLinesToSkip, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrintNoOfLinesToSkipChanged, &FLD_PrintNoOfLinesToSkipChanged,
+     AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterConnection, &FLD_PrinterConnection, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterConnectionChanged, &FLD_PrinterConnectionChanged,
+     AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterSpeed, &FLD_PrinterSpeed, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPrinterSpeedChanged, &FLD_PrinterSpeedChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOHistory, &FLD_POHistory, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPONo, &FLD_PONo, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPONoChanged, &FLD_PONoChanged, AP_BOOL},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOPermission, &FLD_POPermission, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPOPrefix, &FLD_POPrefix, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPurchaseOrderLayout, &FLD_PurchaseOrderLayout, AP_INT32},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kPurchaseOrderLayoutChanged, &FLD_PurchaseOrderLayout, AP_BOOL},
 };

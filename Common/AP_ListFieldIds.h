@@ -34,6 +34,7 @@ inline constexpr int32_t kBillAddr1 = 1920;
 inline constexpr int32_t kPhone = 1934;
 inline constexpr int32_t kCustomerTypeListId = 1943;
 inline constexpr int32_t kSalesRepListId = 1947;
+inline constexpr int32_t kRecId = 1901;
 }  // namespace Customer
 namespace CustomerType {
 inline constexpr int32_t kListId = 2305;
@@ -75,4 +76,5 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kSalesRep, AP_FieldId::SalesRep::kFullName, &FLD_FullName, AP_STRING},
     {AP_TableId::kSalesTaxCode, AP_FieldId::SalesTaxCode::kIsTaxable, &FLD_IsTaxable, AP_BOOL},
     {AP_TableId::kVendor, AP_FieldId::Vendor::kName, &FLD_Name, AP_STRING},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kRecId, &FLD_RecId, AP_INT32},
 };

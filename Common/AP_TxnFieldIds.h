@@ -14,6 +14,7 @@ namespace InvAdjustment {
 inline constexpr int32_t kRecId = 7151;
 inline constexpr int32_t kTxnDate = 7161;
 inline constexpr int32_t kUserRecId = 7163;
+inline constexpr int32_t kSyncFlags = 7154;
 }  // namespace InvAdjustment
 namespace InvAdjustmentLine {
 inline constexpr int32_t kRecId = 7201;
@@ -23,12 +24,17 @@ inline constexpr int32_t kItemListId = 7212;
 inline constexpr int32_t kDateTime = 7213;
 inline constexpr int32_t kQuantity = 7217;
 inline constexpr int32_t kSendToQuickBooks = 7219;
+inline constexpr int32_t kSyncFlags = 7204;
+inline constexpr int32_t kLineNo = 7206;
+inline constexpr int32_t kItemType = 7210;
 }  // namespace InvAdjustmentLine
 namespace Invoice {
 inline constexpr int32_t kCustomerRecId = 8110;
 inline constexpr int32_t kTxnDate = 8118;
 inline constexpr int32_t kRefNumber = 8119;
 inline constexpr int32_t kSubtotal = 8146;
+inline constexpr int32_t kRecId = 8101;
+inline constexpr int32_t kSyncFlags = 8104;
 }  // namespace Invoice
 namespace InvoiceLineItem {
 inline constexpr int32_t kLineNo = 8307;
@@ -38,6 +44,8 @@ inline constexpr int32_t kItemRecId = 8311;
 inline constexpr int32_t kDesc = 8316;
 inline constexpr int32_t kQuantity = 8317;
 inline constexpr int32_t kRate = 8319;
+inline constexpr int32_t kRecId = 8301;
+inline constexpr int32_t kSyncFlags = 8304;
 }  // namespace InvoiceLineItem
 namespace ReceivePayment {
 inline constexpr int32_t kCreditCardNumber = 8917;
@@ -71,4 +79,12 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kCreditCardNumber, &FLD_CreditCardNumber, AP_STRING},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kExpirationDate, &FLD_ExpirationDate, AP_DATE},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kMemo, &FLD_Memo, AP_STRING},
+    {AP_TableId::kInvAdjustment, AP_FieldId::InvAdjustment::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kLineNo, &FLD_LineNo, AP_INT32},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kItemType, &FLD_ItemType, AP_INT32},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
 };

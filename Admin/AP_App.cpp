@@ -1,7 +1,9 @@
 #include "AP_App.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_DbLock.h"
 #include "AP_DbUpgrade.h"
+#include "AP_ListFieldIds.h"
 #include "AP_MainFrame.h"
 #include "AP_Path.h"
 #include "AP_PrintLayoutProvider.h"
@@ -10,6 +12,7 @@
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
 #include "AP_SvrSyncPdaToUsr.h"
+#include "AP_TableIds.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
 #include "QX_DateTime.h"
@@ -30,6 +33,8 @@
 #include <commctrl.h>
 
 #include <cstring>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -306,11 +311,11 @@ QX_String AP_App::GetDbLockHolder() {
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenUserRecordset(QX_Status& status) {
-  return OpenSvrTable(status, mAdminDbPath, 300, 301, false);
+  return OpenSvrTable(status, mAdminDbPath, AP_TableId::kUserConfig, UserConfig::kRecId, false);
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenCompanyRecordset(QX_Status& status) {
-  return OpenSvrTable(status, mAdminDbPath, 700, 701, true);
+  return OpenSvrTable(status, mAdminDbPath, AP_TableId::kQBCompany, QBCompany::kRecId, true);
 }
 
 std::unique_ptr<QX_BoundRecordset> AP_App::OpenBoundRecordset(QX_Status& status, int32_t tableId,
@@ -324,12 +329,12 @@ std::unique_ptr<QX_BoundRecordset> AP_App::OpenBoundRecordset(QX_Status& status,
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenConflictRecordset(QX_Status& status) {
-  return OpenSvrTable(status, mAdminDbPath, 500, 501, true);
+  return OpenSvrTable(status, mAdminDbPath, AP_TableId::kConflict, Conflict::kRecId, true);
 }
 
 QX_Ref<QX_Recordset> AP_App::OpenCompanyDataRecordset(QX_Status& status, const QX_Path& companyDbPath,
                                                       int32_t recId) {
-  QX_Ref<QX_Recordset> rs = OpenSvrTable(status, companyDbPath, 1700, 1701, true);
+  QX_Ref<QX_Recordset> rs = OpenSvrTable(status, companyDbPath, AP_TableId::kCompanyData, CompanyData::kRecId, true);
   if (!status.Ok() || recId == 0) return rs;
   if (rs->FindRecId(status, recId)) return rs;
   if (status.Ok()) {
@@ -358,7 +363,8 @@ int32_t AP_App::NextUserOfCompany(QX_Status& status, int32_t companyRecId, int32
     users->MoveNext(status);
   }
   for (; status.Ok() && !users->Eof(); users->MoveNext(status))
-    if (users->GetFieldById(307)->GetInt32() == companyRecId) return users->GetFieldById(301)->GetInt32();
+    if (users->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32() == companyRecId)
+      return users->GetFieldById(UserConfig::kRecId)->GetInt32();
   return 0;
 }
 
@@ -382,7 +388,7 @@ void AP_App::CheckCompanyServerDb(int32_t companyRecId) {
   status.Reset();
   QX_Ref<QX_Recordset> companies = OpenCompanyRecordset(status);
   if (!status.Ok() || !companies->FindRecId(status, companyRecId)) return;
-  companies->GetFieldById(707)->SetInt32(0);
+  companies->GetFieldById(QBCompany::kLastReadDateTime)->SetInt32(0);
   companies->Update(status);
   if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
 }
@@ -404,11 +410,11 @@ void AP_App::ScheduleAllCompanies() {
 
 void AP_App::ScheduleCompany(QX_Recordset& company) {
   const int32_t kTimerInitiated = 2;
-  if (company.GetFieldById(709)->GetInt32() != kTimerInitiated) return;
-  const int32_t recId = company.GetFieldById(701)->GetInt32();
-  const QX_String name = company.GetFieldById(708)->GetString();
-  const int32_t period = company.GetFieldById(711)->GetInt32();
-  const int32_t setting = company.GetFieldById(712)->GetInt32();
+  if (company.GetFieldById(QBCompany::kSyncMethod)->GetInt32() != kTimerInitiated) return;
+  const int32_t recId = company.GetFieldById(QBCompany::kRecId)->GetInt32();
+  const QX_String name = company.GetFieldById(QBCompany::kCompanyName)->GetString();
+  const int32_t period = company.GetFieldById(QBCompany::kAutoFrequency)->GetInt32();
+  const int32_t setting = company.GetFieldById(QBCompany::kAutoInterval)->GetInt32();
   const char* const format = "%a %d %b %Y, %H:%M:%S";
   QXU_Log("Last Update for '%s' for %s, freq %d, interval %d", name.c_str(),
           AP_Schedule::PrevOccurrence(period, setting).Format(format).c_str(), period, setting);

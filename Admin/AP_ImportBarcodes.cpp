@@ -2,8 +2,10 @@
 
 #include "AP_DbLock.h"
 #include "AP_DbUtility.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_RegistryKey.h"
 #include "AP_Schema.h"
+#include "AP_TableIds.h"
 #include "QX_DbCacheUse.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
@@ -27,9 +29,15 @@ struct ItemKind {
 };
 
 const ItemKind kItemKinds[] = {
-    {{"INVENTORY", "STOCK"}, 2900, 2909, 2911},
-    {{"PART", nullptr}, 3500, 3509, 3511},
-    {{"SERV", nullptr}, 4900, 4909, 4911},
+    {{"INVENTORY", "STOCK"}, AP_TableId::kItem, AP_FieldId::Item::kBarcode, AP_FieldId::Item::kFullName},
+    {{"PART", nullptr},
+     AP_TableId::kItemNonInventory,
+     AP_FieldId::ItemNonInventory::kBarcode,
+     AP_FieldId::ItemNonInventory::kFullName},
+    {{"SERV", nullptr},
+     AP_TableId::kItemService,
+     AP_FieldId::ItemService::kBarcode,
+     AP_FieldId::ItemService::kFullName},
 };
 
 const ItemKind* FindItemKind(int32_t tableId) {

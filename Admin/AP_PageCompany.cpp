@@ -74,14 +74,10 @@ void BringMainWindowForward() {
 QX_Seam<uint32_t> AP_PageCompany::sQuickBooksSettleMs(5000);
 
 AP_PageCompany::AP_PageCompany(QX_Wnd* parent)
-    : QX_TabCtrlPage(parent, IDD_PAGE_COMPANY),
+    : AP_RecordListPage(parent, IDD_PAGE_COMPANY),
       mRememberedCombo(0),
       mRememberedTab(0),
       mTabs(this),
-      mCompanyList(this),
-      mApplyButton(this),
-      mCancelButton(this),
-      mCloseButton(this),
       mAddButton(this),
       mRemoveButton(this),
       mPageDetails(&mTabs, this),
@@ -94,37 +90,28 @@ AP_PageCompany::AP_PageCompany(QX_Wnd* parent)
 AP_PageCompany::~AP_PageCompany() {}
 
 bool AP_PageCompany::OnInit() {
-  QX_ASSERT(mQBCompanyRecordset == NULL);
-  QX_Status status;
-  mQBCompanyRecordset = AP_App::GetApp()->OpenBoundRecordset(status, AP_TableId::kQBCompany, QBCompany::kRecId);
-  if (!mQBCompanyRecordset) {
-    QXU_Log("%s", status.Description().c_str());
-    return false;
-  }
-  mCompanyList.Attach(GetDlgItem(mHandle, IDC_COMPANY_LIST));
-  mApplyButton.Attach(GetDlgItem(mHandle, IDOK));
-  mCancelButton.Attach(GetDlgItem(mHandle, IDCANCEL));
-  mCloseButton.Attach(GetDlgItem(mHandle, IDC_COMPANY_CLOSE));
+  if (!OpenRecords(AP_TableId::kQBCompany, QBCompany::kRecId, IDC_COMPANY_LIST, IDC_COMPANY_CLOSE)) return false;
   mAddButton.Attach(GetDlgItem(mHandle, IDC_COMPANY_ADD));
   mRemoveButton.Attach(GetDlgItem(mHandle, IDC_COMPANY_REMOVE));
-  mCompanyList.ResetContent();
+  mRecordList.ResetContent();
 
-  const int32_t count = mQBCompanyRecordset->Count(status);
+  QX_Status status;
+  const int32_t count = mRecords->Count(status);
   if (count == 0) {
-    mQBCompanyRecordset->AddNew(status);
+    mRecords->AddNew(status);
   } else {
     for (int32_t i = 0; i < count && status.Ok(); ++i) {
-      mQBCompanyRecordset->Move(status, i);
+      mRecords->Move(status, i);
       if (status.Ok())
-        mCompanyList.AddString(mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().c_str(),
-                               mQBCompanyRecordset->GetFieldById(QBCompany::kRecId)->GetInt32());
+        mRecordList.AddString(mRecords->GetFieldById(QBCompany::kCompanyName)->GetString().c_str(),
+                              mRecords->GetFieldById(QBCompany::kRecId)->GetInt32());
     }
-    if (mRememberedCombo >= mCompanyList.ItemCount()) mRememberedCombo = 0;
-    if (status.Ok()) mQBCompanyRecordset->Move(status, mRememberedCombo);
+    if (mRememberedCombo >= mRecordList.ItemCount()) mRememberedCombo = 0;
+    if (status.Ok()) mRecords->Move(status, mRememberedCombo);
   }
   if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
-  const bool company = !mQBCompanyRecordset->IsNew();
-  if (company) mCompanyList.SetCurSel(mRememberedCombo);
+  const bool company = !mRecords->IsNew();
+  if (company) mRecordList.SetCurSel(mRememberedCombo);
 
   mTabs.Attach(GetDlgItem(mHandle, IDC_COMPANY_TABS));
   QX_TabCtrlPage* pages[kInnerTabCount] = {&mPageDetails,   &mPageSettings, &mPageItems,
@@ -133,7 +120,7 @@ bool AP_PageCompany::OnInit() {
   mTabs.SelectPage(mRememberedTab);
   ShowCompanyControls(company);
   if (company) {
-    mCompanyList.SetCurSel(mRememberedCombo);
+    mRecordList.SetCurSel(mRememberedCombo);
     OnCompanySelected();
   }
   return QX_TabCtrlPage::OnInit();
@@ -148,21 +135,13 @@ void AP_PageCompany::ShowCompanyControls(bool show) {
 void AP_PageCompany::OnDestroy() {
   // The tab pages let their bound items go while the recordset still lives.
   mTabs.Detach();
-  mCompanyList.Detach();
-  for (QX_Button* button : {&mApplyButton, &mCancelButton, &mCloseButton, &mAddButton, &mRemoveButton})
-    button->Detach();
-  mQBCompanyRecordset.reset();
+  for (QX_Button* button : {&mAddButton, &mRemoveButton}) button->Detach();
+  CloseRecords();
   QX_TabCtrlPage::OnDestroy();
 }
 
 bool AP_PageCompany::OnCommand(uint16_t id) {
   switch (id) {
-    case IDOK:
-      Apply();
-      break;
-    case IDCANCEL:
-      Cancel();
-      break;
     case IDC_COMPANY_ADD:
       CompanyAdd();
       break;
@@ -179,51 +158,31 @@ bool AP_PageCompany::OnCommand(uint16_t id) {
       DbCheck();
       break;
   }
-  return QX_TabCtrlPage::OnCommand(id);
+  return AP_RecordListPage::OnCommand(id);
 }
 
-int32_t AP_PageCompany::GetSelectedCompanyId() {
-  const int32_t entry = mCompanyList.GetHandle() ? mCompanyList.GetCurSel() : -1;
-  return entry < 0 ? 0 : static_cast<int32_t>(mCompanyList.GetItemData(entry));
+int32_t AP_PageCompany::GetSelectedCompanyId() { return SelectedRecId(); }
+
+bool AP_PageCompany::CanLeaveRecord() {
+  if (!mRecords || mRecordList.ItemCount() == 0) return true;
+  return LeaveRecord();
 }
 
-bool AP_PageCompany::IsDbLocked(QX_Status& status) {
-  if (AP_App::GetDbLockHolder() == "None") return false;
-  QX_String text;
-  QXU_MsgFormat(text, "ERR_SYNC_IN_PROGRESS", nullptr);
-  status.SetError(text, "ERR_SYNC_IN_PROGRESS");
+bool AP_PageCompany::SaveEdits(QX_Status& status) {
+  QXU_Log("Company '%s' - Updated", mRecords->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
+  SaveCompany(status);
   return true;
 }
 
-bool AP_PageCompany::CanLeaveRecord() {
-  if (!mQBCompanyRecordset || mCompanyList.ItemCount() == 0 || !IsModified()) return true;
-  if (QXU_MessageBox(mHandle, "The current record has changed, do you wish to save the changes?", kMsgCaption,
-                     QXMB_YESNO, QXMB_ICON_QUESTION) != QXMB_RESULT_YES) {
-    SetModified(false);
-    return true;
-  }
-  QXU_Log("Company '%s' - Updated", mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
-  QX_Status status;
-  SaveCompany(status);
-  if (status.Ok()) {
-    SetModified(false);
-    return true;
-  }
-  MessageBox(status.Description().c_str());
-  return false;
-}
-
 bool AP_PageCompany::OnCompanySelected() {
-  if (!mQBCompanyRecordset) return false;
-  const int32_t shown =
-      mQBCompanyRecordset->IsNew() ? 0 : mQBCompanyRecordset->GetFieldById(QBCompany::kRecId)->GetInt32();
+  if (!mRecords) return false;
+  const int32_t shown = mRecords->IsNew() ? 0 : mRecords->GetFieldById(QBCompany::kRecId)->GetInt32();
   if (!CanLeaveRecord()) {
     // The save failed: the edits and the company they belong to stay.
-    for (int32_t i = 0; i < mCompanyList.ItemCount(); ++i)
-      if (mCompanyList.GetItemData(i) == shown) mCompanyList.SetCurSel(i);
+    SelectListed(shown);
     return false;
   }
-  const int32_t entry = mCompanyList.GetCurSel();
+  const int32_t entry = mRecordList.GetCurSel();
   if (entry < 0) return false;
   mRememberedCombo = entry;
   ReloadSelected();
@@ -232,49 +191,49 @@ bool AP_PageCompany::OnCompanySelected() {
 
 void AP_PageCompany::ReloadSelected() {
   const int32_t recId = GetSelectedCompanyId();
-  if (!mQBCompanyRecordset || recId == 0) return;
+  if (!mRecords || recId == 0) return;
   QX_Status status;
-  mQBCompanyRecordset->FindRecId(status, recId);
+  mRecords->FindRecId(status, recId);
   if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
 }
 
 void AP_PageCompany::SaveCompany(QX_Status& status) {
-  if (!mQBCompanyRecordset || IsDbLocked(status)) return;
-  if (mQBCompanyRecordset->IsNew()) {
-    AP_LogRecord(mQBCompanyRecordset->SchemaTable(), mQBCompanyRecordset->GetRecord(), "Old: ");
-    mQBCompanyRecordset->Update(status);
-    if (status.Ok()) AP_LogRecord(mQBCompanyRecordset->SchemaTable(), mQBCompanyRecordset->GetRecord(), "New: ");
+  if (!mRecords || IsDbLocked(status)) return;
+  if (mRecords->IsNew()) {
+    AP_LogRecord(mRecords->SchemaTable(), mRecords->GetRecord(), "Old: ");
+    mRecords->Update(status);
+    if (status.Ok()) AP_LogRecord(mRecords->SchemaTable(), mRecords->GetRecord(), "New: ");
     return;
   }
   // Only the page's edits go onto the stored record: a pull stamps its
   // last-read time and the inventory commit its own field while the page
   // shows the record read before.
-  mQBCompanyRecordset->SaveAll();
-  const int32_t recId = mQBCompanyRecordset->GetFieldById(QBCompany::kRecId)->GetInt32();
+  mRecords->SaveAll();
+  const int32_t recId = mRecords->GetFieldById(QBCompany::kRecId)->GetInt32();
   QX_Ref<QX_Recordset> stored = AP_App::GetApp()->OpenCompanyRecordset(status);
   if (!status.Ok()) return;
   if (!stored->FindRecId(status, recId)) {
     status.KeepFirstError(QXU_Format("The company record %d no longer exists.", static_cast<int>(recId)));
     return;
   }
-  AP_LogRecord(mQBCompanyRecordset->SchemaTable(), stored->GetRecord(), "Old: ");
-  QX_Record* edit = mQBCompanyRecordset->GetEditRecord();
+  AP_LogRecord(mRecords->SchemaTable(), stored->GetRecord(), "Old: ");
+  QX_Record* edit = mRecords->GetEditRecord();
   for (QX_RecordFieldIter it = edit->FieldIter(); it.Current(); it.Next()) {
     const QX_SchemaField* field = it.Current()->SchemaField();
-    if (mQBCompanyRecordset->IsFieldModified(field)) stored->GetField(field)->Assign(*it.Current());
+    if (mRecords->IsFieldModified(field)) stored->GetField(field)->Assign(*it.Current());
   }
   stored->Update(status);
   if (!status.Ok()) return;
-  AP_LogRecord(mQBCompanyRecordset->SchemaTable(), stored->GetRecord(), "New: ");
+  AP_LogRecord(mRecords->SchemaTable(), stored->GetRecord(), "New: ");
   // The page shows what is stored now.
-  mQBCompanyRecordset->Requery(status);
-  if (status.Ok()) mQBCompanyRecordset->FindRecId(status, recId);
+  mRecords->Requery(status);
+  if (status.Ok()) mRecords->FindRecId(status, recId);
 }
 
 void AP_PageCompany::Apply() {
-  if (!mQBCompanyRecordset || mQBCompanyRecordset->IsNew()) return;
-  QXU_Log("Company '%s' - Updated", mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
+  if (!mRecords || mRecords->IsNew()) return;
+  QXU_Log("Company '%s' - Updated", mRecords->GetFieldById(QBCompany::kCompanyName)->GetString().c_str());
   QX_Status status;
   SaveCompany(status);
   if (!status.Ok()) {
@@ -292,7 +251,7 @@ void AP_PageCompany::Cancel() {
 }
 
 bool AP_PageCompany::QuerySave() {
-  if (mCompanyList.GetHandle() && mCompanyList.GetCurSel() >= 0) mRememberedCombo = mCompanyList.GetCurSel();
+  if (mRecordList.GetHandle() && mRecordList.GetCurSel() >= 0) mRememberedCombo = mRecordList.GetCurSel();
   if (mTabs.GetHandle()) mRememberedTab = mTabs.GetCurSel();
   // A failed save keeps the tab, the edits and their modified flag.
   if (!CanLeaveRecord()) return true;
@@ -322,16 +281,16 @@ bool AP_PageCompany::FindCompanyFile(QX_Status& status, const QX_Path& quickBook
 
 void AP_PageCompany::BackToSelected() {
   QX_Status status;
-  if (mQBCompanyRecordset->IsNew()) mQBCompanyRecordset->CancelNew(status);
+  if (mRecords->IsNew()) mRecords->CancelNew(status);
   status.Reset();
-  if (mCompanyList.ItemCount() == 0)
-    mQBCompanyRecordset->AddNew(status);
+  if (mRecordList.ItemCount() == 0)
+    mRecords->AddNew(status);
   else
     ReloadSelected();
 }
 
 void AP_PageCompany::CompanyAdd() {
-  if (!mQBCompanyRecordset || !CanLeaveRecord()) return;
+  if (!mRecords || !CanLeaveRecord()) return;
   const QX_String question = QX_String("This utility will attach to the currently open QuickBooks company file.") +
                              "\n" + "\nBe paitent as it may take 10 or 15 seconds to respond." + "\n" +
                              "\nQuickBooks (if you have not used Melvar to access the file before) will" +
@@ -379,11 +338,11 @@ void AP_PageCompany::CompanyAdd() {
   }
   const QX_Path dbFolder(AP_App::GetApp()->GetIniPath().GetDriveDir());
   const QX_Path dbPath = AP_NewCompanyDbPath(status, adminDbPath, dbFolder, quickBooksFile, recId);
-  if (status.Ok() && !mQBCompanyRecordset->IsNew()) mQBCompanyRecordset->AddNew(status);
-  if (status.Ok()) AP_FillNewCompany(*mQBCompanyRecordset, dbPath, quickBooksFile, recId);
+  if (status.Ok() && !mRecords->IsNew()) mRecords->AddNew(status);
+  if (status.Ok()) AP_FillNewCompany(*mRecords, dbPath, quickBooksFile, recId);
   if (status.Ok() && AP_ShellUtility().LaunchQuickBooks(quickBooksFile) == 0 && sQuickBooksSettleMs.Get())
     Sleep(sQuickBooksSettleMs.Get());
-  if (status.Ok()) LoadCompanyData(status, *mQBCompanyRecordset);
+  if (status.Ok()) LoadCompanyData(status, *mRecords);
   if (!status.Ok()) {
     QXU_Log("Failed to add company from file %s. Status %s", quickBooksFile.c_str(), status.Description().c_str());
     MessageBox(status.Description().c_str(), kMsgCaption, QXMB_OK);
@@ -392,12 +351,12 @@ void AP_PageCompany::CompanyAdd() {
     return;
   }
   BringMainWindowForward();
-  if (mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString().IsEmpty()) {
+  if (mRecords->GetFieldById(QBCompany::kCompanyName)->GetString().IsEmpty()) {
     ShowNoCompanyName();
-    mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->SetString(quickBooksFile.GetName());
+    mRecords->GetFieldById(QBCompany::kCompanyName)->SetString(quickBooksFile.GetName());
   }
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
-  const QX_String name = mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString();
+  const QX_String name = mRecords->GetFieldById(QBCompany::kCompanyName)->GetString();
   QXU_Log("Company added '%s' QuickBooks file '%s'", name.c_str(), quickBooksFile.c_str());
   SaveCompany(status);
   if (!status.Ok()) {
@@ -405,9 +364,9 @@ void AP_PageCompany::CompanyAdd() {
     BackToSelected();
     return;
   }
-  const bool first = mCompanyList.ItemCount() == 0;
-  mRememberedCombo = mCompanyList.AddString(name.c_str(), recId);
-  mCompanyList.SetCurSel(mRememberedCombo);
+  const bool first = mRecordList.ItemCount() == 0;
+  mRememberedCombo = mRecordList.AddString(name.c_str(), recId);
+  mRecordList.SetCurSel(mRememberedCombo);
   ReloadSelected();
   if (first) ShowCompanyControls(true);
   AP_App::GetApp()->ScheduleAllCompanies();
@@ -513,13 +472,13 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
     if (MessageBox(text.c_str(), "Databases In Use", QXMB_OKCANCEL) != QXMB_RESULT_OK) return;
   }
   const int32_t recId = GetSelectedCompanyId();
-  if (!mQBCompanyRecordset || recId == 0 || !mQBCompanyRecordset->FindRecId(status, recId)) return;
+  if (!mRecords || recId == 0 || !mRecords->FindRecId(status, recId)) return;
   QX_Ref<QX_Recordset> conflicts = app->OpenConflictRecordset(status);
   if (!status.Ok()) return;
   QX_Ref<QX_Recordset> users = app->OpenUserRecordset(status);
   if (!status.Ok()) return;
-  const QX_String name = mQBCompanyRecordset->GetFieldById(QBCompany::kCompanyName)->GetString();
-  const QX_String companyDb = mQBCompanyRecordset->GetFieldById(QBCompany::kServerFilePath)->GetString();
+  const QX_String name = mRecords->GetFieldById(QBCompany::kCompanyName)->GetString();
+  const QX_String companyDb = mRecords->GetFieldById(QBCompany::kServerFilePath)->GetString();
 
   QX_String question = QX_String("You are about to delete the Melvar files and records for") + "\n'" + name + "'\n\n";
   if (!companyDb.IsEmpty() && QXU_FileExists(QX_Path(companyDb))) question += companyDb + "\n";
@@ -608,21 +567,21 @@ void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
     if (status.Ok()) ReloadSelected();
     return;
   }
-  mQBCompanyRecordset->Delete(status);
+  mRecords->Delete(status);
   if (!status.Ok()) return;
   QXU_Log("Company record removed from MelvarAdmin.krv");
-  for (int32_t i = 0; i < mCompanyList.ItemCount(); ++i)
-    if (mCompanyList.GetItemData(i) == recId) mCompanyList.DeleteString(i);
+  for (int32_t i = 0; i < mRecordList.ItemCount(); ++i)
+    if (mRecordList.GetItemData(i) == recId) mRecordList.DeleteString(i);
   SetModified(false);
-  if (mCompanyList.ItemCount() > 0) {
-    mCompanyList.SetCurSel(0);
+  if (mRecordList.ItemCount() > 0) {
+    mRecordList.SetCurSel(0);
     mRememberedCombo = 0;
     OnCompanySelected();
   } else {
-    mCompanyList.SetCurSel(-1);
+    mRecordList.SetCurSel(-1);
     mRememberedCombo = 0;
     QX_Status added;
-    mQBCompanyRecordset->AddNew(added);
+    mRecords->AddNew(added);
     ShowCompanyControls(false);
   }
   QXU_Log("RemoveCompany() completed successfully");

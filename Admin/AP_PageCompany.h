@@ -10,22 +10,20 @@
 #include "AP_PageCompanySyncMethod.h"
 #include "AP_PageCompanySyncRes.h"
 #include "AP_PageCompanyUsers.h"
-#include "QX_BoundRecordset.h"
+#include "AP_RecordListPage.h"
 #include "QX_Button.h"
-#include "QX_ComboBox.h"
 #include "QX_Path.h"
 #include "QX_Recordset.h"
 #include "QX_Seam.h"
 #include "QX_TabCtrl.h"
-#include "QX_TabCtrlPage.h"
 
 #include <cstdint>
 #include <memory>
 
 class QX_Status;
 
-class AP_PageCompany : public QX_TabCtrlPage {
-  QX_DECLARE_TYPE(AP_PageCompany, QX_TabCtrlPage)
+class AP_PageCompany : public AP_RecordListPage {
+  QX_DECLARE_TYPE(AP_PageCompany, AP_RecordListPage)
  public:
   enum InnerTab { kDetails, kBarcodes, kItems, kSyncRes, kSyncMethod, kUsers, kInnerTabCount };
 
@@ -45,12 +43,9 @@ class AP_PageCompany : public QX_TabCtrlPage {
 
   // The companies; the current record is the selected company and its edit
   // copy holds what the tab pages edited. Null while the page has no window.
-  QX_BoundRecordset* GetCompanyRecordset() { return mQBCompanyRecordset.get(); }
+  QX_BoundRecordset* GetCompanyRecordset() { return mRecords.get(); }
   // The record id of the selected company; 0 without one.
   int32_t GetSelectedCompanyId();
-  // True, the status failed with ERR_SYNC_IN_PROGRESS, while a sync or a
-  // batch holds the databases.
-  static bool IsDbLocked(QX_Status& status);
   // Writes the tab pages' edits onto the selected company's stored record.
   void SaveCompany(QX_Status& status);
   // Deletes the company's database files, its users' and its conflicts;
@@ -84,6 +79,7 @@ class AP_PageCompany : public QX_TabCtrlPage {
   static QX_Seam<uint32_t> sQuickBooksSettleMs;
 
  private:
+  bool SaveEdits(QX_Status& status) override;
   void ShowCompanyControls(bool show);
   // Moves the companies to the selected entry's record, which drops the
   // edits, and lets the shown tab page show it.
@@ -96,12 +92,7 @@ class AP_PageCompany : public QX_TabCtrlPage {
 
   int32_t mRememberedCombo;
   int32_t mRememberedTab;
-  std::unique_ptr<QX_BoundRecordset> mQBCompanyRecordset;
   QX_TabCtrl mTabs;
-  QX_ComboBox mCompanyList;
-  QX_Button mApplyButton;
-  QX_Button mCancelButton;
-  QX_Button mCloseButton;
   QX_Button mAddButton;
   QX_Button mRemoveButton;
   AP_PageCompanyDetails mPageDetails;

@@ -1,6 +1,7 @@
 #include "AP_PageCompanySyncMethod.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_DbAccessClaim.h"
 #include "AP_MainFrame.h"
 #include "AP_PageCompany.h"
@@ -15,11 +16,11 @@
 
 #include <memory>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const char* const kMsgCaption = "Melvar Admin Msg";
-enum Field { kRecId = 701, kCompanyName = 708, kSyncMethod = 709, kSyncResolution = 710, kFrequency = 711,
-             kInterval = 712 };
 enum Method { kPdaInitiated = 1, kTimerInitiated = 2, kManual = 3 };
 enum Period { kHourly = 1, kDaily = 2, kWeekly = 3 };
 
@@ -92,19 +93,19 @@ bool AP_PageCompanySyncMethod::OnInit() {
   mPeriod.AddString("Hourly", kHourly);
   mPeriod.AddString("Daily", kDaily);
   mPeriod.AddString("Weekly", kWeekly);
-  const QX_SchemaField* method = CompanyField(kSyncMethod);
+  const QX_SchemaField* method = CompanyField(QBCompany::kSyncMethod);
   Bind(new QX_RadioCtrlBoundItem(method, kPdaInitiated), mPdaInitiated);
   Bind(new QX_RadioCtrlBoundItem(method, kTimerInitiated), mTimerInitiated);
   Bind(new QX_RadioCtrlBoundItem(method, kManual), mManual);
-  Bind(new QX_ComboBoxBoundItem(CompanyField(kFrequency)), mPeriod);
-  Bind(new QX_ComboBoxBoundItem(CompanyField(kInterval)), mTime);
+  Bind(new QX_ComboBoxBoundItem(CompanyField(QBCompany::kAutoFrequency)), mPeriod);
+  Bind(new QX_ComboBoxBoundItem(CompanyField(QBCompany::kAutoInterval)), mTime);
   Refresh();
   return AP_PageCompanyTab::OnInit();
 }
 
 void AP_PageCompanySyncMethod::Refresh() {
   QX_BoundRecordset* companies = Companies();
-  if (companies) FillTimeCombo(companies->GetFieldById(kFrequency)->GetInt32());
+  if (companies) FillTimeCombo(companies->GetFieldById(QBCompany::kAutoFrequency)->GetInt32());
   AP_PageCompanyTab::Refresh();
   UpdateDescription();
 }
@@ -188,10 +189,10 @@ void AP_PageCompanySyncMethod::CommitChanges() {
     return;
   }
   QXU_Log("CommitChanges! pressed for company: '%s', Sync Method: %s, Sync Resolution: %s",
-          companies->GetFieldById(kCompanyName)->GetString().c_str(),
-          MethodName(companies->GetFieldById(kSyncMethod)->GetInt32()),
-          ResolutionName(companies->GetFieldById(kSyncResolution)->GetInt32()));
-  const int32_t recId = companies->GetFieldById(kRecId)->GetInt32();
+          companies->GetFieldById(QBCompany::kCompanyName)->GetString().c_str(),
+          MethodName(companies->GetFieldById(QBCompany::kSyncMethod)->GetInt32()),
+          ResolutionName(companies->GetFieldById(QBCompany::kSyncResolution)->GetInt32()));
+  const int32_t recId = companies->GetFieldById(QBCompany::kRecId)->GetInt32();
   if (mForceRefresh.GetCheck()) {
     if (MessageBox("The check box option 'Force Full Refresh' is checked.\n\nThis option removes the desktop and pda "
                    "data files\nin preparation for them being refreshed from the\nQuickBooks database.\n\nUse of "

@@ -1,6 +1,7 @@
 #include "AP_PageSchedule.h"
 
 #include "AP_App.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_MainFrame.h"
 #include "AP_ResourceIds.h"
 #include "QX_FieldValue.h"
@@ -48,7 +49,8 @@ QX_String AP_PageSchedule::EventText(int32_t action, int32_t companyRecId) {
   QX_Status status;
   QX_Ref<QX_Recordset> companies = AP_App::GetApp()->OpenCompanyRecordset(status);
   if (!status.Ok() || !companies->FindRecId(status, companyRecId)) return "Update for unknown company";
-  return QXU_Format("Batch update for '%s'", companies->GetFieldById(708)->GetString().c_str());
+  return QXU_Format("Batch update for '%s'",
+                    companies->GetFieldById(AP_FieldId::QBCompany::kCompanyName)->GetString().c_str());
 }
 
 void AP_PageSchedule::RefreshSchedule() {

@@ -64,11 +64,19 @@ struct ChangedFlag {
   int32_t flag;
 };
 const ChangedFlag kChangedFlags[] = {
-    {{384, 381}, 382}, {{375, 372}, 373}, {{353, 349}, 350}, {{450, 447}, 448},
-    {{440, 0}, 441},   {{442, 0}, 443},   {{419, 0}, 420},
+    {{UserConfig::kInvoicePrefix, UserConfig::kInvoiceNo}, UserConfig::kInvoiceNoChanged},
+    {{UserConfig::kEstimatePrefix, UserConfig::kEstimateNo}, UserConfig::kEstimateNoChanged},
+    {{UserConfig::kCreditMemoPrefix, UserConfig::kCreditMemoNo}, UserConfig::kCreditMemoNoChanged},
+    {{UserConfig::kPOPrefix, UserConfig::kPONo}, UserConfig::kPONoChanged},
+    {{UserConfig::kPrinterConnection, 0}, UserConfig::kPrinterConnectionChanged},
+    {{UserConfig::kPrinterSpeed, 0}, UserConfig::kPrinterSpeedChanged},
+    {{UserConfig::kPrintNoOfLinesToSkip, 0}, UserConfig::kPrintNoOfLinesToSkipChanged},
 };
 // Set by the refresh utility: the four number flags and the four layouts'.
-const int32_t kRefreshFlags[] = {350, 373, 382, 448, 357, 379, 388, 454};
+const int32_t kRefreshFlags[] = {UserConfig::kCreditMemoNoChanged,     UserConfig::kEstimateNoChanged,
+                                 UserConfig::kInvoiceNoChanged,        UserConfig::kPONoChanged,
+                                 UserConfig::kCreditMemoLayoutChanged, UserConfig::kEstimateLayoutChanged,
+                                 UserConfig::kInvoiceLayoutChanged,    UserConfig::kPurchaseOrderLayoutChanged};
 
 // The sub-page of a sub-tab; those still to come say so.
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }
@@ -101,14 +109,10 @@ class ProgramFolderLibrary {
 }  // namespace
 
 AP_PageUser::AP_PageUser(QX_Wnd* parent)
-    : QX_TabCtrlPage(parent, IDD_PAGE_USER),
+    : AP_RecordListPage(parent, IDD_PAGE_USER),
       mRememberedUser(0),
       mRememberedSubTab(0),
-      mUserList(this),
       mSubTabs(this),
-      mApplyButton(this),
-      mCancelButton(this),
-      mCloseButton(this),
       mInstallButton(this),
       mCustomerPage(new AP_PageUserCustomer(&mSubTabs, this)) {
   // In the order of kSubPages.
@@ -128,36 +132,27 @@ AP_PageUser::~AP_PageUser() {
 }
 
 bool AP_PageUser::OnInit() {
-  QX_ASSERT(mUserRecordset == NULL);
-  QX_Status status;
-  mUserRecordset = AP_App::GetApp()->OpenBoundRecordset(status, AP_TableId::kUserConfig, UserConfig::kRecId);
-  if (!mUserRecordset) {
-    QXU_Log("%s", status.Description().c_str());
-    return false;
-  }
-  mUserList.Attach(GetDlgItem(mHandle, IDC_USER_LIST));
-  mApplyButton.Attach(GetDlgItem(mHandle, IDOK));
-  mCancelButton.Attach(GetDlgItem(mHandle, IDCANCEL));
-  mCloseButton.Attach(GetDlgItem(mHandle, IDC_USER_CLOSE));
+  if (!OpenRecords(AP_TableId::kUserConfig, UserConfig::kRecId, IDC_USER_LIST, IDC_USER_CLOSE)) return false;
   mInstallButton.Attach(GetDlgItem(mHandle, IDC_USER_INSTALL));
 
-  const int32_t count = mUserRecordset->Count(status);
-  if (count == 0) mUserRecordset->AddNew(status);
+  QX_Status status;
+  const int32_t count = mRecords->Count(status);
+  if (count == 0) mRecords->AddNew(status);
   // The remembered user when listed, else the first listed.
   int32_t shownRecId = 0, shownEntry = -1;
   for (int32_t i = 0; i < count && status.Ok(); ++i) {
-    mUserRecordset->Move(status, i);
-    if (!status.Ok() || mUserRecordset->GetFieldById(UserConfig::kMagicNumber)->GetString() == kRemoved) continue;
-    const int32_t recId = mUserRecordset->GetFieldById(UserConfig::kRecId)->GetInt32();
-    const QX_String text = mUserRecordset->GetFieldById(UserConfig::kUserName)->GetString() + " (" +
-                           TypeName(mUserRecordset->GetFieldById(UserConfig::kPdaType)->GetInt32()) + ")";
-    const int32_t entry = mUserList.AddString(text.c_str(), recId);
+    mRecords->Move(status, i);
+    if (!status.Ok() || mRecords->GetFieldById(UserConfig::kMagicNumber)->GetString() == kRemoved) continue;
+    const int32_t recId = mRecords->GetFieldById(UserConfig::kRecId)->GetInt32();
+    const QX_String text = mRecords->GetFieldById(UserConfig::kUserName)->GetString() + " (" +
+                           TypeName(mRecords->GetFieldById(UserConfig::kPdaType)->GetInt32()) + ")";
+    const int32_t entry = mRecordList.AddString(text.c_str(), recId);
     if (shownEntry < 0 || i == mRememberedUser) {
       shownEntry = entry;
       shownRecId = recId;
     }
   }
-  if (shownEntry >= 0) mUserRecordset->FindRecId(status, shownRecId);
+  if (shownEntry >= 0) mRecords->FindRecId(status, shownRecId);
   if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
 
   mSubTabs.Attach(GetDlgItem(mHandle, IDC_USER_TABS));
@@ -167,7 +162,7 @@ bool AP_PageUser::OnInit() {
     ShowEmptyMode();
   } else {
     ShowEditMode();
-    mUserList.SetCurSel(shownEntry);
+    mRecordList.SetCurSel(shownEntry);
   }
   return QX_TabCtrlPage::OnInit();
 }
@@ -187,21 +182,14 @@ void AP_PageUser::ShowEmptyMode() {
 }
 
 void AP_PageUser::OnDestroy() {
-  mUserList.Detach();
   mSubTabs.Detach();
-  for (QX_Button* button : {&mApplyButton, &mCancelButton, &mCloseButton, &mInstallButton}) button->Detach();
-  mUserRecordset.reset();
+  mInstallButton.Detach();
+  CloseRecords();
   QX_TabCtrlPage::OnDestroy();
 }
 
 bool AP_PageUser::OnCommand(uint16_t id) {
   switch (id) {
-    case IDOK:
-      Apply();
-      break;
-    case IDCANCEL:
-      Cancel();
-      break;
     case IDC_USER_CLOSE:
       if (ConfirmSave()) AP_App::GetMainFrame()->Close(0);
       break;
@@ -215,19 +203,14 @@ bool AP_PageUser::OnCommand(uint16_t id) {
       ForceDataRefresh();
       break;
   }
-  return QX_TabCtrlPage::OnCommand(id);
-}
-
-int32_t AP_PageUser::SelectedRecId() {
-  const int32_t entry = mUserList.GetHandle() ? mUserList.GetCurSel() : -1;
-  return entry < 0 ? 0 : static_cast<int32_t>(mUserList.GetItemData(entry));
+  return AP_RecordListPage::OnCommand(id);
 }
 
 bool AP_PageUser::ReloadSelected() {
   const int32_t recId = SelectedRecId();
-  if (!mUserRecordset || recId == 0) return false;
+  if (!mRecords || recId == 0) return false;
   QX_Status status;
-  if (!mUserRecordset->FindRecId(status, recId) || !status.Ok()) return false;
+  if (!mRecords->FindRecId(status, recId) || !status.Ok()) return false;
   // The filter's edits go with the edit record's.
   mCustomerPage->ReloadFilter();
   if (QX_TabCtrlPage* shown = mSubTabs.GetCurrentPage()) shown->Refresh();
@@ -235,14 +218,13 @@ bool AP_PageUser::ReloadSelected() {
 }
 
 void AP_PageUser::OnUserSelected() {
-  if (!mUserRecordset || mUserRecordset->IsNew()) return;
-  const int32_t shown = mUserRecordset->GetFieldById(UserConfig::kRecId)->GetInt32();
+  if (!mRecords || mRecords->IsNew()) return;
+  const int32_t shown = mRecords->GetFieldById(UserConfig::kRecId)->GetInt32();
   // The drop-down reports one pick twice; the second finds it done.
   if (SelectedRecId() == shown) return;
   if (!ConfirmSave()) {
     // The save failed: the edits and the user they belong to stay.
-    for (int32_t i = 0; i < mUserList.ItemCount(); ++i)
-      if (mUserList.GetItemData(i) == shown) mUserList.SetCurSel(i);
+    SelectListed(shown);
     return;
   }
   ReloadSelected();
@@ -250,53 +232,32 @@ void AP_PageUser::OnUserSelected() {
 
 std::unique_ptr<AP_DbAccessGuard> AP_PageUser::ClaimDbAccess() { return AP_ClaimDbAccess(*this); }
 
-bool AP_PageUser::ConfirmSave() {
-  if (!IsModified()) return true;
-  if (QXU_MessageBox(mHandle, "The current record has changed, do you wish to save the changes?", kMsgCaption,
-                     QXMB_YESNO, QXMB_ICON_QUESTION) != QXMB_RESULT_YES) {
-    SetModified(false);
-    return true;
-  }
-  std::unique_ptr<AP_DbAccessGuard> guard = ClaimDbAccess();
-  if (!guard) {
-    SetModified(false);
-    return true;
-  }
-  QX_Status status;
-  SaveUser(status);
-  if (status.Ok()) {
-    SetModified(false);
-    return true;
-  }
-  MessageBox(status.Description().c_str());
-  return false;
-}
+bool AP_PageUser::ConfirmSave() { return LeaveRecord(); }
 
-void AP_PageUser::CheckDbLock(QX_Status& status) {
-  if (AP_App::GetDbLockHolder() == "None") return;
-  QX_String text;
-  QXU_MsgFormat(text, "ERR_SYNC_IN_PROGRESS", nullptr);
-  status.SetError(text, "ERR_SYNC_IN_PROGRESS");
+bool AP_PageUser::SaveEdits(QX_Status& status) {
+  std::unique_ptr<AP_DbAccessGuard> guard = ClaimDbAccess();
+  if (!guard) return false;
+  SaveUser(status);
+  return true;
 }
 
 void AP_PageUser::SetChangedFlags() {
   for (const ChangedFlag& changed : kChangedFlags) {
     bool differs = false;
-    for (int32_t source : changed.sources) differs = differs || (source && mUserRecordset->IsFieldModifiedById(source));
-    if (differs) mUserRecordset->GetFieldById(changed.flag)->SetBool(true);
+    for (int32_t source : changed.sources) differs = differs || (source && mRecords->IsFieldModifiedById(source));
+    if (differs) mRecords->GetFieldById(changed.flag)->SetBool(true);
   }
 }
 
 void AP_PageUser::SaveUser(QX_Status& status) {
-  if (!mUserRecordset || mUserRecordset->IsNew()) return;
-  CheckDbLock(status);
-  if (!status.Ok()) return;
+  if (!mRecords || mRecords->IsNew()) return;
+  if (IsDbLocked(status)) return;
   AP_App* app = AP_App::GetApp();
   QX_Ref<QX_Recordset> companies = app->OpenCompanyRecordset(status);
   if (!status.Ok()) return;
-  mUserRecordset->SaveAll();
-  const bool companyChanged = mUserRecordset->IsFieldModifiedById(UserConfig::kUserCompanyRecId);
-  const int32_t companyRecId = mUserRecordset->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
+  mRecords->SaveAll();
+  const bool companyChanged = mRecords->IsFieldModifiedById(UserConfig::kUserCompanyRecId);
+  const int32_t companyRecId = mRecords->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
   SetChangedFlags();
   mCustomerPage->StoreFilter();
   const bool found = companyRecId != 0 && companies->FindRecId(status, companyRecId);
@@ -309,13 +270,13 @@ void AP_PageUser::SaveUser(QX_Status& status) {
                           "PDA,\nand sync data to QuickBooks.\n\nRemove previous company data from PDA on next sync?",
                           "Melvar Admin", QXMB_YESNO, QXMB_ICON_ERROR) == QXMB_RESULT_YES;
   };
-  if (!AP_AssignUserCompany(status, app->GetAdminDbPath(), *mUserRecordset, found ? companies.Get() : nullptr,
-                            companyChanged, removeOld))
+  if (!AP_AssignUserCompany(status, app->GetAdminDbPath(), *mRecords, found ? companies.Get() : nullptr, companyChanged,
+                            removeOld))
     return;
-  QX_SchemaTable* table = mUserRecordset->SchemaTable();
-  AP_LogRecord(table, mUserRecordset->GetRecord(), "Old: ");
-  mUserRecordset->Update(status);
-  if (status.Ok()) AP_LogRecord(table, mUserRecordset->GetRecord(), "New: ");
+  QX_SchemaTable* table = mRecords->SchemaTable();
+  AP_LogRecord(table, mRecords->GetRecord(), "Old: ");
+  mRecords->Update(status);
+  if (status.Ok()) AP_LogRecord(table, mRecords->GetRecord(), "New: ");
 }
 
 void AP_PageUser::Apply() {
@@ -334,7 +295,7 @@ void AP_PageUser::Cancel() {
 }
 
 bool AP_PageUser::QuerySave() {
-  if (mUserRecordset && !mUserRecordset->IsNew()) mRememberedUser = mUserRecordset->CurrentIdx();
+  if (mRecords && !mRecords->IsNew()) mRememberedUser = mRecords->CurrentIdx();
   if (mSubTabs.GetHandle()) mRememberedSubTab = mSubTabs.GetCurSel();
   // A failed save keeps the tab, the edits and their modified flag.
   if (!ConfirmSave()) return true;
@@ -342,11 +303,11 @@ bool AP_PageUser::QuerySave() {
 }
 
 void AP_PageUser::Refresh() {
-  if (!mUserRecordset || mUserRecordset->IsNew()) return;
+  if (!mRecords || mRecords->IsNew()) return;
   const int32_t shown = mSubTabs.GetCurSel();
   if (shown != kSettings && shown < kInvoice) return;
   QX_Status status;
-  mUserRecordset->Requery(status);
+  mRecords->Requery(status);
   if (!status.Ok()) return;
   Cancel();
   QX_TabCtrlPage::Refresh();
@@ -375,9 +336,9 @@ bool AP_PageUser::SelectUserByName(const QX_String& name) {
 }
 
 void AP_PageUser::ForceDataRefresh() {
-  if (!mUserRecordset || mUserRecordset->IsNew()) return;
-  const QX_String userName = mUserRecordset->GetFieldById(UserConfig::kUserName)->GetString();
-  const QX_String userFile = mUserRecordset->GetFieldById(UserConfig::kUserFilePath)->GetString();
+  if (!mRecords || mRecords->IsNew()) return;
+  const QX_String userName = mRecords->GetFieldById(UserConfig::kUserName)->GetString();
+  const QX_String userFile = mRecords->GetFieldById(UserConfig::kUserFilePath)->GetString();
   if (IsModified()) {
     MessageBox("You must apply any changes before running this utility.", kMsgCaption, QXMB_OK);
     return;
@@ -407,9 +368,9 @@ void AP_PageUser::ForceDataRefresh() {
     MessageBox(QXU_Format("Unable to remove user file '%s'", userFile.c_str()).c_str(), kMsgCaption, QXMB_OK);
     return;
   }
-  for (int32_t flag : kRefreshFlags) mUserRecordset->GetFieldById(flag)->SetBool(true);
+  for (int32_t flag : kRefreshFlags) mRecords->GetFieldById(flag)->SetBool(true);
   QX_Status status;
-  mUserRecordset->Update(status);
+  mRecords->Update(status);
   if (!status.Ok()) {
     MessageBox(status.Description().c_str(), kMsgCaption, QXMB_OK);
     return;
@@ -421,7 +382,7 @@ void AP_PageUser::ForceDataRefresh() {
     MessageBox(status.Description().c_str(), kMsgCaption, QXMB_OK);
     return;
   }
-  const int32_t companyRecId = mUserRecordset->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
+  const int32_t companyRecId = mRecords->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32();
   if (companyRecId == 0 || !companies->FindRecId(status, companyRecId)) {
     QXU_Log("*** did not find AP_QBCOMPANY_RECID for user ***");
     return;

@@ -7,14 +7,12 @@
 // adds the new ones, reactivates removed ones and offers to remove those
 // neither knows any more.
 #pragma once
+#include "AP_RecordListPage.h"
 #include "QX_BoundItem.h"
-#include "QX_BoundRecordset.h"
 #include "QX_Button.h"
-#include "QX_ComboBox.h"
 #include "QX_Recordset.h"
 #include "QX_StringArray.h"
 #include "QX_TabCtrl.h"
-#include "QX_TabCtrlPage.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +23,8 @@ class AP_PageUserCustomer;
 class QX_SchemaTable;
 class QX_Status;
 
-class AP_PageUser : public QX_TabCtrlPage {
-  QX_DECLARE_TYPE(AP_PageUser, QX_TabCtrlPage)
+class AP_PageUser : public AP_RecordListPage {
+  QX_DECLARE_TYPE(AP_PageUser, AP_RecordListPage)
  public:
   enum SubTab { kSettings, kCustomer, kVendor, kItems, kInvoice, kCredit, kEstimate, kPurchase, kSubTabCount };
 
@@ -55,7 +53,7 @@ class AP_PageUser : public QX_TabCtrlPage {
   bool ConfirmSave();
   // The users with the edit record the sub-pages edit; null while the page
   // has no window.
-  QX_BoundRecordset* GetUserRecordset() { return mUserRecordset.get(); }
+  QX_BoundRecordset* GetUserRecordset() { return mRecords.get(); }
 
   // The names the desktop synchronisation libraries of the program folder
   // list; false, the list empty, when the library or one of its entry
@@ -64,15 +62,13 @@ class AP_PageUser : public QX_TabCtrlPage {
   static bool GetActiveSyncUsers(QX_Status& status, QX_StringArray& names);
 
  private:
+  bool SaveEdits(QX_Status& status) override;
   void OnUserSelected();
   void ForceDataRefresh();
   void InstallToDevice();
-  void CheckDbLock(QX_Status& status);
   void SetChangedFlags();
   void ShowEditMode();
   void ShowEmptyMode();
-  // The record id of the selected list entry; 0 without one.
-  int32_t SelectedRecId();
   // Moves the users to the selected entry's record, which drops the edits;
   // then the shown sub-page shows it. False when there is none.
   bool ReloadSelected();
@@ -87,12 +83,7 @@ class AP_PageUser : public QX_TabCtrlPage {
 
   int32_t mRememberedUser;
   int32_t mRememberedSubTab;
-  std::unique_ptr<QX_BoundRecordset> mUserRecordset;
-  QX_ComboBox mUserList;
   QX_TabCtrl mSubTabs;
-  QX_Button mApplyButton;
-  QX_Button mCancelButton;
-  QX_Button mCloseButton;
   QX_Button mInstallButton;
   std::vector<std::unique_ptr<QX_TabCtrlPage>> mSubPages;
 

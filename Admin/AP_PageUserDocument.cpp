@@ -20,7 +20,6 @@ const int32_t kCreateBit = 0x1;
 const int32_t kSellingPriceBit = 0x200;
 const int32_t kEditAfterPrintingBit = 0x400;
 const int32_t kSignatureBit = 0x10000;
-const int32_t kRadioSetsBits = 2, kRadioClearsBits = 3;
 
 const int32_t kPrefixCharacters = 4;
 
@@ -93,8 +92,10 @@ bool AP_PageUserDocument::OnInit() {
     if (mLayout.editAfterPrintingId)
       Bind(users, mEditAfterPrinting, QX_NEW QX_CheckBitBoundItem(permission, kEditAfterPrintingBit));
     Bind(users, mHistory, QX_NEW QX_ComboBoxBoundItem(table->FindField(mLayout.historyField)));
-    Bind(users, mPrefixRadio, QX_NEW QX_RadioBitBoundItem(permission, AP_DOC_ALL_DOCUMENTS_BIT, kRadioClearsBits));
-    Bind(users, mAllRadio, QX_NEW QX_RadioBitBoundItem(permission, AP_DOC_ALL_DOCUMENTS_BIT, kRadioSetsBits));
+    Bind(users, mPrefixRadio,
+         QX_NEW QX_RadioBitBoundItem(permission, AP_DOC_ALL_DOCUMENTS_BIT, QX_BitBoundItem::kClearsBits));
+    Bind(users, mAllRadio,
+         QX_NEW QX_RadioBitBoundItem(permission, AP_DOC_ALL_DOCUMENTS_BIT, QX_BitBoundItem::kSetsBits));
     Bind(users, mSellingPrice, QX_NEW QX_CheckBitBoundItem(permission, kSellingPriceBit));
   }
   Refresh();

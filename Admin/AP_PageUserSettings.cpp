@@ -22,10 +22,11 @@ const struct {
   uint16_t comboId, editId;
   int32_t fieldId;
 } kLayouts[] = {
-    {"CreditMemoPrintLayout", IDC_USERSET_CREDIT_LAYOUT, IDC_USERSET_CREDIT_EDIT, 356},
-    {"EstimatePrintLayout", IDC_USERSET_ESTIMATE_LAYOUT, IDC_USERSET_ESTIMATE_EDIT, 378},
-    {"InvoicePrintLayout", IDC_USERSET_INVOICE_LAYOUT, IDC_USERSET_INVOICE_EDIT, 387},
-    {"PurchaseOrderPrintLayout", IDC_USERSET_PURCHASE_LAYOUT, IDC_USERSET_PURCHASE_EDIT, 453},
+    {"CreditMemoPrintLayout", IDC_USERSET_CREDIT_LAYOUT, IDC_USERSET_CREDIT_EDIT, UserConfig::kCreditMemoLayout},
+    {"EstimatePrintLayout", IDC_USERSET_ESTIMATE_LAYOUT, IDC_USERSET_ESTIMATE_EDIT, UserConfig::kEstimateLayout},
+    {"InvoicePrintLayout", IDC_USERSET_INVOICE_LAYOUT, IDC_USERSET_INVOICE_EDIT, UserConfig::kInvoiceLayout},
+    {"PurchaseOrderPrintLayout", IDC_USERSET_PURCHASE_LAYOUT, IDC_USERSET_PURCHASE_EDIT,
+     UserConfig::kPurchaseOrderLayout},
 };
 const int32_t kLayoutCount = sizeof kLayouts / sizeof kLayouts[0];
 

@@ -17,7 +17,9 @@ using namespace AP_FieldId;
 
 namespace {
 
-const int32_t kDefaultItemAccounts[] = {412, 413, 414};
+const int32_t kDefaultItemAccounts[] = {UserConfig::kDefaultInventoryItemAccounts,
+                                        UserConfig::kDefaultNonInventoryItemAccounts,
+                                        UserConfig::kDefaultServiceItemAccounts};
 
 // Whether a user other than recId has the path.
 bool PathTaken(QX_Status& status, const QX_Path& adminDbPath, int32_t recId, const QX_Path& path) {

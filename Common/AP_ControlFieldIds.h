@@ -114,6 +114,9 @@ inline constexpr int32_t kPendingFlags = 471;
 inline constexpr int32_t kDocumentChangedFlags[] = {
     kCreditMemoNoChanged,     kEstimateNoChanged,     kInvoiceNoChanged,     kPONoChanged,
     kCreditMemoLayoutChanged, kEstimateLayoutChanged, kInvoiceLayoutChanged, kPurchaseOrderLayoutChanged};
+inline constexpr int32_t kDefaultInventoryItemAccounts = 412;
+inline constexpr int32_t kDefaultNonInventoryItemAccounts = 413;
+inline constexpr int32_t kDefaultServiceItemAccounts = 414;
 }  // namespace UserConfig
 namespace PrintInfo {
 inline constexpr int32_t kRecId = 481;
@@ -296,4 +299,10 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultNonInventoryItem, &FLD_DefaultNonInventoryItem, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kDefaultServiceItem, &FLD_DeafultServiceItem, AP_STRING},
     {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAdjustmentAccount, &FLD_AdjustmentAccount, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultInventoryItemAccounts, &FLD_DefaultInventoryItemAccounts,
+     AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultNonInventoryItemAccounts,
+     &FLD_DefaultNonInventoryItemAccounts, AP_STRING},
+    {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultServiceItemAccounts, &FLD_DefaultServiceItemAccounts,
+     AP_STRING},
 };

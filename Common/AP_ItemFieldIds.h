@@ -21,12 +21,15 @@ inline constexpr int32_t kAverageCost = 2934;
 inline constexpr int32_t kQuantityOnOrder = 2935;
 inline constexpr int32_t kTotalValue = 2936;
 inline constexpr int32_t kInventoryDate = 2937;
+inline constexpr int32_t kRecId = 2901;
+inline constexpr int32_t kFullName = 2911;
 }  // namespace Item
 namespace ItemNonInventory {
 inline constexpr int32_t kBarcode = 3509;
 inline constexpr int32_t kName = 3510;
 inline constexpr int32_t kDesc = 3521;
 inline constexpr int32_t kSalesDesc = 3527;
+inline constexpr int32_t kFullName = 3511;
 }  // namespace ItemNonInventory
 namespace ItemSalesTax {
 inline constexpr int32_t kListId = 4105;
@@ -63,6 +66,7 @@ namespace ItemService {
 inline constexpr int32_t kBarcode = 4909;
 inline constexpr int32_t kName = 4910;
 inline constexpr int32_t kSalesDesc = 4927;
+inline constexpr int32_t kFullName = 4911;
 }  // namespace ItemService
 namespace ItemDiscount {
 inline constexpr int32_t kName = 5109;
@@ -115,4 +119,8 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItemDiscount, AP_FieldId::ItemDiscount::kItemDesc, &FLD_ItemDesc, AP_STRING},
     {AP_TableId::kItemSubtotal, AP_FieldId::ItemSubtotal::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kItemSubtotal, AP_FieldId::ItemSubtotal::kItemDesc, &FLD_ItemDesc, AP_STRING},
+    {AP_TableId::kItem, AP_FieldId::Item::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kFullName, &FLD_FullName, AP_STRING},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kFullName, &FLD_FullName, AP_STRING},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kFullName, &FLD_FullName, AP_STRING},
 };

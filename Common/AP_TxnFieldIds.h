@@ -14,6 +14,7 @@ namespace InvAdjustment {
 inline constexpr int32_t kRecId = 7151;
 inline constexpr int32_t kTxnDate = 7161;
 inline constexpr int32_t kUserRecId = 7163;
+inline constexpr int32_t kSyncFlags = 7154;
 }  // namespace InvAdjustment
 namespace InvAdjustmentLine {
 inline constexpr int32_t kRecId = 7201;
@@ -24,6 +25,8 @@ inline constexpr int32_t kItemListId = 7212;
 inline constexpr int32_t kDateTime = 7213;
 inline constexpr int32_t kQuantity = 7217;
 inline constexpr int32_t kSendToQuickBooks = 7219;
+inline constexpr int32_t kSyncFlags = 7204;
+inline constexpr int32_t kLineNo = 7206;
 }  // namespace InvAdjustmentLine
 namespace Invoice {
 inline constexpr int32_t kTxnNumber = 8109;
@@ -57,6 +60,8 @@ inline constexpr int32_t kSuggestedDiscountDate = 8161;
 inline constexpr int32_t kIsPrinted = 8162;
 inline constexpr int32_t kKeepOpen = 8163;
 inline constexpr int32_t kSignature = 8168;
+inline constexpr int32_t kRecId = 8101;
+inline constexpr int32_t kSyncFlags = 8104;
 }  // namespace Invoice
 namespace InvoiceLineItem {
 inline constexpr int32_t kTxnLineId = 8305;
@@ -73,6 +78,8 @@ inline constexpr int32_t kAmount = 8321;
 inline constexpr int32_t kTotalAmount = 8322;
 inline constexpr int32_t kServiceDate = 8323;
 inline constexpr int32_t kSalesTaxCodeRecId = 8324;
+inline constexpr int32_t kRecId = 8301;
+inline constexpr int32_t kSyncFlags = 8304;
 }  // namespace InvoiceLineItem
 namespace ReceivePayment {
 inline constexpr int32_t kCreditCardNumber = 8917;
@@ -371,4 +378,11 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kCreditCardNumber, &FLD_CreditCardNumber, AP_STRING},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kExpirationDate, &FLD_ExpirationDate, AP_DATE},
     {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kMemo, &FLD_Memo, AP_STRING},
+    {AP_TableId::kInvAdjustment, AP_FieldId::InvAdjustment::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kInvAdjustmentLine, AP_FieldId::InvAdjustmentLine::kLineNo, &FLD_LineNo, AP_INT32},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
 };

@@ -8,6 +8,7 @@
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_ListFieldIds.h"
 #include "AP_NewCompany.h"
 #include "AP_PrintLayoutProvider.h"
@@ -19,6 +20,7 @@
 #include "AP_SyncUsrToSvr.h"
 #include "AP_SyncUsrToPda.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
 #include "QX_AppVersion.h"
@@ -60,15 +62,15 @@ int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX
   const QX_Path dbPath =
       status.Ok() ? AP_NewCompanyDbPath(status, adminPath, programFolder, quickBooksFile, recId) : QX_Path();
   QX_Ref<QX_Recordset> rs;
-  if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(700), 701);
+  if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany), QBCompany::kRecId);
   if (status.Ok()) rs->AddNew(status);
   if (!status.Ok()) return -1;
   // As the Company page's Add fills it; then the demo's name and schedule.
   AP_FillNewCompany(*rs, dbPath, quickBooksFile, recId);
-  rs->GetFieldById(708)->SetString(name);
-  rs->GetFieldById(709)->SetInt32(syncMethod);
-  rs->GetFieldById(711)->SetInt32(frequency);
-  rs->GetFieldById(712)->SetInt32(interval);
+  rs->GetFieldById(QBCompany::kCompanyName)->SetString(name);
+  rs->GetFieldById(QBCompany::kSyncMethod)->SetInt32(syncMethod);
+  rs->GetFieldById(QBCompany::kAutoFrequency)->SetInt32(frequency);
+  rs->GetFieldById(QBCompany::kAutoInterval)->SetInt32(interval);
   rs->Update(status);
   return status.Ok() ? recId : -1;
 }
@@ -77,17 +79,19 @@ int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_St
                     int32_t companyRecId) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> company;
-  if (status.Ok()) RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700), companyRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany), companyRecId);
   const int32_t recId = status.Ok() ? NextRecId(status, adminPath) : -1;
   QX_Ref<QX_Recordset> rs;
-  if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(300), 301);
+  if (status.Ok())
+    RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig), UserConfig::kRecId);
   if (!status.Ok()) return -1;
   rs->AddNew(status);
   QX_Record& user = *rs->GetRecord();
   SetNewUserDefaults(user, name, pdaType);
   SetUserPermissionDefaults(user);
-  rs->GetFieldById(301)->SetInt32(recId);
-  rs->GetFieldById(307)->SetInt32(companyRecId);
+  rs->GetFieldById(UserConfig::kRecId)->SetInt32(recId);
+  rs->GetFieldById(UserConfig::kUserCompanyRecId)->SetInt32(companyRecId);
   AP_AssignUserCompany(status, adminPath, *rs, company.Get(), false, nullptr);
   if (status.Ok()) rs->Update(status);
   return status.Ok() ? recId : -1;
@@ -108,10 +112,12 @@ void DemoWriteActiveSyncProfiles(QX_Status& status, const QX_Path& programFolder
 void DemoAllowAllDocuments(QX_Status& status, const QX_Path& programFolder, int32_t userRecId) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> user;
-  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig), userRecId);
   if (!status.Ok()) return;
   // The permissions of invoices, estimates, credit memos and purchase orders.
-  for (int32_t field : {383, 374, 352, 449}) {
+  for (int32_t field : {UserConfig::kInvoicePermission, UserConfig::kEstimatePermission,
+                        UserConfig::kCreditMemoPermission, UserConfig::kPOPermission}) {
     QX_FieldValue& permission = *user->GetFieldById(field);
     permission.SetInt32(permission.GetInt32() | AP_DOC_ALL_DOCUMENTS_BIT);
   }
@@ -121,39 +127,43 @@ void DemoAllowAllDocuments(QX_Status& status, const QX_Path& programFolder, int3
 void DemoPullCompany(QX_Status& status, const QX_Path& programFolder, int32_t companyRecId) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> company;
-  if (status.Ok()) RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700), companyRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany), companyRecId);
   if (!status.Ok()) return;
   AP_SyncHstToSvr pull;
-  pull.SyncHstToSvr(status, adminPath, QX_Path(company->GetFieldById(704)->GetString()),
-                    QX_Path(company->GetFieldById(705)->GetString()), programFolder,
-                    company->GetFieldById(710)->GetInt32(), companyRecId, SvrSchema, nullptr, QX_String());
+  pull.SyncHstToSvr(status, adminPath, QX_Path(company->GetFieldById(QBCompany::kQuickbooksFilePath)->GetString()),
+                    QX_Path(company->GetFieldById(QBCompany::kServerFilePath)->GetString()), programFolder,
+                    company->GetFieldById(QBCompany::kSyncResolution)->GetInt32(), companyRecId, SvrSchema, nullptr,
+                    QX_String());
 }
 
 void DemoMergeUser(QX_Status& status, const QX_Path& programFolder, int32_t userRecId) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> user;
-  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig), userRecId);
   QX_Ref<QX_Recordset> company;
   if (status.Ok())
-    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700),
-                              user->GetFieldById(307)->GetInt32());
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany),
+                              user->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32());
   if (!status.Ok()) return;
   AP_SyncSvrToUsr(SvrSchema, UsrSchema)
-      .SyncSvrToUsr(status, adminPath, QX_Path(company->GetFieldById(705)->GetString()),
-                    QX_Path(user->GetFieldById(306)->GetString()), company->GetFieldById(710)->GetInt32(), userRecId);
+      .SyncSvrToUsr(status, adminPath, QX_Path(company->GetFieldById(QBCompany::kServerFilePath)->GetString()),
+                    QX_Path(user->GetFieldById(UserConfig::kUserFilePath)->GetString()),
+                    company->GetFieldById(QBCompany::kSyncResolution)->GetInt32(), userRecId);
 }
 
 void DemoSetHourlyUpdate(QX_Status& status, const QX_Path& programFolder, int32_t secondsPastHour) {
   const int32_t kHourly = 1;
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> rs;
-  if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(700), 701);
+  if (status.Ok()) RS_RsForTable(rs, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany), QBCompany::kRecId);
   if (!status.Ok()) return;
   const int32_t count = rs->Count(status);
   rs->MoveFirst(status);
   for (int32_t i = 0; i < count && status.Ok(); ++i, rs->MoveNext(status)) {
-    if (rs->GetFieldById(711)->GetInt32() != kHourly) continue;
-    rs->GetFieldById(712)->SetInt32(secondsPastHour);
+    if (rs->GetFieldById(QBCompany::kAutoFrequency)->GetInt32() != kHourly) continue;
+    rs->GetFieldById(QBCompany::kAutoInterval)->SetInt32(secondsPastHour);
     rs->Update(status);
   }
 }
@@ -172,27 +182,27 @@ int32_t FirstDeviceRecId(QX_Status& status, int32_t tableId, int32_t recIdField)
 // One invoice made on the device: its header and one line, both new.
 void AddDeviceInvoice(QX_Status& status) {
   const int32_t kNew = 0x10, kHeader = 900000001, kLine = 900000002;
-  const int32_t customer = FirstDeviceRecId(status, 1900, 1901);
-  const int32_t item = FirstDeviceRecId(status, 2900, 2901);
+  const int32_t customer = FirstDeviceRecId(status, AP_TableId::kCustomer, Customer::kRecId);
+  const int32_t item = FirstDeviceRecId(status, AP_TableId::kItem, Item::kRecId);
   QX_Ref<QX_Recordset> headers, lines;
-  RS_RsForTable(headers, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(8100), -1);
-  RS_RsForTable(lines, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(8300), -1);
+  RS_RsForTable(headers, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(AP_TableId::kInvoice), -1);
+  RS_RsForTable(lines, status, QX_Path("Melvar.krv"), PdaSchema.FindTable(AP_TableId::kInvoiceLineItem), -1);
   if (!status.Ok()) return;
   headers->AddNew(status);
-  headers->GetFieldById(8101)->SetInt32(kHeader);
-  headers->GetFieldById(8104)->SetInt32(kNew);
-  headers->GetFieldById(8110)->SetInt32(customer);
-  headers->GetFieldById(8119)->SetString("D1001");
+  headers->GetFieldById(Invoice::kRecId)->SetInt32(kHeader);
+  headers->GetFieldById(Invoice::kSyncFlags)->SetInt32(kNew);
+  headers->GetFieldById(Invoice::kCustomerRecId)->SetInt32(customer);
+  headers->GetFieldById(Invoice::kRefNumber)->SetString("D1001");
   headers->Update(status);
   if (!status.Ok()) return;
   lines->AddNew(status);
-  lines->GetFieldById(8301)->SetInt32(kLine);
-  lines->GetFieldById(8304)->SetInt32(kNew);
-  lines->GetFieldById(8307)->SetInt32(1);
-  lines->GetFieldById(8308)->SetInt32(1);
-  lines->GetFieldById(8309)->SetInt32(kHeader);
-  lines->GetFieldById(8311)->SetInt32(item);
-  lines->GetFieldById(8316)->SetString("Demo line");
+  lines->GetFieldById(InvoiceLineItem::kRecId)->SetInt32(kLine);
+  lines->GetFieldById(InvoiceLineItem::kSyncFlags)->SetInt32(kNew);
+  lines->GetFieldById(InvoiceLineItem::kLineNo)->SetInt32(1);
+  lines->GetFieldById(InvoiceLineItem::kItemType)->SetInt32(1);
+  lines->GetFieldById(InvoiceLineItem::kHeaderRecId)->SetInt32(kHeader);
+  lines->GetFieldById(InvoiceLineItem::kItemRecId)->SetInt32(item);
+  lines->GetFieldById(InvoiceLineItem::kDesc)->SetString("Demo line");
   lines->Update(status);
 }
 
@@ -202,14 +212,16 @@ void DemoWriteUpload(QX_Status& status, const QX_Path& programFolder, const QX_S
                      const QX_Path& uploadPath) {
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> users;
-  if (status.Ok()) RS_RsForTableFilterWhereExact(users, status, adminPath, SvrSchema.FindTable(300), 305, userName, -1);
+  if (status.Ok())
+    RS_RsForTableFilterWhereExact(users, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig),
+                                  UserConfig::kUserName, userName, -1);
   if (!status.Ok()) return;
   users->MoveFirst(status);
   if (!status.Ok() || users->Bof() || users->Eof()) {
     status.KeepFirstError(QXU_Format("No user '%s' to write an upload for.", userName.c_str()));
     return;
   }
-  const QX_Path usrDbPath(users->GetFieldById(306)->GetString());
+  const QX_Path usrDbPath(users->GetFieldById(UserConfig::kUserFilePath)->GetString());
   const QX_Path folder(uploadPath.GetDriveDir());
   QXU_CreateDirectory(folder);
   // A device keeps its database in its current folder.
@@ -231,11 +243,13 @@ void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int
   const int32_t kDeviceUpload = 4;
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> user;
-  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig), userRecId);
   QX_SchemaTable* usrTable = UsrSchema.FindTable(AP_TableId::kCustomer);
   QX_SchemaTable* pdaTable = PdaSchema.FindTable(AP_TableId::kCustomer);
   QX_Ref<QX_Recordset> customers;
-  if (status.Ok()) RS_RsForTable(customers, status, QX_Path(user->GetFieldById(306)->GetString()), usrTable, -1);
+  if (status.Ok())
+    RS_RsForTable(customers, status, QX_Path(user->GetFieldById(UserConfig::kUserFilePath)->GetString()), usrTable, -1);
   if (status.Ok()) customers->MoveFirst(status);
   if (!status.Ok()) return;
   if (customers->Bof() || customers->Eof()) {
@@ -247,13 +261,14 @@ void DemoFileDeviceConflict(QX_Status& status, const QX_Path& programFolder, int
     device->FieldBySchemaField(it.Current(), true);
   CopyFieldsById(pdaTable, *customers->GetRecord(), *device);
   device->FieldById(Customer::kPhone)->SetString(devicePhone);
-  AddConflictRow(status, SvrSchema, adminPath,
-                 {kDeviceUpload,
-                  AP_TableId::kCustomer,
-                  user->GetFieldById(307)->GetInt32(),
-                  userRecId,
-                  "PDA record is conflict with USR record. Manual resolution is required",
-                  {{511, pdaTable, device.Get()}, {510, usrTable, customers->GetRecord()}}});
+  AddConflictRow(
+      status, SvrSchema, adminPath,
+      {kDeviceUpload,
+       AP_TableId::kCustomer,
+       user->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32(),
+       userRecId,
+       "PDA record is conflict with USR record. Manual resolution is required",
+       {{Conflict::kPdaRecord, pdaTable, device.Get()}, {Conflict::kUsrRecord, usrTable, customers->GetRecord()}}});
 }
 
 void DemoAddDeviceStockCount(QX_Status& status, const QX_Path& programFolder, int32_t userRecId,
@@ -261,26 +276,27 @@ void DemoAddDeviceStockCount(QX_Status& status, const QX_Path& programFolder, in
   const int32_t kNew = 0x10, kInventoryItem = 1;
   const QX_Path adminPath = AdminDb(status, programFolder);
   QX_Ref<QX_Recordset> user, company;
-  if (status.Ok()) RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(300), userRecId);
   if (status.Ok())
-    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(700),
-                              user->GetFieldById(307)->GetInt32());
+    RS_RsForTableOrderByRecId(user, status, adminPath, SvrSchema.FindTable(AP_TableId::kUserConfig), userRecId);
+  if (status.Ok())
+    RS_RsForTableOrderByRecId(company, status, adminPath, SvrSchema.FindTable(AP_TableId::kQBCompany),
+                              user->GetFieldById(UserConfig::kUserCompanyRecId)->GetInt32());
   if (!status.Ok()) return;
-  const QX_Path usrDbPath(user->GetFieldById(306)->GetString());
+  const QX_Path usrDbPath(user->GetFieldById(UserConfig::kUserFilePath)->GetString());
   QX_Ref<QX_Recordset> items, counts, lines;
-  RS_RsForTable(items, status, usrDbPath, UsrSchema.FindTable(2900), 2911);
-  RS_RsForTable(counts, status, usrDbPath, UsrSchema.FindTable(7150), -1);
-  RS_RsForTable(lines, status, usrDbPath, UsrSchema.FindTable(7200), -1);
+  RS_RsForTable(items, status, usrDbPath, UsrSchema.FindTable(AP_TableId::kItem), Item::kFullName);
+  RS_RsForTable(counts, status, usrDbPath, UsrSchema.FindTable(AP_TableId::kInvAdjustment), -1);
+  RS_RsForTable(lines, status, usrDbPath, UsrSchema.FindTable(AP_TableId::kInvAdjustmentLine), -1);
   AP_ControlRec control(UsrSchema);
   if (status.Ok()) control.Open(status, usrDbPath);
   const int32_t countRecId = status.Ok() ? control.NextRecId(status) : 0;
   if (!status.Ok()) return;
   const QX_DateTime now = QXU_TimeNow();
   counts->AddNew(status);
-  counts->GetFieldById(7151)->SetInt32(countRecId);
-  counts->GetFieldById(7154)->SetInt32(kNew);
-  counts->GetFieldById(7161)->SetInt32(now.GetTime());
-  counts->GetFieldById(7163)->SetInt32(userRecId);
+  counts->GetFieldById(InvAdjustment::kRecId)->SetInt32(countRecId);
+  counts->GetFieldById(InvAdjustment::kSyncFlags)->SetInt32(kNew);
+  counts->GetFieldById(InvAdjustment::kTxnDate)->SetInt32(now.GetTime());
+  counts->GetFieldById(InvAdjustment::kUserRecId)->SetInt32(userRecId);
   counts->Update(status);
   items->MoveFirst(status);
   int32_t lineNo = 0;
@@ -290,30 +306,34 @@ void DemoAddDeviceStockCount(QX_Status& status, const QX_Path& programFolder, in
     const int32_t lineRecId = control.NextRecId(status);
     if (!status.Ok()) return;
     lines->AddNew(status);
-    lines->GetFieldById(7201)->SetInt32(lineRecId);
-    lines->GetFieldById(7204)->SetInt32(kNew);
-    lines->GetFieldById(7206)->SetInt32(++lineNo);
-    lines->GetFieldById(7208)->SetInt32(countRecId);
-    lines->GetFieldById(7210)->SetInt32(kInventoryItem);
-    lines->GetFieldById(7211)->SetInt32(items->GetFieldById(2901)->GetInt32());
-    lines->GetFieldById(7213)->SetInt32(now.GetTime());
-    lines->GetFieldById(7217)->SetDouble(quantity);
-    lines->GetFieldById(7219)->SetBool(true);
+    lines->GetFieldById(InvAdjustmentLine::kRecId)->SetInt32(lineRecId);
+    lines->GetFieldById(InvAdjustmentLine::kSyncFlags)->SetInt32(kNew);
+    lines->GetFieldById(InvAdjustmentLine::kLineNo)->SetInt32(++lineNo);
+    lines->GetFieldById(InvAdjustmentLine::kHeaderRecId)->SetInt32(countRecId);
+    lines->GetFieldById(InvAdjustmentLine::kItemType)->SetInt32(kInventoryItem);
+    lines->GetFieldById(InvAdjustmentLine::kItemRecId)->SetInt32(items->GetFieldById(Item::kRecId)->GetInt32());
+    lines->GetFieldById(InvAdjustmentLine::kDateTime)->SetInt32(now.GetTime());
+    lines->GetFieldById(InvAdjustmentLine::kQuantity)->SetDouble(quantity);
+    lines->GetFieldById(InvAdjustmentLine::kSendToQuickBooks)->SetBool(true);
     lines->Update(status);
     if (status.Ok()) items->MoveNext(status);
   }
   if (!status.Ok()) return;
   AP_SyncUsrToSvr(UsrSchema, SvrSchema)
-      .SyncUsrToSvr(status, adminPath, usrDbPath, QX_Path(company->GetFieldById(705)->GetString()),
-                    company->GetFieldById(710)->GetInt32(), userRecId);
+      .SyncUsrToSvr(status, adminPath, usrDbPath,
+                    QX_Path(company->GetFieldById(QBCompany::kServerFilePath)->GetString()),
+                    company->GetFieldById(QBCompany::kSyncResolution)->GetInt32(), userRecId);
 }
 
 void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX_Path& iifPath) {
   struct Kind {
     int32_t tableId;
+    int32_t fullNameField;
     const char* type;
   };
-  const Kind kinds[] = {{2900, "INVENTORY"}, {3500, "PART"}, {4900, "SERV"}};
+  const Kind kinds[] = {{AP_TableId::kItem, Item::kFullName, "INVENTORY"},
+                        {AP_TableId::kItemNonInventory, ItemNonInventory::kFullName, "PART"},
+                        {AP_TableId::kItemService, ItemService::kFullName, "SERV"}};
   QX_String text =
       "!HDR\tPROD\tVER\tREL\tIIFVER\r\nHDR\tQuickBooks Pro\tVersion 13.0D\tRelease R1P\t1\r\n"
       "!CUSTITEMDICT\tINDEX\tLABEL\r\nCUSTITEMDICT\t0\tBarcode\r\n"
@@ -326,7 +346,7 @@ void DemoWriteItemsIif(QX_Status& status, const QX_Path& companyDbPath, const QX
     for (items->MoveFirst(status); status.Ok() && !items->Bof() && !items->Eof(); items->MoveNext(status)) {
       ++count;
       text += QXU_Format("INVITEM\t%s\t%d\t0\t%s\t\t%05d%07d\t\t\t\t\r\n",
-                         items->GetFieldById(kind.tableId + 11)->GetString().c_str(), count, kind.type, kind.tableId,
+                         items->GetFieldById(kind.fullNameField)->GetString().c_str(), count, kind.type, kind.tableId,
                          count);
     }
   }

@@ -24,8 +24,6 @@ const int32_t kKindHeaderImage = 2;
 // The header slot's region: every header the engine writes is this long.
 const int32_t kHeaderRegion = 240;
 
-QX_DbFileSeam* sSeam = nullptr;
-
 uint32_t Checksum(const uint8_t* data, int32_t length, uint32_t hash = 2166136261u) {
   for (int32_t i = 0; i < length; i++) hash = (hash ^ data[i]) * 16777619u;
   return hash;
@@ -158,14 +156,15 @@ bool RollBack(HANDLE db, const JournalImage& journal) {
 
 QX_Path QX_DbJournal::PathFor(const QX_Path& db_path) { return QX_Path(db_path.GetString() + ".jnl"); }
 
-void QX_DbJournal::SetSeam(QX_DbFileSeam* seam) { sSeam = seam; }
+QX_Seam<QX_DbFileSeam*> QX_DbJournal::sFileSeam{nullptr};
 
 bool QX_DbJournal::NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length) {
-  return !sSeam || sSeam->OnWrite(QXU_NativePath(path).c_str(), offset, data, length);
+  QX_DbFileSeam* seam = sFileSeam.Get();
+  return !seam || seam->OnWrite(QXU_NativePath(path).c_str(), offset, data, length);
 }
 
 void QX_DbJournal::NotifyFlush(const QX_Path& path) {
-  if (sSeam) sSeam->OnFlush(QXU_NativePath(path).c_str());
+  if (QX_DbFileSeam* seam = sFileSeam.Get()) seam->OnFlush(QXU_NativePath(path).c_str());
 }
 
 void QX_DbJournal::Begin(QX_Status& status, const QX_Path& db_path, int64_t old_length, const uint8_t* header,

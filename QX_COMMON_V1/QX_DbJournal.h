@@ -7,6 +7,7 @@
 #pragma once
 #include "QX_DbFileSeam.h"
 #include "QX_Path.h"
+#include "QX_Seam.h"
 
 #include <cstdint>
 #include <vector>
@@ -74,9 +75,9 @@ class QX_DbJournal {
   // Makes the file's written data durable.
   static void SyncFile(QX_Status& status, const QX_Path& path);
 
-  // The seam of every write and flush of database files and journals (none:
-  // straight to the operating system).
-  static void SetSeam(QX_DbFileSeam* seam);
+  // What sees every write and flush of database files and journals first
+  // (none: they go straight to the operating system).
+  static QX_Seam<QX_DbFileSeam*> sFileSeam;
   // False when the seam refuses the write.
   static bool NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length);
   static void NotifyFlush(const QX_Path& path);

@@ -31,13 +31,12 @@
 using namespace AP_FieldId;
 
 std::atomic<AP_SocketServer*> AP_SocketServer::sSocketServer{nullptr};
+QX_AtomicSeam<AP_SocketServer::EventClockFn> AP_SocketServer::sEventClock{QXU_TimeNow};
 
 namespace {
 
 const uint32_t kStopWaitMs = 1000;
 const DWORD kLogonGraceMs = 5000;
-
-std::atomic<QX_DateTime (*)()> gEventClock{QXU_TimeNow};
 
 // The history and its lock, made on first use and kept to the end.
 QX_Mutex<QX_StringArray>& History() {
@@ -306,7 +305,7 @@ void AP_SocketServer::AddEvent(const QX_String& text) {
   QX_StringArray* lines = history.Lock();
   while (lines->Count() > kMaxEvents) lines->RemoveAt(0);
   QXU_Log("%s", text.c_str());
-  QX_String line = gEventClock.load()().Format("%I:%M") + "  " + text;
+  QX_String line = sEventClock().Format("%I:%M") + "  " + text;
   if (lines->Count() == 0 || !(lines->GetAt(lines->Count() - 1) == line)) lines->Add(line);
   history.Unlock();
 }
@@ -331,5 +330,3 @@ void AP_SocketServer::ClearEvents() {
   history.Lock()->RemoveAll();
   history.Unlock();
 }
-
-void AP_SocketServer::SetEventClock(QX_DateTime (*now)()) { gEventClock = now ? now : QXU_TimeNow; }

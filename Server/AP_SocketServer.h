@@ -8,6 +8,7 @@
 #include "QX_DateTime.h"
 #include "QX_Mutex.h"
 #include "QX_PtrArrayT.h"
+#include "QX_Seam.h"
 #include "QX_String.h"
 #include "QX_TcpListener.h"
 
@@ -41,9 +42,10 @@ class AP_SocketServer : public QX_TcpListener {
   // Empty past the end.
   static QX_String GetEvent(int32_t index);
   static void ClearEvents();
-  // The local time that event lines are stamped with; null puts back the
-  // machine's clock.
-  static void SetEventClock(QX_DateTime (*now)());
+  // The local time that event lines are stamped with (QXU_TimeNow); any
+  // thread may stamp one while a test puts its own clock in.
+  typedef QX_DateTime (*EventClockFn)();
+  static QX_AtomicSeam<EventClockFn> sEventClock;
 
   void OnConnectionRequested(SOCKET& socket, const char* peer_address, int32_t peer_port) override;
   void OnListenFailed(const QX_Status& status) override;

@@ -11,15 +11,10 @@
 #include "QX_Port.h"
 #include "QX_TxnReaderWriter.h"
 
-#include <atomic>
-
 namespace {
 
 const int32_t kBlockSize = 50000;
 const int32_t kMemoryPacketLimit = 20000;
-
-std::atomic<AP_TxnServer::WorkerChain> gWorkerChain{AP_TxnServer::AddDefaultWorkers};
-std::atomic<AP_TxnServer::TickSource> gTicks{QXU_TickCount};
 
 }  // namespace
 
@@ -28,12 +23,11 @@ void AP_TxnServer::AddDefaultWorkers(AP_TxnServer& server) {
   server.AddWorker(QX_NEW AP_TxnPingWorkerServer());
 }
 
-void AP_TxnServer::SetWorkerChain(WorkerChain chain) { gWorkerChain = chain ? chain : AddDefaultWorkers; }
-
-void AP_TxnServer::SetTickSource(TickSource ticks) { gTicks = ticks ? ticks : QXU_TickCount; }
+QX_AtomicSeam<AP_TxnServer::WorkerChain> AP_TxnServer::sWorkerChain{AP_TxnServer::AddDefaultWorkers};
+QX_AtomicSeam<AP_TxnServer::TickSource> AP_TxnServer::sAgeTicks{QXU_TickCount};
 
 AP_TxnServer::AP_TxnServer()
-    : mStopRunning(true), mFinished(false), mThread(*this), mCreated(QXU_TimeNow()), mCreatedTick(gTicks.load()()),
+    : mStopRunning(true), mFinished(false), mThread(*this), mCreated(QXU_TimeNow()), mCreatedTick(sAgeTicks()),
       mHandledTick(mCreatedTick), mInTransaction(false), mLastReply(TXWR_NOT_HANDLED) {}
 
 AP_TxnServer::~AP_TxnServer() {
@@ -60,7 +54,7 @@ void AP_TxnServer::Init(QX_Status& status, QX_Port* port) {
     ReleaseStack();
     return;
   }
-  gWorkerChain.load()(*this);
+  sWorkerChain(*this);
 }
 
 void AP_TxnServer::Start() {
@@ -122,7 +116,7 @@ bool AP_TxnServer::Stop(uint32_t milliseconds) {
   return true;
 }
 
-uint64_t AP_TxnServer::SecondsSince(uint64_t tick) const { return (gTicks.load()() - tick) / 1000u; }
+uint64_t AP_TxnServer::SecondsSince(uint64_t tick) const { return (sAgeTicks() - tick) / 1000u; }
 
 void AP_TxnServer::NoteAnswerProgress() {
   if (mInTransaction && mReaderWriter->IsWriteComplete()) mInTransaction = false;
@@ -148,7 +142,7 @@ int32_t AP_TxnServer::DispatchTxn(QX_Status& status, QX_Txn* txn, bool own) {
   mInTransaction = true;
   int32_t reply = QX_TxnServer::DispatchTxn(status, txn, own);
   mLastReply = reply;
-  mHandledTick = gTicks.load()();
+  mHandledTick = sAgeTicks();
   NoteAnswerProgress();
   return reply;
 }

@@ -7,6 +7,7 @@
 #include "AP_TxnServerThread.h"
 #include "QX_DateTime.h"
 #include "QX_Mutex.h"
+#include "QX_Seam.h"
 #include "QX_String.h"
 #include "QX_TxnServer.h"
 
@@ -38,12 +39,13 @@ class AP_TxnServer : public QX_TxnServer {
   static const int32_t kIdleSeconds = 300;
   static const int32_t kMaxAgeSeconds = 14400;
 
-  // null puts back the default chain.
-  static void SetWorkerChain(WorkerChain chain);
   // The default chain: the server's own workers.
   static void AddDefaultWorkers(AP_TxnServer& server);
-  // null puts back QXU_TickCount.
-  static void SetTickSource(TickSource ticks);
+  // What Init adds a connection's workers with (AddDefaultWorkers), and
+  // the clock of connection ages (QXU_TickCount). Connection threads read
+  // both while a test may put its own in.
+  static QX_AtomicSeam<WorkerChain> sWorkerChain;
+  static QX_AtomicSeam<TickSource> sAgeTicks;
 
   AP_TxnServer();
   // The thread must have ended: waits for it, however long that takes.

@@ -12,6 +12,7 @@
 #include "AP_ProgressThreadDlg.h"
 #include "AP_ShellUtility.h"
 #include "BenchCheck.h"
+#include "BenchChildProcess.h"
 
 #include <windows.h>
 
@@ -91,17 +92,8 @@ void ShellWait() {
   AP_ShellUtility shell;
   const double shellWait =
       MedianSeconds(kRuns, [&] { Require(shell.ShellOpen(cmd.c_str(), "/c exit 0", true), "shell open"); });
-  const double processWait = MedianSeconds(kRuns, [&] {
-    std::string line = "\"" + cmd + "\" /c exit 0";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    Require(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != 0,
-            "start cmd.exe");
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  });
+  const double processWait =
+      MedianSeconds(kRuns, [&] { Require(RunChildProcess("\"" + cmd + "\" /c exit 0") == 0, "run cmd.exe"); });
   std::printf("shell open of cmd.exe, waited for       %9.1f ms   started with CreateProcess and waited %.1f ms "
               "(%.2fx)\n",
               shellWait * 1e3, processWait * 1e3, shellWait / processWait);

@@ -1,6 +1,7 @@
 #include "BenchProgramCopy.h"
 
 #include "BenchCheck.h"
+#include "BenchChildProcess.h"
 #include "QX_File.h"
 #include "QX_Path.h"
 #include "QX_StringUtility.h"
@@ -17,19 +18,9 @@ int RunCopyInTempFolder(const char* exe, const char* name, const char* arguments
   const QX_Path copy = folder + (std::string(name) + ".exe").c_str();
   QXU_FileCopy(status, QX_Path(exe), copy);
   Require(status, "copying the program");
-  std::string command = std::string("\"") + copy.c_str() + "\" " + arguments;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  DWORD code = 1;
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
+  const int code = RunChildProcess(std::string("\"") + copy.c_str() + "\" " + arguments, folder.c_str());
   status.Reset();
   QXU_RemoveTree(status, folder);
   QXU_RemoveDirectory(folder);
-  return static_cast<int>(code);
+  return code;
 }

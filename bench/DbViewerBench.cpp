@@ -8,7 +8,7 @@
 #include "AP_Schema.h"
 #include "BenchCheck.h"
 #include "BenchCompany.h"
-#include "QX_Assert.h"
+#include "BenchWindows.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -75,13 +75,7 @@ double BareRead(const QX_Path& path) {
 }  // namespace
 
 int main() {
-  QX_SetAssertHandler([](const char* expression, const char* file, int line) {
-    std::fprintf(stderr, "assertion %s failed (%s:%d)\n", expression, file, line);
-    return false;
-  });
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-  QX_Wnd::sAppInstanceHandle = GetModuleHandleA(nullptr);
+  StartBenchWindows();
   QX_Wnd::sClassName = "MelvarViewerBench";
   AP_SchemaInit();
 

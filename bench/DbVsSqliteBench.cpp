@@ -19,6 +19,7 @@
 // does not lay out the next one's); and the peak working set of the whole run.
 //   db_vs_sqlite_bench [app [table name]]   (app: the application's tables only)
 #include "AP_Schema.h"
+#include "BenchSqlite.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
@@ -38,7 +39,6 @@
 #include "QX_SchemaStatic.h"
 #include "QX_Status.h"
 
-#include <sqlite3.h>
 #include <windows.h>
 #include <psapi.h>
 #include <process.h>
@@ -266,16 +266,14 @@ class Engine : public EngineTable {
 // What both SQLite sides share: the connection and its statement steps.
 class LiteBase {
  public:
-  void Exec(const char* sql) { Require(sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+  void Exec(const char* sql) { SqliteExec(mDb, sql); }
   void Delete(uint32_t rowid) {
     sqlite3_bind_int64(mDelete, 1, rowid);
     Step(mDelete);
   }
 
  protected:
-  void Prepare(sqlite3_stmt** stmt, const char* sql) {
-    Require(sqlite3_prepare_v2(mDb, sql, -1, stmt, nullptr) == SQLITE_OK, sql);
-  }
+  void Prepare(sqlite3_stmt** stmt, const char* sql) { *stmt = SqlitePrepare(mDb, sql); }
   // Steps through every row, touching every column as a caller would.
   static int32_t Rows(sqlite3_stmt* stmt) {
     int32_t rows = 0;
@@ -306,8 +304,7 @@ class Lite : public LiteBase {
   ~Lite() { Close(); }
 
   void Open() {
-    Require(sqlite3_open(mPath.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
-    Exec((std::string("PRAGMA synchronous=") + mSynchronous).c_str());
+    mDb = SqliteOpen(mPath, mSynchronous);
     if (mCacheKib) Exec(("PRAGMA cache_size=-" + std::to_string(mCacheKib)).c_str());
     // Text keys compare without regard to case, as the engine's do; the
     // prefix look-up is a LIKE that the full-name index serves.
@@ -594,8 +591,7 @@ class AppLite : public LiteBase {
   ~AppLite() { Close(); }
 
   void Open() {
-    Require(sqlite3_open(mPath.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
-    Exec("PRAGMA synchronous=FULL");
+    mDb = SqliteOpen(mPath);
     if (mCacheKib) Exec(("PRAGMA cache_size=-" + std::to_string(mCacheKib)).c_str());
     QX_SchemaTable* schema_table = SvrSchema.FindTable(mSpec.table_id);
     std::string columns;

@@ -163,7 +163,7 @@ int main() {
   registry.SetString(status, "Server_HostPort", std::to_string(port).c_str());
   WriteBytes("BenchDownload.tfr", PseudoRandomText(kFiveMB, 2));
   WriteBytes("BenchUpload.tfr", PseudoRandomText(kFiveMB, 1));
-  AP_TxnServer::SetWorkerChain(BenchChain);
+  QX_SeamOverride chain(AP_TxnServer::sWorkerChain, BenchChain);
   AP_SocketServer::ServerStart(status);
   if (!status.Ok()) {
     fprintf(stderr, "%s\n", status.Description().c_str());
@@ -213,7 +213,6 @@ int main() {
          raw_seconds, logon_seconds / raw_seconds);
   printf("%-64s %8.1f MB/s\n", "  as throughput of the 10 MB moved", 10.0 / logon_seconds);
 
-  AP_TxnServer::SetWorkerChain(nullptr);
   if (saved.IsEmpty())
     registry.DeleteValue(status, "Server_HostPort");
   else

@@ -11,11 +11,11 @@
 #include "AP_Schema.h"
 #include "BenchCheck.h"
 #include "BenchCompany.h"
+#include "BenchSqlite.h"
 #include "QX_DbCacheUse.h"
 #include "QX_File.h"
 #include "QX_StringUtility.h"
 
-#include <sqlite3.h>
 #include <windows.h>
 
 #include <chrono>
@@ -63,28 +63,19 @@ void WriteIif(const std::string& path) {
   Require(out.good(), "write IIF");
 }
 
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) std::fprintf(stderr, "%s\n", error);
-  Require(error == nullptr, sql);
-}
-
 sqlite3* WriteSqlite(const std::string& path) {
-  DeleteFileA(path.c_str());
-  sqlite3* db = nullptr;
-  Require(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open SQLite");
-  Exec(db, "PRAGMA synchronous=FULL");
-  Exec(db, "BEGIN");
+  sqlite3* db = SqliteOpenNew(path);
+  SqliteExec(db, "BEGIN");
   for (const Kind& kind : kKinds) {
-    Exec(db, QXU_Format("CREATE TABLE %s (rec_id INTEGER PRIMARY KEY, name TEXT, full_name TEXT, barcode TEXT, "
-                        "is_active INTEGER)",
-                        kind.sqlTable)
-                 .c_str());
-    Exec(db, QXU_Format("CREATE INDEX %s_full_name ON %s (full_name COLLATE NOCASE)", kind.sqlTable, kind.sqlTable)
-                 .c_str());
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, QXU_Format("INSERT INTO %s VALUES (NULL, ?1, ?1, '', 1)", kind.sqlTable).c_str(), -1,
-                       &insert, nullptr);
+    SqliteExec(db, QXU_Format("CREATE TABLE %s (rec_id INTEGER PRIMARY KEY, name TEXT, full_name TEXT, barcode TEXT, "
+                              "is_active INTEGER)",
+                              kind.sqlTable)
+                       .c_str());
+    SqliteExec(
+        db,
+        QXU_Format("CREATE INDEX %s_full_name ON %s (full_name COLLATE NOCASE)", kind.sqlTable, kind.sqlTable).c_str());
+    sqlite3_stmt* insert =
+        SqlitePrepare(db, QXU_Format("INSERT INTO %s VALUES (NULL, ?1, ?1, '', 1)", kind.sqlTable).c_str());
     for (int32_t n = 1; n <= kind.count; ++n) {
       const std::string name = ItemName(kind, n);
       sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -93,7 +84,7 @@ sqlite3* WriteSqlite(const std::string& path) {
     }
     sqlite3_finalize(insert);
   }
-  Exec(db, "COMMIT");
+  SqliteExec(db, "COMMIT");
   return db;
 }
 
@@ -117,13 +108,11 @@ Counts ImportIntoSqlite(const QX_Path& iif, sqlite3* db) {
   Counts counts;
   sqlite3_stmt* updates[3] = {};
   for (int32_t i = 0; i < 3; ++i)
-    sqlite3_prepare_v2(db,
-                       QXU_Format("UPDATE %s SET barcode = ?2 WHERE full_name = ?1 COLLATE NOCASE AND is_active = 1 "
-                                  "AND barcode IS NOT ?2",
-                                  kKinds[i].sqlTable)
-                           .c_str(),
-                       -1, &updates[i], nullptr);
-  Exec(db, "BEGIN");
+    updates[i] = SqlitePrepare(db, QXU_Format("UPDATE %s SET barcode = ?2 WHERE full_name = ?1 COLLATE NOCASE AND "
+                                              "is_active = 1 AND barcode IS NOT ?2",
+                                              kKinds[i].sqlTable)
+                                       .c_str());
+  SqliteExec(db, "BEGIN");
   std::ifstream in(iif.c_str(), std::ios::binary);
   std::string line;
   int32_t customField1 = -1;
@@ -146,7 +135,7 @@ Counts ImportIntoSqlite(const QX_Path& iif, sqlite3* db) {
       ++counts.found;
     }
   }
-  Exec(db, "COMMIT");
+  SqliteExec(db, "COMMIT");
   for (sqlite3_stmt* update : updates) sqlite3_finalize(update);
   return counts;
 }

@@ -18,11 +18,11 @@
 #include "BenchCheck.h"
 #include "BenchCompany.h"
 #include "BenchProgramCopy.h"
-#include "QX_Assert.h"
+#include "BenchSqlite.h"
+#include "BenchWindows.h"
 #include "QX_DbCacheUse.h"
 #include "QX_StringUtility.h"
 
-#include <sqlite3.h>
 #include <windows.h>
 #include <commctrl.h>
 
@@ -86,34 +86,22 @@ void WriteEngineDatabases(const QX_Path& admin, const QX_Path& company) {
   Require(status, "write company database");
 }
 
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) std::fprintf(stderr, "%s\n", error);
-  Require(error == nullptr, sql);
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  Require(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
-  return statement;
-}
-
 sqlite3* WriteSqlite(const std::string& path) {
-  DeleteFileA(path.c_str());
-  sqlite3* db = nullptr;
-  Require(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open SQLite");
-  Exec(db, "PRAGMA synchronous=FULL");
-  Exec(db, "BEGIN");
-  Exec(db, "CREATE TABLE user_config (rec_id INTEGER PRIMARY KEY, user_name TEXT)");
-  Exec(db, "CREATE TABLE item (rec_id INTEGER PRIMARY KEY, kind INTEGER, list_id TEXT, barcode TEXT, name TEXT, "
-           "full_name TEXT, is_active INTEGER, description TEXT, qoh TEXT)");
-  Exec(db, "CREATE INDEX item_full_name ON item (kind, is_active, full_name COLLATE NOCASE)");
-  Exec(db, "CREATE TABLE inv_adjustment (rec_id INTEGER PRIMARY KEY, sync_flags INTEGER, txn_date INTEGER, "
-           "user_rec_id INTEGER)");
-  Exec(db, "CREATE TABLE inv_adjustment_line (rec_id INTEGER PRIMARY KEY, sync_flags INTEGER, header INTEGER, "
-           "item_rec_id INTEGER, item_list_id TEXT, date_time INTEGER, quantity REAL, send INTEGER)");
-  Exec(db, "CREATE INDEX inv_adjustment_line_header ON inv_adjustment_line (header)");
-  sqlite3_stmt* user = Prepare(db, "INSERT INTO user_config VALUES (?1, ?2)");
+  sqlite3* db = SqliteOpenNew(path);
+  SqliteExec(db, "BEGIN");
+  SqliteExec(db, "CREATE TABLE user_config (rec_id INTEGER PRIMARY KEY, user_name TEXT)");
+  SqliteExec(db,
+             "CREATE TABLE item (rec_id INTEGER PRIMARY KEY, kind INTEGER, list_id TEXT, barcode TEXT, name TEXT, "
+             "full_name TEXT, is_active INTEGER, description TEXT, qoh TEXT)");
+  SqliteExec(db, "CREATE INDEX item_full_name ON item (kind, is_active, full_name COLLATE NOCASE)");
+  SqliteExec(db,
+             "CREATE TABLE inv_adjustment (rec_id INTEGER PRIMARY KEY, sync_flags INTEGER, txn_date INTEGER, "
+             "user_rec_id INTEGER)");
+  SqliteExec(db,
+             "CREATE TABLE inv_adjustment_line (rec_id INTEGER PRIMARY KEY, sync_flags INTEGER, header INTEGER, "
+             "item_rec_id INTEGER, item_list_id TEXT, date_time INTEGER, quantity REAL, send INTEGER)");
+  SqliteExec(db, "CREATE INDEX inv_adjustment_line_header ON inv_adjustment_line (header)");
+  sqlite3_stmt* user = SqlitePrepare(db, "INSERT INTO user_config VALUES (?1, ?2)");
   for (int32_t u = 1; u <= kUsers; ++u) {
     const std::string name = Id("User", u);
     sqlite3_bind_int(user, 1, u);
@@ -122,7 +110,8 @@ sqlite3* WriteSqlite(const std::string& path) {
     sqlite3_reset(user);
   }
   sqlite3_finalize(user);
-  sqlite3_stmt* item = Prepare(db, "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5, ?5, 1, 'Counted on the shelf', ?6)");
+  sqlite3_stmt* item =
+      SqlitePrepare(db, "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5, ?5, 1, 'Counted on the shelf', ?6)");
   for (int32_t i = 0; i < kItems; ++i) {
     const bool isInventory = i < kInventoryItems;
     const std::string listId = Id("80000001-", i), barcode = Id("BC", i), name = Id("Item ", 100000 + i);
@@ -136,8 +125,9 @@ sqlite3* WriteSqlite(const std::string& path) {
     sqlite3_reset(item);
   }
   sqlite3_finalize(item);
-  sqlite3_stmt* count = Prepare(db, "INSERT INTO inv_adjustment VALUES (?1, 16, 1078498800, ?2)");
-  sqlite3_stmt* line = Prepare(db, "INSERT INTO inv_adjustment_line VALUES (?1, 16, ?2, ?3, '', 1078498800, 3, 1)");
+  sqlite3_stmt* count = SqlitePrepare(db, "INSERT INTO inv_adjustment VALUES (?1, 16, 1078498800, ?2)");
+  sqlite3_stmt* line =
+      SqlitePrepare(db, "INSERT INTO inv_adjustment_line VALUES (?1, 16, ?2, ?3, '', 1078498800, 3, 1)");
   for (int32_t c = 0; c < kCounts; ++c) {
     sqlite3_bind_int(count, 1, kFirstCount + c);
     sqlite3_bind_int(count, 2, 1 + c % kUsers);
@@ -153,7 +143,7 @@ sqlite3* WriteSqlite(const std::string& path) {
   }
   sqlite3_finalize(count);
   sqlite3_finalize(line);
-  Exec(db, "COMMIT");
+  SqliteExec(db, "COMMIT");
   return db;
 }
 
@@ -171,9 +161,10 @@ struct SqliteReview {
 };
 
 void LoadSqlite(sqlite3* db, SqliteReview& review) {
-  Exec(db, "BEGIN");
-  sqlite3_stmt* items = Prepare(db, "SELECT rec_id, list_id, kind, name, full_name, description, barcode, qoh FROM "
-                                    "item WHERE kind = ?1 AND is_active = 1 ORDER BY full_name COLLATE NOCASE");
+  SqliteExec(db, "BEGIN");
+  sqlite3_stmt* items = SqlitePrepare(db,
+                                      "SELECT rec_id, list_id, kind, name, full_name, description, barcode, qoh FROM "
+                                      "item WHERE kind = ?1 AND is_active = 1 ORDER BY full_name COLLATE NOCASE");
   for (int32_t kind : {AP_InvAdjItem::kInventory, AP_InvAdjItem::kNonInventory}) {
     sqlite3_bind_int(items, 1, kind);
     while (sqlite3_step(items) == SQLITE_ROW) {
@@ -193,12 +184,12 @@ void LoadSqlite(sqlite3* db, SqliteReview& review) {
   }
   sqlite3_finalize(items);
   std::unordered_map<int32_t, QX_String> users;
-  sqlite3_stmt* userRows = Prepare(db, "SELECT rec_id, user_name FROM user_config");
+  sqlite3_stmt* userRows = SqlitePrepare(db, "SELECT rec_id, user_name FROM user_config");
   while (sqlite3_step(userRows) == SQLITE_ROW)
     users.emplace(sqlite3_column_int(userRows, 0), Column(userRows, 1).c_str());
   sqlite3_finalize(userRows);
   std::unordered_map<int32_t, AP_InvAdjCount*> countByRecId;
-  sqlite3_stmt* counts = Prepare(db, "SELECT rec_id, txn_date, user_rec_id FROM inv_adjustment");
+  sqlite3_stmt* counts = SqlitePrepare(db, "SELECT rec_id, txn_date, user_rec_id FROM inv_adjustment");
   while (sqlite3_step(counts) == SQLITE_ROW) {
     std::unique_ptr<AP_InvAdjCount> count(new AP_InvAdjCount);
     count->mRecId = sqlite3_column_int(counts, 0);
@@ -209,8 +200,9 @@ void LoadSqlite(sqlite3* db, SqliteReview& review) {
     review.counts.push_back(std::move(count));
   }
   sqlite3_finalize(counts);
-  sqlite3_stmt* lines = Prepare(db, "SELECT rec_id, header, item_rec_id, date_time, quantity, send FROM "
-                                    "inv_adjustment_line ORDER BY header");
+  sqlite3_stmt* lines = SqlitePrepare(db,
+                                      "SELECT rec_id, header, item_rec_id, date_time, quantity, send FROM "
+                                      "inv_adjustment_line ORDER BY header");
   while (sqlite3_step(lines) == SQLITE_ROW) {
     AP_InvAdjItem* item = review.itemByRecId[sqlite3_column_int(lines, 2)];
     Require(item != nullptr, "every line's item");
@@ -233,7 +225,7 @@ void LoadSqlite(sqlite3* db, SqliteReview& review) {
     if (item->mSendToQB == AP_InvAdjItem::kUndecided) item->mSendToQB = 1;
   }
   sqlite3_finalize(lines);
-  Exec(db, "COMMIT");
+  SqliteExec(db, "COMMIT");
   for (const auto& item : review.items)
     if (item->mSendToQB == AP_InvAdjItem::kUndecided) item->mSendToQB = 0;
 }
@@ -241,14 +233,16 @@ void LoadSqlite(sqlite3* db, SqliteReview& review) {
 // Writes a review line for each item that differs from its default and has
 // none, and rewrites those whose values moved; answers the lines written.
 int32_t SaveSqlite(sqlite3* db, const SqliteReview& review) {
-  Exec(db, "BEGIN");
+  SqliteExec(db, "BEGIN");
   std::unordered_map<int32_t, std::pair<bool, double>> stored;
-  sqlite3_stmt* lines = Prepare(db, "SELECT item_rec_id, send, quantity FROM inv_adjustment_line WHERE header = 0");
+  sqlite3_stmt* lines =
+      SqlitePrepare(db, "SELECT item_rec_id, send, quantity FROM inv_adjustment_line WHERE header = 0");
   while (sqlite3_step(lines) == SQLITE_ROW)
     stored[sqlite3_column_int(lines, 0)] = {sqlite3_column_int(lines, 1) != 0, sqlite3_column_double(lines, 2)};
   sqlite3_finalize(lines);
-  sqlite3_stmt* add = Prepare(db, "INSERT INTO inv_adjustment_line (header, item_rec_id, item_list_id, quantity, "
-                                  "send) VALUES (0, ?1, ?2, ?3, ?4)");
+  sqlite3_stmt* add = SqlitePrepare(db,
+                                    "INSERT INTO inv_adjustment_line (header, item_rec_id, item_list_id, quantity, "
+                                    "send) VALUES (0, ?1, ?2, ?3, ?4)");
   int32_t written = 0;
   for (const auto& item : review.items) {
     if (!item->DiffersFromDefault() || stored.count(item->mRecId)) continue;
@@ -261,7 +255,7 @@ int32_t SaveSqlite(sqlite3* db, const SqliteReview& review) {
     ++written;
   }
   sqlite3_finalize(add);
-  Exec(db, "COMMIT");
+  SqliteExec(db, "COMMIT");
   return written;
 }
 
@@ -385,13 +379,7 @@ void Load(sqlite3* db, const char* what, AP_InvAdjData& data, SqliteReview& sqli
 }
 
 int RunInside() {
-  QX_SetAssertHandler([](const char* expression, const char* file, int line) {
-    std::fprintf(stderr, "assertion %s failed (%s:%d)\n", expression, file, line);
-    return false;
-  });
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-  QX_Wnd::sAppInstanceHandle = GetModuleHandleA(nullptr);
+  StartBenchWindows();
   AP_SchemaInit();
   const QX_Path folder = PTH_ProgramFolder();
   const QX_Path company = folder + "Company.krv";

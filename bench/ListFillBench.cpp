@@ -2,7 +2,7 @@
 // the list control wrapper, beside the same rows sent as raw list view
 // messages, in one run: 10,000 rows into a hidden list, and a few hundred
 // into a shown one (which repaints at every row).
-#include "QX_Assert.h"
+#include "BenchWindows.h"
 #include "QX_ListCtrl.h"
 
 #include <windows.h>
@@ -22,6 +22,17 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The three column texts of a row, made the same way (and so at the same
+// cost) for both fills.
+struct RowTexts {
+  explicit RowTexts(int row) {
+    snprintf(name, sizeof name, "Customer %05d", row);
+    snprintf(city, sizeof city, "City %d", row % 97);
+    snprintf(total, sizeof total, "%d.%02d", row * 3, row % 100);
+  }
+  char name[32], city[32], total[32];
+};
+
 HWND MakeList(HWND parent, bool shown) {
   HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT | (shown ? WS_VISIBLE : 0), 0, 0, 600, 400, parent,
                               nullptr, nullptr, nullptr);
@@ -40,15 +51,12 @@ double FillWithWrapper(HWND parent, int rows, bool shown) {
   HWND view = MakeList(parent, shown);
   QX_ListCtrl list(nullptr);
   list.SetHandle(view);
-  char name[32], city[32], total[32];
   const double start = Seconds();
   for (int row = 0; row < rows; ++row) {
-    snprintf(name, sizeof name, "Customer %05d", row);
-    snprintf(city, sizeof city, "City %d", row % 97);
-    snprintf(total, sizeof total, "%d.%02d", row * 3, row % 100);
-    int32_t idx = list.AddItem(name, row);
-    list.SetItemText(idx, 1, city);
-    list.SetItemText(idx, 2, total);
+    RowTexts text(row);
+    int32_t idx = list.AddItem(text.name, row);
+    list.SetItemText(idx, 1, text.city);
+    list.SetItemText(idx, 2, text.total);
   }
   const double seconds = Seconds() - start;
   DestroyWindow(view);
@@ -57,24 +65,21 @@ double FillWithWrapper(HWND parent, int rows, bool shown) {
 
 double FillRaw(HWND parent, int rows, bool shown) {
   HWND view = MakeList(parent, shown);
-  char name[32], city[32], total[32];
   const double start = Seconds();
   for (int row = 0; row < rows; ++row) {
-    snprintf(name, sizeof name, "Customer %05d", row);
-    snprintf(city, sizeof city, "City %d", row % 97);
-    snprintf(total, sizeof total, "%d.%02d", row * 3, row % 100);
+    RowTexts text(row);
     LVITEMA item;
     memset(&item, 0, sizeof item);
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = row;
-    item.pszText = name;
+    item.pszText = text.name;
     item.lParam = row;
     const LRESULT idx = SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     item.iSubItem = 1;
-    item.pszText = city;
+    item.pszText = text.city;
     SendMessageA(view, LVM_SETITEMTEXTA, idx, reinterpret_cast<LPARAM>(&item));
     item.iSubItem = 2;
-    item.pszText = total;
+    item.pszText = text.total;
     SendMessageA(view, LVM_SETITEMTEXTA, idx, reinterpret_cast<LPARAM>(&item));
   }
   const double seconds = Seconds() - start;
@@ -85,13 +90,7 @@ double FillRaw(HWND parent, int rows, bool shown) {
 }  // namespace
 
 int main() {
-  // A failed assertion is printed instead of waiting on a box.
-  QX_SetAssertHandler([](const char* expression, const char* file, int line) {
-    fprintf(stderr, "assertion %s failed (%s:%d)\n", expression, file, line);
-    return false;
-  });
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  StartBenchWindows();
   HWND parent = CreateWindowExA(0, WC_DIALOG, "List fill", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
                                 nullptr, nullptr, nullptr, nullptr);
   for (bool shown : {false, true}) {

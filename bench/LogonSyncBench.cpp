@@ -27,6 +27,7 @@
 #include "AP_Schema.h"
 #include "AP_SocketServer.h"
 #include "AP_SyncRoundTrip.h"
+#include "BenchChildProcess.h"
 #include "BenchProgramCopy.h"
 #include "BenchUserDb.h"
 #include "DeviceEnd.h"
@@ -118,16 +119,9 @@ struct DeviceSync {
 DeviceSync RunDevice(const QX_Path& device, int32_t port, const char* name, const char* more) {
   std::string command = std::string("\"") + DEVICE_CLIENT_EXE + "\" --port " + std::to_string(port) +
                         " --wait 1800 --name " + name + " " + more;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
   DeviceSync sync;
   sync.start = Seconds();
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, device.c_str(), &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
+  RunChildProcess(command, device.c_str());
   sync.total = Seconds() - sync.start;
   sync.phases = DevicePhases(device, sync.outcome);
   if (sync.outcome != "ok") {

@@ -11,6 +11,7 @@
 #include "AP_Schema.h"
 #include "AP_SyncSvrToHst.h"
 #include "BenchCheck.h"
+#include "BenchChildProcess.h"
 #include "QS_CompanyStore.h"
 #include "QS_File.h"
 #include "QS_StoreGenerator.h"
@@ -109,15 +110,7 @@ double Run(const std::string& mode) {
 }
 
 double InChild(const char* exe, const char* mode) {
-  std::string command = std::string("\"") + exe + "\" --mode " + mode;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    Require(false, "start a measuring process");
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  Require(RunChildProcess(std::string("\"") + exe + "\" --mode " + mode) >= 0, "start a measuring process");
   std::string figure, error;
   if (!QS_File::Read(Folder() + "\\" + mode + ".figure", figure, error)) Require(false, error.c_str());
   return atof(figure.c_str());

@@ -21,6 +21,8 @@
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "BenchCheck.h"
+#include "BenchChildProcess.h"
+#include "BenchSqlite.h"
 #include "AP_SyncHstToSvr.h"
 #include "QS_CompanyStore.h"
 #include "QS_File.h"
@@ -34,7 +36,6 @@
 #include "QX_Recordset.h"
 #include "QX_Status.h"
 
-#include <sqlite3.h>
 #include <windows.h>
 #include <psapi.h>
 
@@ -154,18 +155,7 @@ PullFigures Pull(const std::string& folder) {
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::string line = std::string("\"") + self + "\" --pull \"" + folder + "\"";
   DeleteFileA(FiguresPath(folder).c_str());
-  std::fflush(stdout);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child = {};
-  Require(CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) != 0,
-          "start the pull's process");
-  WaitForSingleObject(child.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(child.hProcess, &code);
-  CloseHandle(child.hProcess);
-  CloseHandle(child.hThread);
-  Require(code == 0, "the pull's process");
+  Require(RunChildProcess(line) == 0, "the pull's process");
   std::string text, error;
   Require(QS_File::Read(FiguresPath(folder), text, error), "read the pull's figures");
   PullFigures figures;
@@ -227,9 +217,7 @@ int ChangeOnePercent(QS_CompanyStore& store, const char* retName, const char* fi
 class SqliteCompany {
  public:
   SqliteCompany(const std::string& path, int scale) : mScale(scale) {
-    std::remove(path.c_str());
-    Require(sqlite3_open(path.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
-    Exec("PRAGMA synchronous=FULL");
+    mDb = SqliteOpenNew(path);
     for (const char* table : {"customer", "item", "invoice", "line"}) {
       Exec(std::string("CREATE TABLE ") + table +
            " (recid INTEGER PRIMARY KEY, listid TEXT, editseq TEXT, name TEXT, ref TEXT, refid INTEGER, body TEXT)");
@@ -253,7 +241,8 @@ class SqliteCompany {
     const auto start = Clock::now();
     Exec("BEGIN");
     for (const char* table : {"customer", "item", "invoice"}) {
-      Exec(std::string("UPDATE ") + table + " SET editseq = editseq || 'x', name = name || ' (changed)' WHERE recid % 100 = 0");
+      Exec(std::string("UPDATE ") + table +
+           " SET editseq = editseq || 'x', name = name || ' (changed)' WHERE recid % 100 = 0");
     }
     Exec("COMMIT");
     return Seconds(start);
@@ -261,9 +250,7 @@ class SqliteCompany {
 
  private:
   void Insert(const char* table, int count, int32_t& recId) {
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = std::string("INSERT INTO ") + table + " VALUES (?, ?, ?, ?, ?, ?, ?)";
-    Require(sqlite3_prepare_v2(mDb, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK, "prepare");
+    sqlite3_stmt* statement = SqlitePrepare(mDb, std::string("INSERT INTO ") + table + " VALUES (?, ?, ?, ?, ?, ?, ?)");
     const std::string body(300, 'b');
     for (int i = 0; i < count; ++i, ++recId) {
       const std::string listId = std::to_string(0x80000000u + recId) + "-1100000000";
@@ -279,7 +266,7 @@ class SqliteCompany {
     }
     sqlite3_finalize(statement);
   }
-  void Exec(const std::string& sql) { Require(sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, nullptr) == 0, "sql"); }
+  void Exec(const std::string& sql) { SqliteExec(mDb, sql); }
 
   const int mScale;
   sqlite3* mDb = nullptr;

@@ -13,9 +13,8 @@
 #include "AP_Schema.h"
 #include "AP_SyncSvrToUsr.h"
 #include "BenchCompany.h"
+#include "BenchSqlite.h"
 #include "QX_File.h"
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -39,9 +38,7 @@ void BuildAdmin(const QX_Path& admin, const QX_Path& company, const QX_Path& use
 class SqliteUser {
  public:
   explicit SqliteUser(const std::string& path) {
-    std::remove(path.c_str());
-    Require(sqlite3_open(path.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
-    Exec("PRAGMA synchronous=FULL");
+    mDb = SqliteOpenNew(path);
     Exec("CREATE TABLE customer(recid INTEGER PRIMARY KEY, svr INT, flags INT, name TEXT, fullname TEXT)");
     Exec("CREATE TABLE item(recid INTEGER PRIMARY KEY, svr INT, flags INT, name TEXT, fullname TEXT)");
     Exec("CREATE TABLE invoice(recid INTEGER PRIMARY KEY, svr INT, flags INT, customer INT, refnumber TEXT)");
@@ -79,10 +76,7 @@ class SqliteUser {
     const auto start = std::chrono::steady_clock::now();
     int64_t rows = 0;
     for (const char* table : {"customer", "item", "invoice", "line"}) {
-      sqlite3_stmt* statement = nullptr;
-      Require(sqlite3_prepare_v2(mDb, (std::string("SELECT * FROM ") + table + " ORDER BY svr").c_str(), -1,
-                                 &statement, nullptr) == SQLITE_OK,
-              "prepare");
+      sqlite3_stmt* statement = SqlitePrepare(mDb, std::string("SELECT * FROM ") + table + " ORDER BY svr");
       while (sqlite3_step(statement) == SQLITE_ROW) ++rows;
       sqlite3_finalize(statement);
     }
@@ -92,7 +86,7 @@ class SqliteUser {
 
  private:
   static std::string N(int32_t n) { return std::to_string(n); }
-  void Exec(const std::string& sql) { Require(sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, nullptr) == 0, "sql"); }
+  void Exec(const std::string& sql) { SqliteExec(mDb, sql); }
   sqlite3* mDb = nullptr;
 };
 

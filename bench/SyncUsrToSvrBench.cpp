@@ -7,6 +7,7 @@
 //   sync_usr_to_svr_bench [folder]
 #include "AP_Schema.h"
 #include "BenchCompany.h"
+#include "BenchSqlite.h"
 #include "AP_SyncUsrToSvr.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbDbTable.h"
@@ -17,8 +18,6 @@
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -55,9 +54,7 @@ void BuildUser(const QX_Path& path, int32_t newInvoices) {
 class SqliteCompany {
  public:
   explicit SqliteCompany(const std::string& path) {
-    std::remove(path.c_str());
-    Require(sqlite3_open(path.c_str(), &mDb) == SQLITE_OK, "sqlite3_open");
-    Exec("PRAGMA synchronous=FULL");
+    mDb = SqliteOpenNew(path);
     Exec("CREATE TABLE invoice(recid INTEGER PRIMARY KEY, flags INT, txnid TEXT, customer INT, customer_listid TEXT,"
          " refnumber TEXT)");
     Exec("CREATE TABLE line(recid INTEGER PRIMARY KEY, flags INT, lineno INT, itemtype INT, header INT,"
@@ -89,7 +86,7 @@ class SqliteCompany {
   }
 
  private:
-  void Exec(const std::string& sql) { Require(sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, nullptr) == 0, "sql"); }
+  void Exec(const std::string& sql) { SqliteExec(mDb, sql); }
   void Invoice(int32_t recId, int32_t flags, int32_t customer, const std::string& ref) {
     Exec("INSERT INTO invoice VALUES(" + std::to_string(recId) + "," + std::to_string(flags) + ",'','" +
          std::to_string(customer) + "','" + Id("C-", customer) + "','" + ref + "')");

@@ -11,8 +11,6 @@ const DWORD kStopPollMs = 200;
 // Out of sockets or buffers: connections in use end and free them.
 const DWORD kRetryPauseMs = 100;
 
-std::atomic<QX_TcpListener::AcceptCall> gAccept{accept};
-
 // Failures of accept that belong to the one connection being taken, never
 // to the listening socket.
 bool IsConnectionError(int error) {
@@ -40,7 +38,7 @@ void FailWithError(QX_Status& status, const char* format) {
 
 }  // namespace
 
-void QX_TcpListener::SetAcceptCall(AcceptCall call) { gAccept = call ? call : accept; }
+QX_AtomicSeam<QX_TcpListener::AcceptCall> QX_TcpListener::sAccept{accept};
 
 QX_TcpListener::QX_TcpListener() : mSocket(INVALID_SOCKET), mPort(0), mStopFlag(true), mThread(nullptr), mThreadId(0) {}
 
@@ -130,7 +128,7 @@ void QX_TcpListener::AcceptLoop() {
     if (mStopFlag) break;
     sockaddr_in peer = {};
     int peer_length = sizeof(peer);
-    SOCKET accepted = gAccept.load()(mSocket, reinterpret_cast<sockaddr*>(&peer), &peer_length);
+    SOCKET accepted = sAccept(mSocket, reinterpret_cast<sockaddr*>(&peer), &peer_length);
     if (accepted == INVALID_SOCKET) {
       int error = WSAGetLastError();
       if (IsConnectionError(error)) continue;

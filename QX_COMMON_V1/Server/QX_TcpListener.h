@@ -5,6 +5,8 @@
 // while that is sound it waits a moment and tries again. It ends only when
 // the listening socket has failed, and then says so through OnListenFailed.
 #pragma once
+#include "QX_Seam.h"
+
 #include <winsock2.h>
 
 #include <atomic>
@@ -14,10 +16,10 @@ class QX_Status;
 
 class QX_TcpListener {
  public:
-  // The accept call of every listener's thread, there to be replaced by
-  // tests; null puts back the system's accept.
+  // The accept call of every listener's thread (the system's accept),
+  // which a test may replace while accept threads run.
   typedef SOCKET(WSAAPI* AcceptCall)(SOCKET socket, sockaddr* address, int* length);
-  static void SetAcceptCall(AcceptCall call);
+  static QX_AtomicSeam<AcceptCall> sAccept;
 
   QX_TcpListener();
   // Stops the accept thread; a subclass stops it in its own destructor,

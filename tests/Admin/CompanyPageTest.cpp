@@ -16,11 +16,11 @@
 #include "AP_ShellUtility.h"
 #include "AP_UserDefaults.h"
 #include "AdminAppRun.h"
+#include "AdminPageTest.h"
 #include "DemoSeed.h"
 #include "GuiTest.h"
 #include "HeldFile.h"
 #include "MessagePump.h"
-#include "PrivateAdminTest.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
 #include "QS_TestCompany.h"
@@ -32,6 +32,7 @@
 #include "QX_Status.h"
 #include "TabQuery.h"
 #include "TestHooks.h"
+#include "UserDbRecords.h"
 #include "UserInput.h"
 #include "WindowScreenshot.h"
 
@@ -70,15 +71,10 @@ void ClickRadio(HWND radio) {
   PumpUntilIdle();
 }
 
-class CompanyPageInPrivateProgram : public PrivateAdminTest {
+class CompanyPageInPrivateProgram : public AdminPageTest {
  protected:
   void SetUp() override {
-    PrivateAdminTest::SetUp();
-    mRegistry->ServeOnFreePort();
-    // The program builds the schemas, once a process, which the fixtures
-    // need before it starts.
-    RunProgram(nullptr);
-    CleanProgramFolder();
+    AdminPageTest::SetUp();
     // QuickBooks' window is up: Add finds it at once and starts nothing.
     mQuickBooksWindow = MakeWindow("STATIC", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SetWindowTextA(mQuickBooksWindow, "QuickBooks - Company.QBW");
@@ -89,25 +85,6 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
   }
   static QX_Path Folder() { return PTH_ProgramFolder(); }
 
-  void RunProgram(const std::function<void()>& steps) {
-    RunTestAdminApp(
-        [&](TestAdminApp&) {
-          if (steps) steps();
-          return 0;
-        },
-        "", nullptr);
-  }
-  // The program on the Company tab (where it opens), on the inner tab.
-  void OnCompanyPage(const std::function<void()>& steps, int innerTab = AP_PageCompany::kDetails) {
-    RunProgram([&] {
-      if (!PumpUntil([] { return Item(IDC_COMPANY_LIST) != nullptr; }, 5000)) {
-        ADD_FAILURE() << "the Company page did not open";
-        return;
-      }
-      if (innerTab != AP_PageCompany::kDetails) ClickTab(Item(IDC_COMPANY_TABS), innerTab);
-      steps();
-    });
-  }
   static void OpenInQuickBooks(const QS_TestCompany& company) {
     SetEnvironmentVariableA("QBSTANDIN_OPEN_COMPANY", company.Path().c_str());
   }
@@ -145,22 +122,7 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
   // Field values of every record of an administration table, as texts.
   static std::vector<std::vector<std::string>> Rows(int32_t table, const std::vector<int32_t>& fields,
                                                     const QX_Path& db = PTH_MelvarAdminDbPath()) {
-    std::vector<std::vector<std::string>> rows;
-    QX_Status status;
-    QX_Ref<QX_Recordset> rs;
-    RS_RsForTable(rs, status, db, SvrSchema.FindTable(table), table + 1);
-    if (!status.Ok()) return rows;
-    const int32_t count = rs->Count(status);
-    for (int32_t i = 0; i < count && status.Ok(); ++i) {
-      rs->Move(status, i);
-      rows.emplace_back();
-      for (int32_t field : fields) {
-        QX_String text;
-        rs->GetFieldById(field)->GetAsString(text, true);
-        rows.back().push_back(text.c_str());
-      }
-    }
-    return rows;
+    return TableFieldTexts(SvrSchema, db, table, fields, table + 1);
   }
   static std::string Stored(int32_t table, int32_t recId, int32_t field) {
     for (const auto& row : Rows(table, {table + 1, field}))
@@ -176,7 +138,6 @@ class CompanyPageInPrivateProgram : public PrivateAdminTest {
     return status.Ok() ? rs->GetFieldById(field)->GetInt32() : -1;
   }
 
-  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   static AP_PageCompany& Page() { return AP_App::GetMainFrame()->GetPageCompany(); }
   static bool Visible(int id) { return IsWindowVisible(Item(id)) != FALSE; }
   static bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }

@@ -12,10 +12,10 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
+#include "AdminPageTest.h"
 #include "DemoSeed.h"
 #include "ListViewQuery.h"
 #include "MessagePump.h"
-#include "PrivateAdminTest.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_MessageBox.h"
@@ -56,15 +56,10 @@ const QX_Schema& SchemaOf(int32_t blobField) {
                            : blobField == kPda ? static_cast<const QX_Schema&>(PdaSchema) : SvrSchema;
 }
 
-class ConflictsPageInPrivateProgram : public PrivateAdminTest {
+class ConflictsPageInPrivateProgram : public AdminPageTest {
  protected:
   void SetUp() override {
-    PrivateAdminTest::SetUp();
-    mRegistry->ServeOnFreePort();
-    // The program builds the schemas, once a process, which the fixtures
-    // need before it starts.
-    RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);
-    CleanProgramFolder();
+    AdminPageTest::SetUp();
     QX_Status status;
     mCompany = DemoAddCompany(status, PTH_ProgramFolder(), "Acme", QX_Path("C:\\QB\\Acme.QBW"), 1, 1, 0);
     if (status.Ok()) mUser = DemoAddUser(status, PTH_ProgramFolder(), "Rep1", 1, mCompany);
@@ -129,7 +124,6 @@ class ConflictsPageInPrivateProgram : public PrivateAdminTest {
         "", nullptr);
   }
   static HWND MainTabs() { return GetDlgItem(AP_App::GetMainFrame()->GetChildDialog(), IDC_MAIN_TABS); }
-  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   static bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
   static std::string Text(int id) {
     char text[512] = "";

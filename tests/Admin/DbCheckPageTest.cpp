@@ -13,13 +13,13 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
+#include "AdminPageTest.h"
 #include "DbDamage.h"
 #include "DemoSeed.h"
 #include "DialogClicker.h"
 #include "HeldFile.h"
 #include "MessageBoxAction.h"
 #include "MessagePump.h"
-#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QS_TestCompany.h"
 #include "QX_AppVersion.h"
@@ -68,40 +68,20 @@ std::vector<std::string> Captions(const std::vector<MessageBoxRecord>& boxes) {
   return captions;
 }
 
-class DbCheckPageInPrivateProgram : public PrivateAdminTest {
+class DbCheckPageInPrivateProgram : public AdminPageTest {
  protected:
   void SetUp() override {
-    PrivateAdminTest::SetUp();
-    mRegistry->ServeOnFreePort();
-    // The program builds the schemas, once a process, which the fixtures
-    // need before it starts.
-    RunProgram(nullptr);
-    CleanProgramFolder();
+    AdminPageTest::SetUp();
     mRegistry->Set("AdminDb", PTH_MelvarAdminDbPath().c_str());
   }
   static QX_Path Folder() { return PTH_ProgramFolder(); }
 
-  void RunProgram(const std::function<void()>& steps) {
-    RunTestAdminApp(
-        [&](TestAdminApp&) {
-          if (steps) steps();
-          return 0;
-        },
-        "", nullptr);
-  }
   // The program on the Company page's inner tab; the boxes it showed,
   // answered from the script.
   std::vector<MessageBoxRecord> OnCompanyPage(std::deque<int> answers, const std::function<void()>& steps,
                                               int innerTab = AP_PageCompany::kDetails) {
     MessageBoxScript script(answers);
-    RunProgram([&] {
-      if (!PumpUntil([] { return Item(IDC_COMPANY_LIST) != nullptr; }, 5000)) {
-        ADD_FAILURE() << "the Company page did not open";
-        return;
-      }
-      if (innerTab != AP_PageCompany::kDetails) ClickTab(Item(IDC_COMPANY_TABS), innerTab);
-      steps();
-    });
+    AdminPageTest::OnCompanyPage(steps, innerTab);
     return script.Boxes();
   }
 
@@ -197,7 +177,6 @@ class DbCheckPageInPrivateProgram : public PrivateAdminTest {
     return {company, user};
   }
 
-  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   // Db Check... pressed, its click sent as the button itself sends it: the
   // check and the rebuild have ended on return, before the one-second poll
   // can start a queued batch that makes the removed files again.

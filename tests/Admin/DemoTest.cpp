@@ -18,6 +18,7 @@
 #include "QX_Status.h"
 #include "QX_StringArray.h"
 #include "TabQuery.h"
+#include "UserDbRecords.h"
 #include "UserInput.h"
 #include "WindowScreenshot.h"
 #include "WindowSearch.h"
@@ -58,21 +59,7 @@ DWORD RunTool(std::string command) {
 // The rows of one table of a database: each field's text.
 std::vector<std::vector<std::string>> Rows(const QX_Path& db, int32_t tableId, std::vector<int32_t> fields,
                                            QX_Schema& schema = SvrSchema) {
-  std::vector<std::vector<std::string>> rows;
-  QX_Status status;
-  QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, db, schema.FindTable(tableId), -1);
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  if (!status.Ok()) return rows;
-  for (rs->MoveFirst(status); status.Ok() && !rs->Eof(); rs->MoveNext(status)) {
-    rows.emplace_back();
-    for (int32_t field : fields) {
-      QX_String text;
-      rs->GetFieldById(field)->GetAsString(text, true);
-      rows.back().push_back(text.c_str());
-    }
-  }
-  return rows;
+  return TableFieldTexts(schema, db, tableId, fields);
 }
 
 int32_t RowCount(const std::string& db, int32_t tableId, QX_Schema& schema) {

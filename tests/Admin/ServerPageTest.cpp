@@ -15,6 +15,7 @@
 #include "ProgramRegistry.h"
 #include "QX_DateTime.h"
 #include "QX_PortTCPIP_WIN32.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "TestHooks.h"
 #include "UserInput.h"
@@ -58,7 +59,6 @@ class ServerPageInPrivateProgram : public PrivateAdminTest {
  protected:
   void SetUp() override {
     PrivateAdminTest::SetUp();
-    AP_SocketServer::SetEventClock(&EventTime);
     QX_Status started;
     ASSERT_TRUE(QX_PortTCPIP_WIN32::Startup(started));
     mPort = FreeLoopbackPort();
@@ -68,7 +68,6 @@ class ServerPageInPrivateProgram : public PrivateAdminTest {
   }
   void TearDown() override {
     if (!mRegistry) return;
-    AP_SocketServer::SetEventClock(nullptr);
     AP_SocketServer::ClearEvents();
     WSACleanup();
     PrivateAdminTest::TearDown();
@@ -113,6 +112,7 @@ class ServerPageInPrivateProgram : public PrivateAdminTest {
   static void Click(int id) { ClickButton(Item(id)); }
 
   int32_t mPort = 0, mOtherPort = 0;
+  QX_SeamOverride<AP_SocketServer::EventClockFn> mEventClock{AP_SocketServer::sEventClock, &EventTime};
 };
 
 // Apply with each answer to the warning, and with the box alone changed.

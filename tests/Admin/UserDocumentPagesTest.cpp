@@ -11,9 +11,9 @@
 #include "AP_Path.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "AdminPageTest.h"
 #include "DemoSeed.h"
 #include "MessagePump.h"
-#include "PrivateAdminTest.h"
 #include "QX_FieldValue.h"
 #include "QX_Recordset.h"
 #include "QX_Status.h"
@@ -56,14 +56,10 @@ const DocumentPage kPages[] = {
 };
 const int32_t kPendingFlags = 471;
 
-class UserDocumentPagesInPrivateProgram : public PrivateAdminTest {
+class UserDocumentPagesInPrivateProgram : public AdminPageTest {
  protected:
   void SetUp() override {
-    PrivateAdminTest::SetUp();
-    mRegistry->ServeOnFreePort();
-    // The program builds the schemas, once a process, which seeding needs.
-    RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);
-    CleanProgramFolder();
+    AdminPageTest::SetUp();
     QX_Status status;
     mCompany = DemoAddCompany(status, PTH_ProgramFolder(), "Co", QX_Path("C:\\QB\\Co.QBW"), 1, 1, 0);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -123,7 +119,6 @@ class UserDocumentPagesInPrivateProgram : public PrivateAdminTest {
   }
 
   static HWND Tabs() { return GetDlgItem(AP_App::GetMainFrame()->GetChildDialog(), IDC_MAIN_TABS); }
-  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   static bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   static bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
   static std::string Text(int id) {

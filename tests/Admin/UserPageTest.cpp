@@ -14,13 +14,13 @@
 #include "AP_Schema.h"
 #include "AP_UserDefaults.h"
 #include "AdminAppRun.h"
+#include "AdminPageTest.h"
 #include "AP_DbUtility.h"
 #include "DemoSeed.h"
 #include "DialogDriver.h"
 #include "GuiTest.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
-#include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -58,16 +58,8 @@ void WriteText(const QX_Path& path, const std::string& text) {
   std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
-class UserPageInPrivateProgram : public PrivateAdminTest {
+class UserPageInPrivateProgram : public AdminPageTest {
  protected:
-  void SetUp() override {
-    PrivateAdminTest::SetUp();
-    mRegistry->ServeOnFreePort();
-    // The program builds the schemas, once a process, which the fixtures
-    // need before it starts.
-    RunProgram(nullptr);
-    CleanProgramFolder();
-  }
   static QX_Path Folder() { return PTH_ProgramFolder(); }
 
   // The ActiveSync stand-in with its partnerships ("<id> <name>" lines).
@@ -142,15 +134,6 @@ class UserPageInPrivateProgram : public PrivateAdminTest {
   }
   static int32_t StoredNumber(int32_t recId, int32_t field) { return atoi(StoredText(recId, field).c_str()); }
 
-  // Starts the program (discovery runs) and runs the steps in its loop.
-  void RunProgram(const std::function<void()>& steps, const char* commandLine = "") {
-    RunTestAdminApp(
-        [&](TestAdminApp&) {
-          if (steps) steps();
-          return 0;
-        },
-        commandLine, nullptr);
-  }
   // The program on the User tab.
   void OnUserPage(const std::function<void()>& steps) {
     RunProgram([&] {
@@ -164,7 +147,6 @@ class UserPageInPrivateProgram : public PrivateAdminTest {
   }
 
   static HWND Tabs() { return GetDlgItem(AP_App::GetMainFrame()->GetChildDialog(), IDC_MAIN_TABS); }
-  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   static AP_PageUser& Page() { return AP_App::GetMainFrame()->GetPageUser(); }
   static std::vector<std::string> ListedUsers() { return ComboTexts(Item(IDC_USER_LIST)); }
   static std::string SelectedUser() {
@@ -189,7 +171,6 @@ class UserPageInPrivateProgram : public PrivateAdminTest {
       if (SendMessageA(companies, CB_GETITEMDATA, entry, 0) == recId) return SelectComboItem(companies, entry);
     ADD_FAILURE() << "no company " << recId << " on the Settings sub-tab";
   }
-
 };
 
 // Discovery against the ActiveSync partnerships (Anne) and the HotSync

@@ -11,11 +11,11 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
+#include "AdminPageTest.h"
 #include "CheckInput.h"
 #include "DemoSeed.h"
 #include "DialogDriver.h"
 #include "MessagePump.h"
-#include "PrivateAdminTest.h"
 #include "ProgramProcess.h"
 #include "QX_FieldValue.h"
 #include "QX_MessageBox.h"
@@ -47,17 +47,8 @@ struct ListRow {
   const char* name;
 };
 
-class UserSubPagesInPrivateProgram : public PrivateAdminTest {
+class UserSubPagesInPrivateProgram : public AdminPageTest {
  protected:
-  void SetUp() override {
-    PrivateAdminTest::SetUp();
-    mRegistry->ServeOnFreePort();
-    // The program builds the schemas, once a process, which the fixtures
-    // need before it starts.
-    RunTestAdminApp([](TestAdminApp&) { return 0; }, "", nullptr);
-    CleanProgramFolder();
-  }
-
   static int32_t AddCompany(const char* name) {
     QX_Status status;
     const QX_Path quickBooksFile((std::string("C:\\QB\\") + name + ".QBW").c_str());
@@ -135,7 +126,6 @@ class UserSubPagesInPrivateProgram : public PrivateAdminTest {
     ClickTab(Item(IDC_USER_TABS), subTab);
     PumpUntilIdle();
   }
-  static HWND Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
   static bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
   static bool Checked(int id) { return IsChecked(Item(id)); }
   static AP_PageUser& Page() { return AP_App::GetMainFrame()->GetPageUser(); }

@@ -11,12 +11,14 @@
 #include "QX_DbJournal.h"
 #include "QX_DbFileSeam.h"
 #include "QX_File.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,8 @@ TEST(QX_DbCacheUse, AThreadsScopeEndsWithItsChangeOnDiskWhileAnotherThreadHoldsO
   InsertSmall(user_table.Get(), 1, "before");
   const std::vector<unsigned char> user_before = FileBytes(user);
   DurableBytes durable;
-  QX_DbJournal::SetSeam(&durable);
+  std::optional<QX_SeamOverride<QX_DbFileSeam*>> watched;
+  watched.emplace(QX_DbJournal::sFileSeam, &durable);
   {
     // A batch for the company holds its scope throughout.
     QX_DbCacheUse batch(QX_DbCacheUse::Kind::kNoWriteThrough);
@@ -120,7 +123,7 @@ TEST(QX_DbCacheUse, AThreadsScopeEndsWithItsChangeOnDiskWhileAnotherThreadHoldsO
     // The device has its answer: a power cut now keeps its change.
     const QX_Path cut = ScratchDbPath("cut.krv");
     durable.LayDown(user, user_before, cut);
-    QX_DbJournal::SetSeam(nullptr);
+    watched.reset();
     QX_DbJournal::Recover(status, cut);
     QX_Ref<QX_DbDbTable> after_cut = OpenSmallTable(status, cut, 0, false);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -130,7 +133,6 @@ TEST(QX_DbCacheUse, AThreadsScopeEndsWithItsChangeOnDiskWhileAnotherThreadHoldsO
     batch.End(status);
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   }
-  QX_DbJournal::SetSeam(nullptr);
 }
 
 }  // namespace

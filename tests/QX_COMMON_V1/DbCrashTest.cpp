@@ -33,6 +33,7 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "QX_DbJournal.h"
 #include "RecordFixture.h"
@@ -227,14 +228,12 @@ struct Reference {
 // reference (the seam is out of the way while each state is read).
 void RunReference(const Workload& workload, const QX_Path& path, QX_DbFileSeam* seam, Reference& reference) {
   sWrites = 0;
-  QX_DbJournal::SetSeam(seam);
+  QX_SeamOverride<QX_DbFileSeam*> watched(QX_DbJournal::sFileSeam, seam);
   RunScript(workload, path, [&] {
-    QX_DbJournal::SetSeam(nullptr);
+    QX_SeamOverride<QX_DbFileSeam*> unwatched(QX_DbJournal::sFileSeam, nullptr);
     reference.states.push_back(FileState(workload, path));
     reference.writes_done.push_back(sWrites);
-    QX_DbJournal::SetSeam(seam);
   });
-  QX_DbJournal::SetSeam(nullptr);
   printf("%d writes in workload %s\n", reference.Total(), workload.name);
 }
 
@@ -245,9 +244,8 @@ TEST(QX_DbCrash, Child) {
   if (!workload) GTEST_SKIP() << "runs as the crash harness's child only";
   sKillAt = atoi(getenv("QX_CRASH_AT"));
   KillSeam kill;
-  QX_DbJournal::SetSeam(&kill);
+  QX_SeamOverride<QX_DbFileSeam*> watched(QX_DbJournal::sFileSeam, &kill);
   RunScript(*FindWorkload(workload), QX_Path(getenv("QX_CRASH_FILE")), [] {});
-  QX_DbJournal::SetSeam(nullptr);
 }
 
 // The kill points of a workload are shared among this many tests, which

@@ -1,5 +1,6 @@
 #include "AP_SocketServer.h"
 #include "EventRecorder.h"
+#include "QX_Seam.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@ QX_DateTime FakeNow() { return QX_DateTime(gNow.load()); }
 // The history on a clock the test sets, emptied before and after.
 class EventHistory : public ::testing::Test {
  protected:
-  void SetUp() override { AP_SocketServer::SetEventClock(FakeNow); }
-  void TearDown() override { AP_SocketServer::SetEventClock(nullptr); }
+  QX_SeamOverride<AP_SocketServer::EventClockFn> mClock{AP_SocketServer::sEventClock, FakeNow};
   EventRecorder recorder;
 };
 

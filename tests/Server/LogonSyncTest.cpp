@@ -92,9 +92,9 @@ std::vector<int32_t> DeviceFieldsKept(int32_t tableId) {
 
 class LogonSyncInPrivateProgram : public AP_SocketServerFixture {
  protected:
+  LogonSyncInPrivateProgram() : AP_SocketServerFixture(AP_TxnServer::AddDefaultWorkers) {}
   void SetUp() override {
     AP_SocketServerFixture::SetUp();
-    AP_TxnServer::SetWorkerChain(nullptr);
     EnsureAppSchemas();
     static int serial = 0;
     mProgram = PTH_ProgramFolder();
@@ -446,7 +446,7 @@ void StoreAndHangChain(AP_TxnServer& server) { server.AddWorker(QX_NEW StoreAndH
 TEST(LogonSyncKilledProgram, ServesUntilKilled) {
   if (!InChildProcess(kServeFlag)) GTEST_SKIP() << "started by the killed-program case only";
   EnsureAppSchemas();
-  AP_TxnServer::SetWorkerChain(StoreAndHangChain);
+  QX_SeamOverride chain(AP_TxnServer::sWorkerChain, StoreAndHangChain);
   QX_Status status;
   AP_SocketServer::ServerStart(status);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();

@@ -67,6 +67,11 @@ void EchoThenPing(AP_TxnServer& server) {
 
 }  // namespace
 
+AP_SocketServerFixture::AP_SocketServerFixture() : AP_SocketServerFixture(EchoThenPing) {}
+
+AP_SocketServerFixture::AP_SocketServerFixture(AP_TxnServer::WorkerChain chain)
+    : mAgeTicks(AP_TxnServer::sAgeTicks, FakeTicks), mChain(AP_TxnServer::sWorkerChain, chain) {}
+
 void AP_SocketServerFixture::SetUp() {
   QX_Status status;
   mSavedPort = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", kMissing).c_str();
@@ -78,16 +83,12 @@ void AP_SocketServerFixture::SetUp() {
   sWorkStarted = false;
   sWorkEnded = false;
   sWorkReleased = false;
-  AP_TxnServer::SetTickSource(FakeTicks);
-  AP_TxnServer::SetWorkerChain(EchoThenPing);
 }
 
 void AP_SocketServerFixture::TearDown() {
   sWorkReleased = true;
   QX_Status status;
   EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
-  AP_TxnServer::SetTickSource(nullptr);
-  AP_TxnServer::SetWorkerChain(nullptr);
   if (mHadPort)
     QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", mSavedPort.c_str());
   else

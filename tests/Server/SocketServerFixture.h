@@ -1,9 +1,11 @@
 // A running socket server on a free port written to "Server_HostPort", with
 // a fake clock for connection ages and an echo worker ahead of the ping
-// worker. Tests built on it are named AP_SocketServer* and so hold the
+// worker (or the worker chain a test names). Tests built on it are named AP_SocketServer* and so hold the
 // registry lock.
 #pragma once
+#include "AP_TxnServer.h"
 #include "EventRecorder.h"
+#include "QX_Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 class AP_SocketServerFixture : public ::testing::Test {
  protected:
+  AP_SocketServerFixture();
+  explicit AP_SocketServerFixture(AP_TxnServer::WorkerChain chain);
   void SetUp() override;
   void TearDown() override;
 
@@ -36,6 +40,8 @@ class AP_SocketServerFixture : public ::testing::Test {
  private:
   std::string mSavedPort;
   bool mHadPort = false;
+  QX_SeamOverride<AP_TxnServer::TickSource> mAgeTicks;
+  QX_SeamOverride<AP_TxnServer::WorkerChain> mChain;
 };
 
 // Files of this process's server connections in the program folder.

@@ -75,12 +75,6 @@ SOCKET WSAAPI ListeningSocketFails(SOCKET listening, sockaddr*, int*) {
   return INVALID_SOCKET;
 }
 
-// Puts the system's accept back however the test ends.
-struct AcceptSeam {
-  explicit AcceptSeam(QX_TcpListener::AcceptCall call) { QX_TcpListener::SetAcceptCall(call); }
-  ~AcceptSeam() { QX_TcpListener::SetAcceptCall(nullptr); }
-};
-
 int CountLines(const LogCapture& log, const std::string& fragment) {
   const std::vector<std::string> lines = log.Lines();
   return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -190,7 +184,7 @@ TEST_F(AP_SocketServerHostileTest, FailedAcceptsAreWaitedOutAndOnlyAFailedListen
       {"network down", WSAENETDOWN},
   };
   {
-    AcceptSeam seam(ShortOfDescriptors);
+    QX_SeamOverride accept(QX_TcpListener::sAccept, ShortOfDescriptors);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       LogCapture log;
@@ -205,7 +199,7 @@ TEST_F(AP_SocketServerHostileTest, FailedAcceptsAreWaitedOutAndOnlyAFailedListen
     }
   }
   AP_SocketServer::ClearEvents();
-  AcceptSeam seam(ListeningSocketFails);
+  QX_SeamOverride accept(QX_TcpListener::sAccept, ListeningSocketFails);
   SOCKET peer = ConnectToLoopback(port);
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (AP_SocketServer::IsRunning() && Clock::now() < deadline) Sleep(20);

@@ -51,9 +51,9 @@ void AddClass(const QX_Schema& schema, const QX_Path& db, int32_t recId, int32_t
 
 class UploadRefusalInPrivateProgram : public AP_SocketServerFixture {
  protected:
+  UploadRefusalInPrivateProgram() : AP_SocketServerFixture(AP_TxnServer::AddDefaultWorkers) {}
   void SetUp() override {
     AP_SocketServerFixture::SetUp();
-    AP_TxnServer::SetWorkerChain(nullptr);
     EnsureAppSchemas();
     const QX_Path admin = PTH_MelvarAdminDbPath();
     mAdminDb.reset(new AdminDbValue(admin.c_str()));

@@ -74,28 +74,65 @@ DWORD RunProgram(const char* exe, const char* filter, const char* flag, std::str
   return code;
 }
 
-// Runs one case in a new copy of this program in a folder of its own (a hard
-// link where the file system allows, the program is large); answers the copy's
-// exit code. Its report goes to this program's output.
-unsigned long RunCaseInPrivateCopy(const std::string& name) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  static int counter = 0;
-  // Wine reuses process ids, and a folder left by an earlier run may still be
-  // in use: the tick count keeps names apart.
-  const QX_Path folder = QXU_GetTempDir() + QXU_Format("MelvarPrivate%lu_%d_%lu", GetCurrentProcessId(), ++counter,
-                                                       static_cast<unsigned long>(GetTickCount()));
+// Makes the folder and puts program into it as copy: a hard link when link
+// is set and the file system allows one (the program is large), a copy
+// otherwise. Answers why it could not, or nothing.
+std::string PlaceProgram(const QX_Path& program, const QX_Path& folder, const QX_Path& copy, bool link) {
+  if (!QXU_CreateDirectory(folder)) return std::string("the folder ") + folder.c_str() + " could not be made";
+  if (link && CreateHardLinkA(copy.c_str(), program.c_str(), nullptr)) return std::string();
   QX_Status status;
-  if (QXU_FileExists(folder)) QXU_RemoveTree(status, folder);
-  status.Reset();
-  const QX_Path copy = folder + "private_tests.exe";
-  std::string problem;
-  if (!QXU_CreateDirectory(folder)) {
-    problem = std::string("the folder ") + folder.c_str() + " could not be made";
-  } else if (!CreateHardLinkA(copy.c_str(), exe, nullptr)) {
-    QXU_FileCopy(status, QX_Path(exe), copy);
-    if (!status.Ok()) problem = status.Description().c_str();
+  QXU_FileCopy(status, program, copy);
+  return status.Ok() ? std::string() : status.Description().c_str();
+}
+
+void RemoveFolder(const QX_Path& folder) {
+  QX_Status status;
+  QXU_RemoveTree(status, folder);
+  QXU_RemoveDirectory(folder);
+}
+
+// A folder of a run's own in the temporary folder, holding a copy of this
+// program that each private case's copy links to, and removed with all that
+// is in it when the run ends. A case's copy could not be a hard link to the
+// running program itself: that link is this process's image file, which
+// cannot be removed while the run goes on, so every case left its folder
+// behind.
+class PrivateRunFolder {
+ public:
+  PrivateRunFolder() {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    // Wine reuses process ids, and a folder left by an earlier run may still
+    // be in use: the tick count keeps names apart.
+    mFolder = QXU_GetTempDir() + QXU_Format("MelvarPrivate%lu_%lu", GetCurrentProcessId(),
+                                            static_cast<unsigned long>(GetTickCount()));
+    RemoveFolder(mFolder);
+    mProgram = mFolder + "private_tests.exe";
+    mProblem = PlaceProgram(QX_Path(exe), mFolder, mProgram, false);
   }
+  ~PrivateRunFolder() { RemoveFolder(mFolder); }
+  PrivateRunFolder(const PrivateRunFolder&) = delete;
+  PrivateRunFolder& operator=(const PrivateRunFolder&) = delete;
+
+  const QX_Path& Folder() const { return mFolder; }
+  const QX_Path& Program() const { return mProgram; }
+  // Why the copy could not be made; empty when it was.
+  const std::string& Problem() const { return mProblem; }
+
+ private:
+  QX_Path mFolder, mProgram;
+  std::string mProblem;
+};
+
+// Runs one case in a new copy of the run's program in a folder of its own,
+// removed when the case ends; answers the copy's exit code. Its report goes
+// to this program's output.
+unsigned long RunCaseInPrivateCopy(const PrivateRunFolder& run, const std::string& name) {
+  static int counter = 0;
+  const QX_Path folder = run.Folder() + QXU_Format("case%d", ++counter);
+  const QX_Path copy = folder + "private_tests.exe";
+  std::string problem = run.Problem();
+  if (problem.empty()) problem = PlaceProgram(run.Program(), folder, copy, true);
   // The report is written when the copy has run its case to the end: a copy
   // killed from outside may still end with code 0, and must not pass.
   const QX_Path report = folder + "report.xml";
@@ -109,9 +146,7 @@ unsigned long RunCaseInPrivateCopy(const std::string& name) {
     std::fprintf(stderr, "%s: the private copy ended without its report, as a killed copy does\n", name.c_str());
     code = 1;
   }
-  status.Reset();
-  QXU_RemoveTree(status, folder);
-  QXU_RemoveDirectory(folder);
+  RemoveFolder(folder);
   return code;
 }
 
@@ -146,8 +181,11 @@ int RunAllTestsWithPrivateCases() {
       GTEST_FLAG_SET(filter, filter + (filter.find('-') == std::string::npos ? "-" : ":") + privateSuites);
     code = RUN_ALL_TESTS();
   }
-  for (const std::string& name : privateCases) {
-    if (RunCaseInPrivateCopy(name) != 0) code = 1;
+  if (!privateCases.empty()) {
+    const PrivateRunFolder run;
+    for (const std::string& name : privateCases) {
+      if (RunCaseInPrivateCopy(run, name) != 0) code = 1;
+    }
   }
   return code;
 }

@@ -22,23 +22,33 @@ void AddRecord(const QX_Schema& schema, const QX_Path& db, int32_t tableId, cons
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 }
 
-std::vector<std::string> TableRows(const QX_Schema& schema, const QX_Path& db, int32_t tableId,
-                                   const std::vector<int32_t>& fields) {
-  std::vector<std::string> rows;
+std::vector<std::vector<std::string>> TableFieldTexts(const QX_Schema& schema, const QX_Path& db, int32_t tableId,
+                                                      const std::vector<int32_t>& fields, int32_t indexId) {
+  std::vector<std::vector<std::string>> rows;
   QX_Status status;
   QX_Ref<QX_Recordset> rs;
-  RS_RsForTable(rs, status, db, schema.FindTable(tableId), -1);
+  RS_RsForTable(rs, status, db, schema.FindTable(tableId), indexId);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   if (!status.Ok()) return rows;
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
-    std::string row;
-    for (size_t i = 0; i < fields.size(); ++i) {
+    rows.emplace_back();
+    for (int32_t field : fields) {
       QX_String text;
-      rs->GetFieldById(fields[i])->GetAsString(text, true);
-      row += (i ? "|" : "") + std::string(text.c_str());
+      rs->GetFieldById(field)->GetAsString(text, true);
+      rows.back().push_back(text.c_str());
     }
-    rows.push_back(row);
   }
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return rows;
+}
+
+std::vector<std::string> TableRows(const QX_Schema& schema, const QX_Path& db, int32_t tableId,
+                                   const std::vector<int32_t>& fields) {
+  std::vector<std::string> rows;
+  for (const std::vector<std::string>& texts : TableFieldTexts(schema, db, tableId, fields)) {
+    std::string row;
+    for (size_t i = 0; i < texts.size(); ++i) row += (i ? "|" : "") + texts[i];
+    rows.push_back(row);
+  }
   return rows;
 }

@@ -1,7 +1,3 @@
 #include "WriteSeam.h"
 
-#include "QX_DbJournal.h"
-
-WriteSeam::WriteSeam(OnWriteFn on_write) : mOnWrite(std::move(on_write)) { QX_DbJournal::SetSeam(this); }
-
-WriteSeam::~WriteSeam() { QX_DbJournal::SetSeam(nullptr); }
+WriteSeam::WriteSeam(OnWriteFn on_write) : mOnWrite(std::move(on_write)) {}

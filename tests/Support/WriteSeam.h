@@ -3,6 +3,8 @@
 // refuse it (the write then fails as a failing disk's would).
 #pragma once
 #include "QX_DbFileSeam.h"
+#include "QX_DbJournal.h"
+#include "QX_Seam.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +13,6 @@ class WriteSeam : public QX_DbFileSeam {
  public:
   typedef std::function<bool(const char* path, int64_t offset, const void* data, int32_t length)> OnWriteFn;
   explicit WriteSeam(OnWriteFn on_write);
-  ~WriteSeam() override;
   WriteSeam(const WriteSeam&) = delete;
   WriteSeam& operator=(const WriteSeam&) = delete;
 
@@ -22,4 +23,6 @@ class WriteSeam : public QX_DbFileSeam {
 
  private:
   OnWriteFn mOnWrite;
+  // After what it calls, so the engine never sees a half-made seam.
+  QX_SeamOverride<QX_DbFileSeam*> mInstalled{QX_DbJournal::sFileSeam, this};
 };

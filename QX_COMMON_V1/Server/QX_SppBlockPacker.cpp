@@ -19,6 +19,7 @@ QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size, QX_SppCounters& counter
       mRingBytes(),
       mFirst(0),
       mPacked(0),
+      mRoomUntold(false),
       mStopAsked(false),
       mFailed(false) {
   mScratch.Reserve(static_cast<int32_t>(compressBound(static_cast<uLong>(block_size + SPP_HEADER_SIZE))), false);
@@ -41,6 +42,7 @@ void QX_SppBlockPacker::Start(QX_PktBuf* pkt, int32_t length, bool compress) {
   mPackOffset = 0;
   mFirst = 0;
   mPacked = 0;
+  mRoomUntold = false;
   mStopAsked = false;
   mFailed = false;
   mFailure = QX_String();
@@ -62,7 +64,7 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
     return n;
   }
   std::unique_lock<std::mutex> hold(mLock);
-  mChanged.notify_all();  // the room of the last Take
+  TellRoom();  // of a Take that PackOn did not follow
   const auto waited = QX_SppCounters::Now();
   mChanged.wait(hold, [this] { return mPacked > 0 || mFailed; });
   mCounters.waitForBlockSeconds += QX_SppCounters::Since(waited);
@@ -74,12 +76,21 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
   int32_t n = mRingBytes[mFirst];
   mFirst = (mFirst + 1) % kAhead;
   --mPacked;
+  // The worker hears of the room only once the block is on the wire: woken
+  // now, it would compress through the sender's turn.
+  mRoomUntold = true;
   return n;
 }
 
 void QX_SppBlockPacker::PackOn() {
   if (!mWorker.joinable()) return;
   std::lock_guard<std::mutex> hold(mLock);
+  TellRoom();
+}
+
+void QX_SppBlockPacker::TellRoom() {
+  if (!mRoomUntold) return;
+  mRoomUntold = false;
   mChanged.notify_all();
 }
 

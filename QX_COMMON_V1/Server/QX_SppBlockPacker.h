@@ -56,6 +56,8 @@ class QX_SppBlockPacker {
   int32_t Pack(QX_Status& status, int32_t offset, QX_SppBlock& block);
   int32_t ReadAndCompress(QX_Status& status, int32_t offset, QX_SppBlock& block);
   void Compress(QX_Status& status, QX_SppBlock& block);
+  // Wakes the worker for the room a Take made, if not done yet; mLock held.
+  void TellRoom();
 
   int32_t mBlockSize;
   QX_SppCounters& mCounters;
@@ -77,6 +79,8 @@ class QX_SppBlockPacker {
   int32_t mRingBytes[kAhead];
   int mFirst;
   int mPacked;
+  // A Take made room that the worker has not been told of.
+  bool mRoomUntold;
   bool mStopAsked;
   bool mFailed;
   QX_String mFailure;

@@ -3,7 +3,8 @@
 // uncompress, all measured in the same run. A compressed transfer is set
 // beside the bound that compressing while the wire works allows; zlib alone
 // on the same packet is measured between its transfers, so that both see
-// the same load on a shared machine.
+// the same load on a shared machine. Under each transfer: where its time
+// went, per block, from both ends' counters.
 //   spp_bench [port]   (without a port: a free one on 127.0.0.1)
 #include "LoopbackListener.h"
 #include "QX_Assert.h"
@@ -13,6 +14,7 @@
 #include "QX_Status.h"
 #include "SampleData.h"
 
+#include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -104,13 +106,32 @@ double RoundTrip(LoopbackListener& listener, int32_t port) {
   return seconds / kTurns * 1e6;
 }
 
+// Where a transfer's time went: each end's counters, and the processor
+// time the whole process had meanwhile.
+struct Transfer {
+  double rate = 0;
+  QX_SppCounters sent, received;
+  double cores = 0;
+};
+
+// Processor seconds the process has used so far, on all its threads.
+double ProcessSeconds() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto seconds = [](const FILETIME& t) {
+    return ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
 // One packet from client to server, each end driven on its own thread with
 // HandleEvent called back to back (it waits in select while nothing comes),
 // or with a pause before every call when pause_ms is given.
-double BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector<uint8_t>& data, bool compress,
-                     int pause_ms) {
+Transfer BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector<uint8_t>& data, bool compress,
+                       int pause_ms) {
+  Transfer result;
   Link link;
-  if (!Connect(listener, port, link)) return 0;
+  if (!Connect(listener, port, link)) return result;
   QX_PktRwSpp sender(link.client, 20000, QX_Path("BenchSend.tmp"), compress);
   QX_PktRwSpp receiver(link.server, 20000, QX_Path("BenchReceive.tmp"), false);
   QX_Status send_status, receive_status;
@@ -119,6 +140,7 @@ double BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector
   QX_PktBufMem* pkt = new QX_PktBufMem(static_cast<int32_t>(data.size()));
   pkt->Write(send_status, 0, data.data(), static_cast<int32_t>(data.size()));
 
+  const double processor_start = ProcessSeconds();
   auto start = std::chrono::steady_clock::now();
   sender.Write(send_status, pkt, true);
   auto drive = [pause_ms](QX_PktRwSpp& rw, QX_Status& status, bool (QX_PktRwSpp::*done)()) {
@@ -131,10 +153,11 @@ double BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector
   drive(receiver, receive_status, &QX_PktRwSpp::IsReadComplete);
   sending.join();
   double seconds = Seconds(start);
+  result.cores = (ProcessSeconds() - processor_start) / seconds;
   if (!send_status.Ok() || !receive_status.Ok()) {
     fprintf(stderr, "transfer failed: %s %s\n", send_status.Description().c_str(),
             receive_status.Description().c_str());
-    return 0;
+    return result;
   }
   QX_PktBuf* got = nullptr;
   bool own = true;
@@ -147,7 +170,23 @@ double BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector
   }
   if (own) delete got;
   if (!same) fprintf(stderr, "received bytes differ\n");
-  return same ? data.size() / kMB / seconds : 0;
+  result.rate = same ? data.size() / kMB / seconds : 0;
+  result.sent = sender.Counters();
+  result.received = receiver.Counters();
+  return result;
+}
+
+void PrintCounters(const Transfer& t) {
+  const double sent = t.sent.blocksSent > 0 ? t.sent.blocksSent : 1;
+  const double received = t.received.blocksReceived > 0 ? t.received.blocksReceived : 1;
+  printf("    ms per block: pack %.2f, sender waits for it %.2f, worker waits for room %.2f,\n",
+         1e3 * t.sent.packSeconds / sent, 1e3 * t.sent.waitForBlockSeconds / sent,
+         1e3 * t.sent.waitForRoomSeconds / sent);
+  printf("    ack round trip %.2f, sender's turn from ack to next block %.2f,\n", 1e3 * t.sent.ackSeconds / sent,
+         1e3 * t.sent.turnSeconds / sent);
+  printf("    receiver inflates %.2f, stores %.2f; %d blocks; the process had %.2f cores\n",
+         1e3 * t.received.unpackSeconds / received, 1e3 * t.received.storeSeconds / received,
+         t.sent.blocksSent, t.cores);
 }
 
 void Zlib(const std::vector<uint8_t>& data, double& compress_rate, double& uncompress_rate, double& ratio) {
@@ -170,6 +209,31 @@ void Zlib(const std::vector<uint8_t>& data, double& compress_rate, double& uncom
   }
   uncompress_rate = data.size() / kMB / Seconds(start);
   ratio = static_cast<double>(packed_total) / data.size();
+}
+
+// One round of figures for a packet size: zlib alone, then both transfers.
+struct Round {
+  double compress = 0, uncompress = 0, ratio = 0;
+  Transfer plain, compressed;
+};
+
+struct Bounds {
+  double serial, overlapped;
+};
+
+// A compressed block goes through the same exchange as a plain one, one
+// round trip per block: its bytes shrink by the ratio but the round trip's
+// fixed part, at least that of a bare message, does not. The peer then
+// inflates it. Compressing the next block while the acknowledgement of this
+// one is awaited makes a block cost the longer of compression and round
+// trip instead of their sum.
+Bounds BoundsOf(const Round& round, double message_round_trip) {
+  const double blocks_per_mb = kMB / 50000;
+  const double plain_block = 1 / (round.plain.rate * blocks_per_mb);
+  const double fixed = std::min(message_round_trip, plain_block);
+  const double round_trip = fixed + round.ratio * (plain_block - fixed) + 1 / (round.uncompress * blocks_per_mb);
+  const double compress = 1 / (round.compress * blocks_per_mb);
+  return {1 / ((compress + round_trip) * blocks_per_mb), 1 / (std::max(compress, round_trip) * blocks_per_mb)};
 }
 
 bool ReportAssert(const char* expression, const char* file, int line) {
@@ -208,44 +272,52 @@ int main(int argc, char** argv) {
   printf("%-60s %10s\n", "measure", "MB/s");
   printf("%-60s %10.1f\n", "raw loopback send/recv through the port, 50 MB",
          best(3, [&] { return RawLoopback(listener, port, data50); }));
+  // Measured before the transfers: a block's round trip has this floor
+  // however few bytes it carries.
+  const double message_round_trip = 1e-6 / best(3, [&] { return 1 / RoundTrip(listener, port); });
   for (size_t mb : {1, 5, 50}) {
     std::vector<uint8_t> data(data50.begin(), data50.begin() + mb * 1024 * 1024);
     // Each round measures zlib, the plain and the compressed transfer back
     // to back, so that a load that comes and goes meets all three alike.
-    double compress_rate = 0, uncompress_rate = 0, ratio = 0, plain = 0, compressed = 0;
-    for (int round = 0; round < 3; ++round) {
-      double c, u;
-      Zlib(data, c, u, ratio);
-      compress_rate = std::max(compress_rate, c);
-      uncompress_rate = std::max(uncompress_rate, u);
-      plain = std::max(plain, BlockProtocol(listener, port, data, false, 0));
-      compressed = std::max(compressed, BlockProtocol(listener, port, data, true, 0));
+    Round rounds[3];
+    for (Round& round : rounds) {
+      Zlib(data, round.compress, round.uncompress, round.ratio);
+      round.plain = BlockProtocol(listener, port, data, false, 0);
+      round.compressed = BlockProtocol(listener, port, data, true, 0);
+    }
+    Round top = rounds[0];
+    for (const Round& round : rounds) {
+      top.compress = std::max(top.compress, round.compress);
+      top.uncompress = std::max(top.uncompress, round.uncompress);
+      if (round.plain.rate > top.plain.rate) top.plain = round.plain;
+      if (round.compressed.rate > top.compressed.rate) top.compressed = round.compressed;
     }
     char label[80];
     snprintf(label, sizeof(label), "zlib compress, 50000-byte blocks, %zu MB", mb);
-    printf("%-60s %10.1f\n", label, compress_rate);
+    printf("%-60s %10.1f\n", label, top.compress);
     snprintf(label, sizeof(label), "zlib uncompress, 50000-byte blocks, %zu MB", mb);
-    printf("%-60s %10.1f\n", label, uncompress_rate);
-    printf("%-60s %10.2f\n", "  (compressed size / plain size of the test data)", ratio);
+    printf("%-60s %10.1f\n", label, top.uncompress);
+    printf("%-60s %10.2f\n", "  (compressed size / plain size of the test data)", top.ratio);
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, plain", mb);
-    printf("%-60s %10.1f\n", label, plain);
+    printf("%-60s %10.1f\n", label, top.plain.rate);
+    PrintCounters(top.plain);
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, compressed", mb);
-    printf("%-60s %10.1f\n", label, compressed);
-    // A block's round trip once compressed: its compressed bytes through the
-    // plain exchange, then the peer's uncompress. Compressing the next block
-    // while the acknowledgement of this one is awaited makes a block cost
-    // the longer of compression and round trip instead of their sum.
-    const double round_trip = ratio / plain + 1 / uncompress_rate;
-    const double serial = 1 / (1 / compress_rate + round_trip);
-    const double bound = 1 / std::max(1 / compress_rate, round_trip);
-    printf("%-60s %10.1f\n", "  one after the other (compress + compressed round trip)", serial);
-    printf("%-60s %10.1f\n", "  overlapped bound (compress || compressed round trip)", bound);
-    printf("%-60s %10.0f\n", "  compressed / overlapped bound, %", 100 * compressed / bound);
+    printf("%-60s %10.1f\n", label, top.compressed.rate);
+    PrintCounters(top.compressed);
+    const Bounds bounds = BoundsOf(top, message_round_trip);
+    printf("%-60s %10.1f\n", "  one after the other (compress + compressed round trip)", bounds.serial);
+    printf("%-60s %10.1f\n", "  overlapped bound (compress || compressed round trip)", bounds.overlapped);
+    printf("%-60s %10.0f\n", "  compressed / overlapped bound, %", 100 * top.compressed.rate / bounds.overlapped);
+    // The same ratio within each round, whose figures met the same load.
+    std::vector<double> shares;
+    for (const Round& round : rounds)
+      shares.push_back(100 * round.compressed.rate / BoundsOf(round, message_round_trip).overlapped);
+    std::sort(shares.begin(), shares.end());
+    printf("%-60s %4.0f %4.0f %4.0f\n", "  the same, within each round, %", shares[0], shares[1], shares[2]);
   }
   std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
   printf("%-60s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",
-         best(3, [&] { return BlockProtocol(listener, port, data5, false, 10); }));
-  printf("\n%-60s %10.0f\n", "round trip of a 15-byte message, microseconds",
-         1 / best(3, [&] { return 1 / RoundTrip(listener, port); }));
+         best(3, [&] { return BlockProtocol(listener, port, data5, false, 10).rate; }));
+  printf("\n%-60s %10.0f\n", "round trip of a 15-byte message, microseconds", 1e6 * message_round_trip);
   return 0;
 }

@@ -39,7 +39,7 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mState(SPS_IDLE),
       mReadExpected(0),
       mReadReceived(0),
-      mPacker(sBlockSize),
+      mPacker(sBlockSize, mCounters),
       mSequence(0),
       mCompress(compress),
       mDataWriteLength(0),
@@ -349,9 +349,15 @@ void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
 }
 
 void QX_PktRwSpp::OnData(QX_Status& status) {
-  if (mReadBlock.DataIsCompressed() && !DecompressBlockData(mReadBlock)) {
-    ResetAndFail(status, "Decompression error");
-    return;
+  ++mCounters.blocksReceived;
+  if (mReadBlock.DataIsCompressed()) {
+    const auto started = QX_SppCounters::Now();
+    const bool inflated = DecompressBlockData(mReadBlock);
+    mCounters.unpackSeconds += QX_SppCounters::Since(started);
+    if (!inflated) {
+      ResetAndFail(status, "Decompression error");
+      return;
+    }
   }
   int32_t data_bytes = mReadBlock.DataBytes();
   if (mReadReceived + data_bytes > mReadExpected) {
@@ -361,7 +367,9 @@ void QX_PktRwSpp::OnData(QX_Status& status) {
     OnReset();
     return;
   }
+  const auto started = QX_SppCounters::Now();
   mPktBuf->Write(status, mReadReceived, mReadBlock.Data(), data_bytes);
+  mCounters.storeSeconds += QX_SppCounters::Since(started);
   if (!status.Ok()) return;
   mReadReceived += data_bytes;
   // A progress answer of false stops the exchange here: the block is kept
@@ -450,6 +458,7 @@ void QX_PktRwSpp::Write(QX_Status& status, QX_PktBuf* pkt_buf, bool become_pkt_o
 }
 
 void QX_PktRwSpp::OnAckWhileSending(QX_Status& status) {
+  if (mWriteBlock.Type() == SPP_BLOCK_DATA) mCounters.ackSeconds += QX_SppCounters::Since(mDataSentAt);
   if (mDataWriteOffset < mDataWriteLength) {
     WriteDataBlock(status);
     return;
@@ -476,12 +485,16 @@ void QX_PktRwSpp::SendBlock(QX_Status& status, uint8_t type, uint8_t sequence, i
 
 void QX_PktRwSpp::WriteDataBlock(QX_Status& status) {
   QX_ASSERT(mDataWriteOffset < mDataWriteLength);
+  const auto started = QX_SppCounters::Now();
   int32_t n = mPacker.Take(status, mWriteBlock);
   if (!status.Ok()) return;
   mDataWriteOffset += n;
   mWriteBlock.SetSequence(mSequence++);
   mWriteBlock.CrcSet();
   WriteBlock(status);
+  mDataSentAt = QX_SppCounters::Now();
+  mCounters.turnSeconds += QX_SppCounters::Since(started);
+  ++mCounters.blocksSent;
   mPacker.PackOn();
   if (status.Ok()) status.Progress(nullptr, mDataWriteOffset, mDataWriteLength);
 }

@@ -11,6 +11,7 @@
 #include "QX_Seam.h"
 #include "QX_SppBlock.h"
 #include "QX_SppBlockPacker.h"
+#include "QX_SppCounters.h"
 
 #include <cstdint>
 
@@ -54,6 +55,8 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
 
   int32_t State() const { return mState; }
   const QX_Path& TempFilePath() const { return mTempFilePath; }
+  // Read once no packet is on its way: the packing worker writes them.
+  const QX_SppCounters& Counters() const { return mCounters; }
 
  private:
   void ActOnEvent(QX_Status& status, int32_t event);
@@ -93,6 +96,9 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   int32_t mReadExpected;
   int32_t mReadReceived;
   QX_SppBlock mWriteBlock;
+  QX_SppCounters mCounters;
+  // When the data block on the wire was written.
+  std::chrono::steady_clock::time_point mDataSentAt;
   // The data blocks of the packet being sent, packed ahead while the peer
   // acknowledges the one sent.
   QX_SppBlockPacker mPacker;

@@ -9,8 +9,9 @@
 #include <cstring>
 #include <system_error>
 
-QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size)
+QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size, QX_SppCounters& counters)
     : mBlockSize(block_size),
+      mCounters(counters),
       mPkt(nullptr),
       mLength(0),
       mCompress(false),
@@ -18,6 +19,7 @@ QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size)
       mRingBytes(),
       mFirst(0),
       mPacked(0),
+      mRoomUntold(false),
       mStopAsked(false),
       mFailed(false) {
   mScratch.Reserve(static_cast<int32_t>(compressBound(static_cast<uLong>(block_size + SPP_HEADER_SIZE))), false);
@@ -40,6 +42,7 @@ void QX_SppBlockPacker::Start(QX_PktBuf* pkt, int32_t length, bool compress) {
   mPackOffset = 0;
   mFirst = 0;
   mPacked = 0;
+  mRoomUntold = false;
   mStopAsked = false;
   mFailed = false;
   mFailure = QX_String();
@@ -61,8 +64,10 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
     return n;
   }
   std::unique_lock<std::mutex> hold(mLock);
-  mChanged.notify_all();  // the room of the last Take
+  TellRoom();  // of a Take that PackOn did not follow
+  const auto waited = QX_SppCounters::Now();
   mChanged.wait(hold, [this] { return mPacked > 0 || mFailed; });
+  mCounters.waitForBlockSeconds += QX_SppCounters::Since(waited);
   if (mPacked == 0) {
     status.SetDesc(mFailure);
     return 0;
@@ -71,12 +76,21 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
   int32_t n = mRingBytes[mFirst];
   mFirst = (mFirst + 1) % kAhead;
   --mPacked;
+  // The worker hears of the room only once the block is on the wire: woken
+  // now, it would compress through the sender's turn.
+  mRoomUntold = true;
   return n;
 }
 
 void QX_SppBlockPacker::PackOn() {
   if (!mWorker.joinable()) return;
   std::lock_guard<std::mutex> hold(mLock);
+  TellRoom();
+}
+
+void QX_SppBlockPacker::TellRoom() {
+  if (!mRoomUntold) return;
+  mRoomUntold = false;
   mChanged.notify_all();
 }
 
@@ -93,7 +107,9 @@ void QX_SppBlockPacker::Stop() {
 void QX_SppBlockPacker::Work() {
   std::unique_lock<std::mutex> hold(mLock);
   while (mPackOffset < mLength) {
+    const auto waited = QX_SppCounters::Now();
     mChanged.wait(hold, [this] { return mStopAsked || mPacked < kAhead; });
+    mCounters.waitForRoomSeconds += QX_SppCounters::Since(waited);
     if (mStopAsked) return;
     // The slot after the packed ones is the worker's alone until counted in.
     const int slot = (mFirst + mPacked) % kAhead;
@@ -116,6 +132,15 @@ void QX_SppBlockPacker::Work() {
 
 int32_t QX_SppBlockPacker::Pack(QX_Status& status, int32_t offset, QX_SppBlock& block) {
   QX_ASSERT(offset < mLength);
+  const auto started = QX_SppCounters::Now();
+  int32_t n = ReadAndCompress(status, offset, block);
+  // The worker's packing is counted here outside the lock: the sender reads
+  // the counters only once the worker has ended.
+  mCounters.packSeconds += QX_SppCounters::Since(started);
+  return n;
+}
+
+int32_t QX_SppBlockPacker::ReadAndCompress(QX_Status& status, int32_t offset, QX_SppBlock& block) {
   block.Clear();
   block.SetType(SPP_BLOCK_DATA);
   int32_t want = mLength - offset < block.FreeSpace() ? mLength - offset : block.FreeSpace();

@@ -7,6 +7,7 @@
 #pragma once
 #include "QX_Buffer.h"
 #include "QX_SppBlock.h"
+#include "QX_SppCounters.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -22,7 +23,9 @@ class QX_SppBlockPacker {
   // trip that is slower than usual, few enough to keep a connection small.
   static const int kAhead = 3;
 
-  explicit QX_SppBlockPacker(int32_t block_size);
+  // The packing and waiting times go into counters, which must outlive the
+  // packer.
+  QX_SppBlockPacker(int32_t block_size, QX_SppCounters& counters);
   ~QX_SppBlockPacker();
   QX_SppBlockPacker(const QX_SppBlockPacker&) = delete;
   QX_SppBlockPacker& operator=(const QX_SppBlockPacker&) = delete;
@@ -51,9 +54,13 @@ class QX_SppBlockPacker {
   // Reads and compresses the block at offset into block; the packet bytes
   // it holds, or 0 with status failed.
   int32_t Pack(QX_Status& status, int32_t offset, QX_SppBlock& block);
+  int32_t ReadAndCompress(QX_Status& status, int32_t offset, QX_SppBlock& block);
   void Compress(QX_Status& status, QX_SppBlock& block);
+  // Wakes the worker for the room a Take made, if not done yet; mLock held.
+  void TellRoom();
 
   int32_t mBlockSize;
+  QX_SppCounters& mCounters;
   QX_PktBuf* mPkt;
   int32_t mLength;
   // Whether the packet's blocks are still compressed: a block that hardly
@@ -72,6 +79,8 @@ class QX_SppBlockPacker {
   int32_t mRingBytes[kAhead];
   int mFirst;
   int mPacked;
+  // A Take made room that the worker has not been told of.
+  bool mRoomUntold;
   bool mStopAsked;
   bool mFailed;
   QX_String mFailure;

@@ -72,11 +72,6 @@ const ChangedFlag kChangedFlags[] = {
     {{UserConfig::kPrinterSpeed, 0}, UserConfig::kPrinterSpeedChanged},
     {{UserConfig::kPrintNoOfLinesToSkip, 0}, UserConfig::kPrintNoOfLinesToSkipChanged},
 };
-// Set by the refresh utility: the four number flags and the four layouts'.
-const int32_t kRefreshFlags[] = {UserConfig::kCreditMemoNoChanged,     UserConfig::kEstimateNoChanged,
-                                 UserConfig::kInvoiceNoChanged,        UserConfig::kPONoChanged,
-                                 UserConfig::kCreditMemoLayoutChanged, UserConfig::kEstimateLayoutChanged,
-                                 UserConfig::kInvoiceLayoutChanged,    UserConfig::kPurchaseOrderLayoutChanged};
 
 // The sub-page of a sub-tab; those still to come say so.
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }
@@ -368,7 +363,7 @@ void AP_PageUser::ForceDataRefresh() {
     MessageBox(QXU_Format("Unable to remove user file '%s'", userFile.c_str()).c_str(), kMsgCaption, QXMB_OK);
     return;
   }
-  for (int32_t flag : kRefreshFlags) mRecords->GetFieldById(flag)->SetBool(true);
+  for (int32_t flag : UserConfig::kDocumentChangedFlags) mRecords->GetFieldById(flag)->SetBool(true);
   QX_Status status;
   mRecords->Update(status);
   if (!status.Ok()) {

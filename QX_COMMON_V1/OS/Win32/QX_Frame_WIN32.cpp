@@ -19,7 +19,8 @@ QX_Frame::QX_Frame(uint16_t dialogId, bool, bool inputSource)
     : QX_Wnd(nullptr, inputSource),
       mDialogId(dialogId),
       mChildDialog(nullptr),
-      mWindowStyle(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) {}
+      mWindowStyle(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+      mCreateError(0) {}
 
 QX_Frame::~QX_Frame() {}
 
@@ -43,18 +44,34 @@ void QX_Frame::CreateFrameWindow() {
   mHandle = CreateWindowExA(0, sClassName.c_str(), mWindowTitle.c_str(), mWindowStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             sAppInstanceHandle, nullptr);
+  // Taken before anything else can overwrite it.
+  mCreateError = mHandle ? 0 : GetLastError();
   QX_ASSERT(mHandle != NULL);
 }
 
 bool QX_Frame::Create(bool show) {
   QX_ASSERT(sAppInstanceHandle != NULL);
   QX_ASSERT(mHandle == NULL);
-  if (!sAppInstanceHandle || mHandle) return false;
+  mCreateError = 0;
+  if (!sAppInstanceHandle || mHandle) {
+    mCreateError = mHandle ? ERROR_ALREADY_EXISTS : ERROR_INVALID_HANDLE;
+    return false;
+  }
   CreateFrameWindow();
   if (!mHandle) return false;
   const DLGTEMPLATE* dialog = LoadDialogTemplate(mDialogId);
-  if (!dialog) return false;
+  if (!dialog) {
+    mCreateError = GetLastError();
+    return false;
+  }
   mChildDialog = CreateDialogIndirectParamA(sAppInstanceHandle, dialog, mHandle, &QX_Frame::DialogWndProc, 0);
+  // A frame without its contents would show an empty window. The system
+  // does not always say why a template's controls could not be made.
+  if (!mChildDialog) {
+    const DWORD error = GetLastError();
+    mCreateError = error ? error : ERROR_INVALID_WINDOW_HANDLE;
+    return false;
+  }
 
   RECT frame = {}, frameClient = {}, dialogClient = {};
   ::GetWindowRect(mHandle, &frame);

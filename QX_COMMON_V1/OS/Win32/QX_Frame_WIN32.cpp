@@ -11,6 +11,14 @@ HWND const kPendingModal = reinterpret_cast<HWND>(-1);
 
 const int32_t kNoLayout[10] = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// The system's error of the call that just failed. The system does not
+// always set one (a template's controls that could not be made): a failure
+// still needs a reason other than 0, which stands for OnInit's refusal.
+uint32_t FailureReason() {
+  const DWORD error = GetLastError();
+  return error ? error : ERROR_INVALID_WINDOW_HANDLE;
+}
+
 }  // namespace
 
 // No frame of the program is ever chained to another, so the chaining flag
@@ -45,7 +53,7 @@ void QX_Frame::CreateFrameWindow() {
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             sAppInstanceHandle, nullptr);
   // Taken before anything else can overwrite it.
-  mCreateError = mHandle ? 0 : GetLastError();
+  mCreateError = mHandle ? 0 : FailureReason();
   QX_ASSERT(mHandle != NULL);
 }
 
@@ -61,15 +69,13 @@ bool QX_Frame::Create(bool show) {
   if (!mHandle) return false;
   const DLGTEMPLATE* dialog = LoadDialogTemplate(mDialogId);
   if (!dialog) {
-    mCreateError = GetLastError();
+    mCreateError = FailureReason();
     return false;
   }
   mChildDialog = CreateDialogIndirectParamA(sAppInstanceHandle, dialog, mHandle, &QX_Frame::DialogWndProc, 0);
-  // A frame without its contents would show an empty window. The system
-  // does not always say why a template's controls could not be made.
+  // A frame without its contents would show an empty window.
   if (!mChildDialog) {
-    const DWORD error = GetLastError();
-    mCreateError = error ? error : ERROR_INVALID_WINDOW_HANDLE;
+    mCreateError = FailureReason();
     return false;
   }
 

@@ -170,7 +170,7 @@ void AP_App::InitInstance(QX_Status& status) {
     ScheduleAllCompanies();
     stepDone("schedule");
     mMainFrame = new AP_MainFrame();
-    if (!mMainFrame->Create(false)) status.SetDesc("The main window could not be created.");
+    if (!mMainFrame->Create(false)) MainWindowFailed(status, mMainFrame->GetCreateError());
     GetProgressStatus().SetRefreshWindow(mMainFrame->GetHandle());
     stepDone("main window");
   }
@@ -193,6 +193,20 @@ void AP_App::InitInstance(QX_Status& status) {
   // message directly.
   LoadAccelerators(128);
   QXU_Log("Start-up took %lu ms", static_cast<unsigned long>(GetTickCount() - started));
+}
+
+void AP_App::MainWindowFailed(QX_Status& status, uint32_t error) {
+  if (error == 0) {
+    status.SetDesc("The main window could not be created.");
+    return;
+  }
+  QX_Status system;
+  QXU_StatusFromSystemError(system, error);
+  QX_String reason = system.Description();
+  reason.TrimRight();
+  status.SetDesc(QXU_Format("The main window could not be created.\n  System msg is: %s (error %lu)", reason.c_str(),
+                            static_cast<unsigned long>(error)));
+  status.SetCode(static_cast<int32_t>(error));
 }
 
 bool AP_App::CheckDatabaseLock(QX_Status& status) {

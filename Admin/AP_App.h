@@ -132,6 +132,9 @@ class AP_App : public QX_App {
   // Start-up steps 3 and 4: the database lock and the upgrade; false ends
   // start-up.
   bool CheckDatabaseLock(QX_Status& status);
+  // Tells why: a window that fails for a user fails for a reason they can
+  // act on (out of window handles, a damaged program file).
+  static void MainWindowFailed(QX_Status& status, uint32_t error);
   bool UpgradeDatabases(QX_Status& status);
   // Moves the ".krv" files of the program folder into a new folder of their
   // own, so that start-up can go on with empty databases.

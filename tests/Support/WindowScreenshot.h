@@ -5,7 +5,9 @@
 
 #include <string>
 
-// Answers the file's path, empty when nothing could be saved.
+// Answers the file's path, empty when nothing could be saved. A window of
+// another thread of this process is copied by that thread, between the
+// messages it takes.
 std::string SaveWindowScreenshot(HWND window, const char* name);
 
 // Waits until the thread of window (of this or another process) has ended

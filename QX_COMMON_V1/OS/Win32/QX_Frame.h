@@ -20,6 +20,10 @@ class QX_Frame : public QX_Wnd {
   LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
 
   virtual bool Create(bool show);
+  // Why the last Create failed: the Win32 error of the window, template or
+  // child dialog that could not be made; 0 when they all came and OnInit
+  // refused.
+  uint32_t GetCreateError() const { return mCreateError; }
   virtual bool OnInit();
   virtual void Destroy();
   // Rows of ten values: control id, show flag, then two rectangles as x, y,
@@ -50,4 +54,5 @@ class QX_Frame : public QX_Wnd {
   QX_String mWindowTitle;
   HWND mChildDialog;
   DWORD mWindowStyle;
+  uint32_t mCreateError;
 };

@@ -11,6 +11,14 @@ HWND const kPendingModal = reinterpret_cast<HWND>(-1);
 
 const int32_t kNoLayout[10] = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// The system's error of the call that just failed. The system does not
+// always set one (a template's controls that could not be made): a failure
+// still needs a reason other than 0, which stands for OnInit's refusal.
+uint32_t FailureReason() {
+  const DWORD error = GetLastError();
+  return error ? error : ERROR_INVALID_WINDOW_HANDLE;
+}
+
 }  // namespace
 
 // No frame of the program is ever chained to another, so the chaining flag
@@ -19,7 +27,8 @@ QX_Frame::QX_Frame(uint16_t dialogId, bool, bool inputSource)
     : QX_Wnd(nullptr, inputSource),
       mDialogId(dialogId),
       mChildDialog(nullptr),
-      mWindowStyle(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) {}
+      mWindowStyle(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+      mCreateError(0) {}
 
 QX_Frame::~QX_Frame() {}
 
@@ -43,18 +52,32 @@ void QX_Frame::CreateFrameWindow() {
   mHandle = CreateWindowExA(0, sClassName.c_str(), mWindowTitle.c_str(), mWindowStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             sAppInstanceHandle, nullptr);
+  // Taken before anything else can overwrite it.
+  mCreateError = mHandle ? 0 : FailureReason();
   QX_ASSERT(mHandle != NULL);
 }
 
 bool QX_Frame::Create(bool show) {
   QX_ASSERT(sAppInstanceHandle != NULL);
   QX_ASSERT(mHandle == NULL);
-  if (!sAppInstanceHandle || mHandle) return false;
+  mCreateError = 0;
+  if (!sAppInstanceHandle || mHandle) {
+    mCreateError = mHandle ? ERROR_ALREADY_EXISTS : ERROR_INVALID_HANDLE;
+    return false;
+  }
   CreateFrameWindow();
   if (!mHandle) return false;
   const DLGTEMPLATE* dialog = LoadDialogTemplate(mDialogId);
-  if (!dialog) return false;
+  if (!dialog) {
+    mCreateError = FailureReason();
+    return false;
+  }
   mChildDialog = CreateDialogIndirectParamA(sAppInstanceHandle, dialog, mHandle, &QX_Frame::DialogWndProc, 0);
+  // A frame without its contents would show an empty window.
+  if (!mChildDialog) {
+    mCreateError = FailureReason();
+    return false;
+  }
 
   RECT frame = {}, frameClient = {}, dialogClient = {};
   ::GetWindowRect(mHandle, &frame);

@@ -306,7 +306,11 @@ ATOM QX_Wnd::RegisterWindowClass() {
 
 const DLGTEMPLATE* QX_Wnd::LoadDialogTemplate(uint16_t id) {
   HRSRC res_handle = FindResourceA(sAppInstanceHandle, MAKEINTRESOURCEA(id), RT_DIALOG);
+  // The caller reports the lookup's own error, which the assertion's report
+  // would overwrite.
+  const DWORD error = GetLastError();
   QX_ASSERT(res_handle != NULL);
+  SetLastError(error);
   if (!res_handle) return nullptr;
   HGLOBAL loaded = LoadResource(sAppInstanceHandle, res_handle);
   return loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;

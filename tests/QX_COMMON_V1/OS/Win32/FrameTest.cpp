@@ -91,6 +91,7 @@ TEST_F(FrameTest, ModelessFrameFitsItsTemplate) {
   AssertCapture asserts;
   EXPECT_FALSE(frame.Create(true));
   EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"mHandle == NULL"});
+  EXPECT_EQ(frame.GetCreateError(), static_cast<uint32_t>(ERROR_ALREADY_EXISTS));
   frame.Destroy();
 }
 
@@ -102,7 +103,35 @@ TEST_F(FrameTest, MissingTemplateIsAnAssertion) {
   AssertCapture asserts;
   EXPECT_FALSE(frame.Create(false));
   EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"res_handle != NULL"});
+  EXPECT_EQ(frame.GetCreateError(), static_cast<uint32_t>(ERROR_RESOURCE_NAME_NOT_FOUND));
   frame.Destroy();
+}
+
+// Contents the template cannot build fail the frame, with the system's
+// reason, instead of leaving an empty window that counts as created.
+TEST_F(FrameTest, ContentsThatCannotBeBuiltFailTheFrame) {
+  class BrokenContents : public QX_Frame {
+   public:
+    BrokenContents() : QX_Frame(IDD_BROKEN, false, false) {}
+    bool OnInit() override {
+      initialised = true;
+      return true;
+    }
+    bool initialised = false;
+  } frame;
+  EXPECT_FALSE(frame.Create(false));
+  EXPECT_FALSE(frame.initialised);
+  EXPECT_EQ(frame.GetChildDialog(), nullptr);
+  // The system's own reason where it gives one.
+  EXPECT_TRUE(frame.GetCreateError() == ERROR_CANNOT_FIND_WND_CLASS ||
+              frame.GetCreateError() == ERROR_INVALID_WINDOW_HANDLE)
+      << frame.GetCreateError();
+  frame.Destroy();
+
+  PlainFrame good;
+  ASSERT_TRUE(good.Create(false));
+  EXPECT_EQ(good.GetCreateError(), 0u);
+  good.Destroy();
 }
 
 TEST_F(FrameTest, ItemTextThroughObjectOrTemporaryWrapper) {

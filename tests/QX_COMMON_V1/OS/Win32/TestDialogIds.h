@@ -7,6 +7,7 @@
 #define IDD_MODAL 103      // modal dialog: an edit, OK and Cancel
 #define IDD_CONTROLS 104   // frame contents: one of each simple control
 #define IDD_BOUND 105      // frame contents: controls bound to a visit record, a list
+#define IDD_BROKEN 107     // frame contents: a control of a class no one registered
 #define IDS_PRIORITIES 106 // items of a combo box as "text:datum" lines
 #define IDR_TRAY 200       // tray icon id: its tip string (100 characters) and its menu
 #define IDS_SHORT_TIP 203  // a tip of a few characters

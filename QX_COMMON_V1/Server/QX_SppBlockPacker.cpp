@@ -20,6 +20,7 @@ QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size, QX_SppCounters& counter
       mFirst(0),
       mPacked(0),
       mRoomUntold(false),
+      mWorkerWaits(false),
       mStopAsked(false),
       mFailed(false) {
   mScratch.Reserve(static_cast<int32_t>(compressBound(static_cast<uLong>(block_size + SPP_HEADER_SIZE))), false);
@@ -43,6 +44,7 @@ void QX_SppBlockPacker::Start(QX_PktBuf* pkt, int32_t length, bool compress) {
   mFirst = 0;
   mPacked = 0;
   mRoomUntold = false;
+  mWorkerWaits = false;
   mStopAsked = false;
   mFailed = false;
   mFailure = QX_String();
@@ -94,6 +96,16 @@ void QX_SppBlockPacker::TellRoom() {
   mChanged.notify_all();
 }
 
+bool QX_SppBlockPacker::HasRoom() const { return mPacked + (mRoomUntold ? 1 : 0) < kAhead; }
+
+void QX_SppBlockPacker::WaitUntilWorkerRests() {
+  if (!mWorker.joinable()) return;
+  std::unique_lock<std::mutex> hold(mLock);
+  // The worker notifies after each block and waits for room under the same
+  // hold of the lock, so a rest is seen as soon as it begins.
+  mChanged.wait(hold, [this] { return mPackOffset >= mLength || mFailed || (mWorkerWaits && !HasRoom()); });
+}
+
 void QX_SppBlockPacker::Stop() {
   if (!mWorker.joinable()) return;
   {
@@ -108,7 +120,9 @@ void QX_SppBlockPacker::Work() {
   std::unique_lock<std::mutex> hold(mLock);
   while (mPackOffset < mLength) {
     const auto waited = QX_SppCounters::Now();
-    mChanged.wait(hold, [this] { return mStopAsked || mPacked < kAhead; });
+    mWorkerWaits = true;
+    mChanged.wait(hold, [this] { return mStopAsked || HasRoom(); });
+    mWorkerWaits = false;
     mCounters.waitForRoomSeconds += QX_SppCounters::Since(waited);
     if (mStopAsked) return;
     // The slot after the packed ones is the worker's alone until counted in.

@@ -48,6 +48,11 @@ class QX_SppBlockPacker {
   void PackOn();
   // Ends the worker, if any: once this returns the packet is not touched.
   void Stop();
+  // Waits until the worker has filled all the room it was told of and waits
+  // for more, or has packed the whole packet or failed; at once without a
+  // worker. What the packet gave by then shows a test how far the worker
+  // went between a Take and its PackOn.
+  void WaitUntilWorkerRests();
 
  private:
   void Work();
@@ -58,6 +63,9 @@ class QX_SppBlockPacker {
   void Compress(QX_Status& status, QX_SppBlock& block);
   // Wakes the worker for the room a Take made, if not done yet; mLock held.
   void TellRoom();
+  // Whether the worker may pack another block: room it was not told of yet
+  // is not its to fill. mLock held.
+  bool HasRoom() const;
 
   int32_t mBlockSize;
   QX_SppCounters& mCounters;
@@ -81,6 +89,8 @@ class QX_SppBlockPacker {
   int mPacked;
   // A Take made room that the worker has not been told of.
   bool mRoomUntold;
+  // The worker waits for room or for the end of the sending.
+  bool mWorkerWaits;
   bool mStopAsked;
   bool mFailed;
   QX_String mFailure;

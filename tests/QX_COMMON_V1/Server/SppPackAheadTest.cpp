@@ -148,6 +148,46 @@ TEST(QX_PktRwSpp, PackedAheadBlocksAreZlibOfEachSliceInPacketOrder) {
   }
 }
 
+// The worker fills the room a Take made only once PackOn says the taken
+// block is on the wire: woken earlier, it would compress through the
+// sender's turn. How far it read the packet shows how far it packed.
+TEST(QX_SppBlockPacker, TheWorkerPacksIntoATakenBlocksRoomOnlyOnceThatBlockIsSent) {
+  const int32_t kBlocks = 6;
+  struct Case {
+    const char* name;
+    const char* steps;  // T a Take, P a PackOn
+    std::vector<int32_t> packed;  // blocks read once the worker rests, after each step
+  } cases[] = {
+      {"each block sent before the next is taken", "TPTPTPTPTPTP", {3, 4, 4, 5, 5, 6, 6, 6, 6, 6, 6, 6}},
+      {"a Take that no PackOn followed is told of by the next Take", "TTPTTP", {3, 4, 5, 5, 6, 6}},
+  };
+  static_assert(QX_SppBlockPacker::kAhead == 3, "the table counts three blocks ahead");
+  for (const Case& c : cases) {
+    auto log = std::make_shared<PacketLog>();
+    LoggedPacket pkt(TextLikeBytes(kBlocks * kBlock, 3), log);
+    QX_SppCounters counters;
+    QX_SppBlockPacker packer(kBlock, counters);
+    packer.Start(&pkt, kBlocks * kBlock, true);
+    auto packed = [&] {
+      packer.WaitUntilWorkerRests();
+      std::lock_guard<std::mutex> hold(log->lock);
+      return log->readTo / kBlock;
+    };
+    EXPECT_EQ(packed(), 3) << c.name << ": before any Take";
+    QX_SppBlock block;
+    block.Init(kBlock);
+    for (size_t step = 0; c.steps[step] != 0; ++step) {
+      if (c.steps[step] == 'T') {
+        QX_Status status;
+        EXPECT_EQ(packer.Take(status, block), kBlock) << c.name << " step " << step;
+      } else {
+        packer.PackOn();
+      }
+      EXPECT_EQ(packed(), c.packed[step]) << c.name << " step " << step << " (" << c.steps[step] << ")";
+    }
+  }
+}
+
 // Every way a compressed sending can end leaves no worker behind, and the
 // packet is never read once it is gone.
 TEST(QX_PktRwSpp, ThePackingWorkerEndsWithTheSending) {

@@ -3,7 +3,9 @@
 // uncompress, all measured in the same run. A compressed transfer is set
 // beside the bound that compressing while the wire works allows; zlib alone
 // on the same packet is measured between its transfers, so that both see
-// the same load on a shared machine. Under each transfer: where its time
+// the same load on a shared machine. A second bound takes the round trip as
+// it is beside a thread that compresses: on few cores, overlapping slows the
+// exchange it hides compression behind. Under each transfer: where its time
 // went, per block, from both ends' counters.
 //   spp_bench [port]   (without a port: a free one on 127.0.0.1)
 #include "LoopbackListener.h"
@@ -18,7 +20,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,10 +80,21 @@ double RawLoopback(LoopbackListener& listener, int32_t port, const std::vector<u
 }
 
 // Microseconds for a 15-byte message to go out and come back, one at a
-// time: the floor under every block of a stop-and-wait exchange.
-double RoundTrip(LoopbackListener& listener, int32_t port) {
+// time: the floor under every block of a stop-and-wait exchange. With
+// busy_data, a third thread compresses it over and over meanwhile, as the
+// packer's worker does while a block awaits its acknowledgement.
+double RoundTrip(LoopbackListener& listener, int32_t port, const std::vector<uint8_t>* busy_data = nullptr) {
   Link link;
   if (!Connect(listener, port, link)) return 0;
+  std::atomic<bool> done(false);
+  std::thread busy([&] {
+    if (!busy_data) return;
+    std::vector<uint8_t> packed(compressBound(50000));
+    for (size_t offset = 0; !done; offset = (offset + 50000) % (busy_data->size() - 50000)) {
+      uLongf length = static_cast<uLongf>(packed.size());
+      compress(packed.data(), &length, busy_data->data() + offset, 50000);
+    }
+  });
   const int kTurns = 2000;
   uint8_t message[15] = {0xE3, 0xE3, 0xE3, 0xE3};
   std::thread echo([&] {
@@ -100,6 +115,8 @@ double RoundTrip(LoopbackListener& listener, int32_t port) {
     while (have < 15 && status.Ok()) have += std::max(0, link.client->Read(status, in + have, 15 - have));
   }
   double seconds = Seconds(start);
+  done = true;
+  busy.join();
   echo.join();
   delete link.client;
   delete link.server;
@@ -218,7 +235,13 @@ struct Round {
 };
 
 struct Bounds {
-  double serial, overlapped;
+  double serial, overlapped, overlappedBeside;
+};
+
+// Round trips that cost what a bare message's does: how long one took
+// alone, and beside a thread that compresses.
+struct MessageRoundTrips {
+  double alone, besideCompression;
 };
 
 // A compressed block goes through the same exchange as a plain one, one
@@ -226,14 +249,25 @@ struct Bounds {
 // fixed part, at least that of a bare message, does not. The peer then
 // inflates it. Compressing the next block while the acknowledgement of this
 // one is awaited makes a block cost the longer of compression and round
-// trip instead of their sum.
-Bounds BoundsOf(const Round& round, double message_round_trip) {
+// trip instead of their sum. Every packet also begins and ends with an
+// exchange of a bare message (its announcement and its end), which nothing
+// overlaps but the first block's compression. On cores that the sender, the
+// peer and the system share with the compressing worker, the round trip is
+// what it is beside compression: that bound says what overlapping can give
+// on the machine at hand.
+Bounds BoundsOf(const Round& round, const MessageRoundTrips& message, size_t bytes) {
+  const double blocks = std::ceil(bytes / 50000.0);
   const double blocks_per_mb = kMB / 50000;
   const double plain_block = 1 / (round.plain.rate * blocks_per_mb);
-  const double fixed = std::min(message_round_trip, plain_block);
-  const double round_trip = fixed + round.ratio * (plain_block - fixed) + 1 / (round.uncompress * blocks_per_mb);
+  const double inflate = 1 / (round.uncompress * blocks_per_mb);
   const double compress = 1 / (round.compress * blocks_per_mb);
-  return {1 / ((compress + round_trip) * blocks_per_mb), 1 / (std::max(compress, round_trip) * blocks_per_mb)};
+  const double fixed = std::min(message.alone, plain_block);
+  const double round_trip = fixed + round.ratio * (plain_block - fixed) + inflate;
+  const double round_trip_beside = round_trip + std::max(0.0, message.besideCompression - message.alone);
+  const double ends = 2 * message.alone;
+  auto rate = [&](double per_block) { return bytes / kMB / (blocks * per_block + ends); };
+  return {rate(compress + round_trip), rate(std::max(compress, round_trip)),
+          rate(std::max(compress, round_trip_beside))};
 }
 
 bool ReportAssert(const char* expression, const char* file, int line) {
@@ -274,7 +308,9 @@ int main(int argc, char** argv) {
          best(3, [&] { return RawLoopback(listener, port, data50); }));
   // Measured before the transfers: a block's round trip has this floor
   // however few bytes it carries.
-  const double message_round_trip = 1e-6 / best(3, [&] { return 1 / RoundTrip(listener, port); });
+  MessageRoundTrips message;
+  message.alone = 1e-6 / best(3, [&] { return 1 / RoundTrip(listener, port); });
+  message.besideCompression = 1e-6 / best(3, [&] { return 1 / RoundTrip(listener, port, &data50); });
   for (size_t mb : {1, 5, 50}) {
     std::vector<uint8_t> data(data50.begin(), data50.begin() + mb * 1024 * 1024);
     // Each round measures zlib, the plain and the compressed transfer back
@@ -304,20 +340,29 @@ int main(int argc, char** argv) {
     snprintf(label, sizeof(label), "block protocol, %zu MB packet, compressed", mb);
     printf("%-60s %10.1f\n", label, top.compressed.rate);
     PrintCounters(top.compressed);
-    const Bounds bounds = BoundsOf(top, message_round_trip);
+    const size_t bytes = data.size();
+    const Bounds bounds = BoundsOf(top, message, bytes);
     printf("%-60s %10.1f\n", "  one after the other (compress + compressed round trip)", bounds.serial);
     printf("%-60s %10.1f\n", "  overlapped bound (compress || compressed round trip)", bounds.overlapped);
     printf("%-60s %10.0f\n", "  compressed / overlapped bound, %", 100 * top.compressed.rate / bounds.overlapped);
-    // The same ratio within each round, whose figures met the same load.
-    std::vector<double> shares;
-    for (const Round& round : rounds)
-      shares.push_back(100 * round.compressed.rate / BoundsOf(round, message_round_trip).overlapped);
-    std::sort(shares.begin(), shares.end());
-    printf("%-60s %4.0f %4.0f %4.0f\n", "  the same, within each round, %", shares[0], shares[1], shares[2]);
+    printf("%-60s %10.1f\n", "  overlapped bound, round trip as beside compression", bounds.overlappedBeside);
+    // The same ratios within each round, whose figures met the same load.
+    std::vector<double> shares, sharesBeside;
+    for (const Round& round : rounds) {
+      const Bounds own = BoundsOf(round, message, bytes);
+      shares.push_back(100 * round.compressed.rate / own.overlapped);
+      sharesBeside.push_back(100 * round.compressed.rate / own.overlappedBeside);
+    }
+    printf("%-60s %4.0f %4.0f %4.0f\n", "  compressed / overlapped bound within each round, %", shares[0], shares[1],
+           shares[2]);
+    printf("%-60s %4.0f %4.0f %4.0f\n", "  the same, round trip as beside compression, %", sharesBeside[0],
+           sharesBeside[1], sharesBeside[2]);
   }
   std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
   printf("%-60s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",
          best(3, [&] { return BlockProtocol(listener, port, data5, false, 10).rate; }));
-  printf("\n%-60s %10.0f\n", "round trip of a 15-byte message, microseconds", 1e6 * message_round_trip);
+  printf("\n%-60s %10.0f\n", "round trip of a 15-byte message, microseconds", 1e6 * message.alone);
+  printf("%-60s %10.0f\n", "  the same while another thread compresses, microseconds",
+         1e6 * message.besideCompression);
   return 0;
 }

@@ -1,24 +1,27 @@
 #include "AP_DbIndexActiveFullName.h"
 
+#include "QX_DbKey.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 
 #include <algorithm>
+#include <cstring>
 #include <strings.h>
 
 AP_DbIndexActiveFullName::AP_DbIndexActiveFullName(QX_DbTable* table, int32_t index_id, int32_t bool_field_id,
                                                    int32_t field_id)
     : AP_DbIndexActive(table, index_id, bool_field_id, field_id) {}
 
-int AP_DbIndexActiveFullName::CompareFullNames(const QX_String& a, const QX_String& b) {
+int AP_DbIndexActiveFullName::CompareFullNames(const char* a, const char* b) {
   // Segment by segment where the names lie: a search compares at every
   // probe, and splitting both names made two arrays of strings each time.
   // An empty name has no segment at all; a name has one more than colons.
-  if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty() ? 0 : (a.IsEmpty() ? -1 : 1);
-  const char* pa = a.c_str();
-  const char* pb = b.c_str();
-  const char* const end_a = pa + a.Length();
-  const char* const end_b = pb + b.Length();
+  const bool empty_a = !a || !*a, empty_b = !b || !*b;
+  if (empty_a || empty_b) return empty_a == empty_b ? 0 : (empty_a ? -1 : 1);
+  const char* pa = a;
+  const char* pb = b;
+  const char* const end_a = pa + strlen(a);
+  const char* const end_b = pb + strlen(b);
   for (;;) {
     const char* cut_a = std::find(pa, end_a, ':');
     const char* cut_b = std::find(pb, end_b, ':');
@@ -42,4 +45,26 @@ int AP_DbIndexActiveFullName::CompareKeys(QX_Record* key, QX_Record* stored) con
     if (result != 0) return result;
   }
   return 0;
+}
+
+bool AP_DbIndexActiveFullName::ComparesKeys() {
+  for (int32_t i = 0; i < mSchemaFieldColl.Count(); ++i)
+    if (QX_DbKeyValue::KindOf(mSchemaFieldColl.GetAt(i)) != QX_DbKeyValue::kText) return false;
+  return KeysHeld();
+}
+
+int AP_DbIndexActiveFullName::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
+  for (int32_t i = 0; i < mSchemaFieldColl.Count(); ++i) {
+    // A key without the name reads as empty, as in CompareKeys.
+    const QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaFieldColl.GetAt(i), false);
+    const int result = CompareFullNames(key_value ? key_value->GetString().c_str() : "",
+                                        stored.Value(mSchemaFieldColl.GetAt(i)).mText);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+int AP_DbIndexActiveFullName::CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const {
+  if (mSchemaFieldColl.Count() == 1 && mSchemaFieldColl.GetAt(0) == field) return CompareFullNames(a, b);
+  return QX_DbIndexSingle::CompareTexts(field, a, b);
 }

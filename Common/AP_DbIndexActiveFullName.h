@@ -13,8 +13,13 @@ class AP_DbIndexActiveFullName : public AP_DbIndexActive {
   // stored record and comes here) and the order in which prefix lookups
   // over this index group records. A missing name reads as empty.
   int CompareKeys(QX_Record* key, QX_Record* stored) const override;
+  // Over text fields the compact keys hold.
+  bool ComparesKeys() override;
+  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override;
+  int CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const override;
 
   // Segment by segment without case; with all shared segments equal, the
   // name with fewer segments first.
-  static int CompareFullNames(const QX_String& a, const QX_String& b);
+  static int CompareFullNames(const QX_String& a, const QX_String& b) { return CompareFullNames(a.c_str(), b.c_str()); }
+  static int CompareFullNames(const char* a, const char* b);
 };

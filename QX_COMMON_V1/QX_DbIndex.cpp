@@ -270,6 +270,24 @@ int32_t QX_DbIndex::GetKeyFields(const QX_SchemaField**, int32_t) const { return
 
 int QX_DbIndex::CompareKeys(QX_Record*, QX_Record*) const { return 0; }
 
+int QX_DbIndex::CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const {
+  QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
+  QX_Ref<QX_Record> stored(QX_NEW QX_Record(mTable));
+  key->FieldBySchemaField(field, true)->SetString(a);
+  stored->FieldBySchemaField(field, true)->SetString(b);
+  return CompareKeys(key.Get(), stored.Get());
+}
+
+int QX_DbIndex::CompareProbe(const QX_DbIndexSearch& context, int32_t record_id) {
+  const uint32_t id = static_cast<uint32_t>(record_id);
+  if (ComparesKeys())
+    return mTable->ProbeKey(context.mStatus, id, this, context.KeepsProbe(), context.mStored)
+               ? CompareWithKey(context.mKeyRecord, context.mStored)
+               : 0;
+  QX_Ref<QX_Record> stored = mTable->ReadKeyFields(context.mStatus, id, this);
+  return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
+}
+
 QX_Record* QX_DbIndex::NewKeyRecord(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) {
   QX_Record* key = QX_NEW QX_Record(mTable);
   for (QX_FieldValue* given : {value, value_1, value_2}) {

@@ -14,6 +14,7 @@
 
 class QX_Buffer;
 class QX_DbIndexVirtual;
+class QX_DbKey;
 class QX_DbRecordSlot;
 class QX_DbRecordIter;
 class QX_DbTable;
@@ -62,6 +63,15 @@ class QX_DbIndex : public QX_Object {
   // negative when the key sorts first. The kinds that derive from others
   // (prefix, distinct, in-memory) compare in their source's order.
   virtual int CompareKeys(QX_Record* key, QX_Record* stored) const;
+  // True when this index orders by compact keys (CompareWithKey), in the
+  // order CompareKeys gives; else a probe reads the record it compares with.
+  virtual bool ComparesKeys() { return false; }
+  // CompareKeys' order between a key record and a stored record's compact
+  // key.
+  virtual int CompareWithKey(QX_Record* /*key*/, const QX_DbKey& /*stored*/) const { return 0; }
+  // CompareKeys' order between two records that hold only these texts in
+  // the field (the first of this index's key fields).
+  virtual int CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const;
 
   int32_t GetIndexId() const { return mIndexId; }
   // The position of the first row among the table's records.
@@ -127,6 +137,9 @@ class QX_DbIndex : public QX_Object {
   void RefuseWhere(QX_Status& status, QX_Filter* filter);
   // A record of the table holding only the given values, for searches.
   QX_Record* NewKeyRecord(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2);
+  // The order of the context's key record and the record with the unique
+  // id, by its compact key when this index compares those.
+  int CompareProbe(const QX_DbIndexSearch& context, int32_t record_id);
   // Before an insert into a full row: writes it back, doubles its capacity
   // and gives the row's new bytes.
   uint8_t* RowMakeRoom(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record);

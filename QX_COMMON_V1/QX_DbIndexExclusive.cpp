@@ -32,9 +32,7 @@ void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord
 }
 
 int QX_DbIndexExclusive::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
-  QX_Ref<QX_Record> stored = mTable->ProbeRecord(context.mStatus, static_cast<uint32_t>(SourceEntry(context, entry)),
-                                                 this, context.KeepsProbe());
-  return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
+  return CompareProbe(context, SourceEntry(context, entry));
 }
 
 int32_t QX_DbIndexExclusive::IndexOf(QX_Status&, int32_t) {

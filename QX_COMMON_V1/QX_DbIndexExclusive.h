@@ -31,6 +31,10 @@ class QX_DbIndexExclusive : public QX_DbIndex {
     return mSourceIndex->GetKeyFields(keys, max);
   }
   int CompareKeys(QX_Record* key, QX_Record* stored) const override { return mSourceIndex->CompareKeys(key, stored); }
+  bool ComparesKeys() override { return mSourceIndex->ComparesKeys(); }
+  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override {
+    return mSourceIndex->CompareWithKey(key, stored);
+  }
 
   // The source's first row, read-only.
   QX_Ref<QX_DbMemRecord> LoadSourceRow(QX_Status& status);

@@ -44,18 +44,9 @@ void QX_DbIndexInt32::SerializeOut(QX_Buffer& buffer) const {
 int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
   if (context.mInt32Key != entry) return context.mInt32Key < entry ? -1 : 1;
   if (!context.mEntries || mSchemaFieldColl.Count() < 2) return 0;
-  const int32_t record_id = context.mEntries[context.mProbe - context.mSecondEntries];
-  QX_Ref<QX_Record> stored =
-      mTable->ProbeRecord(context.mStatus, static_cast<uint32_t>(record_id), this, context.KeepsProbe());
-  if (!stored.IsSet()) return 0;
-  for (int32_t i = 1; i < mSchemaFieldColl.Count(); i++) {
-    QX_FieldValue* key_value = context.mKeyRecord->FieldBySchemaField(mSchemaFieldColl.GetAt(i), false);
-    if (!key_value) return 0;
-    QX_FieldValue* stored_value = stored->FieldBySchemaField(mSchemaFieldColl.GetAt(i), true);
-    const int result = stored_value ? key_value->Compare(*stored_value) : 0;
-    if (result != 0) return result;
-  }
-  return 0;
+  // The values row holds the first key field, equal here: the further
+  // fields decide.
+  return CompareProbe(context, context.mEntries[context.mProbe - context.mSecondEntries]);
 }
 
 void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {

@@ -21,6 +21,8 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
   bool SerializeIn(const uint8_t*& pch, const uint8_t* end) override;
   void SerializeOut(QX_Buffer& buffer) const override;
   int CompareRecord(const QX_DbIndexSearch& context, int32_t entry) override;
+  // Ordered by its base's compare, first key field included.
+  bool ComparesKeys() override { return typeid(*this) == typeid(QX_DbIndexInt32) && KeysHeld(); }
 
   // The value row: the first key of each entry of the id row.
   QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only) {

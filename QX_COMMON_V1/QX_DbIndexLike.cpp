@@ -2,6 +2,8 @@
 
 #include "QX_Assert.h"
 #include "QX_DbRecordIterLike.h"
+#include "QX_DbKey.h"
+#include "QX_DbKeyLayout.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
 #include "QX_Filter.h"
@@ -10,6 +12,9 @@
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
+#include "QX_ValueOrder.h"
+
+#include <cstring>
 
 QX_DbIndexLike::QX_DbIndexLike(QX_DbTable* table, int32_t index_id, int32_t source_index_id, int32_t field_id,
                                int32_t length)
@@ -30,21 +35,48 @@ bool QX_DbIndexLike::SourceOrdersByField() const {
   return mSourceIndex->GetKeyFields(keys, kMaxKeys) > 0 && keys[0] == mSchemaField;
 }
 
+int QX_DbIndexLike::ComparePrefixes(const char* key, const char* stored) const {
+  // Most prefixes are a few characters: they are cut on the stack.
+  const int32_t kOnStack = 64;
+  char key_cut[kOnStack], stored_cut[kOnStack];
+  QX_String key_long, stored_long;
+  const char* cut[2] = {key, stored};
+  char* room[2] = {key_cut, stored_cut};
+  QX_String* held[2] = {&key_long, &stored_long};
+  for (int i = 0; i < 2; i++) {
+    const size_t length = strnlen(cut[i], static_cast<size_t>(mPrefixLength));
+    if (cut[i][length] == 0) continue;
+    if (mPrefixLength < kOnStack) {
+      memcpy(room[i], cut[i], length);
+      room[i][length] = 0;
+      cut[i] = room[i];
+    } else {
+      *held[i] = QX_String(cut[i]).Left(mPrefixLength);
+      cut[i] = held[i]->c_str();
+    }
+  }
+  if (!SourceOrdersByField()) return QX_CompareTextsNoCase(cut[0], cut[1]);
+  // Cutting both texts keeps the source's order whatever rule it sorts by;
+  // plain text comparison of the prefixes would not (a source that sorts by
+  // name segments puts "Smith:Kitchen" before "Smith Co").
+  return mSourceIndex->CompareTexts(mSchemaField, cut[0], cut[1]);
+}
+
 int QX_DbIndexLike::CompareKeys(QX_Record* key, QX_Record* stored) const {
   QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaField, true);
   QX_FieldValue* stored_value = stored->FieldBySchemaField(mSchemaField, true);
   if (!key_value || !stored_value) return 0;
-  const QX_String key_prefix = key_value->GetString().Left(mPrefixLength);
-  const QX_String stored_prefix = stored_value->GetString().Left(mPrefixLength);
-  if (!SourceOrdersByField()) return key_prefix.CompareNoCase(stored_prefix);
-  // Cutting both texts keeps the source's order whatever rule it sorts by;
-  // plain text comparison of the prefixes would not (a source that sorts by
-  // name segments puts "Smith:Kitchen" before "Smith Co").
-  QX_Ref<QX_Record> key_cut(QX_NEW QX_Record(mTable));
-  QX_Ref<QX_Record> stored_cut(QX_NEW QX_Record(mTable));
-  key_cut->FieldBySchemaField(mSchemaField, true)->SetString(key_prefix);
-  stored_cut->FieldBySchemaField(mSchemaField, true)->SetString(stored_prefix);
-  return mSourceIndex->CompareKeys(key_cut.Get(), stored_cut.Get());
+  return ComparePrefixes(key_value->GetString().c_str(), stored_value->GetString().c_str());
+}
+
+bool QX_DbIndexLike::ComparesKeys() {
+  return QX_DbKeyValue::KindOf(mSchemaField) == QX_DbKeyValue::kText && mTable->KeyLayout().Holds(mSchemaField);
+}
+
+int QX_DbIndexLike::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
+  QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaField, true);
+  if (!key_value) return 0;
+  return ComparePrefixes(key_value->GetString().c_str(), stored.Value(mSchemaField).mText);
 }
 
 QX_DbRecordIter* QX_DbIndexLike::CreateRecordIter(QX_Status& status, QX_Filter* filter) {

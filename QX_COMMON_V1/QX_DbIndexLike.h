@@ -19,6 +19,9 @@ class QX_DbIndexLike : public QX_DbIndexExclusive {
   // The first N characters of both texts, in the source's order when the
   // source orders by this field, else without regard to case.
   int CompareKeys(QX_Record* key, QX_Record* stored) const override;
+  // Over a text field the compact keys hold.
+  bool ComparesKeys() override;
+  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override;
 
   // The number of records in the pattern's group: 0 when none, -1 when the
   // row cannot be read. hint: the group to try first (-1 none); set to the
@@ -36,4 +39,6 @@ class QX_DbIndexLike : public QX_DbIndexExclusive {
   bool FindGroup(QX_Status& status, const QX_String& pattern, int32_t& hint, int32_t& first, int32_t& end,
                  QX_Ref<QX_DbMemRecord>& source);
   bool SourceOrdersByField() const;
+  // The first N characters of both texts, in the order CompareKeys gives.
+  int ComparePrefixes(const char* key, const char* stored) const;
 };

@@ -2,6 +2,7 @@
 // kind fills the fields it uses and leaves the others zero or -1.
 #pragma once
 #include "QX_DbIndexPrefixes.h"
+#include "QX_DbKey.h"
 
 #include <cstdint>
 
@@ -56,6 +57,9 @@ struct QX_DbIndexSearch {
   bool mKeyKnown;
   // The entries compared so far (the comparator counts them).
   mutable int32_t mProbes;
+  // The key of the stored record a probe compares with, reused from probe
+  // to probe.
+  mutable QX_DbKey mStored;
 
   // Whether the stored record the next compare reads is worth keeping.
   bool KeepsProbe() const { return mProbes <= kKeptProbes; }

@@ -1,12 +1,14 @@
 #include "QX_DbIndexSingle.h"
 
 #include "QX_Assert.h"
+#include "QX_DbKeyLayout.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaFieldSimple.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
+#include "QX_ValueOrder.h"
 
 #include <initializer_list>
 #include <typeinfo>
@@ -130,10 +132,35 @@ int QX_DbIndexSingle::CompareKeys(QX_Record* key, QX_Record* stored) const {
   return result;
 }
 
-int QX_DbIndexSingle::CompareWithStored(const QX_DbIndexSearch& context, int32_t record_id) {
-  QX_Ref<QX_Record> stored =
-      mTable->ProbeRecord(context.mStatus, static_cast<uint32_t>(record_id), this, context.KeepsProbe());
-  return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
+bool QX_DbIndexSingle::KeysHeld() {
+  if (mKeysHeld < 0) {
+    const QX_DbKeyLayout& layout = mTable->KeyLayout();
+    bool held = true;
+    for (int32_t i = 0; i < mSchemaFieldColl.Count(); i++) held = held && layout.Holds(mSchemaFieldColl.GetAt(i));
+    mKeysHeld = held;
+  }
+  return mKeysHeld > 0;
+}
+
+int QX_DbIndexSingle::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
+  // As CompareKeys: a field the key record lacks ends the comparison.
+  for (int32_t i = 0; i < mSchemaFieldColl.Count(); i++) {
+    const QX_SchemaField* field = mSchemaFieldColl.GetAt(i);
+    const QX_FieldValue* key_value = key->FieldBySchemaField(field, false);
+    if (!key_value) return 0;
+    const QX_DbKeyValue stored_value = stored.Value(field);
+    QX_String text;
+    const int result = QX_DbKeyValue::Compare(QX_DbKeyValue::Of(stored_value.mKind, *key_value, text), stored_value);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+int QX_DbIndexSingle::CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const {
+  if (OrdersAsPlain() && mSchemaFieldColl.Count() > 0 && mSchemaFieldColl.GetAt(0) == field &&
+      QX_DbKeyValue::KindOf(field) == QX_DbKeyValue::kText)
+    return QX_CompareTextsNoCase(a, b);
+  return QX_DbIndex::CompareTexts(field, a, b);
 }
 
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
@@ -141,7 +168,7 @@ int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t ent
   if (context.mPrefixes && context.mKeyKnown &&
       context.mPrefixes->Decide(entry, context.mKey, decided))
     return decided;
-  return CompareWithStored(context, entry);
+  return CompareProbe(context, entry);
 }
 
 void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {

@@ -32,20 +32,22 @@ class QX_DbIndexSingle : public QX_DbIndex {
   // Key field by key field; a field the key record lacks ends the
   // comparison as equal, so a key of leading fields matches a whole run.
   int CompareKeys(QX_Record* key, QX_Record* stored) const override;
+  // A kind that orders as this one, over key fields the compact keys hold.
+  bool ComparesKeys() override { return OrdersAsPlain() && KeysHeld(); }
+  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override;
+  int CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const override;
 
   QX_PtrArrayT<QX_SchemaField> mSchemaFieldColl;
 
  protected:
-  // Compares the context's key record with the keys of the record with the
-  // unique id (kept in the key cache or not, as the probe is worth);
-  // 0 when they cannot be read (the caller's status check follows).
-  int CompareWithStored(const QX_DbIndexSearch& context, int32_t record_id);
   // Checks that the values belong to the key fields in order.
   void CheckFindValues(QX_FieldValue* value, QX_FieldValue* value_1, QX_FieldValue* value_2) const;
   // True when the rows order by this kind's own key compare: this kind
   // itself, and a kind built on it that only chooses which records it holds
   // (one that orders by rules of its own is not).
   virtual bool OrdersAsPlain() const { return typeid(*this) == typeid(QX_DbIndexSingle); }
+  // True when the table's compact keys hold every key field.
+  bool KeysHeld();
 
  private:
   class PrefixUse;
@@ -62,4 +64,5 @@ class QX_DbIndexSingle : public QX_DbIndex {
 
   QX_DbIndexPrefixes mPrefixes;
   std::atomic<int> mPlain{-1};
+  std::atomic<int> mKeysHeld{-1};
 };

@@ -1,16 +1,14 @@
 #include "QX_DbKeyCache.h"
 
-#include "QX_FieldTypes.h"
-#include "QX_FieldValue.h"
-#include "QX_SchemaField.h"
-
 #include <cstring>
 #include <unordered_set>
 
 void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& fields) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  mFields = fields;
-  mFieldsSet = true;
+  // Keys copied out of the cache point at the layout: it stays for the
+  // cache's life, whichever of two first searches sets it.
+  if (mLayout) return;
+  mLayout.reset(new QX_DbKeyLayout(fields));
   Clear();
 }
 
@@ -29,76 +27,39 @@ bool QX_DbKeyCache::Current(uint32_t generation) {
   return true;
 }
 
-QX_Ref<QX_Record> QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id) {
+bool QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id, QX_DbKey& key) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  if (!Current(generation)) return QX_Ref<QX_Record>();
+  if (!Current(generation)) return false;
   Kept* found = mKeys.Find(static_cast<int32_t>(unique_id));
-  if (!found) return QX_Ref<QX_Record>();
+  if (!found) return false;
   found->mUsed = true;
-  return found->mKey;
+  key.Assign(mLayout.get(), found->mBytes.get(), found->mLength);
+  return true;
 }
 
-namespace {
-
-// Equal to the last bit, a text in its case too: a key kept is the one the
-// file holds. Values of other makings than the plain factory's never are.
-bool SameValue(const QX_FieldValue& kept, const QX_FieldValue& given) {
-  if (kept.SchemaField() != given.SchemaField() || !kept.SchemaField() ||
-      kept.SchemaField()->CreateFn() != &QX_FieldValue::Create || kept.Type() != given.Type())
-    return false;
-  switch (kept.Type()) {
-    case QXFT_STRING:
-      return strcmp(kept.GetString().c_str(), given.GetString().c_str()) == 0;
-    case QXFT_DOUBLE:
-      return kept.GetDouble() == given.GetDouble();
-    case QXFT_BLOB:
-      return false;
-    default:
-      return kept.Compare(given) == 0;
-  }
+void QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* record) {
+  QX_DbKey key;
+  mLayout->Encode(record, key);
+  Keep(generation, unique_id, key);
 }
 
-}  // namespace
-
-QX_Ref<QX_Record> QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* record) {
-  // A change that leaves every key field as it was (most updates) keeps the
-  // key already there instead of copying it again.
-  QX_Ref<QX_Record> kept = Find(generation, unique_id);
-  bool same = kept.IsSet();
-  for (size_t i = 0; same && i < mFields.size(); i++) {
-    const QX_FieldValue* given = record->FieldBySchemaField(mFields[i], false);
-    const QX_FieldValue* had = kept->FieldBySchemaField(mFields[i], false);
-    same = given && had && SameValue(*had, *given);
-  }
-  if (same) return kept;
-  QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
-  key->HoldFields(mFields);
-  QX_RecordFieldIter to = key->FieldIter();
-  for (const QX_SchemaField* field : mFields) {
-    // The key's values are the fields' in their order, but for a field
-    // without a value factory.
-    QX_FieldValue* held = !to.Eof() && to.Current()->SchemaField() == field ? to.Current() : nullptr;
-    if (held) to.Next();
-    QX_FieldValue* from = record->FieldBySchemaField(field, false);
-    if (held && from) held->Assign(*from);
-  }
-  return Keep(generation, unique_id, key);
-}
-
-QX_Ref<QX_Record> QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, const QX_Ref<QX_Record>& key) {
-  int64_t charge = kPerRecord;
-  for (const QX_SchemaField* field : mFields) {
-    QX_FieldValue* value = key->FieldBySchemaField(field, true);
-    charge += kPerField;
-    if (value && field->Type() == QXFT_STRING) charge += kPerText + value->GetString().Length();
-  }
+void QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, const QX_DbKey& key) {
+  const int64_t charge = static_cast<int64_t>(key.Length()) + kPerKey;
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  if (!Current(generation) || charge > mByteLimit) return key;
-  if (const Kept* found = mKeys.Find(static_cast<int32_t>(unique_id))) EraseKept(unique_id, *found);
+  if (key.Layout() != mLayout.get() || !Current(generation) || charge > mByteLimit) return;
+  if (const Kept* found = mKeys.Find(static_cast<int32_t>(unique_id))) {
+    // A change that leaves every key field as it was (most updates) keeps
+    // the key there, with its place in the age list.
+    if (found->mLength == key.Length() && memcmp(found->mBytes.get(), key.Data(), key.Length()) == 0) return;
+    EraseKept(unique_id, *found);
+  }
   Evict(charge);
   Kept* place = mKeys.Put(static_cast<int32_t>(unique_id));
-  if (!place) return key;
-  *place = Kept{key, static_cast<int32_t>(charge), false};
+  if (!place) return;
+  place->mBytes.reset(new uint8_t[key.Length()]);
+  memcpy(place->mBytes.get(), key.Data(), key.Length());
+  place->mLength = key.Length();
+  place->mUsed = false;
   mAge.push_back(unique_id);
   mBytes += charge;
   // Ids erased or kept again since pile up; now and then each live one is
@@ -110,7 +71,6 @@ QX_Ref<QX_Record> QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, c
       if (mKeys.Find(static_cast<int32_t>(*id)) && seen.insert(*id).second) live.push_front(*id);
     mAge.swap(live);
   }
-  return key;
 }
 
 void QX_DbKeyCache::Evict(int64_t charge) {
@@ -129,7 +89,7 @@ void QX_DbKeyCache::Evict(int64_t charge) {
 }
 
 void QX_DbKeyCache::EraseKept(uint32_t unique_id, const Kept& kept) {
-  mBytes -= kept.mCharge;
+  mBytes -= static_cast<int64_t>(kept.mLength) + kPerKey;
   mKeys.Erase(static_cast<int32_t>(unique_id));
 }
 

@@ -25,7 +25,7 @@ QX_PtrArrayT<QX_DbTable>& OpenTables() {
 
 }  // namespace
 
-QX_DbTable::QX_DbTable() : mIndexColl(this), mKeyCache(this) {
+QX_DbTable::QX_DbTable() : mIndexColl(this) {
   QX_MutexLock<QX_PtrArray> guard(OpenTables());
   OpenTables().Add(this);
 }
@@ -100,22 +100,33 @@ void QX_DbTable::EnsureKeyFields() {
 
 QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id, bool missing_ok) {
   EnsureKeyFields();
-  const uint32_t generation = StructureGeneration();
-  QX_Ref<QX_Record> key = mKeyCache.Find(generation, unique_id);
-  if (key.IsSet() || (missing_ok && !HoldsRecord(unique_id))) return key;
-  // Only the key fields are made: a search that misses the cache decodes
-  // the record it probes, and most of a record's fields are no key.
+  if (missing_ok && !HoldsRecord(unique_id)) return QX_Ref<QX_Record>();
+  // Only the key fields are made: most of a record's fields are no key.
   QX_Ref<QX_Record> stored(QX_NEW QX_Record(this));
   RecordReadFields(status, unique_id, stored.Get(), mKeyCache.KeyFields());
   if (!status.Ok()) return QX_Ref<QX_Record>();
-  return mKeyCache.Keep(generation, unique_id, stored);
+  mKeyCache.Put(StructureGeneration(), unique_id, stored.Get());
+  return stored;
 }
 
-QX_Ref<QX_Record> QX_DbTable::ProbeRecord(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep) {
-  if (keep) return KeyRecord(status, unique_id);
+bool QX_DbTable::ProbeKey(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep, QX_DbKey& key) {
   EnsureKeyFields();
-  QX_Ref<QX_Record> key = mKeyCache.Find(StructureGeneration(), unique_id);
-  if (key.IsSet()) return key;
+  const uint32_t generation = StructureGeneration();
+  if (mKeyCache.Find(generation, unique_id, key)) return true;
+  QX_Ref<QX_Record> stored;
+  if (keep) {
+    stored = QX_NEW QX_Record(this);
+    RecordReadFields(status, unique_id, stored.Get(), mKeyCache.KeyFields());
+  } else {
+    stored = ReadKeyFields(status, unique_id, index);
+  }
+  if (!status.Ok() || !stored.IsSet()) return false;
+  mKeyCache.Layout().Encode(stored.Get(), key);
+  if (keep) mKeyCache.Keep(generation, unique_id, key);
+  return true;
+}
+
+QX_Ref<QX_Record> QX_DbTable::ReadKeyFields(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index) {
   const QX_SchemaField* keys[QX_DbIndex::kMaxKeys];
   const std::vector<const QX_SchemaField*> fields(keys, keys + index->GetKeyFields(keys, QX_DbIndex::kMaxKeys));
   QX_Ref<QX_Record> stored(QX_NEW QX_Record(this));

@@ -95,16 +95,26 @@ class QX_DbTable : public QX_Table {
   // a missing record is no error (a read reports it as fatal).
   virtual bool HoldsRecord(uint32_t unique_id) = 0;
 
-  // The fields the indexes order by of the record with the unique id, from
-  // memory when they were kept; unset (the status failed) when the record
-  // cannot be read. Index searches compare against these. With missing_ok,
-  // a record the table lacks gives none and leaves the status alone.
+  // The fields the indexes order by of the record with the unique id, read
+  // from the record (its compact key is kept for the searches); unset (the
+  // status failed) when the record cannot be read. With missing_ok, a
+  // record the table lacks gives none and leaves the status alone.
   QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id, bool missing_ok = false);
-  // What the index's compare needs of the record with the unique id: its
-  // kept key record, else, when the probe is not worth keeping (see
-  // QX_DbIndexSearch::KeepsProbe), the index's key fields alone decoded and
-  // not kept; unset (the status failed) when the record cannot be read.
-  QX_Ref<QX_Record> ProbeRecord(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep);
+  // What the index's compare needs of the record with the unique id, into
+  // key: its kept compact key, else its key read from the record, kept when
+  // the probe is worth keeping (see QX_DbIndexSearch::KeepsProbe), else of
+  // the index's key fields alone. False (the status failed) when the record
+  // cannot be read.
+  bool ProbeKey(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep, QX_DbKey& key);
+  // The index's key fields of the record alone, decoded and not kept, for
+  // an index whose compare reads records; unset (the status failed) when
+  // the record cannot be read.
+  QX_Ref<QX_Record> ReadKeyFields(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index);
+  // How the compact keys of this table's records are laid out.
+  const QX_DbKeyLayout& KeyLayout() {
+    EnsureKeyFields();
+    return mKeyCache.Layout();
+  }
   int32_t KeyCount() { return mKeyCache.Count(); }
 
   // Gives the record a value for every field of the schema table, in its

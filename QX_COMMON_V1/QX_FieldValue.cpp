@@ -5,6 +5,7 @@
 #include "QX_DateTime.h"
 #include "QX_FieldTypes.h"
 #include "QX_SchemaField.h"
+#include "QX_ValueOrder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -264,26 +265,18 @@ int QX_FieldValue::Compare(const QX_FieldValue& field) const {
     case QXFT_STRING:
       return mString.CompareNoCase(field.mString);
     case QXFT_CHAR:
-      return Sign(static_cast<signed char>(mWord), static_cast<signed char>(field.mWord));
     case QXFT_INT16:
-      return Sign(static_cast<int16_t>(mWord), static_cast<int16_t>(field.mWord));
     case QXFT_INT32:
     case QXFT_DATE:
     case QXFT_TIME:
     case QXFT_DATETIME:
-      return Sign(static_cast<int32_t>(mWord), static_cast<int32_t>(field.mWord));
     case QXFT_UCHAR:
     case QXFT_UINT16:
     case QXFT_UINT32:
-      return Sign(mWord, field.mWord);
-    case QXFT_DOUBLE: {
-      double diff = mDouble - field.mDouble;
-      if (diff > -1e-7 && diff < 1e-7) return 0;
-      return mDouble < field.mDouble ? -1 : 1;
-    }
     case QXFT_BOOL:
-      // True sorts before false.
-      return Sign(mWord == 0, field.mWord == 0);
+      return Sign(QX_OrderWord(type, mWord), QX_OrderWord(type, field.mWord));
+    case QXFT_DOUBLE:
+      return QX_CompareDoubles(mDouble, field.mDouble);
     case QXFT_BLOB: {
       // A blob without storage sorts after every blob that has some.
       if (!mBlob || !field.mBlob) return !mBlob && !field.mBlob ? 0 : (!mBlob ? 1 : -1);

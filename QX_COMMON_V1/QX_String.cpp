@@ -1,5 +1,7 @@
 #include "QX_String.h"
 
+#include "QX_ValueOrder.h"
+
 #include "QX_Assert.h"
 
 #include <cstring>
@@ -23,25 +25,11 @@ QX_String& QX_String::operator=(const wchar_t* text) {
   return *this;
 }
 
+int QX_String::CompareNoCase(const char* text) const { return QX_CompareTextsNoCase(mText, text); }
+
 bool QX_String::operator<=(const QX_String& other) const { return strcmp(mText, other.mText) <= 0; }
 bool QX_String::operator>=(const QX_String& other) const { return strcmp(mText, other.mText) >= 0; }
 
-int QX_String::CompareNoCase(const char* text) const {
-  // The runtime's compare looks up the thread's locale at every call, and
-  // index searches compare texts at every probe. The program stays in the
-  // "C" locale, where only A to Z fold: plain ASCII is compared here, and
-  // from the first byte above 127 the runtime decides, as it always has
-  // (runtimes differ on whether such a byte sorts high or low).
-  const char* a = mText;
-  const char* b = text ? text : "";
-  for (;; ++a, ++b) {
-    int ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-    if ((ca | cb) & 0x80) return strcasecmp(a, b);
-    if (static_cast<unsigned>(ca - 'A') < 26) ca += 'a' - 'A';
-    if (static_cast<unsigned>(cb - 'A') < 26) cb += 'a' - 'A';
-    if (ca != cb || ca == 0) return ca - cb;
-  }
-}
 
 QX_String& QX_String::operator+=(const char* text) { return *this = *this + text; }
 QX_String& QX_String::operator+=(char ch) { return *this = *this + ch; }

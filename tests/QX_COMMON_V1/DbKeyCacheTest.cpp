@@ -1,4 +1,5 @@
 #include "QX_DbKeyCache.h"
+#include "QX_DbKeyValue.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
@@ -22,26 +23,41 @@ QX_Ref<QX_Record> Stored(int32_t number, const std::string& name) {
   return record;
 }
 
-// What one key of a 10-character name is charged.
-const int64_t kCharge = QX_DbKeyCache::kPerRecord + 2 * QX_DbKeyCache::kPerField + QX_DbKeyCache::kPerText + 10;
+// What one key of a 10-character name is charged: the text's offset and the
+// number in their cells, the characters and their end.
+const int64_t kCharge = QX_DbKeyCache::kPerKey + 4 + 4 + 10 + 1;
+
+// The kept key's number compares equal to this one.
+bool HoldsNumber(const QX_DbKey& key, int32_t number) {
+  QX_FieldValue value(&gNumber, number);
+  QX_String text;
+  return QX_DbKeyValue::Compare(key.Value(&gNumber), QX_DbKeyValue::Of(QX_DbKeyValue::kWord, value, text)) == 0;
+}
 
 class KeyCacheTest : public ::testing::Test {
  protected:
-  KeyCacheTest() : mCache(nullptr, 10 * kCharge) { mCache.SetKeyFields({&gName, &gNumber}); }
+  KeyCacheTest() : mCache(10 * kCharge) { mCache.SetKeyFields({&gName, &gNumber}); }
   void Put(uint32_t id, uint32_t generation = 1) {
     mCache.Put(generation, id, Stored(static_cast<int32_t>(id), "name " + std::to_string(10000 + id)).Get());
   }
-  bool Kept(uint32_t id, uint32_t generation = 1) { return mCache.Find(generation, id).IsSet(); }
+  bool Kept(uint32_t id, uint32_t generation = 1) {
+    QX_DbKey key;
+    return mCache.Find(generation, id, key);
+  }
+  QX_DbKey Key(uint32_t id) {
+    QX_DbKey key;
+    EXPECT_TRUE(mCache.Find(1, id, key));
+    return key;
+  }
   QX_DbKeyCache mCache;
 };
 
 TEST_F(KeyCacheTest, KeysHoldOnlyKeyFieldsAndTheirValues) {
   Put(7);
-  QX_Ref<QX_Record> key = mCache.Find(1, 7);
-  ASSERT_TRUE(key.IsSet());
-  EXPECT_EQ(std::string(key->FieldBySchemaField(&gName)->GetString().c_str()), "name 10007");
-  EXPECT_EQ(key->FieldBySchemaField(&gNumber)->GetInt32(), 7);
-  EXPECT_EQ(key->FieldBySchemaField(&gOther), nullptr);
+  const QX_DbKey key = Key(7);
+  EXPECT_EQ(std::string(key.Value(&gName).mText), "name 10007");
+  EXPECT_TRUE(HoldsNumber(key, 7));
+  EXPECT_EQ(key.Value(&gOther).mKind, QX_DbKeyValue::kOpaque);
   EXPECT_EQ(mCache.Bytes(), kCharge);
 }
 
@@ -77,16 +93,19 @@ TEST_F(KeyCacheTest, ReplacingOrErasingAKeyGivesBackItsCharge) {
   EXPECT_EQ(mCache.Bytes(), 10 * kCharge);
 }
 
-// A put of unchanged key fields keeps the key there; any change of a key
-// field, a text's case alone included, replaces it.
+// A put of unchanged key fields keeps the key there, with its age; any
+// change of a key field, a text's case alone included, replaces it.
 TEST_F(KeyCacheTest, APutOfTheSameKeyKeepsItAndAnyChangeReplacesIt) {
-  Put(7);
-  const QX_Record* first = mCache.Find(1, 7).Get();
-  QX_Ref<QX_Record> same = Stored(7, "name 10007");
+  for (uint32_t id = 1; id <= 10; id++) Put(id);
+  QX_Ref<QX_Record> same = Stored(1, "name 10001");
   same->FieldBySchemaField(&gOther, true)->SetString("another value of a field no key holds");
-  mCache.Put(1, 7, same.Get());
-  EXPECT_EQ(mCache.Find(1, 7).Get(), first);
-  EXPECT_EQ(mCache.Bytes(), kCharge);
+  mCache.Put(1, 1, same.Get());
+  EXPECT_EQ(mCache.Bytes(), 10 * kCharge);
+  // Still the oldest: the next key pushes it out, not the second oldest.
+  Put(11);
+  EXPECT_FALSE(Kept(1));
+  EXPECT_TRUE(Kept(2));
+  Put(7);
   struct Case {
     int32_t number;
     const char* name;
@@ -94,15 +113,15 @@ TEST_F(KeyCacheTest, APutOfTheSameKeyKeepsItAndAnyChangeReplacesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mCache.Put(1, 7, Stored(c.number, c.name).Get());
-    QX_Ref<QX_Record> key = mCache.Find(1, 7);
-    EXPECT_EQ(std::string(key->FieldBySchemaField(&gName)->GetString().c_str()), c.name);
-    EXPECT_EQ(key->FieldBySchemaField(&gNumber)->GetInt32(), c.number);
+    const QX_DbKey key = Key(7);
+    EXPECT_EQ(std::string(key.Value(&gName).mText), c.name);
+    EXPECT_TRUE(HoldsNumber(key, c.number));
   }
   // A record without one of the key fields: the key holds it at its default.
   QX_Ref<QX_Record> partial(QX_NEW QX_Record());
   partial->FieldBySchemaField(&gName, true)->SetString("name 10007 ");
   mCache.Put(1, 7, partial.Get());
-  EXPECT_EQ(mCache.Find(1, 7)->FieldBySchemaField(&gNumber)->GetInt32(), 0);
+  EXPECT_TRUE(HoldsNumber(Key(7), 0));
 }
 
 TEST_F(KeyCacheTest, ANewerStructureEmptiesTheCacheAndAnOlderOneKeepsNothing) {

@@ -64,6 +64,7 @@ inline constexpr int32_t kJobEndDate = 1962;
 inline constexpr int32_t kJobDesc = 1963;
 inline constexpr int32_t kNotes = 1966;
 inline constexpr int32_t kRecId = 1901;
+inline constexpr int32_t kParentListId = 1913;
 }  // namespace Customer
 namespace CustomerType {
 inline constexpr int32_t kListId = 2305;
@@ -149,4 +150,5 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kVendor, AP_FieldId::Vendor::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kVendor, AP_FieldId::Vendor::kBalance, &FLD_Balance, AP_DECIMAL_D2},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
 };

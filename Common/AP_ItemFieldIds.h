@@ -82,6 +82,14 @@ namespace ItemSubtotal {
 inline constexpr int32_t kName = 5309;
 inline constexpr int32_t kItemDesc = 5311;
 }  // namespace ItemSubtotal
+namespace ItemGroupLine {
+inline constexpr int32_t kItemType = 3308;
+inline constexpr int32_t kItemRecId = 3309;
+}  // namespace ItemGroupLine
+namespace ItemSalesTaxComb {
+inline constexpr int32_t kParentRecId = 4707;
+inline constexpr int32_t kItemSalesTaxType = 4708;
+}  // namespace ItemSalesTaxComb
 }  // namespace AP_FieldId
 
 inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
@@ -135,4 +143,8 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
+    {AP_TableId::kItemGroupLine, AP_FieldId::ItemGroupLine::kItemType, &FLD_ItemType, AP_INT32},
+    {AP_TableId::kItemGroupLine, AP_FieldId::ItemGroupLine::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
+    {AP_TableId::kItemSalesTaxComb, AP_FieldId::ItemSalesTaxComb::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
+    {AP_TableId::kItemSalesTaxComb, AP_FieldId::ItemSalesTaxComb::kItemSalesTaxType, &FLD_ItemSalesTaxType, AP_INT32},
 };

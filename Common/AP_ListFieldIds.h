@@ -19,6 +19,7 @@ inline constexpr int32_t kAccountType = 1115;
 namespace CombinedTerms {
 inline constexpr int32_t kParentRecId = 1507;
 inline constexpr int32_t kName = 1509;
+inline constexpr int32_t kTermsType = 1508;
 }  // namespace CombinedTerms
 namespace CompanyData {
 inline constexpr int32_t kRecId = 1701;
@@ -151,4 +152,5 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kVendor, AP_FieldId::Vendor::kBalance, &FLD_Balance, AP_DECIMAL_D2},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
+    {AP_TableId::kCombinedTerms, AP_FieldId::CombinedTerms::kTermsType, &FLD_TermsType, AP_INT32},
 };

@@ -89,6 +89,10 @@ inline constexpr int32_t kBalance = 6941;
 namespace ShipMethod {
 inline constexpr int32_t kName = 6509;
 }  // namespace ShipMethod
+namespace CustomerMessage {
+inline constexpr int32_t kRecId = 2101;
+inline constexpr int32_t kName = 2109;
+}  // namespace CustomerMessage
 }  // namespace AP_FieldId
 
 inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
@@ -153,4 +157,6 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kCustomer, AP_FieldId::Customer::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
     {AP_TableId::kCombinedTerms, AP_FieldId::CombinedTerms::kTermsType, &FLD_TermsType, AP_INT32},
+    {AP_TableId::kCustomerMessage, AP_FieldId::CustomerMessage::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCustomerMessage, AP_FieldId::CustomerMessage::kName, &FLD_Name, AP_STRING},
 };

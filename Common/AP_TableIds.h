@@ -46,4 +46,5 @@ const int32_t kPurchOrderLineItem = 8700;
 const int32_t kReceivePayment = 8900;
 const int32_t kItemGroupLine = 3300;
 const int32_t kItemSalesTaxComb = 4700;
+const int32_t kCustomerMessage = 2100;
 }  // namespace AP_TableId

@@ -158,6 +158,7 @@ inline constexpr int32_t kIsPrinted = 7359;
 inline constexpr int32_t kKeepOpen = 7360;
 inline constexpr int32_t kUserName = 7365;
 inline constexpr int32_t kCustomerListId = 7312;
+inline constexpr int32_t kRecId = 7301;
 }  // namespace CreditMemo
 namespace CreditMemoLineItem {
 inline constexpr int32_t kTxnLineId = 7505;
@@ -203,6 +204,7 @@ inline constexpr int32_t kKeepOpen = 7746;
 inline constexpr int32_t kSignature = 7751;
 inline constexpr int32_t kUserName = 7752;
 inline constexpr int32_t kCustomerListId = 7711;
+inline constexpr int32_t kRecId = 7701;
 }  // namespace Estimate
 namespace PurchaseOrder {
 inline constexpr int32_t kTxnNumber = 8509;
@@ -224,6 +226,7 @@ inline constexpr int32_t kIsPrinted = 8544;
 inline constexpr int32_t kKeepOpen = 8545;
 inline constexpr int32_t kUserName = 8549;
 inline constexpr int32_t kVendorListId = 8512;
+inline constexpr int32_t kRecId = 8501;
 }  // namespace PurchaseOrder
 }  // namespace AP_FieldId
 
@@ -429,4 +432,7 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
     {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kHeaderListId, &FLD_HeaderRef_ListId, AP_STRING},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kRecId, &FLD_RecId, AP_INT32},
 };

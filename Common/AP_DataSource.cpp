@@ -187,10 +187,13 @@ struct DocumentTables {
   int32_t lineTable, headerKey, lineHeaderRef, customerRef, messageRef;
 };
 const DocumentTables kDocuments[] = {
-    {8100, "Invoice", 8300, 8101, 8309, 8110, 8155},
-    {7700, "Estimate", 7900, 7701, 7909, 7710, 7740},
-    {7300, "Credit Memo", 7500, 7301, 7509, 7311, 7354},
-    {8500, "Purchase Order", 8700, 8501, 8709, 0, 0},
+    {8100, "Invoice", 8300, Invoice::kRecId, InvoiceLineItem::kHeaderRecId, Invoice::kCustomerRecId,
+     Invoice::kCustomerMsgRecId},
+    {7700, "Estimate", 7900, Estimate::kRecId, EstimateLineItem::kHeaderRecId, Estimate::kCustomerRecId,
+     Estimate::kCustomerMsgRecId},
+    {7300, "Credit Memo", 7500, CreditMemo::kRecId, CreditMemoLineItem::kHeaderRecId, CreditMemo::kCustomerRecId,
+     CreditMemo::kCustomerMsgRecId},
+    {8500, "Purchase Order", 8700, PurchaseOrder::kRecId, PurchOrderLineItem::kHeaderRecId, 0, 0},
 };
 
 const DocumentTables& DocumentOf(int32_t type) {
@@ -285,7 +288,7 @@ void AP_DataSource::Init(QX_Status& status) {
     const QX_FieldValue* ref = mHeaderRs->GetFieldById(doc.customerRef);
     const int32_t customer = ref ? ref->GetInt32() : 0;
     if (customer >= 1) {
-      mCustomerRs = OpenTable(status, 1900, 1901, customer, 1901);
+      mCustomerRs = OpenTable(status, 1900, Customer::kRecId, customer, Customer::kRecId);
       if (!status.Ok()) return;
     }
   }
@@ -558,7 +561,8 @@ void AP_DataSource::CustomerMessage(QX_String& out, QX_Status& status, const QX_
       mHeaderRs->Bof() || mHeaderRs->Eof() ? nullptr : mHeaderRs->GetFieldById(DocumentOf(mType).messageRef);
   if (!ref) return status.SetDesc("Could not get field");
   out.Empty();
-  if (ref->GetInt32() != 0) LookupText(out, status, 2100, 2101, ref->GetInt32(), 2109);
+  if (ref->GetInt32() != 0)
+    LookupText(out, status, 2100, CustomerMessage::kRecId, ref->GetInt32(), CustomerMessage::kName);
 }
 
 HBITMAP AP_DataSource::GetSignatureImage(QX_Status& status, const char* reference) {

@@ -23,6 +23,8 @@ inline constexpr int32_t kTotalValue = 2936;
 inline constexpr int32_t kInventoryDate = 2937;
 inline constexpr int32_t kRecId = 2901;
 inline constexpr int32_t kFullName = 2911;
+inline constexpr int32_t kParentRecId = 2913;
+inline constexpr int32_t kParentListId = 2914;
 }  // namespace Item
 namespace ItemNonInventory {
 inline constexpr int32_t kBarcode = 3509;
@@ -30,6 +32,8 @@ inline constexpr int32_t kName = 3510;
 inline constexpr int32_t kDesc = 3521;
 inline constexpr int32_t kSalesDesc = 3527;
 inline constexpr int32_t kFullName = 3511;
+inline constexpr int32_t kParentRecId = 3513;
+inline constexpr int32_t kParentListId = 3514;
 }  // namespace ItemNonInventory
 namespace ItemSalesTax {
 inline constexpr int32_t kListId = 4105;
@@ -67,6 +71,8 @@ inline constexpr int32_t kBarcode = 4909;
 inline constexpr int32_t kName = 4910;
 inline constexpr int32_t kSalesDesc = 4927;
 inline constexpr int32_t kFullName = 4911;
+inline constexpr int32_t kParentRecId = 4913;
+inline constexpr int32_t kParentListId = 4914;
 }  // namespace ItemService
 namespace ItemDiscount {
 inline constexpr int32_t kName = 5109;
@@ -76,6 +82,14 @@ namespace ItemSubtotal {
 inline constexpr int32_t kName = 5309;
 inline constexpr int32_t kItemDesc = 5311;
 }  // namespace ItemSubtotal
+namespace ItemGroupLine {
+inline constexpr int32_t kItemType = 3308;
+inline constexpr int32_t kItemRecId = 3309;
+}  // namespace ItemGroupLine
+namespace ItemSalesTaxComb {
+inline constexpr int32_t kParentRecId = 4707;
+inline constexpr int32_t kItemSalesTaxType = 4708;
+}  // namespace ItemSalesTaxComb
 }  // namespace AP_FieldId
 
 inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
@@ -123,4 +137,14 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItem, AP_FieldId::Item::kFullName, &FLD_FullName, AP_STRING},
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kFullName, &FLD_FullName, AP_STRING},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kFullName, &FLD_FullName, AP_STRING},
+    {AP_TableId::kItem, AP_FieldId::Item::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
+    {AP_TableId::kItemGroupLine, AP_FieldId::ItemGroupLine::kItemType, &FLD_ItemType, AP_INT32},
+    {AP_TableId::kItemGroupLine, AP_FieldId::ItemGroupLine::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
+    {AP_TableId::kItemSalesTaxComb, AP_FieldId::ItemSalesTaxComb::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
+    {AP_TableId::kItemSalesTaxComb, AP_FieldId::ItemSalesTaxComb::kItemSalesTaxType, &FLD_ItemSalesTaxType, AP_INT32},
 };

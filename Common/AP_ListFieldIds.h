@@ -19,6 +19,7 @@ inline constexpr int32_t kAccountType = 1115;
 namespace CombinedTerms {
 inline constexpr int32_t kParentRecId = 1507;
 inline constexpr int32_t kName = 1509;
+inline constexpr int32_t kTermsType = 1508;
 }  // namespace CombinedTerms
 namespace CompanyData {
 inline constexpr int32_t kRecId = 1701;
@@ -64,6 +65,7 @@ inline constexpr int32_t kJobEndDate = 1962;
 inline constexpr int32_t kJobDesc = 1963;
 inline constexpr int32_t kNotes = 1966;
 inline constexpr int32_t kRecId = 1901;
+inline constexpr int32_t kParentListId = 1913;
 }  // namespace Customer
 namespace CustomerType {
 inline constexpr int32_t kListId = 2305;
@@ -87,6 +89,10 @@ inline constexpr int32_t kBalance = 6941;
 namespace ShipMethod {
 inline constexpr int32_t kName = 6509;
 }  // namespace ShipMethod
+namespace CustomerMessage {
+inline constexpr int32_t kRecId = 2101;
+inline constexpr int32_t kName = 2109;
+}  // namespace CustomerMessage
 }  // namespace AP_FieldId
 
 inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
@@ -149,4 +155,8 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kVendor, AP_FieldId::Vendor::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kVendor, AP_FieldId::Vendor::kBalance, &FLD_Balance, AP_DECIMAL_D2},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kParentListId, &FLD_ParentRef_ListId, AP_STRING},
+    {AP_TableId::kCombinedTerms, AP_FieldId::CombinedTerms::kTermsType, &FLD_TermsType, AP_INT32},
+    {AP_TableId::kCustomerMessage, AP_FieldId::CustomerMessage::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCustomerMessage, AP_FieldId::CustomerMessage::kName, &FLD_Name, AP_STRING},
 };

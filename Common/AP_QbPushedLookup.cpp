@@ -8,6 +8,7 @@
 #include "AP_QuickBooksXml.h"
 #include "AP_SyncSvrHstHelper.h"
 #include "AP_SyncUtility.h"
+#include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
@@ -22,12 +23,18 @@
 
 #include <cstring>
 
+using namespace AP_FieldId;
+
 namespace {
 
 // The customer or vendor a transaction belongs to, as QuickBooks' entity.
 const struct {
   int32_t tableId, entityListIdField;
-} kEntities[] = {{7300, 7312}, {7700, 7711}, {8100, 8111}, {8500, 8512}, {8900, 8910}};
+} kEntities[] = {{7300, CreditMemo::kCustomerListId},
+                 {7700, Estimate::kCustomerListId},
+                 {8100, Invoice::kCustomerListId},
+                 {8500, PurchaseOrder::kVendorListId},
+                 {8900, ReceivePayment::kCustomerListId}};
 
 // QuickBooks keeps at most five levels below a top-level list record.
 const int32_t kMaxLevels = 6;

@@ -4,6 +4,7 @@
 #include "AP_CanadianElements.h"
 #include "AP_DataExtOwners.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_Path.h"
 #include "AP_QbAnswerStatus.h"
 #include "AP_QbAnswerValue.h"
@@ -75,9 +76,9 @@ const struct {
   const char* element;
   int32_t fieldId;
 } kFieldAliases[] = {
-    {4500, "ListID", 4510},
-    {8100, "IsFinanceCharge", 8135},
-    {3100, "ItemDesc", 3110},
+    {4500, "ListID", ItemSalesTaxGrpLnItm::kItemSalesTaxListId},
+    {8100, "IsFinanceCharge", Invoice::kIsFinanceCharge},
+    {3100, "ItemDesc", ItemGroup::kDesc},
 };
 
 bool IsHeaderTable(int32_t tableId) {

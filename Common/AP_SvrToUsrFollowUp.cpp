@@ -5,6 +5,7 @@
 #include "AP_SvrToUsrTables.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "AP_TxnHistory.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace AP_FieldId;
+
 namespace {
 
 const int32_t kReceiveBit = 0x04;
@@ -23,7 +26,8 @@ const int32_t kReceiveBit = 0x04;
 struct DeviceDocTable {
   int32_t tableId, customerField;
 };
-const DeviceDocTable kCustomerDocTables[] = {{7300, 7311}, {7700, 7710}, {8100, 8110}};
+const DeviceDocTable kCustomerDocTables[] = {
+    {7300, CreditMemo::kCustomerRecId}, {7700, Estimate::kCustomerRecId}, {8100, Invoice::kCustomerRecId}};
 
 // A device change still waiting, or a removal already on its way.
 bool KeptByFlags(int32_t flags) { return (flags & (SF_PDA_NEW | SF_PDA_MOD | SF_HST_DEL)) != 0; }

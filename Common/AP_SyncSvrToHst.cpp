@@ -6,6 +6,8 @@
 #include "AP_DataExtOwners.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
+#include "AP_ListFieldIds.h"
 #include "AP_QbPushedLookup.h"
 #include "AP_QbTxnRequest.h"
 #include "AP_QuickBooksXml.h"
@@ -65,13 +67,13 @@ const struct {
   const char* name;
   const char* owner;
 } kDataExtValues[] = {
-    {7300, 7365, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
-    {7700, 7751, "MelvarSignature", AP_DATAEXT_OWNER_SIGNATURE},
-    {7700, 7752, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
-    {8100, 8168, "MelvarSignature", AP_DATAEXT_OWNER_SIGNATURE},
-    {8100, 8169, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
-    {8500, 8549, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
-    {8900, 8921, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
+    {7300, CreditMemo::kUserName, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
+    {7700, Estimate::kSignature, "MelvarSignature", AP_DATAEXT_OWNER_SIGNATURE},
+    {7700, Estimate::kUserName, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
+    {8100, Invoice::kSignature, "MelvarSignature", AP_DATAEXT_OWNER_SIGNATURE},
+    {8100, Invoice::kUserName, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
+    {8500, PurchaseOrder::kUserName, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
+    {8900, ReceivePayment::kUserName, "MelvarUserName", AP_DATAEXT_OWNER_USERNAME},
 };
 
 // Rows whose reference to a record just added gets its new QuickBooks id;
@@ -81,31 +83,31 @@ struct Dependent {
   int32_t tableId, recIdField, listIdField;
   bool clear;
 };
-const Dependent kItemLines[] = {{7500, 7511, 7512, false},
-                                {7900, 7911, 7912, false},
-                                {8300, 8311, 8312, false},
-                                {8700, 8711, 8712, false},
-                                {7200, 7211, 7212, false}};
+const Dependent kItemLines[] = {{7500, CreditMemoLineItem::kItemRecId, CreditMemoLineItem::kItemListId, false},
+                                {7900, EstimateLineItem::kItemRecId, EstimateLineItem::kItemListId, false},
+                                {8300, InvoiceLineItem::kItemRecId, InvoiceLineItem::kItemListId, false},
+                                {8700, PurchOrderLineItem::kItemRecId, PurchOrderLineItem::kItemListId, false},
+                                {7200, InvAdjustmentLine::kItemRecId, InvAdjustmentLine::kItemListId, false}};
 const struct {
   int32_t tableId;
   std::vector<Dependent> dependents;
   bool itemLines;
 } kDependents[] = {
-    {2900, {{2900, 2913, 2914, false}}, true},
-    {3500, {{3500, 3513, 3514, false}}, true},
-    {4900, {{4900, 4913, 4914, false}}, true},
+    {2900, {{2900, Item::kParentRecId, Item::kParentListId, false}}, true},
+    {3500, {{3500, ItemNonInventory::kParentRecId, ItemNonInventory::kParentListId, false}}, true},
+    {4900, {{4900, ItemService::kParentRecId, ItemService::kParentListId, false}}, true},
     {1900,
-     {{1900, 1912, 1913, false},
-      {7300, 7311, 7312, false},
-      {7700, 7710, 7711, false},
-      {8100, 8110, 8111, false},
-      {8900, 8909, 8910, false}},
+     {{1900, Customer::kParentRecId, Customer::kParentListId, false},
+      {7300, CreditMemo::kCustomerRecId, CreditMemo::kCustomerListId, false},
+      {7700, Estimate::kCustomerRecId, Estimate::kCustomerListId, false},
+      {8100, Invoice::kCustomerRecId, Invoice::kCustomerListId, false},
+      {8900, ReceivePayment::kCustomerRecId, ReceivePayment::kCustomerListId, false}},
      false},
-    {6900, {{8500, 8511, 8512, false}}, false},
-    {7300, {{7500, 7509, 7510, true}}, false},
-    {7700, {{7900, 7909, 7910, true}}, false},
-    {8100, {{8300, 8309, 8310, true}}, false},
-    {8500, {{8700, 8709, 8710, true}}, false},
+    {6900, {{8500, PurchaseOrder::kVendorRecId, PurchaseOrder::kVendorListId, false}}, false},
+    {7300, {{7500, CreditMemoLineItem::kHeaderRecId, CreditMemoLineItem::kHeaderListId, true}}, false},
+    {7700, {{7900, EstimateLineItem::kHeaderRecId, EstimateLineItem::kHeaderListId, true}}, false},
+    {8100, {{8300, InvoiceLineItem::kHeaderRecId, InvoiceLineItem::kHeaderListId, true}}, false},
+    {8500, {{8700, PurchOrderLineItem::kHeaderRecId, PurchOrderLineItem::kHeaderListId, true}}, false},
     {8900, {}, false},
 };
 
@@ -113,8 +115,11 @@ const struct {
 const struct {
   int32_t tableId, refRecId, refListId, lineTableId;
 } kDocuments[] = {
-    {7300, 7311, 7312, 7500}, {7700, 7710, 7711, 7900}, {8100, 8110, 8111, 8300},
-    {8500, 8511, 8512, 8700}, {8900, 8909, 8910, 0},
+    {7300, CreditMemo::kCustomerRecId, CreditMemo::kCustomerListId, 7500},
+    {7700, Estimate::kCustomerRecId, Estimate::kCustomerListId, 7900},
+    {8100, Invoice::kCustomerRecId, Invoice::kCustomerListId, 8300},
+    {8500, PurchaseOrder::kVendorRecId, PurchaseOrder::kVendorListId, 8700},
+    {8900, ReceivePayment::kCustomerRecId, ReceivePayment::kCustomerListId, 0},
 };
 
 // A company key the user-to-company merge could not make: the referenced

@@ -1,7 +1,10 @@
 #include "AP_SyncUtility.h"
 
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_ItemTypes.h"
+#include "AP_ListFieldIds.h"
+#include "AP_TxnFieldIds.h"
 #include "QX_Assert.h"
 #include "QX_DateTime.h"
 #include "QX_DbDbTableCreate.h"
@@ -20,6 +23,8 @@
 #include "QX_Status.h"
 #include "QX_UiThread.h"
 
+using namespace AP_FieldId;
+
 namespace {
 
 int32_t Int32Field(QX_Record& record, const char* name) {
@@ -31,8 +36,13 @@ struct DerivedRef {
   int32_t tableId, referenceField, typeField;
 };
 const DerivedRef kDerivedRefs[] = {
-    {1500, 1507, 1508}, {3300, 3309, 3308}, {4700, 4707, 4708}, {7500, 7511, 7508},
-    {7900, 7911, 7908}, {8300, 8311, 8308}, {8700, 8711, 8708},
+    {1500, CombinedTerms::kParentRecId, CombinedTerms::kTermsType},
+    {3300, ItemGroupLine::kItemRecId, ItemGroupLine::kItemType},
+    {4700, ItemSalesTaxComb::kParentRecId, ItemSalesTaxComb::kItemSalesTaxType},
+    {7500, CreditMemoLineItem::kItemRecId, CreditMemoLineItem::kItemType},
+    {7900, EstimateLineItem::kItemRecId, EstimateLineItem::kItemType},
+    {8300, InvoiceLineItem::kItemRecId, InvoiceLineItem::kItemType},
+    {8700, PurchOrderLineItem::kItemRecId, PurchOrderLineItem::kItemType},
 };
 
 // Terms types beside the item types.
@@ -46,8 +56,14 @@ struct KeptOpenTable {
   int32_t tableId, headerTableId, headerRefField, keepOpenField;
 };
 const KeptOpenTable kKeptOpenTables[] = {
-    {7300, 7300, 0, 7360},    {7500, 7300, 7509, 7360}, {7700, 7700, 0, 7746},    {7900, 7700, 7909, 7746},
-    {8100, 8100, 0, 8163},    {8300, 8100, 8309, 8163}, {8500, 8500, 0, 8545},    {8700, 8500, 8709, 8545},
+    {7300, 7300, 0, CreditMemo::kKeepOpen},
+    {7500, 7300, CreditMemoLineItem::kHeaderRecId, CreditMemo::kKeepOpen},
+    {7700, 7700, 0, Estimate::kKeepOpen},
+    {7900, 7700, EstimateLineItem::kHeaderRecId, Estimate::kKeepOpen},
+    {8100, 8100, 0, Invoice::kKeepOpen},
+    {8300, 8100, InvoiceLineItem::kHeaderRecId, Invoice::kKeepOpen},
+    {8500, 8500, 0, PurchaseOrder::kKeepOpen},
+    {8700, 8500, PurchOrderLineItem::kHeaderRecId, PurchaseOrder::kKeepOpen},
 };
 
 bool IsOnOrAfterTomorrow(QX_Record& header, int32_t keepOpenField) {

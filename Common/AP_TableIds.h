@@ -44,4 +44,7 @@ const int32_t kInvoiceLineItem = 8300;
 const int32_t kPurchaseOrder = 8500;
 const int32_t kPurchOrderLineItem = 8700;
 const int32_t kReceivePayment = 8900;
+const int32_t kItemGroupLine = 3300;
+const int32_t kItemSalesTaxComb = 4700;
+const int32_t kCustomerMessage = 2100;
 }  // namespace AP_TableId

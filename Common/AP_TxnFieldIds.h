@@ -62,6 +62,8 @@ inline constexpr int32_t kKeepOpen = 8163;
 inline constexpr int32_t kSignature = 8168;
 inline constexpr int32_t kRecId = 8101;
 inline constexpr int32_t kSyncFlags = 8104;
+inline constexpr int32_t kUserName = 8169;
+inline constexpr int32_t kCustomerListId = 8111;
 }  // namespace Invoice
 namespace InvoiceLineItem {
 inline constexpr int32_t kTxnLineId = 8305;
@@ -80,11 +82,16 @@ inline constexpr int32_t kServiceDate = 8323;
 inline constexpr int32_t kSalesTaxCodeRecId = 8324;
 inline constexpr int32_t kRecId = 8301;
 inline constexpr int32_t kSyncFlags = 8304;
+inline constexpr int32_t kItemListId = 8312;
+inline constexpr int32_t kHeaderListId = 8310;
 }  // namespace InvoiceLineItem
 namespace ReceivePayment {
 inline constexpr int32_t kCreditCardNumber = 8917;
 inline constexpr int32_t kExpirationDate = 8918;
 inline constexpr int32_t kMemo = 8919;
+inline constexpr int32_t kUserName = 8921;
+inline constexpr int32_t kCustomerRecId = 8909;
+inline constexpr int32_t kCustomerListId = 8910;
 }  // namespace ReceivePayment
 namespace EstimateLineItem {
 inline constexpr int32_t kTxnLineId = 7905;
@@ -101,6 +108,9 @@ inline constexpr int32_t kSalesTaxCodeRecId = 7924;
 inline constexpr int32_t kMarkupRateOrPercent = 7926;
 inline constexpr int32_t kMarkupRate = 7927;
 inline constexpr int32_t kMarkupRatePercent = 7928;
+inline constexpr int32_t kItemListId = 7912;
+inline constexpr int32_t kHeaderRecId = 7909;
+inline constexpr int32_t kHeaderListId = 7910;
 }  // namespace EstimateLineItem
 namespace PurchOrderLineItem {
 inline constexpr int32_t kTxnLineId = 8705;
@@ -114,6 +124,9 @@ inline constexpr int32_t kRate = 8719;
 inline constexpr int32_t kRatePercent = 8720;
 inline constexpr int32_t kAmount = 8723;
 inline constexpr int32_t kServiceDate = 8728;
+inline constexpr int32_t kItemListId = 8712;
+inline constexpr int32_t kHeaderRecId = 8709;
+inline constexpr int32_t kHeaderListId = 8710;
 }  // namespace PurchOrderLineItem
 namespace CreditMemo {
 inline constexpr int32_t kTxnNumber = 7309;
@@ -143,6 +156,9 @@ inline constexpr int32_t kIsToBePrinted = 7356;
 inline constexpr int32_t kCustomerSalesTaxCodeRecId = 7357;
 inline constexpr int32_t kIsPrinted = 7359;
 inline constexpr int32_t kKeepOpen = 7360;
+inline constexpr int32_t kUserName = 7365;
+inline constexpr int32_t kCustomerListId = 7312;
+inline constexpr int32_t kRecId = 7301;
 }  // namespace CreditMemo
 namespace CreditMemoLineItem {
 inline constexpr int32_t kTxnLineId = 7505;
@@ -158,6 +174,9 @@ inline constexpr int32_t kAmount = 7521;
 inline constexpr int32_t kTotalAmount = 7522;
 inline constexpr int32_t kServiceDate = 7523;
 inline constexpr int32_t kSalesTaxCodeRecId = 7524;
+inline constexpr int32_t kItemListId = 7512;
+inline constexpr int32_t kHeaderRecId = 7509;
+inline constexpr int32_t kHeaderListId = 7510;
 }  // namespace CreditMemoLineItem
 namespace Estimate {
 inline constexpr int32_t kTxnNumber = 7709;
@@ -183,6 +202,9 @@ inline constexpr int32_t kCustomerSalesTaxCodeRecId = 7743;
 inline constexpr int32_t kIsPrinted = 7745;
 inline constexpr int32_t kKeepOpen = 7746;
 inline constexpr int32_t kSignature = 7751;
+inline constexpr int32_t kUserName = 7752;
+inline constexpr int32_t kCustomerListId = 7711;
+inline constexpr int32_t kRecId = 7701;
 }  // namespace Estimate
 namespace PurchaseOrder {
 inline constexpr int32_t kTxnNumber = 8509;
@@ -202,6 +224,9 @@ inline constexpr int32_t kVendorMsg = 8542;
 inline constexpr int32_t kIsToBePrinted = 8543;
 inline constexpr int32_t kIsPrinted = 8544;
 inline constexpr int32_t kKeepOpen = 8545;
+inline constexpr int32_t kUserName = 8549;
+inline constexpr int32_t kVendorListId = 8512;
+inline constexpr int32_t kRecId = 8501;
 }  // namespace PurchaseOrder
 }  // namespace AP_FieldId
 
@@ -385,4 +410,29 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kSyncFlags, &FLD_SyncFlags, AP_INT32},
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kUserName, &FLD_UserName, AP_STRING},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kCustomerListId, &FLD_CustomerRef_ListId, AP_STRING},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kUserName, &FLD_UserName, AP_STRING},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kCustomerListId, &FLD_CustomerRef_ListId, AP_STRING},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kUserName, &FLD_UserName, AP_STRING},
+    {AP_TableId::kInvoice, AP_FieldId::Invoice::kCustomerListId, &FLD_CustomerRef_ListId, AP_STRING},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kUserName, &FLD_UserName, AP_STRING},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kVendorListId, &FLD_VendorRef_ListId, AP_STRING},
+    {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kUserName, &FLD_UserName, AP_STRING},
+    {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kCustomerRecId, &FLD_CustomerRef_RecId, AP_INT32},
+    {AP_TableId::kReceivePayment, AP_FieldId::ReceivePayment::kCustomerListId, &FLD_CustomerRef_ListId, AP_STRING},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kHeaderListId, &FLD_HeaderRef_ListId, AP_STRING},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kHeaderListId, &FLD_HeaderRef_ListId, AP_STRING},
+    {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
+    {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kHeaderListId, &FLD_HeaderRef_ListId, AP_STRING},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kItemListId, &FLD_ItemRef_ListId, AP_STRING},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kHeaderListId, &FLD_HeaderRef_ListId, AP_STRING},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kRecId, &FLD_RecId, AP_INT32},
 };

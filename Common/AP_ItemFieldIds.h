@@ -23,6 +23,7 @@ inline constexpr int32_t kTotalValue = 2936;
 inline constexpr int32_t kInventoryDate = 2937;
 inline constexpr int32_t kRecId = 2901;
 inline constexpr int32_t kFullName = 2911;
+inline constexpr int32_t kSyncFlags = 2904;
 }  // namespace Item
 namespace ItemNonInventory {
 inline constexpr int32_t kBarcode = 3509;
@@ -30,6 +31,8 @@ inline constexpr int32_t kName = 3510;
 inline constexpr int32_t kDesc = 3521;
 inline constexpr int32_t kSalesDesc = 3527;
 inline constexpr int32_t kFullName = 3511;
+inline constexpr int32_t kSyncFlags = 3504;
+inline constexpr int32_t kPurchaseCost = 3532;
 }  // namespace ItemNonInventory
 namespace ItemSalesTax {
 inline constexpr int32_t kListId = 4105;
@@ -67,6 +70,8 @@ inline constexpr int32_t kBarcode = 4909;
 inline constexpr int32_t kName = 4910;
 inline constexpr int32_t kSalesDesc = 4927;
 inline constexpr int32_t kFullName = 4911;
+inline constexpr int32_t kSyncFlags = 4904;
+inline constexpr int32_t kPurchaseCost = 4932;
 }  // namespace ItemService
 namespace ItemDiscount {
 inline constexpr int32_t kName = 5109;
@@ -123,4 +128,9 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItem, AP_FieldId::Item::kFullName, &FLD_FullName, AP_STRING},
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kFullName, &FLD_FullName, AP_STRING},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kFullName, &FLD_FullName, AP_STRING},
+    {AP_TableId::kItem, AP_FieldId::Item::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kPurchaseCost, &FLD_PurchaseCost, AP_DECIMAL_D2},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kPurchaseCost, &FLD_PurchaseCost, AP_DECIMAL_D2},
 };

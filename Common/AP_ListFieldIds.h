@@ -64,6 +64,7 @@ inline constexpr int32_t kJobEndDate = 1962;
 inline constexpr int32_t kJobDesc = 1963;
 inline constexpr int32_t kNotes = 1966;
 inline constexpr int32_t kRecId = 1901;
+inline constexpr int32_t kSyncFlags = 1904;
 }  // namespace Customer
 namespace CustomerType {
 inline constexpr int32_t kListId = 2305;
@@ -83,6 +84,8 @@ inline constexpr int32_t kDesc = 6312;
 namespace Vendor {
 inline constexpr int32_t kName = 6909;
 inline constexpr int32_t kBalance = 6941;
+inline constexpr int32_t kRecId = 6901;
+inline constexpr int32_t kSyncFlags = 6904;
 }  // namespace Vendor
 namespace ShipMethod {
 inline constexpr int32_t kName = 6509;
@@ -149,4 +152,7 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kVendor, AP_FieldId::Vendor::kName, &FLD_Name, AP_STRING},
     {AP_TableId::kVendor, AP_FieldId::Vendor::kBalance, &FLD_Balance, AP_DECIMAL_D2},
     {AP_TableId::kCustomer, AP_FieldId::Customer::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kVendor, AP_FieldId::Vendor::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kVendor, AP_FieldId::Vendor::kSyncFlags, &FLD_SyncFlags, AP_INT32},
 };

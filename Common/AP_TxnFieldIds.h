@@ -101,6 +101,8 @@ inline constexpr int32_t kSalesTaxCodeRecId = 7924;
 inline constexpr int32_t kMarkupRateOrPercent = 7926;
 inline constexpr int32_t kMarkupRate = 7927;
 inline constexpr int32_t kMarkupRatePercent = 7928;
+inline constexpr int32_t kSyncFlags = 7904;
+inline constexpr int32_t kHeaderRecId = 7909;
 }  // namespace EstimateLineItem
 namespace PurchOrderLineItem {
 inline constexpr int32_t kTxnLineId = 8705;
@@ -114,6 +116,8 @@ inline constexpr int32_t kRate = 8719;
 inline constexpr int32_t kRatePercent = 8720;
 inline constexpr int32_t kAmount = 8723;
 inline constexpr int32_t kServiceDate = 8728;
+inline constexpr int32_t kSyncFlags = 8704;
+inline constexpr int32_t kHeaderRecId = 8709;
 }  // namespace PurchOrderLineItem
 namespace CreditMemo {
 inline constexpr int32_t kTxnNumber = 7309;
@@ -143,6 +147,8 @@ inline constexpr int32_t kIsToBePrinted = 7356;
 inline constexpr int32_t kCustomerSalesTaxCodeRecId = 7357;
 inline constexpr int32_t kIsPrinted = 7359;
 inline constexpr int32_t kKeepOpen = 7360;
+inline constexpr int32_t kRecId = 7301;
+inline constexpr int32_t kSyncFlags = 7304;
 }  // namespace CreditMemo
 namespace CreditMemoLineItem {
 inline constexpr int32_t kTxnLineId = 7505;
@@ -158,6 +164,8 @@ inline constexpr int32_t kAmount = 7521;
 inline constexpr int32_t kTotalAmount = 7522;
 inline constexpr int32_t kServiceDate = 7523;
 inline constexpr int32_t kSalesTaxCodeRecId = 7524;
+inline constexpr int32_t kSyncFlags = 7504;
+inline constexpr int32_t kHeaderRecId = 7509;
 }  // namespace CreditMemoLineItem
 namespace Estimate {
 inline constexpr int32_t kTxnNumber = 7709;
@@ -183,6 +191,8 @@ inline constexpr int32_t kCustomerSalesTaxCodeRecId = 7743;
 inline constexpr int32_t kIsPrinted = 7745;
 inline constexpr int32_t kKeepOpen = 7746;
 inline constexpr int32_t kSignature = 7751;
+inline constexpr int32_t kRecId = 7701;
+inline constexpr int32_t kSyncFlags = 7704;
 }  // namespace Estimate
 namespace PurchaseOrder {
 inline constexpr int32_t kTxnNumber = 8509;
@@ -202,6 +212,8 @@ inline constexpr int32_t kVendorMsg = 8542;
 inline constexpr int32_t kIsToBePrinted = 8543;
 inline constexpr int32_t kIsPrinted = 8544;
 inline constexpr int32_t kKeepOpen = 8545;
+inline constexpr int32_t kRecId = 8501;
+inline constexpr int32_t kSyncFlags = 8504;
 }  // namespace PurchaseOrder
 }  // namespace AP_FieldId
 
@@ -385,4 +397,16 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kInvoice, AP_FieldId::Invoice::kSyncFlags, &FLD_SyncFlags, AP_INT32},
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kInvoiceLineItem, AP_FieldId::InvoiceLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kHeaderRecId, &FLD_HeaderRef_RecId, AP_INT32},
 };

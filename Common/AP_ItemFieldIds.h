@@ -24,6 +24,9 @@ inline constexpr int32_t kInventoryDate = 2937;
 inline constexpr int32_t kRecId = 2901;
 inline constexpr int32_t kFullName = 2911;
 inline constexpr int32_t kSyncFlags = 2904;
+inline constexpr int32_t kIncomeAccountRecId = 2922;
+inline constexpr int32_t kCOGSAccountRecId = 2926;
+inline constexpr int32_t kAssetAccountRecId = 2930;
 }  // namespace Item
 namespace ItemNonInventory {
 inline constexpr int32_t kBarcode = 3509;
@@ -33,6 +36,9 @@ inline constexpr int32_t kSalesDesc = 3527;
 inline constexpr int32_t kFullName = 3511;
 inline constexpr int32_t kSyncFlags = 3504;
 inline constexpr int32_t kPurchaseCost = 3532;
+inline constexpr int32_t kAccountRecId = 3525;
+inline constexpr int32_t kIncomeAccountRecId = 3529;
+inline constexpr int32_t kExpenseAccountRecId = 3533;
 }  // namespace ItemNonInventory
 namespace ItemSalesTax {
 inline constexpr int32_t kListId = 4105;
@@ -72,6 +78,9 @@ inline constexpr int32_t kSalesDesc = 4927;
 inline constexpr int32_t kFullName = 4911;
 inline constexpr int32_t kSyncFlags = 4904;
 inline constexpr int32_t kPurchaseCost = 4932;
+inline constexpr int32_t kAccountRecId = 4925;
+inline constexpr int32_t kIncomeAccountRecId = 4929;
+inline constexpr int32_t kExpenseAccountRecId = 4933;
 }  // namespace ItemService
 namespace ItemDiscount {
 inline constexpr int32_t kName = 5109;
@@ -133,4 +142,13 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kPurchaseCost, &FLD_PurchaseCost, AP_DECIMAL_D2},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kSyncFlags, &FLD_SyncFlags, AP_INT32},
     {AP_TableId::kItemService, AP_FieldId::ItemService::kPurchaseCost, &FLD_PurchaseCost, AP_DECIMAL_D2},
+    {AP_TableId::kItem, AP_FieldId::Item::kIncomeAccountRecId, &FLD_IncomeAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kCOGSAccountRecId, &FLD_COGSAccount_RecId, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kAssetAccountRecId, &FLD_AssetAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kAccountRecId, &FLD_AccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kIncomeAccountRecId, &FLD_IncomeAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kExpenseAccountRecId, &FLD_ExpenseAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kAccountRecId, &FLD_AccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kIncomeAccountRecId, &FLD_IncomeAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kExpenseAccountRecId, &FLD_ExpenseAccountRef_RecId, AP_INT32},
 };

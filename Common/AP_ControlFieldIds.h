@@ -13,6 +13,10 @@ namespace AP_FieldId {
 namespace Control {
 inline constexpr int32_t kRecId = 101;
 inline constexpr int32_t kNextRecId = 103;
+inline constexpr int32_t kCreditMemoPrintCopies = 186;
+inline constexpr int32_t kEstimatePrintCopies = 187;
+inline constexpr int32_t kInvoicePrintCopies = 188;
+inline constexpr int32_t kPurchaseOrderPrintCopies = 189;
 }  // namespace Control
 namespace TfrState {
 inline constexpr int32_t kRecId = 281;
@@ -160,6 +164,7 @@ inline constexpr int32_t kDefaultInventoryItem = 715;
 inline constexpr int32_t kDefaultNonInventoryItem = 716;
 inline constexpr int32_t kDefaultServiceItem = 717;
 inline constexpr int32_t kAdjustmentAccount = 718;
+inline constexpr int32_t kAdjustmentType = 714;
 }  // namespace QBCompany
 }  // namespace AP_FieldId
 
@@ -305,4 +310,9 @@ inline constexpr AP_FieldIdRow kControlFieldIdRows[] = {
      &FLD_DefaultNonInventoryItemAccounts, AP_STRING},
     {AP_TableId::kUserConfig, AP_FieldId::UserConfig::kDefaultServiceItemAccounts, &FLD_DefaultServiceItemAccounts,
      AP_STRING},
+    {AP_TableId::kQBCompany, AP_FieldId::QBCompany::kAdjustmentType, &FLD_AdjustmentType, AP_INT32},
+    {AP_TableId::kControl, AP_FieldId::Control::kCreditMemoPrintCopies, &FLD_CreditMemo_PrintCopies, AP_INT32},
+    {AP_TableId::kControl, AP_FieldId::Control::kEstimatePrintCopies, &FLD_Estimate_PrintCopies, AP_INT32},
+    {AP_TableId::kControl, AP_FieldId::Control::kInvoicePrintCopies, &FLD_Invoice_PrintCopies, AP_INT32},
+    {AP_TableId::kControl, AP_FieldId::Control::kPurchaseOrderPrintCopies, &FLD_PurchaseOrder_PrintCopies, AP_INT32},
 };

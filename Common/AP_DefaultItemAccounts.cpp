@@ -3,6 +3,7 @@
 #include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
+#include "AP_ItemFieldIds.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_SyncUtility.h"
@@ -35,9 +36,30 @@ struct DefaultItemKind {
   int32_t userField;
 };
 
-const DefaultItemKind kInventory = {715, 2900, 2911, 2922, 2926, 2930, 0, 412};
-const DefaultItemKind kNonInventory = {716, 3500, 3511, 3529, 3533, 0, 3525, 413};
-const DefaultItemKind kService = {717, 4900, 4911, 4929, 4933, 0, 4925, 414};
+const DefaultItemKind kInventory = {QBCompany::kDefaultInventoryItem,
+                                     AP_TableId::kItem,
+                                     Item::kFullName,
+                                     Item::kIncomeAccountRecId,
+                                     Item::kCOGSAccountRecId,
+                                     Item::kAssetAccountRecId,
+                                     0,
+                                     UserConfig::kDefaultInventoryItemAccounts};
+const DefaultItemKind kNonInventory = {QBCompany::kDefaultNonInventoryItem,
+                                       AP_TableId::kItemNonInventory,
+                                       ItemNonInventory::kFullName,
+                                       ItemNonInventory::kIncomeAccountRecId,
+                                       ItemNonInventory::kExpenseAccountRecId,
+                                       0,
+                                       ItemNonInventory::kAccountRecId,
+                                       UserConfig::kDefaultNonInventoryItemAccounts};
+const DefaultItemKind kService = {QBCompany::kDefaultServiceItem,
+                                  AP_TableId::kItemService,
+                                  ItemService::kFullName,
+                                  ItemService::kIncomeAccountRecId,
+                                  ItemService::kExpenseAccountRecId,
+                                  0,
+                                  ItemService::kAccountRecId,
+                                  UserConfig::kDefaultServiceItemAccounts};
 
 // The user database's Account records found by their company record ids.
 class UserAccounts {

@@ -25,6 +25,10 @@ inline constexpr int32_t kRecId = 2901;
 inline constexpr int32_t kFullName = 2911;
 inline constexpr int32_t kParentRecId = 2913;
 inline constexpr int32_t kParentListId = 2914;
+inline constexpr int32_t kSyncFlags = 2904;
+inline constexpr int32_t kIncomeAccountRecId = 2922;
+inline constexpr int32_t kCOGSAccountRecId = 2926;
+inline constexpr int32_t kAssetAccountRecId = 2930;
 }  // namespace Item
 namespace ItemNonInventory {
 inline constexpr int32_t kBarcode = 3509;
@@ -34,6 +38,11 @@ inline constexpr int32_t kSalesDesc = 3527;
 inline constexpr int32_t kFullName = 3511;
 inline constexpr int32_t kParentRecId = 3513;
 inline constexpr int32_t kParentListId = 3514;
+inline constexpr int32_t kSyncFlags = 3504;
+inline constexpr int32_t kPurchaseCost = 3532;
+inline constexpr int32_t kAccountRecId = 3525;
+inline constexpr int32_t kIncomeAccountRecId = 3529;
+inline constexpr int32_t kExpenseAccountRecId = 3533;
 }  // namespace ItemNonInventory
 namespace ItemSalesTax {
 inline constexpr int32_t kListId = 4105;
@@ -73,6 +82,11 @@ inline constexpr int32_t kSalesDesc = 4927;
 inline constexpr int32_t kFullName = 4911;
 inline constexpr int32_t kParentRecId = 4913;
 inline constexpr int32_t kParentListId = 4914;
+inline constexpr int32_t kSyncFlags = 4904;
+inline constexpr int32_t kPurchaseCost = 4932;
+inline constexpr int32_t kAccountRecId = 4925;
+inline constexpr int32_t kIncomeAccountRecId = 4929;
+inline constexpr int32_t kExpenseAccountRecId = 4933;
 }  // namespace ItemService
 namespace ItemDiscount {
 inline constexpr int32_t kName = 5109;
@@ -147,4 +161,18 @@ inline constexpr AP_FieldIdRow kItemFieldIdRows[] = {
     {AP_TableId::kItemGroupLine, AP_FieldId::ItemGroupLine::kItemRecId, &FLD_ItemRef_RecId, AP_INT32},
     {AP_TableId::kItemSalesTaxComb, AP_FieldId::ItemSalesTaxComb::kParentRecId, &FLD_ParentRef_RecId, AP_INT32},
     {AP_TableId::kItemSalesTaxComb, AP_FieldId::ItemSalesTaxComb::kItemSalesTaxType, &FLD_ItemSalesTaxType, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kPurchaseCost, &FLD_PurchaseCost, AP_DECIMAL_D2},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kPurchaseCost, &FLD_PurchaseCost, AP_DECIMAL_D2},
+    {AP_TableId::kItem, AP_FieldId::Item::kIncomeAccountRecId, &FLD_IncomeAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kCOGSAccountRecId, &FLD_COGSAccount_RecId, AP_INT32},
+    {AP_TableId::kItem, AP_FieldId::Item::kAssetAccountRecId, &FLD_AssetAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kAccountRecId, &FLD_AccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kIncomeAccountRecId, &FLD_IncomeAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemNonInventory, AP_FieldId::ItemNonInventory::kExpenseAccountRecId, &FLD_ExpenseAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kAccountRecId, &FLD_AccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kIncomeAccountRecId, &FLD_IncomeAccountRef_RecId, AP_INT32},
+    {AP_TableId::kItemService, AP_FieldId::ItemService::kExpenseAccountRecId, &FLD_ExpenseAccountRef_RecId, AP_INT32},
 };

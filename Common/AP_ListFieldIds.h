@@ -66,6 +66,7 @@ inline constexpr int32_t kJobDesc = 1963;
 inline constexpr int32_t kNotes = 1966;
 inline constexpr int32_t kRecId = 1901;
 inline constexpr int32_t kParentListId = 1913;
+inline constexpr int32_t kSyncFlags = 1904;
 }  // namespace Customer
 namespace CustomerType {
 inline constexpr int32_t kListId = 2305;
@@ -85,6 +86,8 @@ inline constexpr int32_t kDesc = 6312;
 namespace Vendor {
 inline constexpr int32_t kName = 6909;
 inline constexpr int32_t kBalance = 6941;
+inline constexpr int32_t kRecId = 6901;
+inline constexpr int32_t kSyncFlags = 6904;
 }  // namespace Vendor
 namespace ShipMethod {
 inline constexpr int32_t kName = 6509;
@@ -159,4 +162,7 @@ inline constexpr AP_FieldIdRow kListFieldIdRows[] = {
     {AP_TableId::kCombinedTerms, AP_FieldId::CombinedTerms::kTermsType, &FLD_TermsType, AP_INT32},
     {AP_TableId::kCustomerMessage, AP_FieldId::CustomerMessage::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kCustomerMessage, AP_FieldId::CustomerMessage::kName, &FLD_Name, AP_STRING},
+    {AP_TableId::kCustomer, AP_FieldId::Customer::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kVendor, AP_FieldId::Vendor::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kVendor, AP_FieldId::Vendor::kSyncFlags, &FLD_SyncFlags, AP_INT32},
 };

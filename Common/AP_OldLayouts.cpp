@@ -1,8 +1,10 @@
 #include "AP_OldLayouts.h"
 
+#include "AP_ControlFieldIds.h"
 #include "AP_SchemaControlTables.h"
 #include "AP_SchemaDefs.h"
 #include "AP_TableCreate.h"
+#include "AP_TableIds.h"
 #include "QX_SchemaStatic.h"
 
 #include <array>
@@ -10,15 +12,47 @@
 
 namespace {
 
-constexpr int16_t kTablesA[] = {300};
-constexpr int16_t kWithoutA[] = {346, 347, 356, 357, 378, 379, 387, 388, 412, 413, 414, 453, 454};
-constexpr int16_t kTablesB[] = {300, 700};
-constexpr int16_t kWithoutB[] = {356, 357, 378, 379, 387, 388, 412, 413, 414, 453, 454, 714, 715, 716, 717, 718};
-constexpr int16_t kTablesC[] = {300, 100};
-constexpr int16_t kWithoutC[] = {356, 357, 378, 379, 387, 388, 453, 454, 186, 187, 188, 189};
+using namespace AP_FieldId;
 
-template <size_t N>
-constexpr bool Holds(const int16_t (&ids)[N], int16_t id) {
+// The fields added since, grouped by the version that added them. The ids
+// keep the width of the schema rows that the layouts are built from.
+constexpr int16_t kCustomerFilters[] = {  // 4.3.000.0
+    UserConfig::kCustomerSalesRepFilter, UserConfig::kCustomerTypeFilter};
+constexpr int16_t kDefaultItemAccounts[] = {  // 4.4.000.0
+    UserConfig::kDefaultInventoryItemAccounts, UserConfig::kDefaultNonInventoryItemAccounts,
+    UserConfig::kDefaultServiceItemAccounts};
+constexpr int16_t kCompanyDefaults[] = {  // 4.4.000.0
+    QBCompany::kAdjustmentType, QBCompany::kDefaultInventoryItem, QBCompany::kDefaultNonInventoryItem,
+    QBCompany::kDefaultServiceItem, QBCompany::kAdjustmentAccount};
+constexpr int16_t kDocumentLayouts[] = {  // 4.4.006.0
+    UserConfig::kCreditMemoLayout,      UserConfig::kCreditMemoLayoutChanged, UserConfig::kEstimateLayout,
+    UserConfig::kEstimateLayoutChanged, UserConfig::kInvoiceLayout,           UserConfig::kInvoiceLayoutChanged,
+    UserConfig::kPurchaseOrderLayout,   UserConfig::kPurchaseOrderLayoutChanged};
+constexpr int16_t kPrintCopies[] = {  // 4.4.006.0
+    Control::kCreditMemoPrintCopies, Control::kEstimatePrintCopies, Control::kInvoicePrintCopies,
+    Control::kPurchaseOrderPrintCopies};
+
+template <size_t... N>
+constexpr std::array<int16_t, (N + ...)> Join(const int16_t (&... groups)[N]) {
+  std::array<int16_t, (N + ...)> all{};
+  size_t n = 0;
+  auto append = [&](const auto& group) {
+    for (int16_t id : group) all[n++] = id;
+  };
+  (append(groups), ...);
+  return all;
+}
+
+// Each layout's tables and the fields that its files lack.
+constexpr int16_t kTablesA[] = {AP_TableId::kUserConfig};
+constexpr auto kWithoutA = Join(kCustomerFilters, kDefaultItemAccounts, kDocumentLayouts);
+constexpr int16_t kTablesB[] = {AP_TableId::kUserConfig, AP_TableId::kQBCompany};
+constexpr auto kWithoutB = Join(kDefaultItemAccounts, kCompanyDefaults, kDocumentLayouts);
+constexpr int16_t kTablesC[] = {AP_TableId::kUserConfig, AP_TableId::kControl};
+constexpr auto kWithoutC = Join(kDocumentLayouts, kPrintCopies);
+
+template <typename List>
+constexpr bool Holds(const List& ids, int16_t id) {
   for (int16_t held : ids) {
     if (held == id) return true;
   }
@@ -26,12 +60,12 @@ constexpr bool Holds(const int16_t (&ids)[N], int16_t id) {
 }
 
 template <size_t T, size_t W>
-constexpr bool InLayout(const AP_FieldRow& row, const int16_t (&tables)[T], const int16_t (&without)[W]) {
+constexpr bool InLayout(const AP_FieldRow& row, const int16_t (&tables)[T], const std::array<int16_t, W>& without) {
   return (row.in & AP_S) && Holds(tables, row.table) && !Holds(without, row.id);
 }
 
 template <size_t T, size_t W>
-constexpr size_t CountFields(const int16_t (&tables)[T], const int16_t (&without)[W], int16_t table = 0) {
+constexpr size_t CountFields(const int16_t (&tables)[T], const std::array<int16_t, W>& without, int16_t table = 0) {
   size_t count = 0;
   for (const AP_FieldRow& row : kControlFieldRows) {
     count += InLayout(row, tables, without) && (!table || row.table == table);
@@ -40,7 +74,8 @@ constexpr size_t CountFields(const int16_t (&tables)[T], const int16_t (&without
 }
 
 template <size_t N, size_t T, size_t W>
-constexpr std::array<SchemaFieldDef, N + 1> LayoutFields(const int16_t (&tables)[T], const int16_t (&without)[W]) {
+constexpr std::array<SchemaFieldDef, N + 1> LayoutFields(const int16_t (&tables)[T],
+                                                          const std::array<int16_t, W>& without) {
   std::array<SchemaFieldDef, N + 1> defs{};
   size_t n = 0;
   for (const AP_FieldRow& row : kControlFieldRows) {
@@ -70,11 +105,11 @@ constexpr auto kFieldDefsC = LayoutFields<CountFields(kTablesC, kWithoutC)>(kTab
 
 // A field added to one of these tables later must be left out of every old
 // layout here too; the counts make such an addition fail to build.
-static_assert(CountFields(kTablesA, kWithoutA, 300) == 88, "layout A: UserConfig");
-static_assert(CountFields(kTablesB, kWithoutB, 300) == 90, "layout B: UserConfig");
-static_assert(CountFields(kTablesB, kWithoutB, 700) == 13, "layout B: QBCompany");
-static_assert(CountFields(kTablesC, kWithoutC, 300) == 93, "layout C: UserConfig");
-static_assert(CountFields(kTablesC, kWithoutC, 100) == 88, "layout C: Control");
+static_assert(CountFields(kTablesA, kWithoutA, AP_TableId::kUserConfig) == 88, "layout A: UserConfig");
+static_assert(CountFields(kTablesB, kWithoutB, AP_TableId::kUserConfig) == 90, "layout B: UserConfig");
+static_assert(CountFields(kTablesB, kWithoutB, AP_TableId::kQBCompany) == 13, "layout B: QBCompany");
+static_assert(CountFields(kTablesC, kWithoutC, AP_TableId::kUserConfig) == 93, "layout C: UserConfig");
+static_assert(CountFields(kTablesC, kWithoutC, AP_TableId::kControl) == 88, "layout C: Control");
 
 }  // namespace
 

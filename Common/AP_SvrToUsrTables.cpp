@@ -1,24 +1,48 @@
 #include "AP_SvrToUsrTables.h"
 
+#include "AP_ControlFieldIds.h"
+#include "AP_ItemFieldIds.h"
+#include "AP_ListFieldIds.h"
+#include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
+
 namespace {
 
+using namespace AP_FieldId;
+
 const AP_SvrToUsrDocTable kDocTables[] = {
-    {7300, 1900, 1901, 7311, 1904, 7304, 348, 352, 353, 7319, 7320},
-    {7500, 7300, 7301, 7509, 7304, 7504, 0, 0, 0, 0, 0},
-    {7700, 1900, 1901, 7710, 1904, 7704, 371, 374, 375, 7716, 7717},
-    {7900, 7700, 7701, 7909, 7704, 7904, 0, 0, 0, 0, 0},
-    {8100, 1900, 1901, 8110, 1904, 8104, 380, 383, 384, 8118, 8119},
-    {8300, 8100, 8101, 8309, 8104, 8304, 0, 0, 0, 0, 0},
-    {8500, 6900, 6901, 8511, 6904, 8504, 446, 449, 450, 8517, 8518},
-    {8700, 8500, 8501, 8709, 8504, 8704, 0, 0, 0, 0, 0},
+    {AP_TableId::kCreditMemo, AP_TableId::kCustomer, Customer::kRecId, CreditMemo::kCustomerRecId, Customer::kSyncFlags,
+     CreditMemo::kSyncFlags, UserConfig::kCreditMemoHistory, UserConfig::kCreditMemoPermission,
+     UserConfig::kCreditMemoPrefix, CreditMemo::kTxnDate, CreditMemo::kRefNumber},
+    {AP_TableId::kCreditMemoLineItem, AP_TableId::kCreditMemo, CreditMemo::kRecId, CreditMemoLineItem::kHeaderRecId,
+     CreditMemo::kSyncFlags, CreditMemoLineItem::kSyncFlags, 0, 0, 0, 0, 0},
+    {AP_TableId::kEstimate, AP_TableId::kCustomer, Customer::kRecId, Estimate::kCustomerRecId, Customer::kSyncFlags,
+     Estimate::kSyncFlags, UserConfig::kEstimateHistory, UserConfig::kEstimatePermission, UserConfig::kEstimatePrefix,
+     Estimate::kTxnDate, Estimate::kRefNumber},
+    {AP_TableId::kEstimateLineItem, AP_TableId::kEstimate, Estimate::kRecId, EstimateLineItem::kHeaderRecId,
+     Estimate::kSyncFlags, EstimateLineItem::kSyncFlags, 0, 0, 0, 0, 0},
+    {AP_TableId::kInvoice, AP_TableId::kCustomer, Customer::kRecId, Invoice::kCustomerRecId, Customer::kSyncFlags,
+     Invoice::kSyncFlags, UserConfig::kInvoiceHistory, UserConfig::kInvoicePermission, UserConfig::kInvoicePrefix,
+     Invoice::kTxnDate, Invoice::kRefNumber},
+    {AP_TableId::kInvoiceLineItem, AP_TableId::kInvoice, Invoice::kRecId, InvoiceLineItem::kHeaderRecId,
+     Invoice::kSyncFlags, InvoiceLineItem::kSyncFlags, 0, 0, 0, 0, 0},
+    {AP_TableId::kPurchaseOrder, AP_TableId::kVendor, Vendor::kRecId, PurchaseOrder::kVendorRecId, Vendor::kSyncFlags,
+     PurchaseOrder::kSyncFlags, UserConfig::kPOHistory, UserConfig::kPOPermission, UserConfig::kPOPrefix,
+     PurchaseOrder::kTxnDate, PurchaseOrder::kRefNumber},
+    {AP_TableId::kPurchOrderLineItem, AP_TableId::kPurchaseOrder, PurchaseOrder::kRecId,
+     PurchOrderLineItem::kHeaderRecId, PurchaseOrder::kSyncFlags, PurchOrderLineItem::kSyncFlags, 0, 0, 0, 0, 0},
 };
 
 const AP_SvrToUsrListTable kListTables[] = {
-    {1900, 343, 0, 0x100, 1904, {1948, 1958, 1951, 0}},
-    {2900, 400, 0x04, 0x40, 2904, {2925, 2934, 2936, 0}},
-    {3500, 404, 0x04, 0x40, 3504, {3532, 0}},
-    {4900, 410, 0x04, 0x40, 4904, {4932, 0}},
-    {6900, 461, 0x04, 0x100, 6904, {6941, 0}},
+    {AP_TableId::kCustomer, UserConfig::kCustomerPermission, 0, 0x100, Customer::kSyncFlags,
+     {Customer::kBalance, Customer::kCreditLimit, Customer::kTotalBalance, 0}},
+    {AP_TableId::kItem, UserConfig::kItemPermission, 0x04, 0x40, Item::kSyncFlags,
+     {Item::kPurchaseCost, Item::kAverageCost, Item::kTotalValue, 0}},
+    {AP_TableId::kItemNonInventory, UserConfig::kItemNonInventoryPermission, 0x04, 0x40, ItemNonInventory::kSyncFlags,
+     {ItemNonInventory::kPurchaseCost, 0}},
+    {AP_TableId::kItemService, UserConfig::kItemServicePermission, 0x04, 0x40, ItemService::kSyncFlags,
+     {ItemService::kPurchaseCost, 0}},
+    {AP_TableId::kVendor, UserConfig::kVendorPermission, 0x04, 0x100, Vendor::kSyncFlags, {Vendor::kBalance, 0}},
 };
 
 }  // namespace

@@ -111,6 +111,7 @@ inline constexpr int32_t kMarkupRatePercent = 7928;
 inline constexpr int32_t kItemListId = 7912;
 inline constexpr int32_t kHeaderRecId = 7909;
 inline constexpr int32_t kHeaderListId = 7910;
+inline constexpr int32_t kSyncFlags = 7904;
 }  // namespace EstimateLineItem
 namespace PurchOrderLineItem {
 inline constexpr int32_t kTxnLineId = 8705;
@@ -127,6 +128,7 @@ inline constexpr int32_t kServiceDate = 8728;
 inline constexpr int32_t kItemListId = 8712;
 inline constexpr int32_t kHeaderRecId = 8709;
 inline constexpr int32_t kHeaderListId = 8710;
+inline constexpr int32_t kSyncFlags = 8704;
 }  // namespace PurchOrderLineItem
 namespace CreditMemo {
 inline constexpr int32_t kTxnNumber = 7309;
@@ -159,6 +161,7 @@ inline constexpr int32_t kKeepOpen = 7360;
 inline constexpr int32_t kUserName = 7365;
 inline constexpr int32_t kCustomerListId = 7312;
 inline constexpr int32_t kRecId = 7301;
+inline constexpr int32_t kSyncFlags = 7304;
 }  // namespace CreditMemo
 namespace CreditMemoLineItem {
 inline constexpr int32_t kTxnLineId = 7505;
@@ -177,6 +180,7 @@ inline constexpr int32_t kSalesTaxCodeRecId = 7524;
 inline constexpr int32_t kItemListId = 7512;
 inline constexpr int32_t kHeaderRecId = 7509;
 inline constexpr int32_t kHeaderListId = 7510;
+inline constexpr int32_t kSyncFlags = 7504;
 }  // namespace CreditMemoLineItem
 namespace Estimate {
 inline constexpr int32_t kTxnNumber = 7709;
@@ -205,6 +209,7 @@ inline constexpr int32_t kSignature = 7751;
 inline constexpr int32_t kUserName = 7752;
 inline constexpr int32_t kCustomerListId = 7711;
 inline constexpr int32_t kRecId = 7701;
+inline constexpr int32_t kSyncFlags = 7704;
 }  // namespace Estimate
 namespace PurchaseOrder {
 inline constexpr int32_t kTxnNumber = 8509;
@@ -227,6 +232,7 @@ inline constexpr int32_t kKeepOpen = 8545;
 inline constexpr int32_t kUserName = 8549;
 inline constexpr int32_t kVendorListId = 8512;
 inline constexpr int32_t kRecId = 8501;
+inline constexpr int32_t kSyncFlags = 8504;
 }  // namespace PurchaseOrder
 }  // namespace AP_FieldId
 
@@ -435,4 +441,10 @@ inline constexpr AP_FieldIdRow kTxnFieldIdRows[] = {
     {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kEstimate, AP_FieldId::Estimate::kRecId, &FLD_RecId, AP_INT32},
     {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kRecId, &FLD_RecId, AP_INT32},
+    {AP_TableId::kCreditMemo, AP_FieldId::CreditMemo::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kCreditMemoLineItem, AP_FieldId::CreditMemoLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kEstimate, AP_FieldId::Estimate::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kEstimateLineItem, AP_FieldId::EstimateLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kPurchaseOrder, AP_FieldId::PurchaseOrder::kSyncFlags, &FLD_SyncFlags, AP_INT32},
+    {AP_TableId::kPurchOrderLineItem, AP_FieldId::PurchOrderLineItem::kSyncFlags, &FLD_SyncFlags, AP_INT32},
 };

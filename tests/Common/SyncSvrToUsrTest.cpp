@@ -1,7 +1,12 @@
 #include "AP_ConflictRow.h"
+#include "AP_ControlFieldIds.h"
+#include "AP_ItemFieldIds.h"
+#include "AP_ListFieldIds.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_SyncSvrToUsr.h"
+#include "AP_TableIds.h"
+#include "AP_TxnFieldIds.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "AP_DbUtility.h"
@@ -19,6 +24,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+using namespace AP_FieldId;
 
 namespace {
 
@@ -487,6 +494,114 @@ TEST_F(SyncSvrToUsrInPrivateProgram, SettingsAndPrintLayoutsReachTheUserDatabase
   EXPECT_EQ("1", byAdm["3"].at(484));
   EXPECT_EQ(0u, byAdm.count("4"));
   EXPECT_EQ("4", byAdm["5"].at(484));
+}
+
+// Each document kind with its own parent, lines and settings: a document of
+// another prefix or outside the history period leaves with its lines once
+// the all-documents permission is withdrawn, and every one leaves when the
+// history keeps none.
+TEST_F(SyncSvrToUsrInPrivateProgram, EveryDocumentKindLeavesWithItsPrefixPermissionAndHistory) {
+  const struct {
+    const char* name;
+    int32_t parent, header, line;
+    int32_t parentField, dateField, numberField, lineHeaderField;
+    int32_t historyField, permissionField, prefixField;
+  } kinds[] = {
+      {"credit memo", AP_TableId::kCustomer, AP_TableId::kCreditMemo, AP_TableId::kCreditMemoLineItem,
+       CreditMemo::kCustomerRecId, CreditMemo::kTxnDate, CreditMemo::kRefNumber, CreditMemoLineItem::kHeaderRecId,
+       UserConfig::kCreditMemoHistory, UserConfig::kCreditMemoPermission, UserConfig::kCreditMemoPrefix},
+      {"estimate", AP_TableId::kCustomer, AP_TableId::kEstimate, AP_TableId::kEstimateLineItem,
+       Estimate::kCustomerRecId, Estimate::kTxnDate, Estimate::kRefNumber, EstimateLineItem::kHeaderRecId,
+       UserConfig::kEstimateHistory, UserConfig::kEstimatePermission, UserConfig::kEstimatePrefix},
+      {"invoice", AP_TableId::kCustomer, AP_TableId::kInvoice, AP_TableId::kInvoiceLineItem,
+       Invoice::kCustomerRecId, Invoice::kTxnDate, Invoice::kRefNumber, InvoiceLineItem::kHeaderRecId,
+       UserConfig::kInvoiceHistory, UserConfig::kInvoicePermission, UserConfig::kInvoicePrefix},
+      {"purchase order", AP_TableId::kVendor, AP_TableId::kPurchaseOrder, AP_TableId::kPurchOrderLineItem,
+       PurchaseOrder::kVendorRecId, PurchaseOrder::kTxnDate, PurchaseOrder::kRefNumber,
+       PurchOrderLineItem::kHeaderRecId, UserConfig::kPOHistory, UserConfig::kPOPermission, UserConfig::kPOPrefix},
+  };
+  const int32_t today = QXU_Today().GetTime();
+  const int32_t lastYear = today - 400 * 86400;
+  // Three documents of parent 10, each with one line (recId + 10):
+  // kept, another prefix, and the right prefix but too old for this year.
+  const struct {
+    int32_t recId;
+    const char* number;
+    int32_t date;
+    const char* flagsWithoutAllDocuments;
+  } documents[] = {{30, "AD-1", today, "0"}, {31, "XY-1", today, "4"}, {32, "AD-2", lastYear, "4"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    Databases dbs;
+    if (kind.parent == AP_TableId::kCustomer)
+      AddAppRecord(dbs.mCompany, SvrSchema, kind.parent, Customer(10, "Ten", "SR1"));
+    else
+      AddAppRecord(dbs.mCompany, SvrSchema, kind.parent, {{Vendor::kRecId, 10, nullptr}, {Vendor::kName, 0, "Ten"}});
+    for (const auto& d : documents) {
+      AddAppRecord(dbs.mCompany, SvrSchema, kind.header,
+                   {{kind.header + 1, d.recId, nullptr},
+                    {kind.parentField, 10, nullptr},
+                    {kind.dateField, d.date, nullptr},
+                    {kind.numberField, 0, d.number}});
+      AddAppRecord(dbs.mCompany, SvrSchema, kind.line,
+                   {{kind.line + 1, d.recId + 10, nullptr}, {kind.lineHeaderField, d.recId, nullptr}});
+    }
+    dbs.SetUserConfig({{kind.prefixField, 0, "AD"}});
+    dbs.Run();
+    const std::string parentRecId = dbs.UserCopy(kind.parent, 10).at(kind.parent + 1);
+    for (const auto& d : documents) {
+      const Row header = dbs.UserCopy(kind.header, d.recId);
+      const Row line = dbs.UserCopy(kind.line, d.recId + 10);
+      ASSERT_FALSE(header.empty() || line.empty()) << d.number;
+      EXPECT_EQ(parentRecId, header.at(kind.parentField)) << d.number;
+      EXPECT_EQ(header.at(kind.header + 1), line.at(kind.lineHeaderField)) << d.number;
+    }
+    dbs.Download({kind.parent, kind.header, kind.line});
+
+    dbs.SetUserConfig({{kind.permissionField, 0, nullptr}, {kind.historyField, 7, nullptr}});  // this year
+    dbs.Run();
+    for (const auto& d : documents) {
+      EXPECT_EQ(d.flagsWithoutAllDocuments, dbs.UserCopy(kind.header, d.recId).at(kind.header + 4)) << d.number;
+      EXPECT_EQ(d.flagsWithoutAllDocuments, dbs.UserCopy(kind.line, d.recId + 10).at(kind.line + 4)) << d.number;
+    }
+    const Row settings = AppRows(dbs.mUser, UsrSchema, AP_TableId::kUserConfig).at(0);
+    EXPECT_EQ("0", settings.at(kind.permissionField));
+    EXPECT_EQ("AD", settings.at(kind.prefixField));
+    dbs.Download({kind.header, kind.line});
+
+    dbs.SetUserConfig({{kind.historyField, 0, nullptr}});
+    dbs.Run();
+    EXPECT_EQ("4", dbs.UserCopy(kind.header, 30).at(kind.header + 4));
+    EXPECT_EQ("4", dbs.UserCopy(kind.line, 40).at(kind.line + 4));
+  }
+}
+
+// Each item kind's cost is withheld and restored with its own visibility bit.
+TEST_F(SyncSvrToUsrInPrivateProgram, EveryItemKindWithholdsItsCostWithItsOwnBit) {
+  const struct {
+    int32_t table, costField, permissionField;
+  } kinds[] = {
+      {AP_TableId::kItem, Item::kPurchaseCost, UserConfig::kItemPermission},
+      {AP_TableId::kItemNonInventory, ItemNonInventory::kPurchaseCost, UserConfig::kItemNonInventoryPermission},
+      {AP_TableId::kItemService, ItemService::kPurchaseCost, UserConfig::kItemServicePermission},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.table);
+    Databases dbs;
+    AddAppRecord(dbs.mCompany, SvrSchema, kind.table, {{kind.table + 1, 50, nullptr}, {kind.costField, 0, "5.00"}});
+    dbs.Run();
+    dbs.Download({kind.table});
+    EXPECT_EQ("5.00", dbs.UserCopy(kind.table, 50).at(kind.costField));
+
+    dbs.SetUserConfig({{kind.permissionField, 0x04, nullptr}});
+    dbs.Run();
+    EXPECT_EQ("", dbs.UserCopy(kind.table, 50).at(kind.costField));
+    dbs.Download({kind.table});
+
+    dbs.SetUserConfig({{kind.permissionField, 0x44, nullptr}});
+    dbs.Run();
+    EXPECT_EQ("5.00", dbs.UserCopy(kind.table, 50).at(kind.costField));
+  }
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_DbUtility.h"
+#include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
 #include "QX_SchemaField.h"
@@ -10,7 +11,10 @@
 #include <algorithm>
 
 AP_CompactRecordList::AP_CompactRecordList(const QX_SchemaTable* table) : mTable(table), mFlagBytes(0) {
-  for (QX_SchemaFieldIter it = table->FieldIter(); !it.Eof(); it.Next()) mFields.push_back(it.Current());
+  for (QX_SchemaFieldIter it = table->FieldIter(); !it.Eof(); it.Next()) {
+    mPlaces.emplace(it.Current(), mFields.size());
+    mFields.push_back(it.Current());
+  }
   mFlagBytes = (mFields.size() + 7) / 8;
 }
 
@@ -19,8 +23,11 @@ void AP_CompactRecordList::Add(QX_Record& record) {
   const size_t size = mFlagBytes + static_cast<size_t>(QX_DbUtility::RecordSize(mTable, &record));
   mBytes.resize(start + size, 0);
   uint8_t* flags = mBytes.data() + start;
-  for (size_t f = 0; f < mFields.size(); ++f) {
-    if (record.FieldBySchemaField(mFields[f])) flags[f / 8] |= static_cast<uint8_t>(1u << (f % 8));
+  // The record's values are walked once: asking the record for each of
+  // the table's fields walked its values again for every field it lacked.
+  for (QX_RecordFieldIter it = record.FieldIter(); !it.Eof(); it.Next()) {
+    const auto place = mPlaces.find(it.Current()->SchemaField());
+    if (place != mPlaces.end()) flags[place->second / 8] |= static_cast<uint8_t>(1u << (place->second % 8));
   }
   uint8_t* end = mBytes.data() + mBytes.size();
   uint8_t* written = nullptr;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QX_Record;
@@ -38,6 +39,8 @@ class AP_CompactRecordList {
  private:
   const QX_SchemaTable* mTable;
   std::vector<const QX_SchemaField*> mFields;
+  // Each field's place in mFields.
+  std::unordered_map<const QX_SchemaField*, size_t> mPlaces;
   size_t mFlagBytes;
   std::vector<uint8_t> mBytes;
   // Where each record starts in mBytes; it ends where the next starts.

@@ -10,7 +10,10 @@
 #include <expat.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace QXXML {
@@ -225,6 +228,18 @@ struct Document::Parsing {
   const char* refusal;  // why the parse was stopped from a callback
   ElementSink* sink;
   std::vector<Node*> ancestors;  // the open elements, for the sink
+  // Element names as expat gives them, each narrowed once: a document of
+  // many records repeats a few hundred names, and every node of one name
+  // shares its text instead of a copy of its own.
+  std::deque<std::string> rawNames;
+  std::unordered_map<std::string_view, QX_String> names;
+
+  const QX_String& NameOf(const XML_Char* raw) {
+    auto known = names.find(raw);
+    if (known != names.end()) return known->second;
+    rawNames.emplace_back(raw);
+    return names.emplace(rawNames.back(), Narrow(raw)).first->second;
+  }
 
   void Refuse(const char* why) {
     refusal = why;
@@ -238,7 +253,7 @@ struct Document::Parsing {
     Parsing& p = *static_cast<Parsing*>(data);
     if (p.refusal) return;
     if (static_cast<int32_t>(p.stack.size()) >= kMaxDepth) return p.Refuse("elements nested too deeply");
-    Node* node = QX_NEW Node(Narrow(name).c_str());
+    Node* node = QX_NEW Node(p.NameOf(name));
     if (!node) return p.Refuse("Not enough memory for XML document");
     node->mLine = static_cast<int32_t>(XML_GetCurrentLineNumber(p.parser));
     node->mColumn = static_cast<int32_t>(XML_GetCurrentColumnNumber(p.parser));
@@ -328,7 +343,7 @@ void Document::Parse(TextSource& source, ElementSink* sink) {
     QXU_ThreadStatus().SetDesc("Not enough memory for XML parser");
     return;
   }
-  Parsing parsing{this, parser, {}, nullptr, sink, {}};
+  Parsing parsing{this, parser, {}, nullptr, sink, {}, {}, {}};
   XML_SetUserData(parser, &parsing);
   XML_SetElementHandler(parser, Parsing::OnStart, Parsing::OnEnd);
   XML_SetCharacterDataHandler(parser, Parsing::OnText);

@@ -8,6 +8,9 @@ Node::Node(const char* name, const char* text)
     : mName(name), mText(text), mFirstChild(nullptr), mLastChild(nullptr), mNextSibling(nullptr), mLine(0),
       mColumn(0) {}
 
+Node::Node(const QX_String& name)
+    : mName(name), mFirstChild(nullptr), mLastChild(nullptr), mNextSibling(nullptr), mLine(0), mColumn(0) {}
+
 Node::~Node() { DeleteChildren(); }
 
 // Siblings are freed in a loop, so a long row of them costs no stack.

@@ -18,6 +18,8 @@ struct NodeAttr {
 class Node : public QX_Object {
  public:
   explicit Node(const char* name = "", const char* text = "");
+  // Shares the text of name, as the nodes of one name read by a parse do.
+  explicit Node(const QX_String& name);
   ~Node() override;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;

@@ -212,7 +212,8 @@ void QS_RequestHandler::WriteRecord(QS_XmlDoc::NodeId record, bool withLines, co
                                     const QS_Dialect& dialect, std::string& out) const {
   const QS_XmlDoc& store = mStore.Doc();
   const std::string& name = store.Name(record);
-  std::string base = name.substr(0, name.size() - 3);  // "InvoiceRet" -> "Invoice"
+  const std::string base = name.substr(0, name.size() - 3);  // "InvoiceRet" -> "Invoice"
+  const std::string line = base + "LineRet", lineGroup = base + "LineGroupRet";
   std::vector<QS_XmlDoc::NodeId> children;
   for (QS_XmlDoc::NodeId child = store.FirstChild(record); child != QS_XmlDoc::kNone; child = store.Next(child)) {
     const std::string& element = store.Name(child);
@@ -221,7 +222,7 @@ void QS_RequestHandler::WriteRecord(QS_XmlDoc::NodeId record, bool withLines, co
       if (std::none_of(owners.begin(), owners.end(), [&](const std::string& o) { return SameNoCase(o, owner); })) {
         continue;
       }
-    } else if (!withLines && (element == base + "LineRet" || element == base + "LineGroupRet")) {
+    } else if (!withLines && (element == line || element == lineGroup)) {
       continue;
     }
     children.push_back(child);
@@ -245,7 +246,9 @@ void QS_RequestHandler::WriteInLayout(QS_XmlDoc::NodeId node, std::vector<QS_Xml
                    [](const std::pair<int, QS_XmlDoc::NodeId>& a, const std::pair<int, QS_XmlDoc::NodeId>& b) {
                      return a.first < b.first;
                    });
-  out += "<" + name + ">";
+  out += '<';
+  out += name;
+  out += '>';
   for (const auto& child : ranked) {
     if (QS_RecordLayout::HasLayout(store.Name(child.second))) {
       WriteInLayout(child.second, store.Children(child.second), dialect, out);
@@ -253,7 +256,9 @@ void QS_RequestHandler::WriteInLayout(QS_XmlDoc::NodeId node, std::vector<QS_Xml
       store.Write(child.second, out);
     }
   }
-  out += "</" + name + ">";
+  out += "</";
+  out += name;
+  out += '>';
 }
 
 void QS_RequestHandler::AnswerQuery(const QS_XmlDoc& request, QS_XmlDoc::NodeId query, const QS_Dialect& dialect,

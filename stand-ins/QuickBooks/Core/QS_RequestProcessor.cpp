@@ -4,6 +4,7 @@
 #include "QS_File.h"
 #include "QS_OpenCompany.h"
 #include "QS_RequestHandler.h"
+#include "QS_Utf16.h"
 
 #include <cstdio>
 
@@ -302,7 +303,7 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
   }
   if (!answer.empty()) {
     Log({"--- request\n", text, "\n--- response (scripted)\n", answer});
-    *response = Wide(answer, CP_UTF8);
+    *response = QS_Utf16::FromUtf8(answer);
     return *response ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT valid = CheckTicket(ticket);
@@ -329,7 +330,7 @@ HRESULT QS_RequestProcessor::ProcessRequest(BSTR ticket, BSTR request, BSTR* res
     Log({"--- ProcessRequest exit (scripted)\n"});
     TerminateProcess(GetCurrentProcess(), kExitCode);
   }
-  *response = Wide(answer, CP_UTF8);
+  *response = QS_Utf16::FromUtf8(answer);
   SetErrorInfo(0, nullptr);
   return *response ? S_OK : E_OUTOFMEMORY;
 }

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,22 +18,28 @@ bool IsBlank(std::string_view text) {
 
 std::string QS_XmlDoc::Escape(const std::string& text, bool attribute) {
   std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"':
-        if (attribute) {
-          out += "&quot;";
-          break;
-        }
-        out += c;
-        break;
-      default: out += c;
-    }
-  }
+  AppendEscaped(text, attribute, out);
   return out;
+}
+
+void QS_XmlDoc::AppendEscaped(std::string_view text, bool attribute, std::string& out) {
+  // Runs without a reserved character go out whole.
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity = nullptr;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = attribute ? "&quot;" : nullptr; break;
+      default: break;
+    }
+    if (!entity) continue;
+    out.append(text.data() + run, i - run);
+    out += entity;
+    run = i + 1;
+  }
+  out.append(text.data() + run, text.size() - run);
 }
 
 struct QS_XmlDoc::ParseState {
@@ -126,8 +133,10 @@ const std::vector<std::pair<std::string, std::string>>* QS_XmlDoc::Attributes(No
   return index == kNone ? nullptr : &mAttributes[index];
 }
 
-std::string QS_XmlDoc::Text(NodeId node) const {
-  return mTextPool.substr(mNodes[node].textOffset, mNodes[node].textLength);
+std::string QS_XmlDoc::Text(NodeId node) const { return std::string(TextView(node)); }
+
+std::string_view QS_XmlDoc::TextView(NodeId node) const {
+  return std::string_view(mTextPool.data() + mNodes[node].textOffset, mNodes[node].textLength);
 }
 
 QS_XmlDoc::NodeId QS_XmlDoc::Child(NodeId node, const char* name) const {
@@ -165,13 +174,13 @@ void QS_XmlDoc::Write(NodeId node, std::string& out) const {
       out += ' ';
       out += attribute.first;
       out += "=\"";
-      out += Escape(attribute.second, true);
+      AppendEscaped(attribute.second, true, out);
       out += '"';
     }
   }
   out += '>';
   if (FirstChild(node) == kNone) {
-    out += Escape(Text(node), false);
+    AppendEscaped(TextView(node), false, out);
   } else {
     for (NodeId child = FirstChild(node); child != kNone; child = Next(child)) Write(child, out);
   }
@@ -186,6 +195,11 @@ bool QS_XmlDoc::Parse(const std::string& text, std::string& error) {
     error = "the XML text is too large";
     return false;
   }
+  // Every element has a start tag, and no text is longer decoded than
+  // written: room for both taken at once spares the copies of growing a
+  // company of many megabytes step by step.
+  mNodes.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '<')) / 2 + 1);
+  mTextPool.reserve(text.size());
   ParseState state;
   state.doc = this;
   XML_Parser parser = XML_ParserCreate(nullptr);

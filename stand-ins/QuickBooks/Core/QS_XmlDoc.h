@@ -42,6 +42,8 @@ class QS_XmlDoc {
 
   const std::string& Name(NodeId node) const { return mNames[mNodes[node].name]; }
   std::string Text(NodeId node) const;
+  // The text where the document keeps it, valid until the next change.
+  std::string_view TextView(NodeId node) const;
   NodeId FirstChild(NodeId node) const { return mNodes[node].firstChild; }
   NodeId Next(NodeId node) const { return mNodes[node].next; }
   NodeId Child(NodeId node, const char* name) const;
@@ -55,6 +57,7 @@ class QS_XmlDoc {
   bool HasContent(NodeId node) const;
   // The text with the characters XML reserves written as entities.
   static std::string Escape(const std::string& text, bool attribute);
+  static void AppendEscaped(std::string_view text, bool attribute, std::string& out);
 
   size_t NodeCount() const { return mNodes.size(); }
   // The element that holds the node; kNone for the root and a detached node.

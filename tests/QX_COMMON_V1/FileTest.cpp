@@ -111,6 +111,25 @@ TEST(QX_File, ReadLineFixtures) {
   EXPECT_EQ(reused.Size(), 400);
 }
 
+// A file read to its end and moved back is no longer at its end, and gives
+// its lines again.
+TEST(QX_File, SeekingLeavesTheEndOfTheFile) {
+  TempFolder folder;
+  QX_Status status;
+  QX_File file(folder.Write("lines.txt", "one\ntwo"), "rb");
+  file.Open(status);
+  QX_Buffer line;
+  while (!file.Eof()) file.ReadLine(status, line);
+  ASSERT_TRUE(file.Seek(0));
+  EXPECT_FALSE(file.Eof());
+  EXPECT_EQ(file.ReadLine(status, line), 3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(line.Data()), "one");
+  while (!file.Eof()) file.ReadLine(status, line);
+  ASSERT_TRUE(file.SeekEnd());
+  EXPECT_FALSE(file.Eof()) << "the end is known only once a read meets it";
+  EXPECT_TRUE(status.Ok()) << Str(status.Description());
+}
+
 TEST(QX_File, OpenFailures) {
   TempFolder folder;
   QX_Path existing = folder.Write("a.txt", "abc");

@@ -202,12 +202,23 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   int32_t total = 0;
   for (;;) {
     char* text = reinterpret_cast<char*>(buffer.Data());
-    if (!fgets(text + total, buffer.Size() - total, mHandle) && ferror(mHandle)) {
-      status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
-      text[0] = 0;
-      return 0;
+    char* free = text + total;
+    const int32_t room = buffer.Size() - total;
+    // fgets does not say how many bytes it stored, and a NUL byte of the
+    // file would end the line's text early: with no NUL in the free room
+    // beforehand, the last NUL there is the one fgets ended with.
+    memset(free, '\n', static_cast<size_t>(room));
+    if (!fgets(free, room, mHandle)) {
+      if (ferror(mHandle)) {
+        status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
+        text[0] = 0;
+        return 0;
+      }
+      free[0] = 0;  // the end of the file: nothing stored
     }
-    total = static_cast<int32_t>(strlen(text));
+    int32_t stored = room - 1;
+    while (free[stored] != 0) --stored;
+    total += stored;
     if (total == 0) return 0;
     const char last = text[total - 1];
     bool lineEnds = true;

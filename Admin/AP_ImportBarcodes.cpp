@@ -58,7 +58,13 @@ AP_ImportBarcodes::AP_ImportBarcodes()
     : mLineCount(0), mCustomField1(-1), mBarcodeField(-1), mBarcodeSetting(-1), mFoundCount(0), mUpdatedCount(0) {}
 
 bool AP_ImportBarcodes::ImportOpenFile(QX_Status& status) {
-  if (!AcquireDbLock(status, "Melvar Admin BarCode Import", true) || !status.Ok()) {
+  // Rows read before a damaged line would already be written: a file with a
+  // NUL byte anywhere is refused before anything changes.
+  CheckText(status);
+  if (!status.Ok())
+    status.SetDesc("No barcode was imported.  " + status.Description() +
+                   "  A file saved as Unicode text must be saved again as ANSI text.");
+  if (!status.Ok() || !AcquireDbLock(status, "Melvar Admin BarCode Import", true) || !status.Ok()) {
     QX_Status closing;
     Close(closing);
     return false;

@@ -33,7 +33,7 @@ class AP_ImportBarcodes : public QX_Import {
   // however the import ends. The company database's writes are collected
   // and written when the import ends.
   // False when the lock was not had (the user gave up waiting, or the status
-  // says why).
+  // says why), and when the file is refused, unchanged, for a NUL byte.
   bool ImportOpenFile(QX_Status& status);
 
   void ProcessLine(QX_Status& status, QX_StringArray& fields) override { Record(status, fields); }

@@ -15,6 +15,15 @@
 
 namespace {
 
+// The runtime's 64-bit seek keeps the stream's end-of-file mark, so a file
+// read to its end and moved back would still say it is at its end; a seek
+// ends that state, as fseek does.
+bool SeekStream(FILE* stream, int64_t offset, int origin) {
+  if (_fseeki64(stream, offset, origin) != 0) return false;
+  if (feof(stream) && !ferror(stream)) clearerr(stream);
+  return true;
+}
+
 // The runtime library's text for the current error number, or null when the
 // number lies outside its table.
 const char* ErrnoText(int error) { return error > 0 && error < _sys_nerr ? strerror(error) : nullptr; }
@@ -131,13 +140,13 @@ bool QX_File::Stamp(int64_t& size, uint64_t& write_time) const {
 bool QX_File::Seek(int64_t offset) {
   QX_ASSERT(mHandle != NULL);
   mAppendAt = -1;
-  return mHandle && _fseeki64(mHandle, offset, SEEK_SET) == 0;
+  return mHandle && SeekStream(mHandle, offset, SEEK_SET);
 }
 
 bool QX_File::SeekEnd() {
   QX_ASSERT(mHandle != NULL);
   mAppendAt = -1;
-  return mHandle && _fseeki64(mHandle, 0, SEEK_END) == 0;
+  return mHandle && SeekStream(mHandle, 0, SEEK_END);
 }
 
 int64_t QX_File::Tell() const {
@@ -193,12 +202,23 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   int32_t total = 0;
   for (;;) {
     char* text = reinterpret_cast<char*>(buffer.Data());
-    if (!fgets(text + total, buffer.Size() - total, mHandle) && ferror(mHandle)) {
-      status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
-      text[0] = 0;
-      return 0;
+    char* free = text + total;
+    const int32_t room = buffer.Size() - total;
+    // fgets does not say how many bytes it stored, and a NUL byte of the
+    // file would end the line's text early: with no NUL in the free room
+    // beforehand, the last NUL there is the one fgets ended with.
+    memset(free, '\n', static_cast<size_t>(room));
+    if (!fgets(free, room, mHandle)) {
+      if (ferror(mHandle)) {
+        status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
+        text[0] = 0;
+        return 0;
+      }
+      free[0] = 0;  // the end of the file: nothing stored
     }
-    total = static_cast<int32_t>(strlen(text));
+    int32_t stored = room - 1;
+    while (free[stored] != 0) --stored;
+    total += stored;
     if (total == 0) return 0;
     const char last = text[total - 1];
     bool lineEnds = true;

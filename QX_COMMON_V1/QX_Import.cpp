@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <cstring>
+
 void QX_Import::ChooseFile(QX_Path& path, const char* initialDir, const char* filter) {
   path = "";
   QX_String current = QXU_GetCurrentDir();
@@ -22,6 +24,16 @@ void QX_Import::ChooseFile(QX_Path& path, const char* initialDir, const char* fi
   if (GetOpenFileNameA(&dialog)) path = name;
   SetCurrentDirectoryA(current.c_str());
 }
+
+namespace {
+
+bool HoldsNul(const QX_Buffer& line, int32_t length) { return length > 0 && memchr(line.Data(), 0, length); }
+
+QX_String NulText(int32_t number) {
+  return QXU_Format("Line %ld holds a NUL byte; the file is not plain text.", static_cast<long>(number));
+}
+
+}  // namespace
 
 void QX_Import::Open(QX_Status& status, const QX_Path& path) {
   QX_ASSERT(!mFile.IsOpen());
@@ -42,7 +54,7 @@ void QX_Import::Import(QX_Status& status) {
   QX_ASSERT(mFile.IsOpen());
   if (!mFile.IsOpen()) return;
   QX_Buffer line;
-  while (!mFile.Eof()) {
+  for (int32_t number = 1; !mFile.Eof(); ++number) {
     QX_Status read;
     int32_t length = mFile.ReadLine(read, line);
     if (!read.Ok()) return status.SetDesc(read.Description());
@@ -52,6 +64,22 @@ void QX_Import::Import(QX_Status& status) {
     QX_Status split;
     SplitLine(split, reinterpret_cast<const char*>(line.Data()), length, fields);
     if (!split.Ok()) status.SetDesc(split.Description());
+    if (HoldsNul(line, length)) status.SetDesc(NulText(number));
     ProcessLine(status, fields);
   }
+}
+
+void QX_Import::CheckText(QX_Status& status) {
+  QX_ASSERT(mFile.IsOpen());
+  if (!mFile.IsOpen() || !status.Ok()) return;
+  QX_Buffer line;
+  for (int32_t number = 1; !mFile.Eof(); ++number) {
+    const int32_t length = mFile.ReadLine(status, line);
+    if (!status.Ok()) return;
+    if (HoldsNul(line, length)) {
+      status.SetDesc(NulText(number));
+      break;
+    }
+  }
+  if (!mFile.Seek(0)) status.KeepFirstError("Seek to the start failed for file: " + mFile.GetPath().GetString());
 }

@@ -17,9 +17,16 @@ class QX_Import {
 
   // Every line of the open file to the end, including empty ones and a last
   // line without line end. The status is passed along unchanged, and
-  // ProcessLine decides what a failure on a line means; a quoting error is
-  // set on it before that line is handed on. A read failure ends the import.
+  // ProcessLine decides what a failure on a line means; a quoting error, or
+  // a NUL byte in the line, is set on it before that line is handed on. A
+  // read failure ends the import.
   virtual void Import(QX_Status& status);
+  // Reads the open file to its end and fails on the first line that holds a
+  // NUL byte, which no text file has (a file saved as Unicode text holds one
+  // in every other byte); then goes back to the file's start. An importer
+  // that must change nothing unless the whole file can be read calls this
+  // first.
+  void CheckText(QX_Status& status);
   virtual void ProcessLine(QX_Status&, QX_StringArray&) {}
   // Splits one line into fields: at tabs by the CSV rules (quoted fields may
   // hold tabs), a misplaced quote failing the status. A reader of files whose

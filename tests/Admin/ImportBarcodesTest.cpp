@@ -184,4 +184,40 @@ TEST_F(AP_ImportBarcodesTest, TheDatabasesAreHeldWhileReadingAndGivenBackAfterAF
       << "the refused import changed the company database";
 }
 
+// A file saved as Unicode text, or one with a NUL byte in its last row, is
+// refused with the reason before any row is taken: no barcode changes and
+// the databases are never held.
+TEST_F(AP_ImportBarcodesTest, AFileWithNulBytesIsRefusedWhole) {
+  const std::string text = std::string(kHeader) + kItems;
+  std::string unicode = "\xFF\xFE";
+  for (char c : text) unicode += std::string{c, '\0'};
+  std::string nulInLastRow = text;
+  nulInLastRow.replace(nulInLastRow.rfind("BC-SAW"), 6, std::string("BC\0SAW", 6));
+  const struct {
+    const char* what;
+    std::string content;
+    int32_t line;
+  } cases[] = {{"Unicode", unicode, 1}, {"NUL in the last row", nulInLastRow, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbLockWatch importer;
+    QX_Status status;
+    importer.Open(status, WriteIif(c.content));
+    importer.SetBarcodeSetting(1);
+    importer.SetCompanyDbPath(mCompanyDb);
+    EXPECT_FALSE(importer.ImportOpenFile(status));
+    EXPECT_EQ(std::string(status.Description().c_str()),
+              "No barcode was imported.  Line " + std::to_string(c.line) +
+                  " holds a NUL byte; the file is not plain text.  A file saved as Unicode text must be saved "
+                  "again as ANSI text.");
+    EXPECT_TRUE(importer.seen.empty());
+    EXPECT_EQ(importer.FoundCount(), 0);
+    EXPECT_EQ(mRegistry.Get("DbLock"), "None");
+  }
+  EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|", "Labour|", "Tools:Hammer|", "Tools:Saw|"}));
+  // The same rows as plain text go in.
+  QX_Status status;
+  EXPECT_EQ(Import(status, WriteIif(text), 1), "4/4");
+}
+
 }  // namespace

@@ -51,6 +51,13 @@ std::string Line(int n) {
   return s;
 }
 
+// The text with each '@' a NUL byte.
+std::string Nul(std::string text) {
+  for (char& c : text)
+    if (c == '@') c = '\0';
+  return text;
+}
+
 // Every line that ReadLine gives until Eof, the last read at the end included.
 std::vector<std::string> ReadAll(const QX_Path& path, QX_Buffer& buffer) {
   QX_Status status;
@@ -61,7 +68,7 @@ std::vector<std::string> ReadAll(const QX_Path& path, QX_Buffer& buffer) {
     int32_t n = file.ReadLine(status, buffer);
     const char* text = reinterpret_cast<const char*>(buffer.Data());
     EXPECT_EQ(n, buffer.Length());
-    EXPECT_EQ(static_cast<size_t>(n), strlen(text));
+    EXPECT_EQ(text[n], '\0');
     lines.push_back(std::string(text, n));
   }
   EXPECT_TRUE(status.Ok()) << Str(status.Description());
@@ -94,6 +101,13 @@ TEST(QX_File, ReadLineFixtures) {
       {"CR at a full buffer, then text", l198 + "\rmore\nnext", {l198 + "\rmore", "next"}},
       {"CR at a full buffer at the end", l198 + "\r", {l198}},
       {"long line", Line(250) + "\r\nnext", {Line(250), "next"}},
+      // A NUL byte is part of its line: neither the line's end nor the file's.
+      {"NUL inside a line", Nul("one@two\nthree"), {Nul("one@two"), "three"}},
+      {"NUL first", Nul("@one\r\n@\n"), {Nul("@one"), Nul("@"), ""}},
+      {"NUL last, before CR LF", Nul("one@\r\ntwo"), {Nul("one@"), "two"}},
+      {"NUL ends the file", Nul("one\n@"), {"one", Nul("@")}},
+      {"NUL ends a full buffer", Nul(l198 + "@\nnext"), {Nul(l198 + "@"), "next"}},
+      {"NUL in a grown line", Nul(Line(250) + "@" + Line(100) + "\nnext"), {Nul(Line(250) + "@" + Line(100)), "next"}},
   };
   TempFolder folder;
   for (const Case& c : cases) {
@@ -109,6 +123,25 @@ TEST(QX_File, ReadLineFixtures) {
   EXPECT_EQ(reused.Size(), 400);
   ReadAll(folder.Write("short.txt", "short\n" + Line(300) + "\n"), reused);
   EXPECT_EQ(reused.Size(), 400);
+}
+
+// A file read to its end and moved back is no longer at its end, and gives
+// its lines again.
+TEST(QX_File, SeekingLeavesTheEndOfTheFile) {
+  TempFolder folder;
+  QX_Status status;
+  QX_File file(folder.Write("lines.txt", "one\ntwo"), "rb");
+  file.Open(status);
+  QX_Buffer line;
+  while (!file.Eof()) file.ReadLine(status, line);
+  ASSERT_TRUE(file.Seek(0));
+  EXPECT_FALSE(file.Eof());
+  EXPECT_EQ(file.ReadLine(status, line), 3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(line.Data()), "one");
+  while (!file.Eof()) file.ReadLine(status, line);
+  ASSERT_TRUE(file.SeekEnd());
+  EXPECT_FALSE(file.Eof()) << "the end is known only once a read meets it";
+  EXPECT_TRUE(status.Ok()) << Str(status.Description());
 }
 
 TEST(QX_File, OpenFailures) {

@@ -79,6 +79,48 @@ TEST_F(ImportTest, QuotingErrorIsOnTheStatusOfItsLineOnly) {
   EXPECT_EQ(lines[2].fields, (Fields{"ok", "2"}));
 }
 
+// A NUL byte is no text (a file saved as Unicode holds one in every other
+// byte): its line is handed on whole with the failure on its status, and the
+// check of a whole file names the first such line and leaves the file at its
+// start.
+TEST_F(ImportTest, ALineWithANulByteFailsAndTheCheckNamesTheFirst) {
+  const char kText[] = "ok\t1\nn\0l\t2\nok\t3\n\0\n";
+  const std::string text(kText, sizeof(kText) - 1);
+  std::vector<Seen> lines = ImportText(text);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].status, "");
+  EXPECT_EQ(lines[1].status, "Line 2 holds a NUL byte; the file is not plain text.");
+  EXPECT_EQ(lines[1].fields.size(), 2u);  // split whole, not cut at the NUL
+  EXPECT_EQ(lines[1].fields.back(), "2");
+  EXPECT_EQ(lines[2].status, "");
+  EXPECT_EQ(lines[3].status, "Line 4 holds a NUL byte; the file is not plain text.");
+
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string refusal;  // empty: none
+  } cases[] = {
+      {"plain", "ok\t1\r\nok\t2", ""},
+      {"empty", "", ""},
+      {"a NUL in line 2", text, "Line 2 holds a NUL byte; the file is not plain text."},
+      {"Unicode", std::string("\xFF\xFEo\0k\0\r\0\n\0", 10), "Line 1 holds a NUL byte; the file is not plain text."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t lineCount = ImportText(c.content).size();
+    Recorder importer;
+    QX_Status status;
+    importer.Open(status, mPath);
+    importer.CheckText(status);
+    EXPECT_EQ(status.Description().c_str(), c.refusal);
+    EXPECT_TRUE(importer.lines.empty());
+    status.Reset();
+    importer.Import(status);  // from the first line again
+    EXPECT_EQ(importer.lines.size(), lineCount);
+    importer.Close(status);
+  }
+}
+
 TEST_F(ImportTest, OpenAndImportCheckTheFileState) {
   Recorder importer;
   QX_Status status;

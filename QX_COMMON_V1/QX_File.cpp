@@ -9,11 +9,15 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The most a line read asks of fgets at once.
+constexpr int32_t kLinePiece = 4096;
 
 // The runtime's 64-bit seek keeps the stream's end-of-file mark, so a file
 // read to its end and moved back would still say it is at its end; a seek
@@ -203,7 +207,10 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   for (;;) {
     char* text = reinterpret_cast<char*>(buffer.Data());
     char* free = text + total;
-    const int32_t room = buffer.Size() - total;
+    // A piece at a time: the room is filled and searched below, and a buffer
+    // grown by one long line would otherwise cost that much for every short
+    // line after it.
+    const int32_t room = std::min(buffer.Size() - total, kLinePiece);
     // fgets does not say how many bytes it stored, and a NUL byte of the
     // file would end the line's text early: with no NUL in the free room
     // beforehand, the last NUL there is the one fgets ended with.
@@ -222,14 +229,14 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
     if (total == 0) return 0;
     const char last = text[total - 1];
     bool lineEnds = true;
-    if (total < buffer.Size() - 1 || last == '\n') {
+    if (stored < room - 1 || last == '\n') {
       // Not full, so fgets stopped at a line feed or at the end of the file.
       if (last == '\n') {
         --total;
         if (total > 0 && text[total - 1] == '\r') --total;
       }
     } else if (last == '\r') {
-      // A full buffer that ends in CR: the line ends here when LF or the end
+      // A full piece that ends in CR: the line ends here when LF or the end
       // of the file follows; any other character keeps the CR in the line.
       int next = feof(mHandle) ? EOF : fgetc(mHandle);
       if (next == EOF || next == '\n') {
@@ -246,6 +253,7 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
       buffer.SetLength(total);
       return total;
     }
+    if (buffer.Size() - total >= 2) continue;
     if (buffer.Size() > INT32_MAX / 2 || !buffer.Reserve(buffer.Size() * 2, true)) {
       status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
       return 0;

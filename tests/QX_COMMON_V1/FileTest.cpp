@@ -123,6 +123,14 @@ TEST(QX_File, ReadLineFixtures) {
   EXPECT_EQ(reused.Size(), 400);
   ReadAll(folder.Write("short.txt", "short\n" + Line(300) + "\n"), reused);
   EXPECT_EQ(reused.Size(), 400);
+  // A buffer grown large reads a line a piece at a time: a piece boundary
+  // ends no line, and a CR or NUL right at one stays in its line.
+  QX_Buffer large;
+  ReadAll(folder.Write("grow.txt", Line(12000) + "\n"), large);
+  for (int n : {4094, 4095, 4096, 9000}) {
+    const std::vector<std::string> lines = {Line(n) + "\r", Nul(Line(n) + "@x"), Line(n), "next"};
+    EXPECT_EQ(ReadAll(folder.Write("pieces.txt", Line(n) + "\r\r\n" + Nul(Line(n) + "@x") + "\r\n" + Line(n) + "\nnext"), large), lines) << n;
+  }
 }
 
 // A file read to its end and moved back is no longer at its end, and gives

@@ -621,9 +621,14 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
     apart.push_back(region);
   }
   // Regions a few kilobytes apart are read together; the scattered records
-  // of a long update would otherwise cost two system calls each.
-  const int64_t kGap = 4096, kSpan = 1 << 20;
+  // of a long update would otherwise cost two system calls each. A scope
+  // that changed many large index rows saves them a few MB at a time, so
+  // that their original bytes are not all in memory at once; one flush
+  // covers them all.
+  const int64_t kGap = 4096, kSpan = 1 << 20, kBatch = 4 * kSpan;
   std::vector<std::vector<uint8_t>> spans;
+  std::vector<QX_DbJournal::Original> batch;
+  int64_t batch_bytes = 0;
   for (size_t first = 0; first < apart.size() && status.Ok();) {
     size_t last = first;
     while (last + 1 < apart.size() && apart[last + 1].mOffset - (apart[last].mOffset + apart[last].mLength) <= kGap &&
@@ -637,10 +642,19 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
     if (!FileRead(status, static_cast<int32_t>(start), span, length, read)) return;
     // Past the file's end (another process shortened it) the region holds zero.
     if (read < length) memset(span + read, 0, static_cast<size_t>(length - read));
-    for (size_t i = first; i <= last; i++) apart[i].mBytes = span + (apart[i].mOffset - start);
+    for (size_t i = first; i <= last; i++) {
+      apart[i].mBytes = span + (apart[i].mOffset - start);
+      batch.push_back(apart[i]);
+    }
+    batch_bytes += length;
     first = last + 1;
+    if (batch_bytes >= kBatch || first == apart.size()) {
+      mJournal.SaveRegions(status, batch);
+      batch.clear();
+      spans.clear();
+      batch_bytes = 0;
+    }
   }
-  mJournal.SaveRegions(status, apart);
   mJournal.Sync(status);
 }
 

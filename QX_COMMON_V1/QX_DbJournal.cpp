@@ -235,6 +235,9 @@ void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* 
 void QX_DbJournal::SaveRegions(QX_Status& status, const std::vector<Original>& originals) {
   if (!status.Ok() || originals.empty()) return;
   std::vector<uint8_t> records;
+  size_t total = 0;
+  for (const Original& original : originals) total += kRecordFixed + original.mLength + 4;
+  records.reserve(total);
   for (const Original& original : originals)
     EncodeRecord(records, kKindRegion, original.mOffset, original.mBytes, original.mLength);
   WriteRecords(status, records, false);

@@ -54,7 +54,8 @@ class QX_DbJournal {
     const uint8_t* mBytes;
   };
   // Saves regions that Unsaved named, apart from each other, in one write
-  // to the journal, unflushed: Sync must follow before any is written.
+  // to the journal, unflushed: Sync must follow before any is written (one
+  // Sync may follow several calls).
   void SaveRegions(QX_Status& status, const std::vector<Original>& originals);
   // Flushes the records saved without a flush.
   void Sync(QX_Status& status);

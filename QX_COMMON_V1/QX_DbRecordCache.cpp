@@ -1,6 +1,8 @@
 #include "QX_DbRecordCache.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
 
 QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
   QX_Ref<QX_DbRecordSlot> copy(QX_NEW QX_DbRecordSlot(slot.mOffset));
@@ -12,24 +14,64 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
   return copy;
 }
 
-QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared) const {
-  const QX_Ref<QX_DbRecordSlot>* kept = mSlots.Find(slot_id);
-  if (!kept || (*kept)->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
-  return shared ? *kept : Clone(*kept->Get());
+int32_t QX_DbRecordCache::CompactWord(const uint8_t* compact, int word) {
+  int32_t value;
+  memcpy(&value, compact + 4 * word, 4);
+  return value;
+}
+
+std::unique_ptr<uint8_t[]> QX_DbRecordCache::Compact(const QX_DbRecordSlot& slot) {
+  std::unique_ptr<uint8_t[]> compact(new (std::nothrow) uint8_t[kCompactHeader + slot.mLength]);
+  if (!compact) return compact;
+  const int32_t words[] = {slot.mOffset, slot.mAllocSize, slot.mUsedSize, slot.mLength};
+  memcpy(compact.get(), words, kCompactHeader);
+  if (slot.mLength > 0) memcpy(compact.get() + kCompactHeader, slot.mData.Data(), static_cast<size_t>(slot.mLength));
+  return compact;
+}
+
+QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Expand(int32_t slot_id, const uint8_t* compact) {
+  QX_Ref<QX_DbRecordSlot> slot(QX_NEW QX_DbRecordSlot(CompactWord(compact, 0)));
+  slot->mAllocSize = CompactWord(compact, 1);
+  slot->mUsedSize = CompactWord(compact, 2);
+  slot->mSlotId = slot_id;
+  const int32_t length = CompactWord(compact, 3);
+  if (!slot->Resize(length)) return QX_Ref<QX_DbRecordSlot>();
+  if (length > 0) memcpy(slot->mData.Data(), compact + kCompactHeader, static_cast<size_t>(length));
+  return slot;
+}
+
+QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared) {
+  const Kept* kept = mSlots.Find(slot_id);
+  if (!kept) return QX_Ref<QX_DbRecordSlot>();
+  if (kept->mCompact)
+    return CompactWord(kept->mCompact.get(), 0) == offset ? Expand(slot_id, kept->mCompact.get())
+                                                          : QX_Ref<QX_DbRecordSlot>();
+  if (kept->mSlot->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
+  if (shared) return kept->mSlot;
+  // Only this cache holds it, under the file's lock: no reader can see it
+  // change.
+  if (kept->mSlot->RefCount() > 1) return Clone(*kept->mSlot.Get());
+  QX_Ref<QX_DbRecordSlot> taken = kept->mSlot;
+  Forget(slot_id);
+  return taken;
 }
 
 void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
   const QX_DbRecordSlot& slot = *kept.Get();
   if (Charge(slot) > mByteLimit / 4 || mSlots.Find(slot.mSlotId)) return;
-  QX_Ref<QX_DbRecordSlot> copy = as_is ? kept : Clone(slot);
-  if (!copy.IsSet()) return;
+  Kept entry;
+  if (slot.mLength >= 0 && slot.mLength <= kCompactLength)
+    entry.mCompact = Compact(slot);
+  else
+    entry.mSlot = as_is ? kept : Clone(slot);
+  if (!entry.mCompact && !entry.mSlot.IsSet()) return;
   while (mBytes + Charge(slot) > mByteLimit && !mOrder.empty()) {
     Forget(mOrder.front());
     mOrder.pop_front();
   }
-  QX_Ref<QX_DbRecordSlot>* place = mSlots.Put(slot.mSlotId);
+  Kept* place = mSlots.Put(slot.mSlotId);
   if (!place) return;
-  *place = copy;
+  *place = std::move(entry);
   mOrder.push_back(slot.mSlotId);
   mBytes += Charge(slot);
   // Ids forgotten by changes pile up in the order; drop them now and then.
@@ -47,9 +89,9 @@ void QX_DbRecordCache::SetFileLength(int64_t length) {
 }
 
 void QX_DbRecordCache::Forget(int32_t slot_id) {
-  const QX_Ref<QX_DbRecordSlot>* kept = mSlots.Find(slot_id);
+  const Kept* kept = mSlots.Find(slot_id);
   if (!kept) return;
-  mBytes -= Charge(*kept->Get());
+  mBytes -= kept->mCompact ? Charge(CompactWord(kept->mCompact.get(), 1)) : Charge(*kept->mSlot.Get());
   mSlots.Erase(slot_id);
 }
 

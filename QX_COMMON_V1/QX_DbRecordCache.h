@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 class QX_DbRecordCache {
  public:
@@ -29,10 +30,20 @@ class QX_DbRecordCache {
   QX_DbRecordCache(const QX_DbRecordCache&) = delete;
   QX_DbRecordCache& operator=(const QX_DbRecordCache&) = delete;
 
-  // The kept slot of that id at that offset, else unset. Shared: the caller
-  // only reads it; otherwise it gets a copy of its own to change.
-  QX_Ref<QX_DbRecordSlot> Find(int32_t slot_id, int32_t offset, bool shared) const;
-  // Keeps a slot as the file holds it: the slot itself when its reader
+  // Slots of up to this many bytes (records; the rows of small indexes) are
+  // kept as their bytes alone, in one block with their frame's sizes: a
+  // slot object and its buffer cost two more heap blocks with their
+  // headers, more than a customer record's own bytes.
+  static const int32_t kCompactLength = 4096;
+
+  // The kept slot of that id at that offset, else unset. A slot kept as its
+  // bytes comes back as a slot of its own. Shared: the caller only reads it.
+  // Otherwise the caller gets it to change: a slot kept as an object is
+  // handed over, no longer kept, when no one else holds it (a change's new
+  // bytes are kept again once written, so a scope that changes a large index
+  // row does not hold it twice), else copied.
+  QX_Ref<QX_DbRecordSlot> Find(int32_t slot_id, int32_t offset, bool shared);
+  // Keeps a slot as the file holds it: a large one itself when its reader
   // only reads it and nothing else may hand it out to be changed, else a copy.
   void Keep(const QX_Ref<QX_DbRecordSlot>& slot, bool as_is);
   void Forget(int32_t slot_id);
@@ -47,9 +58,22 @@ class QX_DbRecordCache {
 
  private:
   static int64_t Charge(const QX_DbRecordSlot& slot) { return slot.mAllocSize + kPerRecord; }
+  static int64_t Charge(int32_t alloc_size) { return alloc_size + kPerRecord; }
+
+  // A kept slot: a large one as the object, a small one as a block of its
+  // offset, allocated and used sizes and length (four 32-bit words) and then
+  // its bytes.
+  struct Kept {
+    QX_Ref<QX_DbRecordSlot> mSlot;
+    std::unique_ptr<uint8_t[]> mCompact;
+  };
+  static const int32_t kCompactHeader = 16;
+  static std::unique_ptr<uint8_t[]> Compact(const QX_DbRecordSlot& slot);
+  static QX_Ref<QX_DbRecordSlot> Expand(int32_t slot_id, const uint8_t* compact);
+  static int32_t CompactWord(const uint8_t* compact, int word);
 
   // Looked up at every read of a record or an index row.
-  QX_IdPages<QX_Ref<QX_DbRecordSlot>> mSlots;
+  QX_IdPages<Kept> mSlots;
   // Ids in the order they were kept, oldest first, for eviction; may still
   // name ids forgotten since.
   std::deque<int32_t> mOrder;

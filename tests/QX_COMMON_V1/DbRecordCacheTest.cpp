@@ -11,30 +11,32 @@
 namespace {
 
 // A slot of the id at the offset whose bytes name both.
-QX_Ref<QX_DbRecordSlot> MakeSlot(int32_t id, int32_t offset, int32_t alloc_size = 64) {
+QX_Ref<QX_DbRecordSlot> MakeSlot(int32_t id, int32_t offset, int32_t alloc_size = 64, int32_t length = 8) {
   QX_Ref<QX_DbRecordSlot> slot(QX_NEW QX_DbRecordSlot(offset));
   slot->mSlotId = id;
   slot->mAllocSize = alloc_size;
-  EXPECT_TRUE(slot->Resize(8));
+  slot->mUsedSize = alloc_size - 4;
+  EXPECT_TRUE(slot->Resize(length));
   memcpy(slot->mData.Data(), &id, 4);
   memcpy(slot->mData.Data() + 4, &offset, 4);
   return slot;
 }
 
-bool Names(const QX_DbRecordSlot& slot, int32_t id, int32_t offset) {
+bool Names(const QX_DbRecordSlot& slot, int32_t id, int32_t offset, int32_t length = 8) {
   int32_t got_id, got_offset;
   memcpy(&got_id, slot.mData.Data(), 4);
   memcpy(&got_offset, slot.mData.Data() + 4, 4);
-  return slot.mLength == 8 && got_id == id && got_offset == offset && slot.mSlotId == id;
+  return slot.mLength == length && got_id == id && got_offset == offset && slot.mSlotId == id &&
+         slot.mOffset == offset;
 }
 
 }  // namespace
 
 // Keeps, finds and forgets at random, ids packed and spread over many pages,
 // against a plain map of what was kept: a kept slot is found at its offset
-// only (shared: the same object; else a copy of its own), a forgotten or
-// cleared one never, and negative ids or ids past what a sound file holds
-// are never kept.
+// only (small ones as a slot of their own with the frame's sizes kept), a
+// forgotten or cleared one never, and negative ids or ids past what a sound
+// file holds are never kept.
 TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
   QX_DbRecordCache cache;
   std::map<int32_t, QX_Ref<QX_DbRecordSlot>> model;
@@ -72,11 +74,11 @@ TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
         EXPECT_FALSE(cache.Find(id, offset + 1, true).IsSet());
         if (!found.IsSet()) break;
         EXPECT_TRUE(Names(*found.Get(), id, offset));
-        // A slot kept as it is comes back itself when shared, never when
-        // the caller may change it.
-        if (model[id].IsSet()) {
-          EXPECT_EQ(found.Get() == model[id].Get(), shared);
-        }
+        EXPECT_EQ(found->mAllocSize, 64);
+        EXPECT_EQ(found->mUsedSize, 60);
+        // Small slots are kept as bytes: whoever held the slot kept cannot
+        // change what a later reader gets.
+        EXPECT_NE(found.Get(), model[id].Get());
         break;
       }
     }
@@ -126,5 +128,50 @@ TEST(QX_DbRecordCache, BeyondItsBoundTheOldestGoFirst) {
     cache.Keep(MakeSlot(7, 9, size), true);
     EXPECT_LE(cache.Bytes(), int64_t{QX_DbRecordCache::kFloorBytes});
     EXPECT_TRUE(cache.Find(7, 9, true).IsSet());
+  }
+}
+
+// A slot too large to keep as bytes (an index row) is kept as the object.
+// A reader gets it itself; a change takes it out of the cache when no one
+// else holds it, so that a scope changing it does not hold it twice, and
+// gets a copy when a reader still holds it. A small slot is copied either way
+// and stays.
+TEST(QX_DbRecordCache, ALargeSlotIsHandedOverToAChangeOnlyWhenNoOneElseHoldsIt) {
+  const int32_t large = QX_DbRecordCache::kCompactLength + 1;
+  const struct {
+    int32_t length;
+    bool shared;
+    bool held_elsewhere;
+    bool same_object;
+    bool still_kept;
+  } cases[] = {
+      {large, true, false, true, true},  {large, true, true, true, true},    {large, false, true, false, true},
+      {large, false, false, true, false}, {8, true, false, false, true},     {8, false, false, false, true},
+      {8, false, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "length " << c.length << " shared " << c.shared << " held "
+                                      << c.held_elsewhere);
+    QX_DbRecordCache cache;
+    const int32_t alloc = c.length + 64;
+    QX_Ref<QX_DbRecordSlot> slot = MakeSlot(3, 700, alloc, c.length);
+    const QX_DbRecordSlot* kept = slot.Get();
+    cache.Keep(slot, true);
+    QX_Ref<QX_DbRecordSlot> reader;
+    if (c.held_elsewhere) reader = cache.Find(3, 700, true);
+    // A large slot is held by the cache alone unless a reader holds it (its
+    // address stays the cache's); a small one stays alive here so that no
+    // copy can take its address.
+    if (c.length == large) slot = QX_Ref<QX_DbRecordSlot>();
+    QX_Ref<QX_DbRecordSlot> found = cache.Find(3, 700, c.shared);
+    ASSERT_TRUE(found.IsSet());
+    EXPECT_TRUE(Names(*found.Get(), 3, 700, c.length));
+    EXPECT_EQ(found.Get() == kept, c.same_object);
+    EXPECT_EQ(cache.Bytes(), c.still_kept ? alloc + QX_DbRecordCache::kPerRecord : 0);
+    QX_Ref<QX_DbRecordSlot> again = cache.Find(3, 700, true);
+    EXPECT_EQ(again.IsSet(), c.still_kept);
+    if (again.IsSet() && !c.shared) {
+      EXPECT_NE(again.Get(), found.Get());
+    }
   }
 }

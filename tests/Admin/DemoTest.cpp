@@ -17,6 +17,7 @@
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
 #include "QX_StringArray.h"
+#include "StartProcess.h"
 #include "TabQuery.h"
 #include "UserDbRecords.h"
 #include "UserInput.h"
@@ -42,7 +43,7 @@ DWORD RunTool(std::string command) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (!StartProcess(command, nullptr, startup, process)) {
     ADD_FAILURE() << "could not start " << command << ": error " << GetLastError();
     return 0xFFFFFFFF;
   }

@@ -4,6 +4,7 @@
 #include "AP_DbLock.h"
 #include "QX_MessageBox.h"
 #include "QX_Registry.h"
+#include "StartProcess.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ PROCESS_INFORMATION StartHolder() {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!StartProcess(command, nullptr, startup, process))
     process.hProcess = nullptr;
   SetEnvironmentVariableA("AP_DBLOCK_HOLDER", nullptr);
   return process;

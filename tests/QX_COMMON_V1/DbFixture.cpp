@@ -7,6 +7,7 @@
 #include "QX_Record.h"
 #include "QX_Status.h"
 #include "RecordFixture.h"
+#include "StartProcess.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -119,10 +120,8 @@ unsigned long RunSelf(const char* filter, const std::vector<std::string>& enviro
   startup.hStdError = quiet;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION process = {};
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back('\0');
   DWORD code = 0xFFFFFFFF;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+  if (StartProcess(command, nullptr, startup, process, TRUE)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);

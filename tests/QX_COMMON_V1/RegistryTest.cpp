@@ -1,4 +1,5 @@
 #include "QX_Registry.h"
+#include "StartProcess.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,8 @@ class RegistryTest : public testing::Test {
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process;
-    std::string command = "reg.exe query " + args;
-    BOOL started =
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    PROCESS_INFORMATION process = {};
+    const bool started = StartProcess("reg.exe query " + args, nullptr, startup, process, TRUE, CREATE_NO_WINDOW);
     CloseHandle(writeEnd);
     output.clear();
     char chunk[512];

@@ -31,6 +31,7 @@
 #include "QX_TxnFileSet.h"
 #include "SocketServerFixture.h"
 #include "SppPair.h"
+#include "StartProcess.h"
 #include "TfrStateServer.h"
 #include "TxnFixtures.h"
 #include "UserDbRecords.h"
@@ -469,8 +470,7 @@ TEST_F(LogonSyncInPrivateProgram, PartFilesOfAKilledProgramGoAtTheNextStartAndTh
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION program = {};
-  const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                      &program);
+  const bool started = StartProcess(command, nullptr, startup, program);
   SetEnvironmentVariableA(kServeFlag, nullptr);
   ASSERT_TRUE(started);
   DeviceRun cut;

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "StartProcess.h"
+
 #include <string>
 
 struct ChildProcess {
@@ -12,7 +14,7 @@ struct ChildProcess {
   explicit ChildProcess(std::string command_line) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
-    started = CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    started = StartProcess(command_line, nullptr, startup, info);
   }
   // The exit code, or -1 when it has not ended in time.
   int Wait(DWORD milliseconds) {

@@ -1,6 +1,7 @@
 #include "DeviceRun.h"
 
 #include "QX_File.h"
+#include "StartProcess.h"
 
 #include <windows.h>
 
@@ -53,8 +54,7 @@ std::vector<DeviceRun> RunDevicesTogether(const std::vector<std::pair<QX_Path, s
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, device.first.c_str(), &startup,
-                        &process))
+    if (!StartProcess(command, device.first.c_str(), startup, process))
       process.hProcess = nullptr;
     processes.push_back(process);
   }

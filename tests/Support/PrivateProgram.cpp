@@ -1,6 +1,7 @@
 #include "PrivateProgram.h"
 
 #include "QX_File.h"
+#include "StartProcess.h"
 #include "QX_Status.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ DWORD RunProgram(const char* exe, const char* filter, const char* flag, std::str
   PROCESS_INFORMATION process = {};
   DWORD code = 0xFFFFFFFF;
   SetEnvironmentVariableA(flag, "1");
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (StartProcess(command, nullptr, startup, process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);

@@ -1,6 +1,7 @@
 #include "ProgramProcess.h"
 
 #include "DialogClicker.h"
+#include "StartProcess.h"
 
 #include <string>
 
@@ -60,12 +61,10 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::Start(const std::string& folder, const char* arguments) {
-  std::string command = "\"" + folder + "MelvarAdmin.exe\" " + arguments;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   QueryPerformanceCounter(&mStarted);
-  return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &mInfo) != FALSE;
+  return StartProcess("\"" + folder + "MelvarAdmin.exe\" " + arguments, folder.c_str(), startup, mInfo);
 }
 
 HWND ProgramProcess::WaitForWindow(int timeoutMs, bool visible) {

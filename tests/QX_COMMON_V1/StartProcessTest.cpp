@@ -23,38 +23,38 @@ class LaunchLogOverride {
   std::string mOld;
 };
 
-TEST(StartProcessTest, AFailedStartIsMadeOnceMoreNamedInTheLaunchLogAndItsErrorKept) {
-  ScratchFolder folder;
-  const std::string log = folder.File("launches.txt").c_str();
-  LaunchLogOverride override(log);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  const std::string missing = std::string("\"") + folder.File("NoSuchProgram.exe").c_str() + "\"";
+// Each case writes the launch log of a scratch folder of its own.
+class StartProcessTest : public ::testing::Test {
+ protected:
+  StartProcessTest() : mLog(mFolder.File("launches.txt").c_str()), mOverride(mLog) { mStartup.cb = sizeof mStartup; }
 
-  EXPECT_FALSE(StartProcess(missing, nullptr, startup, process));
+  ScratchFolder mFolder;
+  const std::string mLog;
+  LaunchLogOverride mOverride;
+  STARTUPINFOA mStartup = {};
+  PROCESS_INFORMATION mProcess = {};
+};
+
+TEST_F(StartProcessTest, AFailedStartIsMadeOnceMoreNamedInTheLaunchLogAndItsErrorKept) {
+  const std::string missing = std::string("\"") + mFolder.File("NoSuchProgram.exe").c_str() + "\"";
+
+  EXPECT_FALSE(StartProcess(missing, nullptr, mStartup, mProcess));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 
-  std::ifstream in(log);
+  std::ifstream in(mLog);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ("StartProcess: Wine did not start " + missing + " (error 2); starting it once more\n", written);
 }
 
-TEST(StartProcessTest, AProgramThatStartsIsStartedOnce) {
-  ScratchFolder folder;
-  const std::string log = folder.File("launches.txt").c_str();
-  LaunchLogOverride override(log);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(StartProcess("cmd.exe /c exit 7", nullptr, startup, process, FALSE, CREATE_NO_WINDOW));
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
+TEST_F(StartProcessTest, AProgramThatStartsIsStartedOnce) {
+  ASSERT_TRUE(StartProcess("cmd.exe /c exit 7", nullptr, mStartup, mProcess, FALSE, CREATE_NO_WINDOW));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mProcess.hProcess, 60000));
   DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  GetExitCodeProcess(mProcess.hProcess, &code);
+  CloseHandle(mProcess.hProcess);
+  CloseHandle(mProcess.hThread);
   EXPECT_EQ(7u, code);
-  EXPECT_FALSE(std::ifstream(log).good());
+  EXPECT_FALSE(std::ifstream(mLog).good());
 }
 
 }  // namespace

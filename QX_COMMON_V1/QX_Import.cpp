@@ -8,6 +8,7 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <vector>
 
 void QX_Import::ChooseFile(QX_Path& path, const char* initialDir, const char* filter) {
   path = "";
@@ -27,10 +28,36 @@ void QX_Import::ChooseFile(QX_Path& path, const char* initialDir, const char* fi
 
 namespace {
 
+const uint8_t kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
+
 bool HoldsNul(const QX_Buffer& line, int32_t length) { return length > 0 && memchr(line.Data(), 0, length); }
 
 QX_String NulText(int32_t number) {
   return QXU_Format("Line %ld holds a NUL byte; the file is not plain text.", static_cast<long>(number));
+}
+
+// The UTF-8 line as ANSI text, in place (never longer than the UTF-8); the
+// line untouched and why, when it is not UTF-8 or holds a character that the
+// ANSI code page has no code for (a look-alike would name another item).
+QX_String Utf8ToAnsi(QX_Buffer& line, int32_t& length, int32_t number) {
+  if (length == 0) return QX_String();
+  const char* text = reinterpret_cast<const char*>(line.Data());
+  const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
+  if (wide <= 0)
+    return QXU_Format("Line %ld is not UTF-8 text, though the file starts with the UTF-8 mark.",
+                      static_cast<long>(number));
+  std::vector<wchar_t> chars(static_cast<size_t>(wide));
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, chars.data(), wide);
+  BOOL lossy = FALSE;
+  const int ansi = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, chars.data(), wide, nullptr, 0, nullptr, &lossy);
+  if (ansi <= 0 || ansi > length || lossy)
+    return QXU_Format("Line %ld holds a character that ANSI text has no code for; the file is UTF-8 text.",
+                      static_cast<long>(number));
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, chars.data(), wide, reinterpret_cast<char*>(line.Data()), ansi,
+                      nullptr, nullptr);
+  length = ansi;
+  line.Data()[length] = 0;
+  return QX_String();
 }
 
 }  // namespace
@@ -50,13 +77,31 @@ void QX_Import::SplitLine(QX_Status& status, const char* text, int32_t length, Q
   QXU_CsvSplit(status, text, length, '\t', fields);
 }
 
+int32_t QX_Import::ReadTextLine(QX_Status& status, QX_Buffer& line, int32_t number, QX_String& refusal) {
+  int32_t length = mFile.ReadLine(status, line);
+  if (!status.Ok()) return 0;
+  if (number == 1) {
+    mUtf8 = length >= 3 && memcmp(line.Data(), kUtf8Mark, 3) == 0;
+    if (mUtf8) {
+      length -= 3;
+      memmove(line.Data(), line.Data() + 3, static_cast<size_t>(length) + 1);
+    }
+  }
+  if (HoldsNul(line, length))
+    refusal = NulText(number);
+  else if (mUtf8)
+    refusal = Utf8ToAnsi(line, length, number);
+  return length;
+}
+
 void QX_Import::Import(QX_Status& status) {
   QX_ASSERT(mFile.IsOpen());
   if (!mFile.IsOpen()) return;
   QX_Buffer line;
   for (int32_t number = 1; !mFile.Eof(); ++number) {
     QX_Status read;
-    int32_t length = mFile.ReadLine(read, line);
+    QX_String refusal;
+    int32_t length = ReadTextLine(read, line, number, refusal);
     if (!read.Ok()) return status.SetDesc(read.Description());
     // Nothing after the last line end: no line at all.
     if (length == 0 && mFile.Eof()) return;
@@ -64,7 +109,7 @@ void QX_Import::Import(QX_Status& status) {
     QX_Status split;
     SplitLine(split, reinterpret_cast<const char*>(line.Data()), length, fields);
     if (!split.Ok()) status.SetDesc(split.Description());
-    if (HoldsNul(line, length)) status.SetDesc(NulText(number));
+    if (!refusal.IsEmpty()) status.SetDesc(refusal);
     ProcessLine(status, fields);
   }
 }
@@ -74,10 +119,11 @@ void QX_Import::CheckText(QX_Status& status) {
   if (!mFile.IsOpen() || !status.Ok()) return;
   QX_Buffer line;
   for (int32_t number = 1; !mFile.Eof(); ++number) {
-    const int32_t length = mFile.ReadLine(status, line);
+    QX_String refusal;
+    ReadTextLine(status, line, number, refusal);
     if (!status.Ok()) return;
-    if (HoldsNul(line, length)) {
-      status.SetDesc(NulText(number));
+    if (!refusal.IsEmpty()) {
+      status.SetDesc(refusal);
       break;
     }
   }

@@ -1,6 +1,7 @@
 // Reads a tab-separated text file line by line and hands each line, split
 // into fields, to a subclass.
 #pragma once
+#include "QX_Buffer.h"
 #include "QX_File.h"
 #include "QX_Path.h"
 #include "QX_Status.h"
@@ -17,15 +18,20 @@ class QX_Import {
 
   // Every line of the open file to the end, including empty ones and a last
   // line without line end. The status is passed along unchanged, and
-  // ProcessLine decides what a failure on a line means; a quoting error, or
-  // a NUL byte in the line, is set on it before that line is handed on. A
-  // read failure ends the import.
+  // ProcessLine decides what a failure on a line means; a quoting error, a
+  // NUL byte in the line, or a line of a UTF-8 file that is no UTF-8 or
+  // holds a character the ANSI code page lacks, is set on it before that
+  // line is handed on. A read failure ends the import.
+  // A file that starts with the UTF-8 byte-order mark (spreadsheets and
+  // editors save one) is read as UTF-8: the mark is skipped and each line
+  // handed on in the ANSI code page, as every text of this program is.
   virtual void Import(QX_Status& status);
-  // Reads the open file to its end and fails on the first line that holds a
-  // NUL byte, which no text file has (a file saved as Unicode text holds one
-  // in every other byte); then goes back to the file's start. An importer
-  // that must change nothing unless the whole file can be read calls this
-  // first.
+  // Reads the open file to its end and fails on the first line that Import
+  // would fail for anything but its quoting: a NUL byte, which no text file
+  // has (a file saved as Unicode text holds one in every other byte), or a
+  // UTF-8 line that cannot become ANSI text; then goes back to the file's
+  // start. An importer that must change nothing unless the whole file can
+  // be read calls this first.
   void CheckText(QX_Status& status);
   virtual void ProcessLine(QX_Status&, QX_StringArray&) {}
   // Splits one line into fields: at tabs by the CSV rules (quoted fields may
@@ -42,4 +48,12 @@ class QX_Import {
 
  protected:
   QX_File mFile;
+
+ private:
+  // The next line as this program's text: the byte-order mark taken off the
+  // first, a UTF-8 file's line turned into ANSI. Why the line is no text,
+  // if it is not, goes into refusal; a read failure onto status.
+  int32_t ReadTextLine(QX_Status& status, QX_Buffer& line, int32_t number, QX_String& refusal);
+
+  bool mUtf8 = false;
 };

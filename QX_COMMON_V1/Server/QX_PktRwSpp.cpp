@@ -39,6 +39,8 @@ QX_PktRwSpp::QX_PktRwSpp(QX_Port* port, int32_t memory_threshold, const QX_Path&
       mState(SPS_IDLE),
       mReadExpected(0),
       mReadReceived(0),
+      mReadSequence(0),
+      mReadSequenceKnown(false),
       mPacker(sBlockSize, mCounters),
       mSequence(0),
       mCompress(compress),
@@ -331,6 +333,7 @@ void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
   mState = SPS_RECEIVING_DATA;
   mReadReceived = 0;
   mReadExpected = data_sz;
+  mReadSequenceKnown = false;
   QX_PktBuf* pkt;
   if (data_sz < mMemoryThreshold)
     pkt = QX_NEW QX_PktBufMem(data_sz);
@@ -348,8 +351,28 @@ void QX_PktRwSpp::OnDataInit(QX_Status& status, int32_t data_sz) {
   }
 }
 
+// A sender numbers its DATA blocks one after the other and sends a block
+// again only when asked to, before it was accepted. A block repeated, left
+// out or out of order would store bytes at the wrong place, and the lengths
+// may still add up: such a packet is dropped, never handed up.
+bool QX_PktRwSpp::DataBlockIsNext(QX_Status& status) {
+  const uint8_t sequence = mReadBlock.Sequence();
+  if (mReadSequenceKnown && sequence != mReadSequence) {
+    ResetAndFail(status, QXU_Format("The other side sent data block number %u where %u was due (after %ld of %ld "
+                                    "bytes): a block was repeated, left out or sent out of order, and the packet "
+                                    "is dropped.",
+                                    static_cast<unsigned>(sequence), static_cast<unsigned>(mReadSequence),
+                                    static_cast<long>(mReadReceived), static_cast<long>(mReadExpected)));
+    return false;
+  }
+  mReadSequenceKnown = true;
+  mReadSequence = static_cast<uint8_t>(sequence + 1);
+  return true;
+}
+
 void QX_PktRwSpp::OnData(QX_Status& status) {
   ++mCounters.blocksReceived;
+  if (!DataBlockIsNext(status)) return;
   if (mReadBlock.DataIsCompressed()) {
     const auto started = QX_SppCounters::Now();
     const bool inflated = DecompressBlockData(mReadBlock);

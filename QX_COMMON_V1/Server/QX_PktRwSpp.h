@@ -71,6 +71,7 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   void OnDamagedBlock(QX_Status& status, const QX_String& what);
   void OnAckWhileSending(QX_Status& status);
   void OnData(QX_Status& status);
+  bool DataBlockIsNext(QX_Status& status);
   void OnDataEnd(QX_Status& status);
   void OnDataInit(QX_Status& status, int32_t data_sz);
   void OnReadTimeout(QX_Status& status);
@@ -95,6 +96,10 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
   QX_SppBlock mReadBlock;
   int32_t mReadExpected;
   int32_t mReadReceived;
+  // The sequence the next DATA block of the packet being received must
+  // carry; the packet's first DATA block sets it.
+  uint8_t mReadSequence;
+  bool mReadSequenceKnown;
   QX_SppBlock mWriteBlock;
   QX_SppCounters mCounters;
   // When the data block on the wire was written.

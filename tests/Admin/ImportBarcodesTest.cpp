@@ -220,4 +220,34 @@ TEST_F(AP_ImportBarcodesTest, AFileWithNulBytesIsRefusedWhole) {
   EXPECT_EQ(Import(status, WriteIif(text), 1), "4/4");
 }
 
+// An item list kept in a spreadsheet comes back as UTF-8 with a byte-order
+// mark, often without the QuickBooks header: the mark stands right before
+// "!INVITEM". Its rows import as the ANSI file's do, a name with an accent
+// finding its item; a name that ANSI text cannot hold refuses the file whole.
+TEST_F(AP_ImportBarcodesTest, AnItemListSavedAsUtf8ImportsAsTheAnsiListDoes) {
+  AddRecord(SvrSchema, mCompanyDb, 2900, {{}, {{2911, "Tools:Caf\xE9"}}, {{2912, true}}});
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string cafe = "INVITEM\tTools:Caf\xC3\xA9\t6\t1765850006\tINVENTORY\tGrinder\tC-1\tC-2\t\t\t\tBC-CAFE\r\n";
+  const std::string unknown = "INVITEM\tTools:\xE6\x97\xA5\t7\t1765850007\tINVENTORY\tPlane\tJ-1\tJ-2\t\t\t\tBC-J\r\n";
+  const Rows before = {"1/2\" pipe|", "Labour|", "Tools:Caf\xE9|", "Tools:Hammer|", "Tools:Saw|"};
+
+  QX_Status status;
+  AP_ImportBarcodes refused;
+  refused.Open(status, WriteIif(mark + kItems + unknown + cafe));
+  refused.SetBarcodeSetting(1);
+  refused.SetCompanyDbPath(mCompanyDb);
+  EXPECT_FALSE(refused.ImportOpenFile(status));
+  EXPECT_EQ(refused.FoundCount(), 0);
+  EXPECT_EQ(std::string(status.Description().c_str()),
+            "No barcode was imported.  Line 7 holds a character that ANSI text has no code for; the file is UTF-8 "
+            "text.  A file saved as Unicode text must be saved again as ANSI text.");
+  EXPECT_EQ(Barcodes(), before);
+  EXPECT_EQ(mRegistry.Get("DbLock"), "None");
+
+  status.Reset();
+  EXPECT_EQ(Import(status, WriteIif(mark + kItems + cafe), 1), "5/5");
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|P-1", "Labour|L-1", "Tools:Caf\xE9|C-1", "Tools:Hammer|H-1", "Tools:Saw|S-1"}));
+}
+
 }  // namespace

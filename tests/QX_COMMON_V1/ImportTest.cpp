@@ -121,6 +121,54 @@ TEST_F(ImportTest, ALineWithANulByteFailsAndTheCheckNamesTheFirst) {
   }
 }
 
+// Spreadsheets and editors save UTF-8 with a byte-order mark: the mark is no
+// part of the first field, and each line arrives in the ANSI code page
+// (Windows-1252 here: the euro sign is 0x80, not its Latin-1 control code).
+// A UTF-8 line that cannot become ANSI text fails, as a NUL byte does, and
+// the check of the whole file names it; a file without the mark is ANSI text
+// and stays byte for byte.
+TEST_F(ImportTest, AFileWithTheUtf8MarkIsReadAsAnsiText) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<Fields> lines;
+    std::string refusal;  // on the line it names, and from the check; empty: none
+  } cases[] = {
+      {"UTF-8 with the mark",
+       mark + "!INVITEM\tNAME\r\nINVITEM\tCaf\xC3\xA9 \xE2\x82\xAC" "5\r\n",
+       {{"!INVITEM", "NAME"}, {"INVITEM", "Caf\xE9 \x80" "5"}},
+       ""},
+      {"only the mark", mark, {}, ""},
+      {"the mark and an empty line", mark + "\r\nx", {{}, {"x"}}, ""},
+      {"ANSI without the mark", "Caf\xE9\t\xEF\xBB\xBF", {{"Caf\xE9", "\xEF\xBB\xBF"}}, ""},
+      {"a character ANSI has no code for",
+       mark + "ok\n\xE6\x97\xA5\t1\n",
+       {{"ok"}, {"\xE6\x97\xA5", "1"}},
+       "Line 2 holds a character that ANSI text has no code for; the file is UTF-8 text."},
+      {"ANSI bytes behind the mark",
+       mark + "Caf\xE9\n",
+       {{"Caf\xE9"}},
+       "Line 1 is not UTF-8 text, though the file starts with the UTF-8 mark."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Seen> lines = ImportText(c.content);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].fields, c.lines[i]) << "line " << i + 1;
+      const bool named = !c.refusal.empty() && c.refusal.find("Line " + std::to_string(i + 1) + " ") == 0;
+      EXPECT_EQ(lines[i].status, named ? c.refusal : "") << "line " << i + 1;
+    }
+    Recorder importer;
+    QX_Status status;
+    importer.Open(status, mPath);
+    importer.CheckText(status);
+    EXPECT_EQ(status.Description().c_str(), c.refusal);
+    importer.Close(status);
+  }
+}
+
 TEST_F(ImportTest, OpenAndImportCheckTheFileState) {
   Recorder importer;
   QX_Status status;

@@ -83,10 +83,12 @@ int CountFiles(const std::string& prefix) {
   return QXU_FindFiles(names, QX_Path(QXU_GetCurrentDir()), (prefix + "*").c_str());
 }
 
-std::vector<uint8_t> WireBlock(uint8_t type, int32_t count, const std::vector<uint8_t>& data, bool compressed) {
+std::vector<uint8_t> WireBlock(uint8_t type, int32_t count, const std::vector<uint8_t>& data, bool compressed,
+                               uint8_t sequence) {
   QX_SppBlock block;
   block.Init(std::max<int32_t>(1024, static_cast<int32_t>(data.size())));
   block.SetType(type);
+  block.SetSequence(sequence);
   if (!data.empty()) {
     memcpy(block.Data(), data.data(), data.size());
     block.AddData(static_cast<int32_t>(data.size()));

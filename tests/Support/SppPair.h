@@ -61,6 +61,6 @@ std::vector<uint8_t> TakeAndReadAll(QX_PktRwSpp& rw);
 // Files of the current folder whose names start with prefix.
 int CountFiles(const std::string& prefix);
 // A block as a hostile peer could send it, in wire order: any count, with
-// or without data.
+// or without data, any sequence.
 std::vector<uint8_t> WireBlock(uint8_t type, int32_t count, const std::vector<uint8_t>& data = {},
-                               bool compressed = false);
+                               bool compressed = false, uint8_t sequence = 0);

@@ -126,4 +126,49 @@ TEST(QX_PktRwSpp, ReadTimeoutDropsAPartialBlockAndAsksForItAgain) {
   EXPECT_EQ(TakeAndReadAll(*pair.b), (std::vector<uint8_t>{'a', 'b', 'c'}));
 }
 
+// Blocks of 10000 bytes: three make a packet large enough for chunk files.
+TEST(QX_PktRwSpp, DataBlocksOutOfSequenceDropThePacketAndFail) {
+  BlockSettings settings(50000);
+  struct Case {
+    const char* name;
+    std::vector<int> sequences;  // of the DATA blocks, in the order sent
+    std::vector<int> pieces;     // which piece of the packet each block holds
+    bool sound;
+  } cases[] = {
+      {"in order, from where a counter stood", {5, 6, 7}, {0, 1, 2}, true},
+      {"in order across the wrap", {254, 255, 0}, {0, 1, 2}, true},
+      {"the first block again", {0, 0, 1}, {0, 0, 1}, false},
+      {"the last block again, lengths adding up", {3, 4, 4}, {0, 1, 1}, false},
+      {"a block left out", {0, 2, 3}, {0, 1, 2}, false},
+      {"two blocks swapped", {0, 2, 1}, {0, 2, 1}, false},
+  };
+  std::vector<std::vector<uint8_t>> pieces;
+  for (uint32_t i = 0; i < 3; ++i) pieces.push_back(RandomBytes(10000, 20 + i));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SppPair pair(false, "SppSequence");
+    std::vector<uint8_t> sent;
+    for (int piece : c.pieces) sent.insert(sent.end(), pieces[piece].begin(), pieces[piece].end());
+    pair.portB->Inject(WireBlock(SPP_BLOCK_DATA_INIT, static_cast<int32_t>(sent.size())));
+    for (size_t i = 0; i < c.pieces.size(); ++i)
+      pair.portB->Inject(WireBlock(SPP_BLOCK_DATA, 10000, pieces[c.pieces[i]], false,
+                                   static_cast<uint8_t>(c.sequences[i])));
+    pair.portB->Inject(WireBlock(SPP_BLOCK_DATA_END, 0));
+    for (int turn = 0; turn < 20 && pair.statusB.Ok() && !pair.b->IsReadComplete(); ++turn)
+      pair.b->HandleEvent(pair.statusB, 1);
+
+    if (c.sound) {
+      ASSERT_TRUE(pair.b->IsReadComplete()) << pair.statusB.Description().c_str();
+      EXPECT_EQ(TakeAndReadAll(*pair.b), sent);
+      continue;
+    }
+    EXPECT_FALSE(pair.b->IsReadComplete()) << "a packet with a block repeated, missing or moved is never whole";
+    ASSERT_FALSE(pair.statusB.Ok());
+    EXPECT_TRUE(pair.statusB.Description().Find("a block was repeated, left out or sent out of order"))
+        << pair.statusB.Description().c_str();
+    EXPECT_EQ(pair.portB->writes.back(), kReset) << "the peer is told";
+    EXPECT_EQ(CountFiles("SppSequenceB"), 0) << "nothing half-received is kept";
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 //   spp_bench [port]   (without a port: a free one on 127.0.0.1)
 #include "LoopbackListener.h"
 #include "QX_Assert.h"
+#include "QX_Deflater.h"
 #include "QX_PktBufMem.h"
 #include "QX_PktRwSpp.h"
 #include "QX_PortTCPIP_WIN32.h"
@@ -90,9 +91,10 @@ double RoundTrip(LoopbackListener& listener, int32_t port, const std::vector<uin
   std::thread busy([&] {
     if (!busy_data) return;
     std::vector<uint8_t> packed(compressBound(50000));
+    QX_Deflater deflater;
     for (size_t offset = 0; !done; offset = (offset + 50000) % (busy_data->size() - 50000)) {
       uLongf length = static_cast<uLongf>(packed.size());
-      compress(packed.data(), &length, busy_data->data() + offset, 50000);
+      deflater.Compress(packed.data(), &length, busy_data->data() + offset, 50000);
     }
   });
   const int kTurns = 2000;
@@ -208,11 +210,12 @@ void PrintCounters(const Transfer& t) {
 
 // zlib alone on the packet's bytes: the same 50000-byte blocks at
 // compress()'s own level and format, each into one output area that stays,
-// with one deflate state reset between blocks. compress() takes and frees
-// some 270 KB of state per call, and kept output blocks taken from the heap
-// in between made that cost two to three times the compressing itself under
-// Wine, nearly all of it the system's time (committing memory again): the
-// reference was slower than the packer and the bounds built from it too low.
+// with one deflate state reset between blocks, as the packer keeps it.
+// compress() takes and frees some 270 KB of state per call, and kept output
+// blocks taken from the heap in between made that cost two to three times
+// the compressing itself under Wine, nearly all of it the system's time
+// (committing memory again): the reference was slower than the packer and
+// the bounds built from it too low.
 void Zlib(const std::vector<uint8_t>& data, double& compress_rate, double& uncompress_rate, double& ratio) {
   const size_t kBlock = 50000;
   const size_t blocks = (data.size() + kBlock - 1) / kBlock;
@@ -221,22 +224,16 @@ void Zlib(const std::vector<uint8_t>& data, double& compress_rate, double& uncom
   std::vector<uint8_t> packed(blocks * room, 0), plain(kBlock, 0);
   std::vector<uLongf> lengths(blocks, 0);
   size_t packed_total = 0;
-  z_stream deflater = {};
-  deflateInit(&deflater, Z_DEFAULT_COMPRESSION);
+  QX_Deflater deflater;
   auto start = std::chrono::steady_clock::now();
   for (size_t block = 0; block < blocks; ++block) {
     const size_t offset = block * kBlock;
-    deflateReset(&deflater);
-    deflater.next_in = const_cast<Bytef*>(data.data() + offset);
-    deflater.avail_in = static_cast<uInt>(std::min(kBlock, data.size() - offset));
-    deflater.next_out = packed.data() + block * room;
-    deflater.avail_out = static_cast<uInt>(room);
-    deflate(&deflater, Z_FINISH);
-    lengths[block] = static_cast<uLongf>(deflater.total_out);
+    lengths[block] = static_cast<uLongf>(room);
+    deflater.Compress(packed.data() + block * room, &lengths[block], data.data() + offset,
+                      static_cast<uLong>(std::min(kBlock, data.size() - offset)));
     packed_total += lengths[block];
   }
   compress_rate = data.size() / kMB / Seconds(start);
-  deflateEnd(&deflater);
   z_stream inflater = {};
   inflateInit(&inflater);
   start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 //   spp_bench [port]   (without a port: a free one on 127.0.0.1)
 #include "LoopbackListener.h"
 #include "QX_Assert.h"
+#include "QX_Deflater.h"
 #include "QX_PktBufMem.h"
 #include "QX_PktRwSpp.h"
 #include "QX_PortTCPIP_WIN32.h"
@@ -90,9 +91,10 @@ double RoundTrip(LoopbackListener& listener, int32_t port, const std::vector<uin
   std::thread busy([&] {
     if (!busy_data) return;
     std::vector<uint8_t> packed(compressBound(50000));
+    QX_Deflater deflater;
     for (size_t offset = 0; !done; offset = (offset + 50000) % (busy_data->size() - 50000)) {
       uLongf length = static_cast<uLongf>(packed.size());
-      compress(packed.data(), &length, busy_data->data() + offset, 50000);
+      deflater.Compress(packed.data(), &length, busy_data->data() + offset, 50000);
     }
   });
   const int kTurns = 2000;
@@ -206,25 +208,45 @@ void PrintCounters(const Transfer& t) {
          t.sent.blocksSent, t.cores);
 }
 
+// zlib alone on the packet's bytes: the same 50000-byte blocks at
+// compress()'s own level and format, each into one output area that stays,
+// with one deflate state reset between blocks, as the packer keeps it.
+// compress() takes and frees some 270 KB of state per call, and kept output
+// blocks taken from the heap in between made that cost two to three times
+// the compressing itself under Wine, nearly all of it the system's time
+// (committing memory again): the reference was slower than the packer and
+// the bounds built from it too low.
 void Zlib(const std::vector<uint8_t>& data, double& compress_rate, double& uncompress_rate, double& ratio) {
   const size_t kBlock = 50000;
-  std::vector<uint8_t> packed(compressBound(kBlock)), plain(kBlock);
+  const size_t blocks = (data.size() + kBlock - 1) / kBlock;
+  const size_t room = compressBound(kBlock);
+  // Filled before the clock starts, so that no page is first touched on it.
+  std::vector<uint8_t> packed(blocks * room, 0), plain(kBlock, 0);
+  std::vector<uLongf> lengths(blocks, 0);
   size_t packed_total = 0;
-  std::vector<std::vector<uint8_t>> blocks;
+  QX_Deflater deflater;
   auto start = std::chrono::steady_clock::now();
-  for (size_t offset = 0; offset < data.size(); offset += kBlock) {
-    uLongf length = static_cast<uLongf>(packed.size());
-    compress(packed.data(), &length, data.data() + offset, static_cast<uLong>(std::min(kBlock, data.size() - offset)));
-    packed_total += length;
-    blocks.emplace_back(packed.begin(), packed.begin() + length);
+  for (size_t block = 0; block < blocks; ++block) {
+    const size_t offset = block * kBlock;
+    lengths[block] = static_cast<uLongf>(room);
+    deflater.Compress(packed.data() + block * room, &lengths[block], data.data() + offset,
+                      static_cast<uLong>(std::min(kBlock, data.size() - offset)));
+    packed_total += lengths[block];
   }
   compress_rate = data.size() / kMB / Seconds(start);
+  z_stream inflater = {};
+  inflateInit(&inflater);
   start = std::chrono::steady_clock::now();
-  for (const std::vector<uint8_t>& block : blocks) {
-    uLongf length = static_cast<uLongf>(plain.size());
-    uncompress(plain.data(), &length, block.data(), static_cast<uLong>(block.size()));
+  for (size_t block = 0; block < blocks; ++block) {
+    inflateReset(&inflater);
+    inflater.next_in = packed.data() + block * room;
+    inflater.avail_in = static_cast<uInt>(lengths[block]);
+    inflater.next_out = plain.data();
+    inflater.avail_out = static_cast<uInt>(plain.size());
+    inflate(&inflater, Z_FINISH);
   }
   uncompress_rate = data.size() / kMB / Seconds(start);
+  inflateEnd(&inflater);
   ratio = static_cast<double>(packed_total) / data.size();
 }
 
@@ -357,6 +379,16 @@ int main(int argc, char** argv) {
            shares[2]);
     printf("%-60s %4.0f %4.0f %4.0f\n", "  the same, round trip as beside compression, %", sharesBeside[0],
            sharesBeside[1], sharesBeside[2]);
+    // The packer compresses the same blocks the same way, so its time per
+    // block should be near zlib's alone: far below says the reference is off.
+    std::vector<double> packShares;
+    for (const Round& round : rounds) {
+      const double zlib_block = 50000 / kMB / round.compress;
+      const double pack_block = round.compressed.sent.packSeconds / std::max(1, round.compressed.sent.blocksSent);
+      packShares.push_back(100 * pack_block / zlib_block);
+    }
+    printf("%-60s %4.0f %4.0f %4.0f\n", "  packer's time per block / zlib alone's, each round, %", packShares[0],
+           packShares[1], packShares[2]);
   }
   std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
   printf("%-60s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",

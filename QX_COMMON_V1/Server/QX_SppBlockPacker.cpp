@@ -107,13 +107,15 @@ void QX_SppBlockPacker::WaitUntilWorkerRests() {
 }
 
 void QX_SppBlockPacker::Stop() {
-  if (!mWorker.joinable()) return;
-  {
-    std::lock_guard<std::mutex> hold(mLock);
-    mStopAsked = true;
+  if (mWorker.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mStopAsked = true;
+    }
+    mChanged.notify_all();
+    mWorker.join();
   }
-  mChanged.notify_all();
-  mWorker.join();
+  mDeflater.End();
 }
 
 void QX_SppBlockPacker::Work() {
@@ -148,6 +150,7 @@ int32_t QX_SppBlockPacker::Pack(QX_Status& status, int32_t offset, QX_SppBlock& 
   QX_ASSERT(offset < mLength);
   const auto started = QX_SppCounters::Now();
   int32_t n = ReadAndCompress(status, offset, block);
+  if (!status.Ok() || offset + n >= mLength) mDeflater.End();
   // The worker's packing is counted here outside the lock: the sender reads
   // the counters only once the worker has ended.
   mCounters.packSeconds += QX_SppCounters::Since(started);
@@ -174,7 +177,7 @@ void QX_SppBlockPacker::Compress(QX_Status& status, QX_SppBlock& block) {
   if (!mCompress) return;
   uLong plain = static_cast<uLong>(block.DataBytes());
   uLongf packed = static_cast<uLongf>(mScratch.Size());
-  int result = compress(mScratch.Data(), &packed, block.Data(), plain);
+  int result = mDeflater.Compress(mScratch.Data(), &packed, block.Data(), plain);
   if (result != Z_OK) {
     status.SetDesc(QXU_Format("Compression error%d", result));
     return;

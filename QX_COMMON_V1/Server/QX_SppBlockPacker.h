@@ -6,6 +6,7 @@
 // on demand makes them, so the wire stays stop-and-wait as peers expect.
 #pragma once
 #include "QX_Buffer.h"
+#include "QX_Deflater.h"
 #include "QX_SppBlock.h"
 #include "QX_SppCounters.h"
 
@@ -46,7 +47,8 @@ class QX_SppBlockPacker {
   // block is on the wire: a worker woken earlier can take the processor the
   // send needs. Take wakes it too, should this be left out.
   void PackOn();
-  // Ends the worker, if any: once this returns the packet is not touched.
+  // Ends the worker, if any, and frees the compression state: once this
+  // returns the packet is not touched.
   void Stop();
   // Waits until the worker has filled all the room it was told of and waits
   // for more, or has packed the whole packet or failed; at once without a
@@ -78,6 +80,8 @@ class QX_SppBlockPacker {
   // when packed on demand.
   int32_t mPackOffset;
   QX_Buffer mScratch;
+  // Held only while a packet is packed: an idle connection keeps none.
+  QX_Deflater mDeflater;
 
   // Packed ahead: mPacked blocks from mFirst on, round the ring.
   std::thread mWorker;

@@ -347,8 +347,8 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   const std::unique_ptr<AP_QbAnswerText> response = session.ProcessRequestText(status, request);
   if (!status.Ok()) return;
   // QuickBooks is asked nothing more: its session ends before the answer
-  // is read, so that it lets go of the company (its memory, for the
-  // stand-in that runs in this process) while the records are loaded.
+  // is read, so that it lets go of the company while the records are
+  // loaded.
   session.Close();
   QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response->Length(), SecondsSince(start));
   const auto loadStart = std::chrono::steady_clock::now();

@@ -356,12 +356,11 @@ void AP_AccessQbXml::CheckResponseStatus(QX_Status& status, QXXML::Node* element
 }
 
 QX_String AP_AccessQbXml::MaskCardNumbers(const QX_String& text) {
-  static const char kLabel[] = "Card No. ";
-  const int32_t labelLength = static_cast<int32_t>(sizeof kLabel - 1);
+  const int32_t labelLength = static_cast<int32_t>(sizeof kCardNumberLabel - 1);
   QX_String masked;
   int32_t copied = 0, found = 0;
   // A text that ends in a card number leaves nothing to search.
-  while (copied < text.Length() && text.Find(kLabel, copied, &found)) {
+  while (copied < text.Length() && text.Find(kCardNumberLabel, copied, &found)) {
     const int32_t digits = found + labelLength;
     int32_t end = digits;
     while (end < text.Length() && text.c_str()[end] >= '0' && text.c_str()[end] <= '9') end++;

@@ -52,6 +52,7 @@ class AP_AccessQbXml {
   // The text with the digits after each "Card No. " masked, fit for the log
   // and trace files.
   static QX_String MaskCardNumbers(const QX_String& text);
+  static constexpr char kCardNumberLabel[] = "Card No. ";
 
   // The wait between connection attempts, given the milliseconds to wait.
   typedef void (*RetryWait)(uint32_t milliseconds);

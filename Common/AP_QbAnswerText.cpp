@@ -8,12 +8,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-// "Card No. " and the longest run of digits that can follow it are kept in
-// one piece when a piece holds no '<' to end before.
-const int32_t kCardNumberReach = 9 + 32;
+// A card number's label and the longest run of digits that can follow it
+// are kept in one piece when a piece holds no '<' to end before.
+const int32_t kCardNumberReach = sizeof AP_AccessQbXml::kCardNumberLabel - 1 + 32;
 
 // The 8-bit character of each unit up to 0xFF, folded.
 struct FoldTable {
@@ -98,9 +99,16 @@ void AP_QbAnswerText::FinishTrace() {
 
 void AP_QbAnswerText::Trace(const char* piece, int32_t length) {
   if (!mTrace) return;
-  const QX_String masked = AP_AccessQbXml::MaskCardNumbers(QX_String(piece, length));
   QX_Status status;
-  mTrace->Write(status, masked.c_str(), masked.Length());
+  // Nearly every piece holds no card number: it is written as it is, not
+  // copied twice on the way.
+  const std::string_view text(piece, static_cast<size_t>(length));
+  if (text.find(AP_AccessQbXml::kCardNumberLabel) == std::string_view::npos) {
+    mTrace->Write(status, piece, length);
+  } else {
+    const QX_String masked = AP_AccessQbXml::MaskCardNumbers(QX_String(piece, length));
+    mTrace->Write(status, masked.c_str(), masked.Length());
+  }
   if (status.Ok()) return;
   QXU_Log("Unable to write the trace of the query response: %s", status.Description().c_str());
   mTrace = nullptr;

@@ -347,8 +347,8 @@ void AP_SyncHstToSvr::QueryQuickBooks(QX_Status& status, AP_QuickBooksXml& loade
   const std::unique_ptr<AP_QbAnswerText> response = session.ProcessRequestText(status, request);
   if (!status.Ok()) return;
   // QuickBooks is asked nothing more: its session ends before the answer
-  // is read, so that it lets go of the company (its memory, for the
-  // stand-in that runs in this process) while the records are loaded.
+  // is read, so that it lets go of the company while the records are
+  // loaded.
   session.Close();
   QXU_Log("Hst->Svr. QuickBooks answered the query with %d bytes in %.2f s.", response->Length(), SecondsSince(start));
   const auto loadStart = std::chrono::steady_clock::now();
@@ -736,16 +736,14 @@ void AP_SyncHstToSvr::ReturnRecIds(QX_Status& status) {
 
 void AP_SyncHstToSvr::CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row,
                                    bool barcode) {
-  for (QX_XmlSchemaFieldIter it = table->FieldIter(); it.Current(); it.Next()) {
-    QX_XmlSchemaField* field = it.Current();
-    if (field == table->FieldIter().Current()) continue;  // RecId
-    if (const QX_FieldValue* value = hst.FieldBySchemaField(field)) {
-      if (QX_FieldValue* target = row.FieldBySchemaField(field, true)) target->Assign(*value);
+  for (const CopiedField& copied : CopiedFields(table)) {
+    if (const QX_FieldValue* value = hst.FieldBySchemaField(copied.field)) {
+      if (QX_FieldValue* target = row.FieldBySchemaField(copied.field, true)) target->Assign(*value);
       continue;
     }
     // What QuickBooks cleared comes back cleared.
-    if (!field->HasXmlRow() || KeepsWhenAbsent(table, field)) continue;
-    if (QX_FieldValue* target = row.FieldBySchemaField(field)) target->Clear();
+    if (!copied.clearedWhenAbsent) continue;
+    if (QX_FieldValue* target = row.FieldBySchemaField(copied.field)) target->Clear();
   }
   if (barcode) {
     QX_FieldValue* name = row.FieldFind(FLD_Name, true);
@@ -764,6 +762,17 @@ void AP_SyncHstToSvr::CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, 
   }
 }
 
+const std::vector<AP_SyncHstToSvr::CopiedField>& AP_SyncHstToSvr::CopiedFields(QX_XmlSchemaTable* table) {
+  std::vector<CopiedField>& fields = mCopiedFields[table->Id()];
+  if (!fields.empty()) return fields;
+  for (QX_XmlSchemaFieldIter it = table->FieldIter(); it.Current(); it.Next()) {
+    QX_XmlSchemaField* field = it.Current();
+    if (field == table->FieldIter().Current()) continue;  // RecId
+    fields.push_back({field, field->HasXmlRow() && !KeepsWhenAbsent(table, field)});
+  }
+  return fields;
+}
+
 void AP_SyncHstToSvr::SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row) {
   QX_FieldValue* type = row.FieldFind(FLD_ItemType, true);
   if (!type) return;
@@ -773,8 +782,10 @@ void AP_SyncHstToSvr::SetItemType(QX_Status& status, QX_XmlSchemaTable* table, Q
     type->SetInt32(group ? 5 : AP_ItemTypes::kNoItem);
     return;
   }
+  // Looked for in every item table until found: the key is made once.
+  const std::string key = Upper(itemId);
   for (const AP_ItemTypePair* pair = AP_ItemTypes::kPairs; pair->tableId != 0; ++pair) {
-    const int32_t recId = RecIdOfListId(status, pair->tableId, itemId);
+    const int32_t recId = RecIdOfUpperKey(status, pair->tableId, key);
     if (!status.Ok()) return;
     if (recId != 0) {
       type->SetInt32(pair->itemType);
@@ -875,13 +886,17 @@ void AP_SyncHstToSvr::ResolveListIdRefs(QX_Status& status, QX_Recordset& rs, QX_
 }
 
 int32_t AP_SyncHstToSvr::RecIdOfListId(QX_Status& status, int32_t tableId, const QX_String& listId) {
+  return RecIdOfUpperKey(status, tableId, Upper(listId));
+}
+
+int32_t AP_SyncHstToSvr::RecIdOfUpperKey(QX_Status& status, int32_t tableId, const std::string& upperKey) {
   auto known = mKeyMaps.find(tableId);
   if (known == mKeyMaps.end()) {
     ReadKeyMap(status, tableId);
     if (!status.Ok()) return 0;
     known = mKeyMaps.find(tableId);
   }
-  auto found = known->second.find(Upper(listId));
+  auto found = known->second.find(upperKey);
   return found == known->second.end() ? 0 : found->second;
 }
 

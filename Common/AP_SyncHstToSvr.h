@@ -117,6 +117,14 @@ class AP_SyncHstToSvr : public QX_Object {
   int32_t NextRecId(QX_Status& status, size_t ahead);
   void ReturnRecIds(QX_Status& status);
   void CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& hst, QX_Record& row, bool barcode);
+  // A field CopyHstToSvr writes, and whether an answer without it clears it.
+  struct CopiedField {
+    const QX_SchemaField* field;
+    bool clearedWhenAbsent;
+  };
+  // The table's fields but its RecId, in the table's order, decided once per
+  // table rather than for each record copied.
+  const std::vector<CopiedField>& CopiedFields(QX_XmlSchemaTable* table);
   void SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row);
   // Resolves every reference of the row but those to its own table, which
   // the table's records may only name once they are all stored. True when
@@ -129,6 +137,8 @@ class AP_SyncHstToSvr : public QX_Object {
   // The RecId of the record of the table whose ListID is listId (letter
   // case ignored); 0 when there is none.
   int32_t RecIdOfListId(QX_Status& status, int32_t tableId, const QX_String& listId);
+  // The same for a ListID already in upper case.
+  int32_t RecIdOfUpperKey(QX_Status& status, int32_t tableId, const std::string& upperKey);
   void ReadKeyMap(QX_Status& status, int32_t tableId);
   // Sets target to the parent's value of parentField for the parent whose
   // QuickBooks key is listId; false when there is no such parent.
@@ -154,4 +164,5 @@ class AP_SyncHstToSvr : public QX_Object {
   std::map<int32_t, std::unordered_map<std::string, int32_t>> mKeyMaps;
   // Parent tables read by key during one table's merge.
   std::map<int32_t, QX_Ref<QX_Recordset>> mParentRecordsets;
+  std::map<int32_t, std::vector<CopiedField>> mCopiedFields;
 };

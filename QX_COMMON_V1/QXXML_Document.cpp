@@ -218,13 +218,16 @@ QX_String Narrow(const char* text) {
 struct Document::Parsing {
   struct Open {
     Node* node;
-    Node* before;      // the sibling ahead of it
-    std::string text;  // character data collected until the end tag
+    Node* before;  // the sibling ahead of it
   };
 
   Document* doc;
   XML_Parser parser;
   std::vector<Open> stack;
+  // The character data of each open element, collected until its end tag,
+  // by depth: a depth's buffer serves element after element, so a text
+  // longer than a string holds in place costs no allocation of its own.
+  std::vector<std::string> texts;
   const char* refusal;  // why the parse was stopped from a callback
   ElementSink* sink;
   std::vector<Node*> ancestors;  // the open elements, for the sink
@@ -245,8 +248,10 @@ struct Document::Parsing {
     refusal = why;
     XML_StopParser(parser, XML_FALSE);
   }
-  static void Close(Open& open) {
-    open.node->mText = QX_String(open.text.c_str(), static_cast<int>(open.text.size()));
+  // Gives the innermost open element its text.
+  void CloseLast() {
+    const std::string& text = texts[stack.size() - 1];
+    stack.back().node->mText = QX_String(text.c_str(), static_cast<int>(text.size()));
   }
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
@@ -265,14 +270,18 @@ struct Document::Parsing {
       before = p.stack.back().node->mLastChild;
       p.stack.back().node->AppendChild(node);
     }
-    p.stack.push_back(Open{node, before, std::string()});
+    p.stack.push_back(Open{node, before});
+    if (p.texts.size() < p.stack.size())
+      p.texts.emplace_back();
+    else
+      p.texts[p.stack.size() - 1].clear();
     if (p.sink) p.ancestors.push_back(node);
   }
   // After a refusal expat may still report the end of the refused element.
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
     Parsing& p = *static_cast<Parsing*>(data);
     if (p.refusal || p.stack.empty()) return;
-    Close(p.stack.back());
+    p.CloseLast();
     Node* node = p.stack.back().node;
     Node* before = p.stack.back().before;
     p.stack.pop_back();
@@ -283,7 +292,7 @@ struct Document::Parsing {
   }
   static void XMLCALL OnText(void* data, const XML_Char* text, int len) {
     Parsing& p = *static_cast<Parsing*>(data);
-    if (!p.refusal && !p.stack.empty()) AppendNarrow(p.stack.back().text, text, len);
+    if (!p.refusal && !p.stack.empty()) AppendNarrow(p.texts[p.stack.size() - 1], text, len);
   }
   // Without DTD support expat has no guard against entity expansion (a few
   // hundred bytes can expand to gigabytes), so no document may declare one.
@@ -343,7 +352,7 @@ void Document::Parse(TextSource& source, ElementSink* sink) {
     QXU_ThreadStatus().SetDesc("Not enough memory for XML parser");
     return;
   }
-  Parsing parsing{this, parser, {}, nullptr, sink, {}, {}, {}};
+  Parsing parsing{this, parser, {}, {}, nullptr, sink, {}, {}, {}};
   XML_SetUserData(parser, &parsing);
   XML_SetElementHandler(parser, Parsing::OnStart, Parsing::OnEnd);
   XML_SetCharacterDataHandler(parser, Parsing::OnText);
@@ -356,7 +365,8 @@ void Document::Parse(TextSource& source, ElementSink* sink) {
   }
   if (parsed == XML_STATUS_OK) parsed = XML_Parse(parser, "", 0, XML_TRUE);
   if (parsed != XML_STATUS_OK) {
-    for (Parsing::Open& open : parsing.stack) Parsing::Close(open);
+    // What was read of the elements left open stays theirs.
+    for (; !parsing.stack.empty(); parsing.stack.pop_back()) parsing.CloseLast();
     const char* why = parsing.refusal ? parsing.refusal : XML_ErrorString(XML_GetErrorCode(parser));
     QXU_ThreadStatus().SetDesc(QXU_Format("XML Parser error on line %d : %s",
                                           static_cast<int>(XML_GetCurrentLineNumber(parser)), why));

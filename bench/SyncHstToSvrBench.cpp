@@ -6,6 +6,9 @@
 // first. Each pull runs in a process of its own, so that its peak working
 // set (printed beside the size of QuickBooks' answer, which the stand-in
 // holds in the same process) is the pull's and not the company generator's.
+// As at a user's desk, QuickBooks has the company open before the pull
+// starts: the stand-in opens it first, outside the pull's time, and keeps
+// it in the process's memory, which the peak includes.
 // Each pull's log lines are printed with the seconds since the pull
 // started, so that the phases (QuickBooks' answer, reading it, each table's
 // merge) show, with the processor seconds the process used so far beside
@@ -18,6 +21,7 @@
 //   pull_bench [folder [divisor]]   (divisor: a company that much smaller)
 // Needs the QuickBooks stand-in registered in the Wine prefix (scripts/test
 // and scripts/run do that).
+#include "AP_AccessQbXml.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "BenchCheck.h"
@@ -124,6 +128,18 @@ int PullChild(const std::string& folder) {
   TimedLog& log = *new TimedLog;
   QX_Status status;
   QXU_SetLogTarget(status, &log);
+  // A user's QuickBooks has its company open before the pull asks for it.
+  // The stand-in runs in this process: it opens the company in a session
+  // of its own before the clock starts and keeps it, as QuickBooks would,
+  // for the pull's session. Its share of the working set is printed.
+  const auto opening = Clock::now();
+  {
+    AP_AccessQbXml open("Zell Technologies", "MelvarAdmin", 2, QX_Path((folder + "\\PullBench.QBW").c_str()));
+    open.Connect(status);
+    Require(status, "open the company in QuickBooks");
+  }
+  std::printf("  QuickBooks opened the company in %.2f s: working set %.1f MB, peak %.1f MB\n", Seconds(opening),
+              WorkingSetMb(false), WorkingSetMb(true));
   log.Restart();
   const auto start = Clock::now();
   AP_SyncHstToSvr pull;

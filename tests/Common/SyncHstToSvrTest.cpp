@@ -4,6 +4,7 @@
 // a deletion, the conflict rules), the history window and the answers a
 // pull refuses to merge.
 #include "AP_SyncHstToSvr.h"
+#include "AP_TxnFieldIds.h"
 #include "AP_Path.h"
 #include "AP_Schema.h"
 #include "AP_DbUtility.h"
@@ -358,6 +359,18 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, LaterPullsWriteOnlyWhatQuickBooksChang
     view.Set(vendor, "Balance", "77.00");
     view.Set(item, "Name", "Svc-Renamed");
     view.Set(item, "EditSequence", "1999999903");
+    // A signature the device captured: QuickBooks never sends one, so its
+    // answer without one clears nothing.
+    {
+      QX_Ref<QX_Recordset> rs;
+      RS_RsForTable(rs, status, setup.svr, SvrSchema.FindTable(8100), AP_FieldId::Invoice::kRecId);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      ASSERT_TRUE(
+          rs->FindRecId(status, std::stoi(setup.Row(8100, 8105, invoiceId).at(AP_FieldId::Invoice::kRecId))));
+      rs->GetFieldById(AP_FieldId::Invoice::kSignature)->SetString("Signed on the device");
+      rs->Update(status);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
     view.Set(invoice, "Memo", "Changed memo");
     view.Set(invoice, "EditSequence", "1999999904");
     std::vector<QS_XmlDoc::NodeId> records;
@@ -380,6 +393,9 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, LaterPullsWriteOnlyWhatQuickBooksChang
   EXPECT_EQ("", cleared.at(1934));
   EXPECT_NE("", cleared.at(1939)) << "fields QuickBooks still has stay";
   EXPECT_EQ(39u, setup.Rows(1900).size());
+  const auto invoice = setup.Row(8100, 8105, view.Text(view.store.Records("InvoiceRet")[0], "TxnID"));
+  EXPECT_EQ("Changed memo", invoice.at(AP_FieldId::Invoice::kMemo));
+  EXPECT_EQ("Signed on the device", invoice.at(AP_FieldId::Invoice::kSignature));
 }
 
 TEST(AP_SyncHstToSvrPullInPrivateProgram, ADeviceChangeThatQuickBooksAlsoChangedFollowsTheConflictRule) {

@@ -9,13 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 const char kRootName[] = "QuickBooksCompany";
 // Ends every complete journal entry; record texts are escaped, so it cannot
 // occur inside one.
 const char kEntryEnd[] = "</Commit>\n";
+
+// How often the stores of this process wrote each company's files, by the
+// company's lock name (its upper-cased path).
+std::mutex sWritesLock;
+std::unordered_map<std::string, uint64_t> sWrites;
+
+uint64_t Writes(const std::string& path, bool count) {
+  std::lock_guard<std::mutex> lock(sWritesLock);
+  uint64_t& writes = sWrites[QS_FileLock::MutexName(path)];
+  return count ? ++writes : writes;
 }
+}  // namespace
 
 QS_CompanyStore::QS_CompanyStore(const std::string& path) : mPath(path), mModified(false) {
   mDoc.Add(QS_XmlDoc::kNone, kRootName);
@@ -23,9 +36,14 @@ QS_CompanyStore::QS_CompanyStore(const std::string& path) : mPath(path), mModifi
 
 bool QS_CompanyStore::Load(std::string& error) {
   std::string text;
+  mStampsKnown = false;
+  QS_FileStamp fileStamp, journalStamp;
+  uint64_t writes = 0;
   {
     QS_FileLock lock(mPath);
-    if (!QS_File::Read(mPath, text, error)) return false;
+    if (!QS_File::Read(mPath, text, error, &fileStamp)) return false;
+    journalStamp = QS_FileStamp::Of(JournalPath());
+    writes = Writes(mPath, false);
   }
   QS_XmlDoc doc;
   if (!doc.Parse(text, error)) {
@@ -47,10 +65,34 @@ bool QS_CompanyStore::Load(std::string& error) {
   mModified = false;
   mCountersRead = false;
   bool found = false;
-  if (!Replay(found, error) || (found && !Save(error))) return false;
+  if (!Replay(found, error)) return false;
+  if (found) {
+    // Save takes the stamps of what it wrote.
+    if (!Save(error)) return false;
+  } else {
+    mFileStamp = fileStamp;
+    mJournalStamp = journalStamp;
+    mWritesSeen = writes;
+    mStampsKnown = true;
+  }
   mCommittedRecords = static_cast<uint32_t>(mRecords.size());
   mDoc.TrackChanges();
   return true;
+}
+
+bool QS_CompanyStore::IsCurrent() const {
+  if (!mStampsKnown || mModified) return false;
+  QS_FileLock lock(mPath);
+  return Writes(mPath, false) == mWritesSeen && QS_FileStamp::Of(mPath) == mFileStamp &&
+         QS_FileStamp::Of(JournalPath()) == mJournalStamp;
+}
+
+void QS_CompanyStore::NoteWrite(bool written) {
+  mWritesSeen = Writes(mPath, true);
+  mStampsKnown = written;
+  if (!written) return;
+  mFileStamp = QS_FileStamp::Of(mPath);
+  mJournalStamp = QS_FileStamp::Of(JournalPath());
 }
 
 void QS_CompanyStore::Index(QS_XmlDoc::NodeId record) {
@@ -122,7 +164,9 @@ bool QS_CompanyStore::Commit(std::string& error) {
   }
   entry += kEntryEnd;
   QS_FileLock lock(mPath);
-  if (!QS_File::Append(JournalPath(), entry, error, true)) return false;
+  const bool appended = QS_File::Append(JournalPath(), entry, error, true);
+  NoteWrite(appended);
+  if (!appended) return false;
   mCommittedRecords = static_cast<uint32_t>(mRecords.size());
   return true;
 }
@@ -136,13 +180,18 @@ bool QS_CompanyStore::Save(std::string& error) {
   }
   text += "</" + std::string(kRootName) + ">\n";
   QS_FileLock lock(mPath);
-  if (!QS_File::WriteAtomic(mPath, text, error)) return false;
+  if (!QS_File::WriteAtomic(mPath, text, error)) {
+    NoteWrite(false);
+    return false;
+  }
   // Killed before this, the journal is replayed over the new file: each
   // entry sets whole records by their place, so that changes nothing.
   if (QS_File::Exists(JournalPath()) && !DeleteFileA(JournalPath().c_str())) {
     error = "removing '" + JournalPath() + "' failed (error " + std::to_string(GetLastError()) + ")";
+    NoteWrite(false);
     return false;
   }
+  NoteWrite(true);
   mDoc.TakeChanged();
   mCommittedRecords = static_cast<uint32_t>(mRecords.size());
   mModified = false;

@@ -9,6 +9,7 @@
 // and writes the whole file only when the session ends; a load replays what
 // a dead client left in the journal and folds it into the file.
 #pragma once
+#include "QS_FileStamp.h"
 #include "QS_XmlDoc.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ class QS_CompanyStore {
   // journal; nothing to do when there are none.
   bool Commit(std::string& error);
   bool IsModified() const { return mModified; }
+  // Whether the memory holds what the file and its journal hold: nothing
+  // changed since the last Load, Save or Commit, no other store of this
+  // process wrote them since, and neither changed on disk (QS_FileStamp).
+  bool IsCurrent() const;
 
   const QS_XmlDoc& Doc() const { return mDoc; }
   QS_XmlDoc& Doc() { return mDoc; }
@@ -70,6 +75,16 @@ class QS_CompanyStore {
   std::unordered_map<QS_XmlDoc::NodeId, uint32_t> mPlaces;
   uint32_t mCommittedRecords = 0;  // records the file and journal hold
   bool mModified;
+  // The file and the journal as this store last read or wrote them, and
+  // the company's write count then; unknown after a failed read or write.
+  bool mStampsKnown = false;
+  QS_FileStamp mFileStamp;
+  QS_FileStamp mJournalStamp;
+  uint64_t mWritesSeen = 0;
+  // Counts a write by any store of this process to the company's files
+  // (taken under the company's lock): a same-size change within the file
+  // system's time resolution still tells the other stores.
+  void NoteWrite(bool written);
   // Highest id serial, EditSequence and transaction number in use; read
   // from the records on first use.
   bool mCountersRead = false;

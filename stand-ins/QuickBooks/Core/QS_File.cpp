@@ -31,7 +31,7 @@ bool QS_File::Exists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool QS_File::Read(const std::string& path, std::string& content, std::string& error) {
+bool QS_File::Read(const std::string& path, std::string& content, std::string& error, QS_FileStamp* stamp) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -53,6 +53,7 @@ bool QS_File::Read(const std::string& path, std::string& content, std::string& e
     done += got;
   }
   if (!ok) error = SystemError("reading", path);
+  if (ok && stamp) *stamp = QS_FileStamp::OfHandle(file);
   CloseHandle(file);
   return ok;
 }

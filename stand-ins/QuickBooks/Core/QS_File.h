@@ -1,5 +1,7 @@
 // Whole-file reads and writes for the company store and the files beside it.
 #pragma once
+#include "QS_FileStamp.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -7,7 +9,9 @@
 class QS_File {
  public:
   static bool Exists(const std::string& path);
-  static bool Read(const std::string& path, std::string& content, std::string& error);
+  // stamp, when given, gets the stamp of the file the content was read from.
+  static bool Read(const std::string& path, std::string& content, std::string& error,
+                   QS_FileStamp* stamp = nullptr);
   // Writes a temporary file beside the target and renames it over the
   // target, so readers see either the old or the new content, never a part.
   static bool WriteAtomic(const std::string& path, const std::string& content, std::string& error);

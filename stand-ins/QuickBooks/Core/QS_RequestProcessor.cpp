@@ -1,5 +1,6 @@
 #include "QS_RequestProcessor.h"
 
+#include "QS_CompanyCache.h"
 #include "QS_Control.h"
 #include "QS_File.h"
 #include "QS_OpenCompany.h"
@@ -194,7 +195,8 @@ void QS_RequestProcessor::EndCurrentSession() {
     std::string error;
     if (!mStore->Save(error)) Log({"--- saving the company failed: " + error + "\n"});
   }
-  mStore.reset();
+  // QuickBooks keeps its company open after the session.
+  if (mStore) QS_CompanyCache::Keep(std::move(mStore));
   mTicket.clear();
 }
 
@@ -233,8 +235,9 @@ HRESULT QS_RequestProcessor::BeginSession(BSTR companyFile, int openMode, BSTR* 
   if (openMode == 0 && !control.singleUser) {
     return Fail(static_cast<HRESULT>(0x80040410), KnownText(static_cast<HRESULT>(0x80040410)));
   }
-  auto store = std::make_unique<QS_CompanyStore>(path);
-  if (!QS_File::Exists(path) || !store->Load(error)) {
+  std::unique_ptr<QS_CompanyStore> store;
+  if (QS_File::Exists(path)) store = QS_CompanyCache::Take(path, error);
+  if (!store) {
     return Fail(static_cast<HRESULT>(0x80040403),
                 KnownText(static_cast<HRESULT>(0x80040403)) + (error.empty() ? "" : " " + error));
   }

@@ -1,7 +1,7 @@
 // The stand-in request processor object. One object is one connection with
 // at most one session on one company file; the company is loaded at
-// BeginSession and written back (when changed) at EndSession or
-// CloseConnection. Every call first consults the company's control file for
+// BeginSession (or taken as the process kept it, QS_CompanyCache) and
+// written back (when changed) at EndSession or CloseConnection. Every call first consults the company's control file for
 // a scripted failure; every request and response goes to the request log.
 #pragma once
 #include "QS_CompanyStore.h"

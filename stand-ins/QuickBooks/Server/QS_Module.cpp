@@ -1,6 +1,7 @@
 // Entry points of the request processor DLL: the class object, unloading,
 // and (un)registration under HKEY_CLASSES_ROOT\CLSID, ThreadingModel Both.
 #include "QS_ClassFactory.h"
+#include "QS_CompanyCache.h"
 #include "QS_IRequestProcessor.h"
 #include "QS_RequestProcessor.h"
 
@@ -46,8 +47,12 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   return gFactory.QueryInterface(iid, object);
 }
 
+// A kept company keeps the DLL loaded, as QuickBooks stays running with its
+// company open when its last client leaves.
 STDAPI DllCanUnloadNow() {
-  return QS_RequestProcessor::LiveObjects() == 0 && QS_ClassFactory::Locks() == 0 ? S_OK : S_FALSE;
+  return QS_RequestProcessor::LiveObjects() == 0 && QS_ClassFactory::Locks() == 0 && !QS_CompanyCache::HoldsCompany()
+             ? S_OK
+             : S_FALSE;
 }
 
 STDAPI DllRegisterServer() {

@@ -57,7 +57,7 @@ class QX_DbRecordCache {
   static QX_Ref<QX_DbRecordSlot> Clone(const QX_DbRecordSlot& slot);
 
  private:
-  static int64_t Charge(const QX_DbRecordSlot& slot) { return slot.mAllocSize + kPerRecord; }
+  static int64_t Charge(const QX_DbRecordSlot& slot) { return Charge(slot.mAllocSize); }
   static int64_t Charge(int32_t alloc_size) { return alloc_size + kPerRecord; }
 
   // A kept slot: a large one as the object, a small one as a block of its

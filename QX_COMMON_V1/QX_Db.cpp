@@ -860,7 +860,8 @@ QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlot
     if (cached && cached->IsType(QX_DbRecordSlot::GetStaticType()))
       return QX_Ref<QX_DbRecordSlot>(static_cast<QX_DbRecordSlot*>(cached));
   }
-  QX_Ref<QX_DbRecordSlot> kept = mRecordCache.Find(entry.mKey, entry.mValue, shared);
+  QX_Ref<QX_DbRecordSlot> kept = mRecordCache.Find(entry.mKey, entry.mValue, shared,
+                                                   use == ReadUse::kDecode ? DecodeSlot() : nullptr);
   if (kept.IsSet()) {
     // A slot that the scope may change belongs in the scope's cache.
     if (!shared && InCacheScope()) CacheAdd(status, kept.Get());
@@ -874,6 +875,13 @@ QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlot
   // record cache keeps a copy of it.
   mRecordCache.Keep(record_slot, use == ReadUse::kDecode);
   return record_slot;
+}
+
+QX_DbRecordSlot* QX_Db::DecodeSlot() {
+  // Under the file's lock: a count of one is this object's alone, and no
+  // reader can take it meanwhile.
+  if (!mDecodeSlot.IsSet() || mDecodeSlot->RefCount() > 1) mDecodeSlot = QX_NEW QX_DbRecordSlot(QXDB_OFFSET_NEW);
+  return mDecodeSlot.Get();
 }
 
 QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* table_slot, int32_t position,

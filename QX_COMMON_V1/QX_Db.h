@@ -229,6 +229,10 @@ class QX_Db : public QX_Object {
   void FreeListAdd(int32_t size, int32_t offset);
   bool TakeFreeRegion(int32_t size, int32_t& offset);
   QX_Ref<QX_DbRecordSlot> ReadRecordSlot(QX_Status& status, const QX_DbSlotEntry& entry, ReadUse use);
+  // The slot a record the record cache keeps as its bytes is read into for
+  // a reader that decodes it at once (ReadUse::kDecode): one per file,
+  // made anew only while an earlier reader still holds it.
+  QX_DbRecordSlot* DecodeSlot();
   // The failure of deferred changes written outside the end of the scope
   // that made them (the file was closed, or another thread needed it),
   // which that scope's end reports; by thread (the open-database list's lock
@@ -269,6 +273,7 @@ class QX_Db : public QX_Object {
   uint64_t mFreeRegionProbes = 0;
   std::atomic<uint32_t> mGeneration{0};
   QX_DbRecordCache mRecordCache;
+  QX_Ref<QX_DbRecordSlot> mDecodeSlot;
   int64_t mStampSize = -1;
   uint64_t mStampTime = 0;
   uint8_t mStampHeader[240];

@@ -1,7 +1,14 @@
 #include "QX_DbKeyCache.h"
 
+#include "QX_MemFootprint.h"
+
 #include <cstring>
 #include <unordered_set>
+
+int64_t QX_DbKeyCache::Charge(uint32_t length) {
+  static_assert(sizeof(Kept) + 2 * sizeof(uint32_t) == kPerKey, "a key's places by id and by age");
+  return static_cast<int64_t>(QXU_MemFootprint(length)) + kPerKey;
+}
 
 void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& fields) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
@@ -44,7 +51,7 @@ void QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* reco
 }
 
 void QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, const QX_DbKey& key) {
-  const int64_t charge = static_cast<int64_t>(key.Length()) + kPerKey;
+  const int64_t charge = Charge(key.Length());
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (key.Layout() != mLayout.get() || !Current(generation) || charge > mByteLimit) return;
   if (const Kept* found = mKeys.Find(static_cast<int32_t>(unique_id))) {
@@ -89,7 +96,7 @@ void QX_DbKeyCache::Evict(int64_t charge) {
 }
 
 void QX_DbKeyCache::EraseKept(uint32_t unique_id, const Kept& kept) {
-  mBytes -= static_cast<int64_t>(kept.mLength) + kPerKey;
+  mBytes -= Charge(kept.mLength);
   mKeys.Erase(static_cast<int32_t>(unique_id));
 }
 

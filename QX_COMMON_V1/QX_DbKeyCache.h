@@ -6,8 +6,9 @@
 // emptied whenever the file's structure was read again (a rolled-back change,
 // or another process changed the file), which the structure generation tells.
 //
-// Bounded: past kByteLimit (the keys' bytes, and kPerKey for each key's
-// block header and its places by id and in the age list) the oldest key
+// Bounded: past kByteLimit (what each key's block takes from the heap, its
+// header and rounding included, and kPerKey for its places by id and in the
+// age list) the oldest key
 // goes, unless a search used it since it was last looked at for eviction:
 // then it gets another round. The keys a binary search meets first are met
 // by every search and stay; a key that went is read again when a search
@@ -29,7 +30,11 @@ class QX_SchemaField;
 class QX_DbKeyCache {
  public:
   static const int64_t kByteLimit = 24 << 20;
-  static const int64_t kPerKey = 48;
+  // Its entry by id, and its id in the age list (up to twice: the list is
+  // pruned once it holds twice as many ids as keys).
+  static const int64_t kPerKey = 16 + 2 * 4;
+  // What a key of that many bytes costs the cache's bound.
+  static int64_t Charge(uint32_t length);
 
   explicit QX_DbKeyCache(int64_t byte_limit = kByteLimit) : mGeneration(0), mByteLimit(byte_limit) {}
   QX_DbKeyCache(const QX_DbKeyCache&) = delete;

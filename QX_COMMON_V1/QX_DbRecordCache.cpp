@@ -29,8 +29,9 @@ std::unique_ptr<uint8_t[]> QX_DbRecordCache::Compact(const QX_DbRecordSlot& slot
   return compact;
 }
 
-QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Expand(int32_t slot_id, const uint8_t* compact) {
-  QX_Ref<QX_DbRecordSlot> slot(QX_NEW QX_DbRecordSlot(CompactWord(compact, 0)));
+QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Expand(int32_t slot_id, const uint8_t* compact, QX_DbRecordSlot* reuse) {
+  QX_Ref<QX_DbRecordSlot> slot(reuse ? reuse : QX_NEW QX_DbRecordSlot(CompactWord(compact, 0)));
+  slot->mOffset = CompactWord(compact, 0);
   slot->mAllocSize = CompactWord(compact, 1);
   slot->mUsedSize = CompactWord(compact, 2);
   slot->mSlotId = slot_id;
@@ -40,11 +41,11 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Expand(int32_t slot_id, const uint8_t*
   return slot;
 }
 
-QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared) {
+QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared, QX_DbRecordSlot* reuse) {
   const Kept* kept = mSlots.Find(slot_id);
   if (!kept) return QX_Ref<QX_DbRecordSlot>();
   if (kept->mCompact)
-    return CompactWord(kept->mCompact.get(), 0) == offset ? Expand(slot_id, kept->mCompact.get())
+    return CompactWord(kept->mCompact.get(), 0) == offset ? Expand(slot_id, kept->mCompact.get(), reuse)
                                                           : QX_Ref<QX_DbRecordSlot>();
   if (kept->mSlot->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
   if (shared) return kept->mSlot;

@@ -37,12 +37,15 @@ class QX_DbRecordCache {
   static const int32_t kCompactLength = 4096;
 
   // The kept slot of that id at that offset, else unset. A slot kept as its
-  // bytes comes back as a slot of its own. Shared: the caller only reads it.
+  // bytes comes back as a slot of its own, or in reuse when one is given (a
+  // slot no one else holds, for a reader that decodes it at once and lets it
+  // go: a look-up or a scan then allocates nothing for it). Shared: the
+  // caller only reads it.
   // Otherwise the caller gets it to change: a slot kept as an object is
   // handed over, no longer kept, when no one else holds it (a change's new
   // bytes are kept again once written, so a scope that changes a large index
   // row does not hold it twice), else copied.
-  QX_Ref<QX_DbRecordSlot> Find(int32_t slot_id, int32_t offset, bool shared);
+  QX_Ref<QX_DbRecordSlot> Find(int32_t slot_id, int32_t offset, bool shared, QX_DbRecordSlot* reuse = nullptr);
   // Keeps a slot as the file holds it: a large one itself when its reader
   // only reads it and nothing else may hand it out to be changed, else a copy.
   void Keep(const QX_Ref<QX_DbRecordSlot>& slot, bool as_is);
@@ -57,7 +60,7 @@ class QX_DbRecordCache {
   static QX_Ref<QX_DbRecordSlot> Clone(const QX_DbRecordSlot& slot);
 
  private:
-  static int64_t Charge(const QX_DbRecordSlot& slot) { return slot.mAllocSize + kPerRecord; }
+  static int64_t Charge(const QX_DbRecordSlot& slot) { return Charge(slot.mAllocSize); }
   static int64_t Charge(int32_t alloc_size) { return alloc_size + kPerRecord; }
 
   // A kept slot: a large one as the object, a small one as a block of its
@@ -69,7 +72,7 @@ class QX_DbRecordCache {
   };
   static const int32_t kCompactHeader = 16;
   static std::unique_ptr<uint8_t[]> Compact(const QX_DbRecordSlot& slot);
-  static QX_Ref<QX_DbRecordSlot> Expand(int32_t slot_id, const uint8_t* compact);
+  static QX_Ref<QX_DbRecordSlot> Expand(int32_t slot_id, const uint8_t* compact, QX_DbRecordSlot* reuse);
   static int32_t CompactWord(const uint8_t* compact, int word);
 
   // Looked up at every read of a record or an index row.

@@ -1,5 +1,6 @@
 #include "QX_Mem.h"
 #include "QX_Log.h"
+#include "QX_MemFootprint.h"
 #include "QX_MemPool.h"
 #include "QX_MessageBox.h"
 
@@ -140,6 +141,13 @@ void ReportFreeError(const char* title, const char* blockLine) {
 }
 
 }  // namespace
+
+size_t QXU_MemFootprint(size_t size) {
+  // The system heap puts a header of about 16 bytes before each block and
+  // rounds it to 16.
+  const size_t kSystemHeader = 16;
+  return IsPooled(size) ? QX_MemPool::ClassSize(RawSize(size)) : kSystemHeader + ((RawSize(size) + 15) & ~size_t(15));
+}
 
 void* QXU_MemAlloc(size_t size, const char* file, int line) {
   if (size > 0xFFFFFFF0u - kHeaderSize - kGuardSize) return nullptr;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -286,6 +287,62 @@ TEST(QX_Db, RegionsFreedInAScopeWaitForItsEndAndCostNoLookAtEachPlacement) {
 
   // Once the scope ended, what it freed is reused.
   EXPECT_EQ(freed_now.count(offset_of(InsertSmall(table.Get(), 3 * kRecords, "later77"))), 1u);
+}
+
+// A reader that decodes a record at once gets it in a slot the file reuses
+// from one such read to the next: never one that an earlier reader still
+// holds, and never with bytes of the record read there before (longer or
+// shorter).
+TEST(QX_Db, ARecordReadForDecodingIsNeverChangedWhileItsReaderHoldsIt) {
+  QX_Path path = ScratchDbPath("decode.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const char* const names[] = {"a7", "a much longer name than the others 77", "mid name77"};
+  std::map<std::string, uint32_t> ids;
+  for (int32_t i = 0; i < 3; i++) ids[names[i]] = InsertSmall(table.Get(), i + 1, names[i]);
+  QX_Db* db = table->Db().Get();
+  auto read = [&](const char* name) {
+    QX_Ref<QX_DbRecordSlot> slot =
+        db->RecordRead(status, table->TableSlot(), static_cast<int32_t>(ids[name]), QX_Db::ReadUse::kDecode);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    return slot;
+  };
+  // The record's bytes hold its own name and no other's.
+  auto holds = [&](const QX_Ref<QX_DbRecordSlot>& slot, const char* name) {
+    const std::string bytes(reinterpret_cast<const char*>(slot->mData.Data()), static_cast<size_t>(slot->mLength));
+    for (const char* other : names)
+      if ((bytes.find(other) != std::string::npos) != (other == name)) return false;
+    return slot->mSlotId == static_cast<int32_t>(ids[name]) && bytes.find(name) != std::string::npos;
+  };
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{names[0], names[1]}, {names[1], names[0]}, {names[2], names[2]}, {names[1], names[2]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
+    QX_Ref<QX_DbRecordSlot> first = read(c.first);
+    ASSERT_TRUE(first.IsSet());
+    QX_Ref<QX_DbRecordSlot> second = read(c.second);
+    ASSERT_TRUE(second.IsSet());
+    EXPECT_NE(second.Get(), first.Get());
+    EXPECT_TRUE(holds(first, c.first));
+    EXPECT_TRUE(holds(second, c.second));
+    // Let go, the newest slot serves the next read, with that record's
+    // bytes alone; a read while it is held gets another.
+    const QX_DbRecordSlot* newest = second.Get();
+    first = nullptr;
+    second = nullptr;
+    QX_Ref<QX_DbRecordSlot> again = read(c.first);
+    ASSERT_TRUE(again.IsSet());
+    EXPECT_EQ(again.Get(), newest);
+    EXPECT_TRUE(holds(again, c.first));
+    QX_Ref<QX_DbRecordSlot> next = read(c.second);
+    ASSERT_TRUE(next.IsSet());
+    EXPECT_NE(next.Get(), again.Get());
+    EXPECT_TRUE(holds(next, c.second));
+    EXPECT_TRUE(holds(again, c.first));
+  }
 }
 
 TEST(QX_Db, SlackBytesOnDiskAreZero) {

@@ -2,6 +2,7 @@
 #include "QX_DbKeyValue.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
+#include "QX_MemFootprint.h"
 #include "QX_Record.h"
 #include "QX_SchemaFieldSimple.h"
 
@@ -23,9 +24,10 @@ QX_Ref<QX_Record> Stored(int32_t number, const std::string& name) {
   return record;
 }
 
-// What one key of a 10-character name is charged: the text's offset and the
-// number in their cells, the characters and their end.
-const int64_t kCharge = QX_DbKeyCache::kPerKey + 4 + 4 + 10 + 1;
+// What one key of a 10-character name is charged: its block of the text's
+// offset and the number in their cells, the characters and their end, as
+// the heap holds it, and its places in the cache.
+const int64_t kCharge = QX_DbKeyCache::kPerKey + static_cast<int64_t>(QXU_MemFootprint(4 + 4 + 10 + 1));
 
 // The kept key's number compares equal to this one.
 bool HoldsNumber(const QX_DbKey& key, int32_t number) {

@@ -1,5 +1,6 @@
 #include "ProcessMemory.h"
 #include "QX_Mem.h"
+#include "QX_MemFootprint.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,24 @@ TEST(QX_Mem, EveryBlockIsSixteenByteAligned) {
     delete[] q;
   }
   for (void* p : blocks) QXU_MemFree(p);
+}
+
+// What a cache charges for a block is what the block really takes: blocks of
+// one size, allocated together, lie that far apart (a block's header,
+// guards and class rounding all sit between the data of two neighbours).
+TEST(QX_Mem, AFootprintIsTheDistanceBetweenNeighbouringBlocks) {
+  for (size_t size : {size_t(1), size_t(19), size_t(60), size_t(100), size_t(300), size_t(1000), size_t(5000)}) {
+    SCOPED_TRACE(size);
+    std::vector<uintptr_t> at;
+    for (int i = 0; i < 200; ++i) at.push_back(reinterpret_cast<uintptr_t>(QXU_MemAlloc(size, __FILE__, __LINE__)));
+    std::vector<uintptr_t> sorted = at;
+    std::sort(sorted.begin(), sorted.end());
+    uintptr_t nearest = UINTPTR_MAX;
+    for (size_t i = 1; i < sorted.size(); ++i) nearest = std::min(nearest, sorted[i] - sorted[i - 1]);
+    EXPECT_EQ(nearest, QXU_MemFootprint(size));
+    EXPECT_GE(QXU_MemFootprint(size), size + 52);
+    for (uintptr_t p : at) QXU_MemFree(reinterpret_cast<void*>(p));
+  }
 }
 
 // Releases a block after damaging the byte at offset and returns the

@@ -8,11 +8,10 @@
 //
 // Bounded: past kByteLimit (what each key's block takes from the heap, its
 // header and rounding included, and kPerKey for its places by id and in the
-// age list) the oldest key
-// goes, unless a search used it since it was last looked at for eviction:
-// then it gets another round. The keys a binary search meets first are met
-// by every search and stay; a key that went is read again when a search
-// needs it.
+// age list) the oldest key goes, unless a search used it since it was last
+// looked at for eviction: then it gets another round. The keys a binary
+// search meets first are met by every search and stay; a key that went is
+// read again when a search needs it.
 #pragma once
 #include "QX_DbKey.h"
 #include "QX_DbKeyLayout.h"

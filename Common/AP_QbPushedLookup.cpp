@@ -115,7 +115,8 @@ bool AP_QbPushedLookup::Find(QX_Status& status, AP_AccessQbXml& session, const Q
       query->AppendChild(range);
     }
     for (const auto& entity : kEntities) {
-      const QX_FieldValue* listId = entity.tableId == table->Id() ? record.FieldById(entity.entityListIdField) : nullptr;
+      const QX_FieldValue* listId =
+          entity.tableId == table->Id() ? record.FieldById(entity.entityListIdField) : nullptr;
       if (!listId || listId->GetString().IsEmpty()) continue;
       QXXML::Node* filter = new QXXML::Node("EntityFilter");
       filter->AppendChild(Leaf("ListID", listId->GetString()));

@@ -97,7 +97,9 @@ void ExpectSameValues(QX_Record& plain, QX_Record& read, const std::string& labe
   for (QX_SchemaFieldIter it = KindsTable()->FieldIter(); !it.Eof(); it.Next()) {
     QX_FieldValue* want = plain.FieldBySchemaField(it.Current());
     QX_FieldValue* got = read.FieldBySchemaField(it.Current());
-    if (want && got) EXPECT_EQ(0, got->Compare(*want)) << label << " " << it.Current()->Name().c_str();
+    if (want && got) {
+      EXPECT_EQ(0, got->Compare(*want)) << label << " " << it.Current()->Name().c_str();
+    }
   }
 }
 

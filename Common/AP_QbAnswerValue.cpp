@@ -91,11 +91,11 @@ QX_String AP_QbAnswerValue::Shown(const QX_String& text) {
   return text.Length() <= kShown ? text : QXU_Format("%s... (%d characters)", text.Left(kShown).c_str(), text.Length());
 }
 
-QX_String AP_QbAnswerValue::Refusal(const QX_XmlSchemaField* field, const char* element, const QX_String& text) {
+QX_String AP_QbAnswerValue::Refusal(const QX_XmlSchemaField* field, int32_t maxLength, const QX_String& text) {
   switch (field->Type()) {
     case QXFT_STRING: {
-      const int32_t max = MaxLength(element);
-      if (max > 0 && text.Length() > max) return QXU_Format("longer than the %d characters QuickBooks gives it", max);
+      if (maxLength > 0 && text.Length() > maxLength)
+        return QXU_Format("longer than the %d characters QuickBooks gives it", maxLength);
       return QX_String();
     }
     case QXFT_BOOL:

@@ -12,8 +12,9 @@ class QX_XmlSchemaField;
 class AP_QbAnswerValue {
  public:
   // Empty when the text may be stored in the field; otherwise why not, as
-  // words that follow "holds '<text>', ".
-  static QX_String Refusal(const QX_XmlSchemaField* field, const char* element, const QX_String& text);
+  // words that follow "holds '<text>', ". maxLength is the element's
+  // MaxLength, looked up once per field by the caller rather than per value.
+  static QX_String Refusal(const QX_XmlSchemaField* field, int32_t maxLength, const QX_String& text);
   // The longest text QuickBooks gives for the element; 0 when it sets none.
   static int32_t MaxLength(const char* element);
   // The value as a message shows it: a long text cut short.

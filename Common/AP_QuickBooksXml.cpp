@@ -554,25 +554,34 @@ void AP_QuickBooksXml::SetFieldByName(QX_Record* record, QX_XmlSchemaTable* tabl
   if (QX_XmlSchemaField* field = Field(table, name)) SetField(record, table, field, text);
 }
 
+const AP_QuickBooksXml::ValueRule& AP_QuickBooksXml::Rule(QX_XmlSchemaTable* table, QX_XmlSchemaField* field) {
+  auto known = mRules.find(field);
+  if (known != mRules.end()) return known->second;
+  ValueRule rule;
+  // The two enumerations take words, and any word QuickBooks adds later.
+  rule.enumerated = (table->Id() == 1100 && Is(field->Name(), FLD_AccountType)) ||
+                    (table->Id() == 1900 && Is(field->Name(), FLD_JobStatus));
+  rule.element = field->Tag().IsEmpty() ? field->Name() : field->Tag();
+  rule.maxLength = AP_QbAnswerValue::MaxLength(rule.element.c_str());
+  return mRules.emplace(field, rule).first->second;
+}
+
 void AP_QuickBooksXml::SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field,
                                 const QX_String& text) {
   if (!record || !field) return;
-  // The two enumerations take words, and any word QuickBooks adds later.
-  const bool enumerated = (table->Id() == 1100 && Is(field->Name(), FLD_AccountType)) ||
-                          (table->Id() == 1900 && Is(field->Name(), FLD_JobStatus));
-  const QX_String element = field->Tag().IsEmpty() ? field->Name() : field->Tag();
-  const QX_String refusal = enumerated ? QX_String() : AP_QbAnswerValue::Refusal(field, element.c_str(), text);
+  const ValueRule& rule = Rule(table, field);
+  const QX_String refusal = rule.enumerated ? QX_String() : AP_QbAnswerValue::Refusal(field, rule.maxLength, text);
   if (!refusal.IsEmpty()) {
     // The first refusal is the one reported; nothing of the answer is used.
     if (mRefusal.IsEmpty())
       mRefusal = QXU_Format("*** QuickBooks answer refused: <%s> %s element '%s' holds '%s', %s; nothing of the "
                             "answer was stored ***",
-                            table->Name().c_str(), mRecordKey.c_str(), element.c_str(),
+                            table->Name().c_str(), mRecordKey.c_str(), rule.element.c_str(),
                             AP_QbAnswerValue::Shown(text).c_str(), refusal.c_str());
     return;
   }
   QX_FieldValue* value = record->FieldBySchemaField(field, true);
-  if (!enumerated) {
+  if (!rule.enumerated) {
     value->SetAsString(text, true);
     return;
   }

@@ -82,6 +82,14 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   // The kinds seen in the object just loaded, as fields.
   void StoreKinds(QX_XmlSchemaTable* table);
   void SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_XmlSchemaField* field, const QX_String& text);
+  // How SetField takes a field's values, decided once per field: the
+  // element's name and longest text were looked up by name for every value.
+  struct ValueRule {
+    QX_String element;
+    int32_t maxLength;
+    bool enumerated;
+  };
+  const ValueRule& Rule(QX_XmlSchemaTable* table, QX_XmlSchemaField* field);
   void SetFieldByName(QX_Record* record, QX_XmlSchemaTable* table, const char* name, const QX_String& text);
   // The table's records, marked as being filled until SealRecords.
   AP_QbTableCache* Entry(QX_XmlSchemaTable* table);
@@ -103,6 +111,7 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   QX_XmlSchema* mSchema;
   std::unordered_map<std::string, QX_XmlSchemaField*> mFields;
   std::string mFieldKey;
+  std::unordered_map<const QX_XmlSchemaField*, ValueRule> mRules;
   QX_PtrArrayT<AP_QbTableCache> mCache;
   // The tables whose records of the object being loaded are not sealed.
   std::vector<AP_QbTableCache*> mFilling;

@@ -558,7 +558,7 @@ void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* tabl
 }
 
 bool AP_SyncHstToSvr::IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const CompanyRow& row, bool barcode) {
-  if (TextOf(hst, table->FindFieldByName(FLD_EditSequence)) != row.editSequence) return true;
+  if (TextOf(hst, Fields(table).editSequence) != row.editSequence) return true;
   if (barcode && row.barcodeDiffers) return true;
   for (const ChangeCheck& check : kChangeChecks) {
     if (check.tableId != table->Id()) continue;
@@ -756,10 +756,22 @@ void AP_SyncHstToSvr::CopyHstToSvr(QX_Status& status, QX_XmlSchemaTable* table, 
     if (!status.Ok()) return;
   }
   if (IsDocumentTable(table->Id())) {
-    const QX_SchemaField* field = table->FindFieldByName(FLD_Subtotal);
+    const QX_SchemaField* field = Fields(table).subtotal;
     QX_FieldValue* subtotal = field ? row.FieldBySchemaField(field, true) : nullptr;
     if (subtotal && subtotal->IsEmpty()) subtotal->SetDouble(0);
   }
+}
+
+const AP_SyncHstToSvr::NamedFields& AP_SyncHstToSvr::Fields(QX_XmlSchemaTable* table) {
+  auto known = mNamedFields.find(table->Id());
+  if (known != mNamedFields.end()) return known->second;
+  NamedFields fields;
+  fields.editSequence = table->FindFieldByName(FLD_EditSequence);
+  fields.subtotal = table->FindFieldByName(FLD_Subtotal);
+  fields.itemType = table->FindFieldByName(FLD_ItemType);
+  fields.itemListId = table->FindFieldByName(FLD_ItemRef_ListId);
+  fields.itemGroupListId = table->FindFieldByName(FLD_ItemGroupRef_ListId);
+  return mNamedFields.emplace(table->Id(), fields).first->second;
 }
 
 const std::vector<AP_SyncHstToSvr::CopiedField>& AP_SyncHstToSvr::CopiedFields(QX_XmlSchemaTable* table) {
@@ -774,11 +786,12 @@ const std::vector<AP_SyncHstToSvr::CopiedField>& AP_SyncHstToSvr::CopiedFields(Q
 }
 
 void AP_SyncHstToSvr::SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row) {
-  QX_FieldValue* type = row.FieldFind(FLD_ItemType, true);
+  const NamedFields& fields = Fields(table);
+  QX_FieldValue* type = fields.itemType ? row.FieldBySchemaField(fields.itemType, true) : nullptr;
   if (!type) return;
-  const QX_String itemId = TextOf(row, table->FindFieldByName(FLD_ItemRef_ListId));
+  const QX_String itemId = TextOf(row, fields.itemListId);
   if (itemId.IsEmpty()) {
-    const bool group = table->Id() != 3300 && !TextOf(row, table->FindFieldByName(FLD_ItemGroupRef_ListId)).IsEmpty();
+    const bool group = table->Id() != 3300 && !TextOf(row, fields.itemGroupListId).IsEmpty();
     type->SetInt32(group ? 5 : AP_ItemTypes::kNoItem);
     return;
   }

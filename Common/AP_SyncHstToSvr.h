@@ -125,6 +125,16 @@ class AP_SyncHstToSvr : public QX_Object {
   // The table's fields but its RecId, in the table's order, decided once per
   // table rather than for each record copied.
   const std::vector<CopiedField>& CopiedFields(QX_XmlSchemaTable* table);
+  // The fields the merge reads or fills by name, found once per table (a
+  // search by name compares every field's name, and ran for each record).
+  struct NamedFields {
+    const QX_SchemaField* editSequence;
+    const QX_SchemaField* subtotal;
+    const QX_SchemaField* itemType;
+    const QX_SchemaField* itemListId;
+    const QX_SchemaField* itemGroupListId;
+  };
+  const NamedFields& Fields(QX_XmlSchemaTable* table);
   void SetItemType(QX_Status& status, QX_XmlSchemaTable* table, QX_Record& row);
   // Resolves every reference of the row but those to its own table, which
   // the table's records may only name once they are all stored. True when
@@ -165,4 +175,5 @@ class AP_SyncHstToSvr : public QX_Object {
   // Parent tables read by key during one table's merge.
   std::map<int32_t, QX_Ref<QX_Recordset>> mParentRecordsets;
   std::map<int32_t, std::vector<CopiedField>> mCopiedFields;
+  std::map<int32_t, NamedFields> mNamedFields;
 };

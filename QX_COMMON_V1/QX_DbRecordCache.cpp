@@ -9,8 +9,7 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
   copy->mAllocSize = slot.mAllocSize;
   copy->mUsedSize = slot.mUsedSize;
   copy->mSlotId = slot.mSlotId;
-  if (!copy->Resize(slot.mLength)) return QX_Ref<QX_DbRecordSlot>();
-  if (slot.mLength > 0) memcpy(copy->mData.Data(), slot.mData.Data(), static_cast<size_t>(slot.mLength));
+  if (!copy->Assign(slot.mData.Data(), slot.mLength)) return QX_Ref<QX_DbRecordSlot>();
   return copy;
 }
 
@@ -35,9 +34,7 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Expand(int32_t slot_id, const uint8_t*
   slot->mAllocSize = CompactWord(compact, 1);
   slot->mUsedSize = CompactWord(compact, 2);
   slot->mSlotId = slot_id;
-  const int32_t length = CompactWord(compact, 3);
-  if (!slot->Resize(length)) return QX_Ref<QX_DbRecordSlot>();
-  if (length > 0) memcpy(slot->mData.Data(), compact + kCompactHeader, static_cast<size_t>(length));
+  if (!slot->Assign(compact + kCompactHeader, CompactWord(compact, 3))) return QX_Ref<QX_DbRecordSlot>();
   return slot;
 }
 

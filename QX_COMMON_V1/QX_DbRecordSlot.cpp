@@ -7,8 +7,7 @@
 bool QX_DbRecordSlot::SerializeIn(const uint8_t*& pch, const uint8_t* end) {
   int32_t length;
   if (!QX_DbSlot::SerializeIn(pch, end) || !QX_DbUtility::GetInt32(pch, end, length)) return false;
-  if (length < 0 || length > end - pch || !Resize(length)) return false;
-  if (length > 0) memcpy(mData.Data(), pch, static_cast<size_t>(length));
+  if (length < 0 || length > end - pch || !Assign(pch, length)) return false;
   pch += length;
   return true;
 }
@@ -26,6 +25,14 @@ bool QX_DbRecordSlot::Resize(int32_t length) {
   // Bytes the record gains carry no leftovers of an earlier, longer content.
   if (length > mData.Length()) memset(mData.Data() + mData.Length(), 0, static_cast<size_t>(length - mData.Length()));
   mData.SetLength(length);
+  mLength = length;
+  return true;
+}
+
+bool QX_DbRecordSlot::Assign(const uint8_t* bytes, int32_t length) {
+  if (length > 0 && !mData.Reserve(length, false)) return false;
+  if (length > 0) memcpy(mData.Data(), bytes, static_cast<size_t>(length));
+  mData.SetLength(length > 0 ? length : 0);
   mLength = length;
   return true;
 }

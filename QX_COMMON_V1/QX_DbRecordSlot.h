@@ -16,6 +16,9 @@ class QX_DbRecordSlot : public QX_DbSlot {
   // Sizes the buffer to length bytes, keeping what fits; false when the
   // memory cannot be had.
   bool Resize(int32_t length);
+  // Holds a copy of the bytes alone (a slot read from the file or from a
+  // cache): nothing is kept or zero-filled ahead of the copy.
+  bool Assign(const uint8_t* bytes, int32_t length);
 
   QX_Buffer mData;
   int32_t mLength;

@@ -105,6 +105,23 @@ const uint8_t* StringEnd(const uint8_t* pch, const uint8_t* end) {
   return static_cast<const uint8_t*>(memchr(pch, 0, static_cast<size_t>(end - pch)));
 }
 
+// Calls each with every field of the table in schema order and the record's
+// value of it (null when it holds none); stops at the first false. A record
+// about to be stored holds every field in that order: its values are walked
+// alongside the fields, searched for only where they differ.
+template <class Each>
+bool EachValue(const QX_SchemaTable* schema_table, QX_Record* record, Each each) {
+  QX_FieldValue* held = record->FieldIter().Current();
+  for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
+    QX_SchemaField* schema_field = it.Current();
+    QX_FieldValue* value =
+        held && held->SchemaField() == schema_field ? held : record->FieldBySchemaField(schema_field);
+    if (value) held = value->mNext;
+    if (!each(schema_field, value)) return false;
+  }
+  return true;
+}
+
 // Steps over one field's bytes without making its value; false when the
 // body is short.
 bool SkipField(const uint8_t*& pch, const uint8_t* end, int32_t type) {
@@ -336,16 +353,18 @@ bool QX_DbUtility::PutBlob(uint8_t*& pch, const uint8_t* end, const QX_Buffer* b
 
 int32_t QX_DbUtility::RecordSize(const QX_SchemaTable* schema_table, QX_Record* record) {
   int32_t size = 0;
-  for (QX_SchemaFieldIter it = schema_table->FieldIter(); !it.Eof(); it.Next())
-    size += FieldSize(it.Current()->Type(), record->FieldBySchemaField(it.Current()));
+  EachValue(schema_table, record, [&size](const QX_SchemaField* field, QX_FieldValue* value) {
+    size += FieldSize(field->Type(), value);
+    return true;
+  });
   return size;
 }
 
 bool QX_DbUtility::RecordToBytes(const QX_SchemaTable* schema_table, QX_Record* record, uint8_t* pch,
                                  const uint8_t* end, uint8_t** pch_out) {
-  bool ok = true;
-  for (QX_SchemaFieldIter it = schema_table->FieldIter(); ok && !it.Eof(); it.Next())
-    ok = PutField(pch, end, it.Current()->Type(), record->FieldBySchemaField(it.Current()));
+  const bool ok = EachValue(schema_table, record, [&pch, end](const QX_SchemaField* field, QX_FieldValue* value) {
+    return PutField(pch, end, field->Type(), value);
+  });
   if (pch_out) *pch_out = pch;
   return ok;
 }

@@ -154,21 +154,38 @@ void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
   if (it.Eof()) return;
   std::vector<QX_FieldValue*> values;
   for (QX_FieldValue* f = mFirstField; f; f = f->mNext) values.push_back(f);
+  const std::vector<QX_SchemaTable::FieldMaker>& makers = schema_table->FieldMakers();
+  std::vector<QX_FieldValue*> ordered(makers.size(), nullptr);
+  size_t bytes = 0;
+  for (size_t k = 0; k < makers.size(); k++) {
+    for (QX_FieldValue*& f : values) {
+      if (!f || f->SchemaField() != makers[k].field) continue;
+      ordered[k] = f;
+      f = nullptr;
+      break;
+    }
+    if (!ordered[k]) bytes += BlockBytes(makers[k].create);
+  }
+  // A record filled field by field (one about to be inserted) lacks most of
+  // its fields: their values are made in one block, as an empty record's.
+  char* place = nullptr;
+  if (bytes > 0 && !mValueBlock) {
+    place = mValueBlock = static_cast<char*>(QX_ALLOC(bytes));
+    mValueBlockEnd = mValueBlock ? mValueBlock + bytes : nullptr;
+  }
   QX_FieldValue* first = nullptr;
   QX_FieldValue** tail = &first;
   auto append = [&tail](QX_FieldValue* value) {
     *tail = value;
     tail = &value->mNext;
   };
-  for (it = schema_table->FieldIter(); !it.Eof(); it.Next()) {
-    QX_FieldValue* value = nullptr;
-    for (QX_FieldValue*& f : values) {
-      if (!f || f->SchemaField() != it.Current()) continue;
-      value = f;
-      f = nullptr;
-      break;
+  for (size_t k = 0; k < makers.size(); k++) {
+    QX_FieldValue* value = ordered[k];
+    if (!value) {
+      const size_t size = place ? BlockBytes(makers[k].create) : 0;
+      value = size ? MakeInBlock(place, makers[k]) : NewValue(makers[k].field);
+      place += size;
     }
-    if (!value) value = NewValue(it.Current());
     if (value) append(value);
   }
   for (QX_FieldValue* f : values)

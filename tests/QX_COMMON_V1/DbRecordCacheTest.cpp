@@ -175,3 +175,66 @@ TEST(QX_DbRecordCache, ALargeSlotIsHandedOverToAChangeOnlyWhenNoOneElseHoldsIt) 
     }
   }
 }
+
+// A slot given shorter bytes than it held before (the slot a reader reuses
+// from read to read, a copy of a kept slot, a slot read from the file) holds
+// those bytes alone: growing it afterwards shows zero past them, never what
+// its buffer held before.
+TEST(QX_DbRecordCache, ASlotGivenNewBytesNeverShowsItsEarlierOnes) {
+  const int32_t large = QX_DbRecordCache::kCompactLength + 1;
+  // A slot of the sizes given, every byte of it stale.
+  auto stale_slot = [](int32_t length) {
+    QX_Ref<QX_DbRecordSlot> slot(QX_NEW QX_DbRecordSlot(9));
+    EXPECT_TRUE(slot->Resize(length));
+    memset(slot->mData.Data(), 0xEE, static_cast<size_t>(length));
+    return slot;
+  };
+  // The slot holds the named bytes, then zero up to the length it grows to.
+  auto check = [](QX_DbRecordSlot& slot, int32_t id, int32_t offset, int32_t length) {
+    EXPECT_TRUE(Names(slot, id, offset, length));
+    EXPECT_EQ(slot.mData.Length(), length);
+    const int32_t grown = length + 300;
+    ASSERT_TRUE(slot.Resize(grown));
+    for (int32_t i = 8; i < grown; i++) ASSERT_EQ(slot.mData.Data()[i], 0) << "byte " << i << " of " << grown;
+  };
+  enum How { kReusedByAReader, kCopiedForAChange, kReadFromTheFile };
+  const struct {
+    How how;
+    int32_t length;  // of the bytes given
+    int32_t before;  // bytes the slot held before
+  } cases[] = {
+      {kReusedByAReader, 8, 200},        {kReusedByAReader, 40, 40},      {kCopiedForAChange, large, large + 100},
+      {kReadFromTheFile, 40, 500},       {kReadFromTheFile, 8, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "way " << c.how << " " << c.length << " after " << c.before);
+    QX_Ref<QX_DbRecordSlot> source = MakeSlot(5, 800, c.length + 64, c.length);
+    if (c.how == kReusedByAReader) {
+      QX_DbRecordCache cache;
+      cache.Keep(source, false);
+      QX_Ref<QX_DbRecordSlot> reuse = stale_slot(c.before);
+      QX_Ref<QX_DbRecordSlot> found = cache.Find(5, 800, true, reuse.Get());
+      ASSERT_EQ(found.Get(), reuse.Get());
+      check(*found.Get(), 5, 800, c.length);
+    } else if (c.how == kCopiedForAChange) {
+      QX_DbRecordCache cache;
+      cache.Keep(source, true);
+      QX_Ref<QX_DbRecordSlot> reader = cache.Find(5, 800, true);
+      QX_Ref<QX_DbRecordSlot> copy = cache.Find(5, 800, false);
+      ASSERT_TRUE(copy.IsSet());
+      ASSERT_NE(copy.Get(), source.Get());
+      check(*copy.Get(), 5, 800, c.length);
+    } else {
+      // The frame, the length and the bytes, as the file holds a record.
+      std::vector<uint8_t> bytes(static_cast<size_t>(source->GetSize()) + 4);
+      uint8_t* out = bytes.data();
+      ASSERT_TRUE(source->SerializeOut(out, bytes.data() + bytes.size()));
+      QX_Ref<QX_DbRecordSlot> read = stale_slot(c.before);
+      const uint8_t* in = bytes.data();
+      ASSERT_TRUE(read->SerializeIn(in, out));
+      EXPECT_EQ(in, out);
+      read->mOffset = 800;
+      check(*read.Get(), 5, 800, c.length);
+    }
+  }
+}

@@ -10,6 +10,7 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
   copy->mUsedSize = slot.mUsedSize;
   copy->mSlotId = slot.mSlotId;
   if (!copy->Resize(slot.mLength)) return QX_Ref<QX_DbRecordSlot>();
+  slot.LayOut();
   if (slot.mLength > 0) memcpy(copy->mData.Data(), slot.mData.Data(), static_cast<size_t>(slot.mLength));
   return copy;
 }
@@ -25,6 +26,7 @@ std::unique_ptr<uint8_t[]> QX_DbRecordCache::Compact(const QX_DbRecordSlot& slot
   if (!compact) return compact;
   const int32_t words[] = {slot.mOffset, slot.mAllocSize, slot.mUsedSize, slot.mLength};
   memcpy(compact.get(), words, kCompactHeader);
+  slot.LayOut();
   if (slot.mLength > 0) memcpy(compact.get() + kCompactHeader, slot.mData.Data(), static_cast<size_t>(slot.mLength));
   return compact;
 }

@@ -260,6 +260,7 @@ QX_Ref<QX_DbMemRecord> QX_DbCheck::ReadRow(QX_Status& status, QX_DbDbTable* tabl
   table->NewMemRecord(row);
   table->MemRecordRead(status, position, row.Get(), true);
   if (!status.Ok()) return QX_Ref<QX_DbMemRecord>();
+  row->mDbRecord->LayOut();
   // The count bounds every walk over the entries below; the rule is the
   // engine's own, so that a row the engine refuses never checks clean.
   if (QX_DbIndex::IsRowOf(row->mDbRecord.Get(), index->GetIndexId())) return row;

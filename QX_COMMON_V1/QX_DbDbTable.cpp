@@ -242,6 +242,8 @@ void QX_DbDbTable::ReadById(QX_Status& status, uint32_t unique_id, QX_Record* re
   DecodeSlot(status, record_slot.Get(), unique_id, record, only);
 }
 
+bool QX_DbDbTable::DefersRowWrites() const { return QX_Db::InCacheScope() && !QX_Db::WriteThrough(); }
+
 void QX_DbDbTable::MemRecordCopy(QX_Status&, uint8_t* destination, int32_t offset, const void* source,
                                  int32_t count) {
   // Rows move their own entries: the regions may overlap.

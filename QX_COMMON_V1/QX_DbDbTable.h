@@ -37,6 +37,7 @@ class QX_DbDbTable : public QX_DbTable {
   uint32_t RecordUniqueId(QX_Status& status, int32_t position) override;
   void MemRecordWrite(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) override;
   bool CheckStatus(QX_Status& status) override;
+  bool DefersRowWrites() const override;
   bool ChangeBegin(QX_Status& status) override;
   uint32_t StructureGeneration() override;
   void ChangeEnd(QX_Status& status) override;

@@ -2,6 +2,8 @@
 
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
+#include "QX_DbIndexRow.h"
+#include "QX_DbIndexRowForm.h"
 #include "QX_DbIndexVirtual.h"
 #include "QX_DbRecordIter.h"
 #include "QX_DbRecordSlot.h"
@@ -19,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <emmintrin.h>
 #include <initializer_list>
 
 namespace {
@@ -28,26 +29,6 @@ const int32_t kOffsetCapacity = 4;
 const int32_t kOffsetCount = 8;
 
 int32_t EntryOffset(int32_t position) { return QX_DbIndex::kRowHeader + 4 * position; }
-
-// The first of count entries equal to the value, else count. A removal
-// looks for its record id in rows of every record of the table, so sixteen
-// entries are compared at a time.
-int32_t FindEntry(const int32_t* entries, int32_t count, int32_t value) {
-  const __m128i wanted = _mm_set1_epi32(value);
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i* block = reinterpret_cast<const __m128i*>(entries + i);
-    const __m128i any = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(block), wanted),
-                     _mm_cmpeq_epi32(_mm_loadu_si128(block + 1), wanted)),
-        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(block + 2), wanted),
-                     _mm_cmpeq_epi32(_mm_loadu_si128(block + 3), wanted)));
-    if (_mm_movemask_epi8(any)) break;
-  }
-  for (; i < count; i++)
-    if (entries[i] == value) return i;
-  return count;
-}
 }  // namespace
 
 QX_DbIndex::QX_DbIndex(QX_DbTable* table, int32_t index_id)
@@ -65,19 +46,23 @@ int32_t QX_DbIndex::RecordIdx() {
 
 bool QX_DbIndex::CheckStatus(QX_Status& status) { return mTable->CheckStatus(status); }
 
-QX_Ref<QX_DbMemRecord> QX_DbIndex::LoadRow(QX_Status& status, int32_t position, bool read_only) {
+QX_Ref<QX_DbMemRecord> QX_DbIndex::LoadRow(QX_Status& status, int32_t position, bool read_only, bool lay_out) {
   QX_Ref<QX_DbMemRecord> mem_record;
   mTable->NewMemRecord(mem_record);
-  return ReadRow(status, position, read_only, *mem_record.Get()) ? mem_record : QX_Ref<QX_DbMemRecord>();
+  return ReadRow(status, position, read_only, *mem_record.Get(), lay_out) ? mem_record : QX_Ref<QX_DbMemRecord>();
 }
 
-bool QX_DbIndex::ReadRow(QX_Status& status, int32_t position, bool read_only, QX_DbMemRecord& mem_record) {
+bool QX_DbIndex::ReadRow(QX_Status& status, int32_t position, bool read_only, QX_DbMemRecord& mem_record,
+                         bool lay_out) {
   mTable->MemRecordRead(status, position, &mem_record, read_only);
   if (!CheckStatus(status)) return false;
   const QX_DbRecordSlot* slot = mem_record.mDbRecord.Get();
   // A position that holds a data record (or another index's row) must never
   // be taken for this index's row.
-  if (IsRowOf(slot, mIndexId)) return true;
+  if (IsRowOf(slot, mIndexId)) {
+    if (lay_out) slot->LayOut();
+    return true;
+  }
   status.SetDesc(QXU_Format("*** Row %ld of index %ld in table '%s' is damaged: it is not an index row of %ld bytes "
                             "that this index wrote ***",
                             static_cast<long>(position), static_cast<long>(mIndexId),
@@ -98,7 +83,18 @@ bool QX_DbIndex::IsRowOf(const QX_DbRecordSlot* slot, int32_t index_id) {
 
 int32_t QX_DbIndex::Count(QX_Status& status) {
   QX_DbMemRecord row;
-  return ReadRow(status, RecordIdx(), true, row) ? RowWord(row.Data(), kOffsetCount) : -1;
+  return ReadRow(status, RecordIdx(), true, row, false) ? RowWord(row.Data(), kOffsetCount) : -1;
+}
+
+QX_DbIndexRow QX_DbIndex::RowOf(QX_DbMemRecord& mem_record, bool change) {
+  QX_DbRecordSlot* slot = mem_record.mDbRecord.Get();
+  if (change && mTable->DefersRowWrites()) {
+    if (!slot->mForm.IsSet()) slot->mForm = QX_NEW QX_DbIndexRowForm(slot->mData.Data());
+  } else if (change && slot->mForm.IsSet()) {
+    slot->LayOut();
+    slot->mForm = nullptr;
+  }
+  return QX_DbIndexRow(slot->mData.Data(), static_cast<QX_DbIndexRowForm*>(slot->mForm.Get()));
 }
 
 void QX_DbIndex::CreateRows(QX_Status& status) {
@@ -131,13 +127,10 @@ void QX_DbIndex::SerializeOut(QX_Buffer& buffer) const {
   buffer.WriteAt(buffer.Length(), &mRowUniqueId, sizeof mRowUniqueId);
 }
 
-int QX_DbIndex::CompareEntry(const void* search, const void* entry) {
-  const QX_DbIndexSearch* context = static_cast<const QX_DbIndexSearch*>(search);
-  context->mProbe = static_cast<const int32_t*>(entry);
-  context->mProbes++;
-  int32_t value;
-  memcpy(&value, entry, sizeof value);
-  int result = context->mIndex->CompareRecord(*context, value);
+int QX_DbIndex::CompareAt(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t position) {
+  context.mProbe = row.EntryAt(position);
+  context.mProbes++;
+  const int result = context.mIndex->CompareRecord(context, row.At(position));
   return (result > 0) - (result < 0);
 }
 
@@ -156,9 +149,15 @@ void QX_DbIndex::SetRowCount(QX_Status& status, uint8_t* row, int32_t count) {
   RowSetWord(status, row, kOffsetCount, count);
 }
 
-void QX_DbIndex::RowInsertAt(QX_Status& status, uint8_t* row, int32_t position, int32_t value) {
+void QX_DbIndex::RowInsertAt(QX_Status& status, const QX_DbIndexRow& view, int32_t position, int32_t value) {
+  uint8_t* row = view.Bytes();
   const int32_t count = RowWord(row, kOffsetCount);
   QX_ASSERT(position >= 0 && position <= count && count < RowWord(row, kOffsetCapacity));
+  if (QX_DbIndexRowForm* form = view.Form()) {
+    form->InsertAt(position, value);
+    SetRowCount(status, row, count + 1);
+    return;
+  }
   if (position < count) {
     mTable->MemRecordCopy(status, row, EntryOffset(position + 1), row + EntryOffset(position), 4 * (count - position));
     if (!CheckStatus(status)) return;
@@ -167,18 +166,26 @@ void QX_DbIndex::RowInsertAt(QX_Status& status, uint8_t* row, int32_t position, 
   if (status.Ok()) SetRowCount(status, row, count + 1);
 }
 
-int32_t QX_DbIndex::RowPositionOf(const uint8_t* row, int32_t value, int32_t from) {
-  const int32_t count = RowWord(row, kOffsetCount);
+int32_t QX_DbIndex::RowPositionOf(const QX_DbIndexRow& row, int32_t value, int32_t from) {
+  const int32_t count = row.Count();
   const uint64_t hint = mHint.load(std::memory_order_relaxed);
   const int32_t hinted = static_cast<int32_t>(hint & 0xFFFFFFFFu);
-  if (static_cast<int32_t>(hint >> 32) == value && hinted >= 0 && hinted < count && RowEntry(row, hinted) == value)
+  if (static_cast<int32_t>(hint >> 32) == value && hinted >= 0 && hinted < count && row.At(hinted) == value)
     return hinted;
-  const int32_t* entries = reinterpret_cast<const int32_t*>(row + kRowHeader);
-  if (from < 0 || from > count) from = 0;
-  int32_t position = from + FindEntry(entries + from, count - from, value);
-  if (position == count) {
-    position = FindEntry(entries, from, value);
-    if (position == from) return -1;
+  int32_t position;
+  if (row.Form()) {
+    // The rows kept in a form hold each value once: where the scan starts
+    // does not matter.
+    position = row.Form()->Entries().PositionOf(value);
+    if (position < 0) return -1;
+  } else {
+    const int32_t* entries = row.Entries();
+    if (from < 0 || from > count) from = 0;
+    position = from + QX_DbIndexRowChunks::FindEntry(entries + from, count - from, value);
+    if (position == count) {
+      position = QX_DbIndexRowChunks::FindEntry(entries, from, value);
+      if (position == from) return -1;
+    }
   }
   SetHint(value, position);
   return position;
@@ -189,15 +196,21 @@ void QX_DbIndex::SetHint(int32_t value, int32_t position) {
               std::memory_order_relaxed);
 }
 
-void QX_DbIndex::RowRemove(QX_Status& status, uint8_t* row, int32_t value) {
+void QX_DbIndex::RowRemove(QX_Status& status, const QX_DbIndexRow& row, int32_t value) {
   const int32_t position = RowPositionOf(row, value);
   if (position >= 0) RowRemoveAt(status, row, position);
 }
 
-void QX_DbIndex::RowRemoveAt(QX_Status& status, uint8_t* row, int32_t position) {
+void QX_DbIndex::RowRemoveAt(QX_Status& status, const QX_DbIndexRow& view, int32_t position) {
+  uint8_t* row = view.Bytes();
   const int32_t count = RowWord(row, kOffsetCount);
   QX_ASSERT(position >= 0 && position < count);
   if (position < 0 || position >= count) return;
+  if (QX_DbIndexRowForm* form = view.Form()) {
+    form->RemoveAt(position);
+    SetRowCount(status, row, count - 1);
+    return;
+  }
   if (position < count - 1) {
     mTable->MemRecordCopy(status, row, EntryOffset(position), row + EntryOffset(position + 1),
                           4 * (count - position - 1));
@@ -208,15 +221,15 @@ void QX_DbIndex::RowRemoveAt(QX_Status& status, uint8_t* row, int32_t position) 
 
 int32_t QX_DbIndex::RowIndexOf(QX_Status& status, int32_t value) {
   QX_DbMemRecord row;
-  return ReadRow(status, RecordIdx(), true, row) ? RowPositionOf(row.Data(), value) : -1;
+  return ReadRow(status, RecordIdx(), true, row, false) ? RowPositionOf(RowOf(row, false), value) : -1;
 }
 
 int32_t QX_DbIndex::RowGetAt(QX_Status& status, int32_t position) {
-  QX_DbMemRecord row;
-  if (!ReadRow(status, RecordIdx(), true, row)) return -1;
-  const int32_t count = RowWord(row.Data(), kOffsetCount);
-  QX_ASSERT(position >= 0 && position < count);
-  return position >= 0 && position < count ? RowWord(row.Data(), EntryOffset(position)) : -1;
+  QX_DbMemRecord mem_record;
+  if (!ReadRow(status, RecordIdx(), true, mem_record, false)) return -1;
+  const QX_DbIndexRow row = RowOf(mem_record, false);
+  QX_ASSERT(position >= 0 && position < row.Count());
+  return position >= 0 && position < row.Count() ? row.At(position) : -1;
 }
 
 uint8_t* QX_DbIndex::RowMakeRoom(QX_Status& status, int32_t position, QX_DbMemRecord* mem_record) {
@@ -298,13 +311,12 @@ QX_Record* QX_DbIndex::NewKeyRecord(QX_FieldValue* value, QX_FieldValue* value_1
   return key;
 }
 
-bool QX_DbIndex::LowerBound(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
-                            int32_t& position) {
-  int32_t lo = 0, hi = count;
+bool QX_DbIndex::LowerBound(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t& position) {
+  int32_t lo = 0, hi = row.Count();
   bool equal = false;
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo) / 2;
-    const int result = CompareEntry(&context, entries + mid);
+    const int result = CompareAt(context, row, mid);
     if (result > 0) {
       lo = mid + 1;
     } else {
@@ -318,10 +330,32 @@ bool QX_DbIndex::LowerBound(const QX_DbIndexSearch& context, const int32_t* entr
   return equal;
 }
 
-bool QX_DbIndex::SearchEntries(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
-                               int32_t& position) {
-  const void* at = nullptr;
-  const bool found = QX_DbTable::BinarySearch(&context, entries, count, 4, CompareEntry, &at);
-  position = at ? static_cast<int32_t>(static_cast<const int32_t*>(at) - entries) : count;
-  return found;
+bool QX_DbIndex::SearchEntries(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t& position) {
+  // The halving of the table's binary search, by position: an insert lands
+  // among equal keys where it always has.
+  const int32_t count = row.Count();
+  position = count;
+  if (count <= 0) return false;
+  int32_t lo = 0, n = count;
+  while (n >= 2) {
+    const int32_t below = n % 2 ? n / 2 : n / 2 - 1;
+    const int result = CompareAt(context, row, lo + below);
+    if (result == 0) {
+      position = lo + below;
+      return true;
+    }
+    if (result < 0) {
+      n = below;
+    } else {
+      lo += below + 1;
+      n = n / 2;
+    }
+  }
+  const int result = CompareAt(context, row, lo);
+  if (result <= 0) {
+    position = lo;
+    return result == 0;
+  }
+  position = lo + 1;
+  return false;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 class QX_Buffer;
+class QX_DbIndexRow;
 class QX_DbIndexVirtual;
 class QX_DbKey;
 class QX_DbRecordSlot;
@@ -79,9 +80,9 @@ class QX_DbIndex : public QX_Object {
   bool CheckStatus(QX_Status& status);
   QX_DbTable* Table() const { return mTable; }
 
-  // The comparator handed to QX_DbTable::BinarySearch: the key is a search
-  // context, the element an entry; -1, 0 or 1.
-  static int CompareEntry(const void* search, const void* entry);
+  // The order of the context's key and the row's entry at the position:
+  // -1, 0 or 1.
+  static int CompareAt(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t position);
 
   // Inline: the row scans call it once per entry.
   static int32_t RowWord(const uint8_t* row, int32_t offset) {
@@ -99,34 +100,40 @@ class QX_DbIndex : public QX_Object {
   static bool IsRowOf(const QX_DbRecordSlot* slot, int32_t index_id);
   // A row of this index read whole (read_only: nothing will be written
   // back); unset on failure. A row that does not carry this index's id, or
-  // whose length, capacity and count do not agree, fails as damaged.
-  QX_Ref<QX_DbMemRecord> LoadRow(QX_Status& status, int32_t position, bool read_only);
+  // whose length, capacity and count do not agree, fails as damaged. Its
+  // bytes hold its entries (laid out from its in-memory form) unless the
+  // caller reads them through RowOf.
+  QX_Ref<QX_DbMemRecord> LoadRow(QX_Status& status, int32_t position, bool read_only, bool lay_out = true);
   // The same into a row object of the caller's, for a look that ends before
   // the caller returns: the reads at every step of a scan and every search
   // then allocate nothing.
-  bool ReadRow(QX_Status& status, int32_t position, bool read_only, QX_DbMemRecord& mem_record);
+  bool ReadRow(QX_Status& status, int32_t position, bool read_only, QX_DbMemRecord& mem_record, bool lay_out = true);
+  // The entries of a row read: for a change while the table defers its
+  // writes, in an in-memory form that the row's slot keeps until the row
+  // is written (made now when the row has none); else as the bytes hold
+  // them (a form left from a scope is laid out and let go first).
+  QX_DbIndexRow RowOf(QX_DbMemRecord& mem_record, bool change);
   // The first of the entries that compare equal to the context's key, else
   // the position before which the key belongs (count when after the last).
   // True when an equal entry exists.
-  static bool LowerBound(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count, int32_t& position);
+  static bool LowerBound(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t& position);
   // The entry at which the halving probe places the key: an equal entry or
   // the first greater one (count when after the last).
-  static bool SearchEntries(const QX_DbIndexSearch& context, const int32_t* entries, int32_t count,
-                            int32_t& position);
+  static bool SearchEntries(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t& position);
   // The position of the entry with the value in this index's row of record
   // ids, else -1. One change asks the same row for the same record several
   // times (each distinct index over this one, then this index itself), so
   // the place last found or filled is tried before the row is scanned. The
   // scan starts at from (where the caller expects the value) and wraps.
-  int32_t RowPositionOf(const uint8_t* row, int32_t value, int32_t from = 0);
+  int32_t RowPositionOf(const QX_DbIndexRow& row, int32_t value, int32_t from = 0);
 
  protected:
   void SetRowIndexId(QX_Status& status, uint8_t* row, int32_t id);
   void SetRowCapacity(QX_Status& status, uint8_t* row, int32_t capacity);
   void SetRowCount(QX_Status& status, uint8_t* row, int32_t count);
-  void RowInsertAt(QX_Status& status, uint8_t* row, int32_t position, int32_t value);
-  void RowRemove(QX_Status& status, uint8_t* row, int32_t value);
-  void RowRemoveAt(QX_Status& status, uint8_t* row, int32_t position);
+  void RowInsertAt(QX_Status& status, const QX_DbIndexRow& row, int32_t position, int32_t value);
+  void RowRemove(QX_Status& status, const QX_DbIndexRow& row, int32_t value);
+  void RowRemoveAt(QX_Status& status, const QX_DbIndexRow& row, int32_t position);
   int32_t RowIndexOf(QX_Status& status, int32_t value);
   int32_t RowGetAt(QX_Status& status, int32_t position);
   // The in-memory index that applies a where part over this index.

@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_DbIndexExclusiveVirtual.h"
+#include "QX_DbIndexRow.h"
 #include "QX_DbTable.h"
 #include "QX_Record.h"
 #include "QX_Status.h"
@@ -18,17 +19,17 @@ QX_DbIndexVirtual* QX_DbIndexExclusive::NewVirtualIndex(QX_Filter* filter) {
 }
 
 QX_Ref<QX_DbMemRecord> QX_DbIndexExclusive::LoadSourceRow(QX_Status& status) {
-  return mSourceIndex->LoadRow(status, mSourceIndex->RecordIdx(), true);
+  return mSourceIndex->LoadRow(status, mSourceIndex->RecordIdx(), true, false);
 }
 
 int32_t QX_DbIndexExclusive::SourceEntry(const QX_DbIndexSearch& context, int32_t position) {
-  return position >= 0 && position < RowCountOf(context.mRow) ? context.mEntries[position] : -1;
+  return position >= 0 && position < context.mSearched->Count() ? context.mSearched->At(position) : -1;
 }
 
-void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord* source_row, QX_Record* key) const {
+void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, const QX_DbIndexRow& source_row, QX_Record* key) {
   context.mKeyRecord = key;
-  context.mRow = source_row->Data();
-  context.mEntries = RowEntries(source_row->Data());
+  context.mRow = source_row.Bytes();
+  context.mSearched = &source_row;
 }
 
 int QX_DbIndexExclusive::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
@@ -45,16 +46,22 @@ int32_t QX_DbIndexExclusive::GetAt(QX_Status& status, int32_t position) {
   if (!status.Ok()) return -1;
   QX_Ref<QX_DbMemRecord> source = LoadSourceRow(status);
   if (!source.IsSet()) return -1;
+  const QX_DbIndexRow source_row = mSourceIndex->RowOf(*source.Get(), false);
   QX_DbIndexSearch context(status, this);
-  SetUpContext(context, source.Get(), nullptr);
+  SetUpContext(context, source_row, nullptr);
   return SourceEntry(context, source_position);
 }
 
-void QX_DbIndexExclusive::RowShift(QX_Status& status, uint8_t* row, int32_t from, int32_t delta) {
+void QX_DbIndexExclusive::RowShift(QX_Status& status, const QX_DbIndexRow& view, int32_t from, int32_t delta) {
+  if (QX_DbIndexRowForm* form = view.Form()) {
+    form->AddFrom(from, delta);
+    return;
+  }
   // A group starts at every few source positions: the shift moves many
   // entries, a block at a time rather than one copy each.
   const int32_t kBlock = 256;
   int32_t shifted[kBlock];
+  uint8_t* row = view.Bytes();
   const int32_t count = RowCountOf(row);
   for (int32_t i = from; i < count && status.Ok(); i += kBlock) {
     const int32_t n = count - i < kBlock ? count - i : kBlock;
@@ -67,11 +74,18 @@ void QX_DbIndexExclusive::RowShift(QX_Status& status, uint8_t* row, int32_t from
 namespace {
 // The first group that starts after the source position (strict) or at or
 // after it; the row's group starts ascend.
-int32_t GroupBound(const uint8_t* row, int32_t p, bool after) {
-  const int32_t* entries = reinterpret_cast<const int32_t*>(row + QX_DbIndex::kRowHeader);
-  const int32_t* end = entries + QX_DbIndex::RowCountOf(row);
-  return static_cast<int32_t>((after ? std::upper_bound(entries, end, p) : std::lower_bound(entries, end, p)) -
-                              entries);
+int32_t GroupBound(const QX_DbIndexRow& row, int32_t p, bool after) {
+  int32_t lo = 0, hi = row.Count();
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const int32_t start = row.At(mid);
+    if (after ? start <= p : start < p) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
 }
 }  // namespace
 
@@ -79,9 +93,10 @@ bool QX_DbIndexExclusive::LocateChange(QX_Status& status, QX_Record* record, QX_
                                        int32_t& position, QX_Ref<QX_DbMemRecord>& own) {
   source = LoadSourceRow(status);
   if (!source.IsSet()) return false;
-  position = mSourceIndex->RowPositionOf(source->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  position = mSourceIndex->RowPositionOf(mSourceIndex->RowOf(*source.Get(), false),
+                                         static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
   if (position < 0) return false;
-  own = LoadRow(status, RecordIdx(), false);
+  own = LoadRow(status, RecordIdx(), false, false);
   return own.IsSet();
 }
 
@@ -91,17 +106,18 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
   int32_t p;
   if (!LocateChange(status, record, source, p, own)) return;
   const int32_t source_count = RowCountOf(source->Data());
-  uint8_t* row = RowMakeRoom(status, RecordIdx(), own.Get());
-  if (!row) return;
+  if (!RowMakeRoom(status, RecordIdx(), own.Get())) return;
+  const QX_DbIndexRow row = RowOf(*own.Get(), true);
+  const QX_DbIndexRow source_row = mSourceIndex->RowOf(*source.Get(), false);
   QX_DbIndexSearch context(status, this);
-  SetUpContext(context, source.Get(), record);
+  SetUpContext(context, source_row, record);
   // The neighbours compared below are met by this insert alone.
   context.mProbes = QX_DbIndexSearch::kKeptProbes + 1;
-  const int32_t count = RowCountOf(row);
+  const int32_t count = row.Count();
   const int32_t i = GroupBound(row, p, false);
   if (count == 0) {
     RowInsertAt(status, row, 0, 0);
-  } else if (i < count && RowEntry(row, i) == p) {
+  } else if (i < count && row.At(i) == p) {
     // The group that started at p now starts at p + 1.
     const int next = CompareRecord(context, p + 1);
     if (!CheckStatus(status)) return;
@@ -133,8 +149,8 @@ void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
   int32_t p;
   if (!LocateChange(status, record, source, p, own)) return;
   const int32_t source_count = RowCountOf(source->Data());
-  uint8_t* row = own->Data();
-  const int32_t count = RowCountOf(row);
+  const QX_DbIndexRow row = RowOf(*own.Get(), true);
+  const int32_t count = row.Count();
   const int32_t i = GroupBound(row, p, true);
   if (i == 0) {
     // No group starts at or before the record: the row is damaged.
@@ -143,8 +159,7 @@ void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
     CheckStatus(status);
     return;
   }
-  const bool alone =
-      i < count ? RowEntry(row, i) == RowEntry(row, i - 1) + 1 : RowEntry(row, count - 1) == source_count - 1;
+  const bool alone = i < count ? row.At(i) == row.At(i - 1) + 1 : row.At(count - 1) == source_count - 1;
   if (alone) {
     RowRemoveAt(status, row, i - 1);
     if (status.Ok()) RowShift(status, row, i - 1, -1);

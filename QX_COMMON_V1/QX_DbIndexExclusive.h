@@ -36,7 +36,8 @@ class QX_DbIndexExclusive : public QX_DbIndex {
     return mSourceIndex->CompareWithKey(key, stored);
   }
 
-  // The source's first row, read-only.
+  // The source's first row, read-only, its entries read through the
+  // source's RowOf.
   QX_Ref<QX_DbMemRecord> LoadSourceRow(QX_Status& status);
   // The record id at a source position of the context's source row; -1
   // (a record that no read finds) outside it.
@@ -47,7 +48,7 @@ class QX_DbIndexExclusive : public QX_DbIndex {
  protected:
   QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter) override;
   // A search context over the source's row for the key record.
-  void SetUpContext(QX_DbIndexSearch& context, QX_DbMemRecord* source_row, QX_Record* key) const;
+  static void SetUpContext(QX_DbIndexSearch& context, const QX_DbIndexRow& source_row, QX_Record* key);
 
  private:
   // Where a change of the record lands: the source's row, the record's
@@ -55,5 +56,5 @@ class QX_DbIndexExclusive : public QX_DbIndex {
   bool LocateChange(QX_Status& status, QX_Record* record, QX_Ref<QX_DbMemRecord>& source, int32_t& position,
                     QX_Ref<QX_DbMemRecord>& own);
   // Adds delta to every entry from the position on.
-  void RowShift(QX_Status& status, uint8_t* row, int32_t from, int32_t delta);
+  void RowShift(QX_Status& status, const QX_DbIndexRow& row, int32_t from, int32_t delta);
 };

@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
+#include "QX_DbIndexRow.h"
 #include "QX_DbIndexVirtualInt32.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
@@ -73,10 +74,10 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   context.mSecondEntries = RowEntries(value_row);
   context.mInt32Key = field_1->GetInt32();
   int32_t position;
-  SearchEntries(context, RowEntries(value_row), RowCountOf(value_row), position);
+  SearchEntries(context, QX_DbIndexRow(value_row, nullptr), position);
   if (!CheckStatus(status)) return;
-  RowInsertAt(status, id_row, position, context.mRecordId);
-  if (status.Ok()) RowInsertAt(status, value_row, position, context.mInt32Key);
+  RowInsertAt(status, QX_DbIndexRow(id_row, nullptr), position, context.mRecordId);
+  if (status.Ok()) RowInsertAt(status, QX_DbIndexRow(value_row, nullptr), position, context.mInt32Key);
   if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
   if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
   CheckStatus(status);
@@ -101,7 +102,7 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   const int32_t sorted_count = std::min(count, RowCountOf(value_row));
   const int32_t run =
       key ? static_cast<int32_t>(std::lower_bound(sorted, sorted + sorted_count, key->GetInt32()) - sorted) : 0;
-  const int32_t position = RowPositionOf(id_row, unique_id, run);
+  const int32_t position = RowPositionOf(QX_DbIndexRow(id_row, nullptr), unique_id, run);
   if (position < 0) return;
   const int32_t later = 4 * (count - position - 1);
   const int32_t at = kRowHeader + 4 * position;
@@ -128,7 +129,7 @@ bool QX_DbIndexInt32::Find(QX_Status& status, int32_t* position, int32_t* record
   QX_DbIndexSearch context(status, this);
   context.mInt32Key = value->GetInt32();
   int32_t found_at;
-  if (!LowerBound(context, RowEntries(values.Data()), RowCountOf(values.Data()), found_at)) return false;
+  if (!LowerBound(context, QX_DbIndexRow(values.Data(), nullptr), found_at)) return false;
   if (position) *position = found_at;
   if (record_id) {
     *record_id = RowGetAt(status, found_at);

@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_DbRecordIterLike.h"
+#include "QX_DbIndexRow.h"
 #include "QX_DbKey.h"
 #include "QX_DbKeyLayout.h"
 #include "QX_DbTable.h"
@@ -92,9 +93,10 @@ QX_DbRecordIter* QX_DbIndexLike::CreateRecordIter(QX_Status& status, QX_Filter* 
 
 bool QX_DbIndexLike::FindGroup(QX_Status& status, const QX_String& pattern, int32_t& hint, int32_t& first,
                                int32_t& end, QX_Ref<QX_DbMemRecord>& source) {
-  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), true);
+  QX_Ref<QX_DbMemRecord> own = LoadRow(status, RecordIdx(), true, false);
   if (!own.IsSet()) return false;
-  const int32_t count = RowCountOf(own->Data());
+  const QX_DbIndexRow groups = RowOf(*own.Get(), false);
+  const int32_t count = groups.Count();
   if (count == 0) {
     hint = -1;
     return false;
@@ -103,19 +105,19 @@ bool QX_DbIndexLike::FindGroup(QX_Status& status, const QX_String& pattern, int3
   if (!source.IsSet()) return false;
   QX_Ref<QX_Record> key(QX_NEW QX_Record(mTable));
   key->FieldBySchemaField(mSchemaField, true)->SetString(pattern);
+  const QX_DbIndexRow source_row = mSourceIndex->RowOf(*source.Get(), false);
   QX_DbIndexSearch context(status, this);
-  SetUpContext(context, source.Get(), key.Get());
-  const int32_t* entries = RowEntries(own->Data());
+  SetUpContext(context, source_row, key.Get());
   int32_t group = hint;
-  const bool hinted = group >= 0 && group < count && CompareRecord(context, entries[group]) == 0;
+  const bool hinted = group >= 0 && group < count && CompareRecord(context, groups.At(group)) == 0;
   if (!CheckStatus(status)) return false;
-  if (!hinted && (!LowerBound(context, entries, count, group) || !CheckStatus(status))) {
+  if (!hinted && (!LowerBound(context, groups, group) || !CheckStatus(status))) {
     hint = -1;
     return false;
   }
   hint = group;
-  first = entries[group];
-  end = group + 1 < count ? entries[group + 1] : RowCountOf(source->Data());
+  first = groups.At(group);
+  end = group + 1 < count ? groups.At(group + 1) : source_row.Count();
   return true;
 }
 
@@ -130,8 +132,9 @@ int32_t QX_DbIndexLike::MatchRecordId(QX_Status& status, const QX_String& patter
   int32_t first = 0, end = 0;
   QX_Ref<QX_DbMemRecord> source;
   if (FindGroup(status, pattern, hint, first, end, source) && offset >= 0 && first + offset < end) {
+    const QX_DbIndexRow source_row = mSourceIndex->RowOf(*source.Get(), false);
     QX_DbIndexSearch context(status, this);
-    SetUpContext(context, source.Get(), nullptr);
+    SetUpContext(context, source_row, nullptr);
     return SourceEntry(context, first + offset);
   }
   // Another recordset may have removed the records since they were counted.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QX_DbIndex;
+class QX_DbIndexRow;
 class QX_Record;
 class QX_Status;
 
@@ -23,6 +24,7 @@ struct QX_DbIndexSearch {
         mKeyRecord(nullptr),
         mRow(nullptr),
         mEntries(nullptr),
+        mSearched(nullptr),
         mRecordId(-1),
         mSecondRow(nullptr),
         mSecondEntries(nullptr),
@@ -41,6 +43,9 @@ struct QX_DbIndexSearch {
   // The row searched (an index's first row) and its entries.
   uint8_t* mRow;
   int32_t* mEntries;
+  // The same row as its entries read, in memory's form or not; the
+  // distinct kinds' source row.
+  const QX_DbIndexRow* mSearched;
   // Insertions: the unique id of the record being placed.
   int32_t mRecordId;
   // The int32 kind's value row beside the id row.

@@ -1,6 +1,7 @@
 #include "QX_DbIndexSingle.h"
 
 #include "QX_Assert.h"
+#include "QX_DbIndexRow.h"
 #include "QX_DbKeyLayout.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
@@ -46,7 +47,7 @@ class QX_DbIndexSingle::PrefixUse {
       return;
     }
     if (!prefixes.Fits(generation, count) &&
-        !(prefixes.WorthBuilding(count) && index->BuildPrefixes(generation, context.mRow))) {
+        !(prefixes.WorthBuilding(count) && index->BuildPrefixes(generation, *context.mSearched))) {
       // A search without the column probes about log2(count) entries.
       int32_t probes = 1;
       for (int32_t n = count; n > 1; n >>= 1) probes++;
@@ -95,11 +96,11 @@ bool QX_DbIndexSingle::KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPre
   return QX_DbIndexPrefixes::PrefixOf(values, count, key);
 }
 
-bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const uint8_t* row) {
-  const int32_t count = RowCountOf(row);
+bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const QX_DbIndexRow& row) {
+  const int32_t count = row.Count();
   mPrefixes.Start(generation);
   for (int32_t i = 0; i < count; i++) {
-    const uint32_t id = static_cast<uint32_t>(RowEntry(row, i));
+    const uint32_t id = static_cast<uint32_t>(row.At(i));
     // A row naming a record the table lacks is left to the searches to
     // report, as they always have.
     QX_Status status;
@@ -173,20 +174,20 @@ int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t ent
 
 void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
-  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false);
+  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false, false);
   if (!mem_record.IsSet()) return;
-  uint8_t* row = RowMakeRoom(status, RecordIdx(), mem_record.Get());
-  if (!row) return;
+  if (!RowMakeRoom(status, RecordIdx(), mem_record.Get())) return;
+  const QX_DbIndexRow row = RowOf(*mem_record.Get(), true);
   QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = record;
-  context.mRow = row;
-  context.mEntries = RowEntries(row);
+  context.mRow = row.Bytes();
+  context.mSearched = &row;
   context.mRecordId = unique_id;
   PrefixUse prefixes(this, context, PrefixUse::kSearch);
   int32_t position;
-  SearchEntries(context, RowEntries(row), RowCountOf(row), position);
+  SearchEntries(context, row, position);
   if (!CheckStatus(status)) return;
   RowInsertAt(status, row, position, unique_id);
   if (!status.Ok()) return;
@@ -199,18 +200,19 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
 }
 
 void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false);
+  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false, false);
   if (!mem_record.IsSet()) return;
   QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
-  uint8_t* row = mem_record->Data();
+  const QX_DbIndexRow row = RowOf(*mem_record.Get(), true);
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
-  context.mRow = row;
+  context.mRow = row.Bytes();
+  context.mSearched = &row;
   PrefixUse prefixes(this, context, PrefixUse::kRemoval);
-  const int32_t before = RowCountOf(row);
+  const int32_t before = row.Count();
   RowRemove(status, row, unique_id);
   if (!status.Ok()) return;
-  QX_DbIndexPrefixes* column = RowCountOf(row) < before ? prefixes.ForChange(context) : nullptr;
+  QX_DbIndexPrefixes* column = row.Count() < before ? prefixes.ForChange(context) : nullptr;
   if (column) column->Remove(unique_id);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
   CheckStatus(status);
@@ -238,17 +240,17 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
   QX_DbTable::Hold hold(mTable, status);
   QX_Ref<QX_Record> key(NewKeyRecord(value, value_1, value_2));
   QX_DbMemRecord mem_record;
-  if (!ReadRow(status, RecordIdx(), true, mem_record)) return false;
-  uint8_t* row = mem_record.Data();
+  if (!ReadRow(status, RecordIdx(), true, mem_record, false)) return false;
+  const QX_DbIndexRow row = RowOf(mem_record, false);
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = key.Get();
-  context.mRow = row;
-  context.mEntries = RowEntries(row);
+  context.mRow = row.Bytes();
+  context.mSearched = &row;
   PrefixUse prefixes(this, context, PrefixUse::kSearch);
   int32_t found_at;
-  const bool found = LowerBound(context, RowEntries(row), RowCountOf(row), found_at);
+  const bool found = LowerBound(context, row, found_at);
   if (!CheckStatus(status) || !found) return false;
   if (position) *position = found_at;
-  if (record_id) *record_id = RowEntry(row, found_at);
+  if (record_id) *record_id = row.At(found_at);
   return true;
 }

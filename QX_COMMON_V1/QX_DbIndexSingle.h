@@ -60,7 +60,7 @@ class QX_DbIndexSingle : public QX_DbIndex {
   bool KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPrefixes::KeyPrefix& key) const;
   // Reads the key of every entry of the row into the column;
   // false (the column dropped) when a record of the row is missing.
-  bool BuildPrefixes(uint32_t generation, const uint8_t* row);
+  bool BuildPrefixes(uint32_t generation, const QX_DbIndexRow& row);
 
   QX_DbIndexPrefixes mPrefixes;
   std::atomic<int> mPlain{-1};

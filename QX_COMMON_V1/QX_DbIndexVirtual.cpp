@@ -1,6 +1,7 @@
 #include "QX_DbIndexVirtual.h"
 
 #include "QX_Assert.h"
+#include "QX_DbIndexRow.h"
 #include "QX_DbIndexSingle.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
@@ -41,7 +42,7 @@ void QX_DbIndexVirtual::Build(QX_Status& status) {
   const int32_t count = RowCountOf(source->Data());
   QX_DbIndexSearch context(status, this);
   int32_t position;
-  const bool found = LowerBound(context, entries, count, position);
+  const bool found = LowerBound(context, QX_DbIndexRow(entries, count), position);
   if (!CheckStatus(status)) return;
   for (; found && position < count; position++) {
     if (CompareWhere(status, entries[position]) != 0) break;

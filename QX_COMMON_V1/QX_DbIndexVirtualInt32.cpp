@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_DbIndexInt32.h"
+#include "QX_DbIndexRow.h"
 #include "QX_FieldValue.h"
 #include "QX_Filter.h"
 #include "QX_FilterWhereExact.h"
@@ -33,7 +34,7 @@ void QX_DbIndexVirtualInt32::Build(QX_Status& status) {
   const int32_t* value_entries = RowEntries(values->Data());
   const int32_t count = RowCountOf(values->Data());
   int32_t position;
-  const bool found = LowerBound(context, value_entries, count, position);
+  const bool found = LowerBound(context, QX_DbIndexRow(value_entries, count), position);
   // The whole where part holds: further values are tested on the records.
   const bool more = exact->Count() > 1;
   for (; found && position < count && value_entries[position] == context.mInt32Key; position++) {

@@ -9,6 +9,7 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {
   copy->mAllocSize = slot.mAllocSize;
   copy->mUsedSize = slot.mUsedSize;
   copy->mSlotId = slot.mSlotId;
+  slot.LayOut();
   if (!copy->Assign(slot.mData.Data(), slot.mLength)) return QX_Ref<QX_DbRecordSlot>();
   return copy;
 }
@@ -24,6 +25,7 @@ std::unique_ptr<uint8_t[]> QX_DbRecordCache::Compact(const QX_DbRecordSlot& slot
   if (!compact) return compact;
   const int32_t words[] = {slot.mOffset, slot.mAllocSize, slot.mUsedSize, slot.mLength};
   memcpy(compact.get(), words, kCompactHeader);
+  slot.LayOut();
   if (slot.mLength > 0) memcpy(compact.get() + kCompactHeader, slot.mData.Data(), static_cast<size_t>(slot.mLength));
   return compact;
 }

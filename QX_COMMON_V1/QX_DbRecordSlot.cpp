@@ -15,6 +15,7 @@ bool QX_DbRecordSlot::SerializeIn(const uint8_t*& pch, const uint8_t* end) {
 bool QX_DbRecordSlot::SerializeOut(uint8_t*& pch, const uint8_t* end) const {
   if (!QX_DbSlot::SerializeOut(pch, end) || !QX_DbUtility::PutInt32(pch, end, mLength)) return false;
   if (mLength < 0 || mLength > end - pch) return false;
+  LayOut();
   if (mLength > 0) memcpy(pch, mData.Data(), static_cast<size_t>(mLength));
   pch += mLength;
   return true;

@@ -63,6 +63,10 @@ class QX_DbTable : public QX_Table {
   virtual bool CheckStatus(QX_Status& status) = 0;
   // Index rows in host byte order.
   virtual bool IsNativeByteOrder() const { return true; }
+  // True when a change of an index row waits for the end of the calling
+  // thread's scope to be written: the rows then keep their entries in an
+  // in-memory form meanwhile.
+  virtual bool DefersRowWrites() const { return false; }
   // Several record operations as one change of the storage, under its lock;
   // false (the status failed) when the table has no storage, and then no
   // ChangeEnd follows.

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbIndexRow.h"
 #include "QX_DbMemRecord.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
@@ -26,14 +27,15 @@ void OrderIndex::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!row.IsSet()) return;
   uint8_t* bytes = RowMakeRoom(status, RecordIdx(), row.Get());
   if (!bytes) return;
-  RowInsertAt(status, bytes, RowWord(bytes, 8), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  RowInsertAt(status, QX_DbIndexRow(bytes, nullptr), RowWord(bytes, 8),
+              static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
   if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), row.Get());
 }
 
 void OrderIndex::RecordDelete(QX_Status& status, QX_Record* record) {
   QX_Ref<QX_DbMemRecord> row = LoadRow(status, RecordIdx(), false);
   if (!row.IsSet()) return;
-  RowRemove(status, row->Data(), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
+  RowRemove(status, QX_DbIndexRow(row->Data(), nullptr), static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
   if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), row.Get());
 }
 

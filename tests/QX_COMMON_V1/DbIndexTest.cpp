@@ -348,6 +348,111 @@ TEST(QX_DbIndexRows, FilesAfterEachScopeAreTheGoldenBytes) {
   }
 }
 
+// Rows of many more entries than a few hundred, changed within one scope
+// (where the engine keeps them in memory in a form of its own until the
+// scope writes them): after each run of changes the name index, read by
+// position and walked by a recordset, holds the order of a plain vector of
+// ids kept sorted with std::lower_bound over the names' lowered texts, and
+// every other index the order of the model.
+TEST(QX_DbIndexModel, LargeRowsChangedInOneScopeKeepThePlainOrder) {
+  const QX_Path path = ScratchDbPath("large_rows.krv");
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  Model model{table.Get(), {}};
+  std::vector<int32_t> sorted;
+  auto place = [&](int32_t id) {
+    const std::string key = Text(model.records.at(id)->FieldById(kCustName)->GetString());
+    sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), key,
+                                   [&](int32_t entry, const std::string& k) {
+                                     return Text(model.records.at(entry)->FieldById(kCustName)->GetString()) < k;
+                                   }),
+                  id);
+  };
+  auto unplace = [&](int32_t id) { sorted.erase(std::find(sorted.begin(), sorted.end(), id)); };
+
+  enum Op { kInsert, kRemove, kRename };
+  // Names by rule: rising ones land last, falling ones first, one name for
+  // all makes a run of equal keys across many chunks, scattered ones land
+  // anywhere.
+  enum Names { kRising, kFalling, kSame, kScattered };
+  struct Run {
+    Op op;
+    int32_t count;
+    Names names;
+    // Removals and renames: every stride-th live record from the first.
+    int32_t stride;
+  };
+  const Run kRuns[] = {
+      {kInsert, 1300, kRising, 1},    {kInsert, 700, kFalling, 1},  {kInsert, 900, kSame, 1},
+      {kRename, 2900, kScattered, 3}, {kRemove, 2900, kSame, 2},    {kInsert, 600, kScattered, 1},
+      {kRename, 2000, kFalling, 5},   {kRemove, 2000, kSame, 1},    {kInsert, 700, kScattered, 1},
+  };
+  std::mt19937 random(4711);
+  int32_t serial = 0;
+  auto name_of = [&](Names names) {
+    serial++;
+    switch (names) {
+      case kRising:
+        return QXU_Format("M%06d", static_cast<int>(serial));
+      case kFalling:
+        return QXU_Format("m%06d", static_cast<int>(1000000 - serial));
+      case kSame:
+        return QX_String("Same Name");
+      case kScattered:
+        break;
+    }
+    return QXU_Format("%c%05d", 'a' + static_cast<int>(random() % 26), static_cast<int>(random() % 100000));
+  };
+  std::vector<int32_t> live;
+  {
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
+    for (const Run& run : kRuns) {
+      SCOPED_TRACE(QXU_Format("run %d of %d", static_cast<int>(&run - kRuns), static_cast<int>(run.op)).c_str());
+      if (run.op == kInsert) {
+        for (int32_t i = 0; i < run.count; i++) {
+          const int32_t id = static_cast<int32_t>(InsertCustomer(table.Get(), serial, name_of(run.names).c_str(),
+                                                                 serial % 11, serial % 5 - 2, serial % 3 ? "Ely" : ""));
+          QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+          table->RecordRead(status, static_cast<uint32_t>(id), record.Get());
+          ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+          model.records[id] = record;
+          live.push_back(id);
+          place(id);
+        }
+      } else {
+        std::vector<int32_t> kept;
+        for (size_t i = 0; i < live.size(); i++) {
+          const int32_t id = live[i];
+          if (static_cast<int32_t>(i) >= run.count || i % static_cast<size_t>(run.stride) != 0) {
+            kept.push_back(id);
+            continue;
+          }
+          unplace(id);
+          if (run.op == kRemove) {
+            table->Delete(status, model.records.at(id).Get());
+            model.records.erase(id);
+          } else {
+            model.records.at(id)->FieldById(kCustName, true)->SetString(name_of(run.names));
+            table->Update(status, model.records.at(id).Get());
+            place(id);
+            kept.push_back(id);
+          }
+          ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+        }
+        live = kept;
+      }
+      ExpectSameOrder(model, kCustName, IndexEntries(table->FindIndex(kCustName)), sorted, "by position");
+      ExpectSameOrder(model, kCustName, Walk(path, QX_NEW QX_Filter(CustomerTable(), kCustName)), sorted, "walked");
+      CheckAgainstModel(path, table.Get(), model, random);
+      if (HasFailure()) return;
+    }
+  }
+  // The scope wrote the rows out: read back as the file holds them.
+  ExpectSameOrder(model, kCustName, IndexEntries(table->FindIndex(kCustName)), sorted, "after the scope");
+  CheckAgainstModel(path, table.Get(), model, random);
+}
+
 TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
   const QX_Path path = ScratchDbPath("model.krv");
   QX_Status status;

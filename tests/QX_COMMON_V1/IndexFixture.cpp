@@ -108,6 +108,8 @@ std::vector<int32_t> RowWords(QX_DbTable* table, int32_t position) {
   table->MemRecordRead(status, position, row.Get(), true);
   std::vector<int32_t> words;
   if (!status.Ok()) return words;
+  // As the file is to hold them, whatever form memory keeps them in.
+  row->mDbRecord->LayOut();
   for (int32_t at = 0; at + 4 <= row->mDbRecord->mLength; at += 4) words.push_back(QX_DbIndex::RowWord(row->Data(), at));
   return words;
 }

@@ -4,9 +4,15 @@
 #include <winsock2.h>
 
 #include "QX_Port.h"
+#include "QX_Seam.h"
 
 class QX_PortTCPIP_WIN32 : public QX_Port {
  public:
+  // The receive call of every port (the system's recv), which a test may
+  // replace to meet the ways a connection ends.
+  typedef int(WSAAPI* RecvCall)(SOCKET socket, char* buffer, int length, int flags);
+  static QX_AtomicSeam<RecvCall> sRecv;
+
   QX_PortTCPIP_WIN32();
   explicit QX_PortTCPIP_WIN32(SOCKET accepted_socket);
   ~QX_PortTCPIP_WIN32() override;
@@ -37,6 +43,9 @@ class QX_PortTCPIP_WIN32 : public QX_Port {
   int32_t mBytesRead;
 
  private:
+  // Waits up to a second for bytes or the end of the connection: false when
+  // neither came, or with status failed when the wait itself failed.
+  bool WaitReadable(QX_Status& status);
   // Waits up to milliseconds for room in the send buffer.
   bool WaitWritable(int32_t milliseconds);
 };

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -66,6 +67,72 @@ TEST(QX_PortTCPIP_WIN32, PeerThatClosesWithoutSendingIsReportedAsDisconnected) {
   EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
   EXPECT_STREQ(status.Description().c_str(), "Other side disconnected.");
   EXPECT_EQ(status.GetCode(), 0);
+}
+
+TEST(QX_PortTCPIP_WIN32, APeerThatClosesInTheMiddleOfABlockIsHeardAfterItsBytes) {
+  Connection c;
+  ASSERT_TRUE(c.server);
+  QX_Status status;
+  const std::string sent = "E3E3 half a block";
+  c.client->Write(status, sent.data(), static_cast<int32_t>(sent.size()));
+  c.client.reset();
+  std::string got;
+  int32_t last = 0;
+  // Each read waits at most a second, and all there is to read was sent.
+  for (int turn = 0; turn < 20 && status.Ok(); ++turn) {
+    char buffer[8];
+    last = c.server->Read(status, buffer, sizeof(buffer));
+    if (last > 0) got.append(buffer, static_cast<size_t>(last));
+  }
+  EXPECT_EQ(got, sent);
+  EXPECT_EQ(last, 0);
+  EXPECT_STREQ(status.Description().c_str(), "Other side disconnected.");
+  EXPECT_EQ(status.GetCode(), 0);
+}
+
+// What the system's receive reports for the row; the socket is made readable
+// by a real byte so that the read gets as far as receiving.
+int gRecvError = 0;
+int WSAAPI RecvReporting(SOCKET, char*, int, int) {
+  WSASetLastError(gRecvError);
+  return gRecvError == 0 ? 0 : SOCKET_ERROR;
+}
+
+// However the connection ends, a reset or an abort as much as an orderly
+// close, the reader hears the same words with no error code: the server tells
+// a device's ordinary leaving from a failure by them. A fault of our own end
+// keeps its code.
+TEST(QX_PortTCPIP_WIN32, EveryWayThePeerLeavesReadsAlikeAndOurOwnFaultsKeepTheirCode) {
+  struct Case {
+    const char* what;
+    int error;
+    int32_t read;
+    const char* description;
+    int code;
+  };
+  const Case cases[] = {
+      {"orderly close", 0, 0, "Other side disconnected.", 0},
+      {"reset by the peer", WSAECONNRESET, 0, "Other side disconnected.", 0},
+      {"aborted", WSAECONNABORTED, 0, "Other side disconnected.", 0},
+      {"network reset", WSAENETRESET, 0, "Other side disconnected.", 0},
+      {"timed out", WSAETIMEDOUT, 0, "Other side disconnected.", 0},
+      {"readiness gone", WSAEWOULDBLOCK, 0, "", 0},
+      {"out of buffers", WSAENOBUFS, -1, "TCP/IP Error 10055, Socket error or socket disconnected on Read()",
+       WSAENOBUFS},
+  };
+  Connection c;
+  ASSERT_TRUE(c.server);
+  c.client->Write(c.status, "x", 1);
+  QX_SeamOverride receive(QX_PortTCPIP_WIN32::sRecv, RecvReporting);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    gRecvError = row.error;
+    QX_Status status;
+    char buffer[8];
+    EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), row.read);
+    EXPECT_STREQ(status.Description().c_str(), row.description);
+    EXPECT_EQ(status.GetCode(), row.code);
+  }
 }
 
 TEST(QX_PortTCPIP_WIN32, QuietConnectionReadsNothingAfterASecond) {

@@ -33,6 +33,8 @@ bool PeerEndedConnection(int error) {
 }  // namespace
 
 QX_AtomicSeam<QX_PortTCPIP_WIN32::RecvCall> QX_PortTCPIP_WIN32::sRecv{recv};
+QX_AtomicSeam<QX_PortTCPIP_WIN32::SelectCall> QX_PortTCPIP_WIN32::sSelect{select};
+QX_AtomicSeam<QX_PortTCPIP_WIN32::PauseCall> QX_PortTCPIP_WIN32::sSendPause{Sleep};
 
 QX_PortTCPIP_WIN32::QX_PortTCPIP_WIN32()
     : mSocket(INVALID_SOCKET), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {}
@@ -136,7 +138,7 @@ bool QX_PortTCPIP_WIN32::WaitReadable(QX_Status& status) {
   FD_ZERO(&readable);
   FD_SET(mSocket, &readable);
   timeval timeout = {1, 0};
-  int ready = select(0, &readable, nullptr, nullptr, &timeout);
+  int ready = sSelect(0, &readable, nullptr, nullptr, &timeout);
   if (ready == SOCKET_ERROR) {
     SetSocketError(status, WSAGetLastError(), "TCP/IP Error %d, Select Error (AvailableBytes)");
     return false;
@@ -185,7 +187,7 @@ bool QX_PortTCPIP_WIN32::WaitWritable(int32_t milliseconds) {
   FD_ZERO(&writable);
   FD_SET(mSocket, &writable);
   timeval timeout = {milliseconds / 1000, (milliseconds % 1000) * 1000};
-  return select(0, nullptr, &writable, nullptr, &timeout) == 1;
+  return sSelect(0, nullptr, &writable, nullptr, &timeout) == 1;
 }
 
 void QX_PortTCPIP_WIN32::Write(QX_Status& status, const void* data, int32_t length) {
@@ -213,7 +215,7 @@ void QX_PortTCPIP_WIN32::Write(QX_Status& status, const void* data, int32_t leng
       SetSocketError(status, error, "TCP/IP Error %d, Socket error or socket disconnected on Write()");
       return;
     }
-    if (!buffer_full) Sleep(kSendRetryPauseMs);
+    if (!buffer_full) sSendPause(kSendRetryPauseMs);
   }
 }
 

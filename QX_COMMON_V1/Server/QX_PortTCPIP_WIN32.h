@@ -12,6 +12,13 @@ class QX_PortTCPIP_WIN32 : public QX_Port {
   // replace to meet the ways a connection ends.
   typedef int(WSAAPI* RecvCall)(SOCKET socket, char* buffer, int length, int flags);
   static QX_AtomicSeam<RecvCall> sRecv;
+  // The readiness wait of every port (the system's select), which a test may
+  // replace to see how long a port asks to wait without waiting it.
+  typedef int(WSAAPI* SelectCall)(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout);
+  static QX_AtomicSeam<SelectCall> sSelect;
+  // The pause between the tries of a send that failed (the system's Sleep).
+  typedef void(WINAPI* PauseCall)(DWORD milliseconds);
+  static QX_AtomicSeam<PauseCall> sSendPause;
 
   QX_PortTCPIP_WIN32();
   explicit QX_PortTCPIP_WIN32(SOCKET accepted_socket);

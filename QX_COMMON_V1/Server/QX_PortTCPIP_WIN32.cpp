@@ -18,7 +18,23 @@ void SetSocketError(QX_Status& status, int error, const char* format) {
   status.SetDesc(QXU_Format(format, error));
 }
 
+// However the peer left, an orderly close, a reset or an abort, the layers
+// above hear the same words and no error code: the server tells a device's
+// ordinary leaving from a failure by them.
+void SetDisconnected(QX_Status& status) {
+  status.SetCode(0);
+  status.SetDesc("Other side disconnected.");
+}
+
+bool PeerEndedConnection(int error) {
+  return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET || error == WSAETIMEDOUT;
+}
+
 }  // namespace
+
+QX_AtomicSeam<QX_PortTCPIP_WIN32::RecvCall> QX_PortTCPIP_WIN32::sRecv{recv};
+QX_AtomicSeam<QX_PortTCPIP_WIN32::SelectCall> QX_PortTCPIP_WIN32::sSelect{select};
+QX_AtomicSeam<QX_PortTCPIP_WIN32::PauseCall> QX_PortTCPIP_WIN32::sSendPause{Sleep};
 
 QX_PortTCPIP_WIN32::QX_PortTCPIP_WIN32()
     : mSocket(INVALID_SOCKET), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {}
@@ -117,48 +133,53 @@ void QX_PortTCPIP_WIN32::Connect(QX_Status& status, const char* host, int32_t po
   SendAtOnce(mSocket);
 }
 
-int32_t QX_PortTCPIP_WIN32::AvailableBytes(QX_Status& status) {
-  if (!status.Ok()) return 0;
+bool QX_PortTCPIP_WIN32::WaitReadable(QX_Status& status) {
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(mSocket, &readable);
   timeval timeout = {1, 0};
-  int ready = select(0, &readable, nullptr, nullptr, &timeout);
+  int ready = sSelect(0, &readable, nullptr, nullptr, &timeout);
   if (ready == SOCKET_ERROR) {
     SetSocketError(status, WSAGetLastError(), "TCP/IP Error %d, Select Error (AvailableBytes)");
-    return 0;
+    return false;
   }
-  if (ready == 0) return 0;
+  return ready > 0;
+}
+
+int32_t QX_PortTCPIP_WIN32::AvailableBytes(QX_Status& status) {
+  if (!status.Ok() || !WaitReadable(status)) return 0;
   u_long count = 0;
   if (ioctlsocket(mSocket, FIONREAD, &count) != 0) {
     SetSocketError(status, WSAGetLastError(), "TCP/IP Error %d, ioctlsocket Error (AvailableBytes)");
     return 0;
   }
   if (count == 0) {
-    status.SetCode(0);
-    status.SetDesc("Other side disconnected.");
+    SetDisconnected(status);
     return 0;
   }
   return count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(count);
 }
 
+// Readiness is enough to receive: asking first how many bytes wait costs one
+// more call into the system per read, and every block waits on a read.
 int32_t QX_PortTCPIP_WIN32::Read(QX_Status& status, void* buffer, int32_t capacity) {
   QX_ASSERT(IsOpen());
   // With no room, recv would answer 0 and look like a closed connection.
-  if (!status.Ok() || capacity <= 0) return 0;
-  if (AvailableBytes(status) == 0) return 0;
-  int received = recv(mSocket, static_cast<char*>(buffer), capacity, 0);
-  if (received == SOCKET_ERROR) {
-    SetSocketError(status, WSAGetLastError(), "TCP/IP Error %d, Socket error or socket disconnected on Read()");
-    return -1;
+  if (!status.Ok() || capacity <= 0 || !WaitReadable(status)) return 0;
+  int received = sRecv(mSocket, static_cast<char*>(buffer), capacity, 0);
+  if (received > 0) {
+    mBytesRead += received;
+    return received;
   }
-  if (received == 0) {
-    status.SetCode(0);
-    status.SetDesc("Other side disconnected.");
+  int error = received == 0 ? 0 : WSAGetLastError();
+  // Readiness that was gone by the time of the recv is a quiet turn.
+  if (error == WSAEWOULDBLOCK) return 0;
+  if (received == 0 || PeerEndedConnection(error)) {
+    SetDisconnected(status);
     return 0;
   }
-  mBytesRead += received;
-  return received;
+  SetSocketError(status, error, "TCP/IP Error %d, Socket error or socket disconnected on Read()");
+  return -1;
 }
 
 bool QX_PortTCPIP_WIN32::WaitWritable(int32_t milliseconds) {
@@ -166,7 +187,7 @@ bool QX_PortTCPIP_WIN32::WaitWritable(int32_t milliseconds) {
   FD_ZERO(&writable);
   FD_SET(mSocket, &writable);
   timeval timeout = {milliseconds / 1000, (milliseconds % 1000) * 1000};
-  return select(0, nullptr, &writable, nullptr, &timeout) == 1;
+  return sSelect(0, nullptr, &writable, nullptr, &timeout) == 1;
 }
 
 void QX_PortTCPIP_WIN32::Write(QX_Status& status, const void* data, int32_t length) {
@@ -194,7 +215,7 @@ void QX_PortTCPIP_WIN32::Write(QX_Status& status, const void* data, int32_t leng
       SetSocketError(status, error, "TCP/IP Error %d, Socket error or socket disconnected on Write()");
       return;
     }
-    if (!buffer_full) Sleep(kSendRetryPauseMs);
+    if (!buffer_full) sSendPause(kSendRetryPauseMs);
   }
 }
 

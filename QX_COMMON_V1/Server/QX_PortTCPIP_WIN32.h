@@ -4,9 +4,22 @@
 #include <winsock2.h>
 
 #include "QX_Port.h"
+#include "QX_Seam.h"
 
 class QX_PortTCPIP_WIN32 : public QX_Port {
  public:
+  // The receive call of every port (the system's recv), which a test may
+  // replace to meet the ways a connection ends.
+  typedef int(WSAAPI* RecvCall)(SOCKET socket, char* buffer, int length, int flags);
+  static QX_AtomicSeam<RecvCall> sRecv;
+  // The readiness wait of every port (the system's select), which a test may
+  // replace to see how long a port asks to wait without waiting it.
+  typedef int(WSAAPI* SelectCall)(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout);
+  static QX_AtomicSeam<SelectCall> sSelect;
+  // The pause between the tries of a send that failed (the system's Sleep).
+  typedef void(WINAPI* PauseCall)(DWORD milliseconds);
+  static QX_AtomicSeam<PauseCall> sSendPause;
+
   QX_PortTCPIP_WIN32();
   explicit QX_PortTCPIP_WIN32(SOCKET accepted_socket);
   ~QX_PortTCPIP_WIN32() override;
@@ -37,6 +50,9 @@ class QX_PortTCPIP_WIN32 : public QX_Port {
   int32_t mBytesRead;
 
  private:
+  // Waits up to a second for bytes or the end of the connection: false when
+  // neither came, or with status failed when the wait itself failed.
+  bool WaitReadable(QX_Status& status);
   // Waits up to milliseconds for room in the send buffer.
   bool WaitWritable(int32_t milliseconds);
 };

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size, QX_SppCounters& counters)
     : mBlockSize(block_size),
@@ -84,10 +85,16 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
   return n;
 }
 
+// The worker is woken after the lock is let go: woken under it, it would
+// only find the lock held and wait once more.
 void QX_SppBlockPacker::PackOn() {
   if (!mWorker.joinable()) return;
-  std::lock_guard<std::mutex> hold(mLock);
-  TellRoom();
+  bool untold = false;
+  {
+    std::lock_guard<std::mutex> hold(mLock);
+    std::swap(untold, mRoomUntold);
+  }
+  if (untold) mChanged.notify_all();
 }
 
 void QX_SppBlockPacker::TellRoom() {

@@ -1,4 +1,5 @@
 #include "LoopbackListener.h"
+#include "QX_Log.h"
 #include "QX_PortTCPIP_WIN32.h"
 #include "QX_SocketAddress.h"
 #include "QX_Status.h"
@@ -7,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -68,15 +70,92 @@ TEST(QX_PortTCPIP_WIN32, PeerThatClosesWithoutSendingIsReportedAsDisconnected) {
   EXPECT_EQ(status.GetCode(), 0);
 }
 
-TEST(QX_PortTCPIP_WIN32, QuietConnectionReadsNothingAfterASecond) {
+TEST(QX_PortTCPIP_WIN32, APeerThatClosesInTheMiddleOfABlockIsHeardAfterItsBytes) {
   Connection c;
   ASSERT_TRUE(c.server);
+  QX_Status status;
+  const std::string sent = "E3E3 half a block";
+  c.client->Write(status, sent.data(), static_cast<int32_t>(sent.size()));
+  c.client.reset();
+  std::string got;
+  int32_t last = 0;
+  // Each read waits at most a second, and all there is to read was sent.
+  for (int turn = 0; turn < 20 && status.Ok(); ++turn) {
+    char buffer[8];
+    last = c.server->Read(status, buffer, sizeof(buffer));
+    if (last > 0) got.append(buffer, static_cast<size_t>(last));
+  }
+  EXPECT_EQ(got, sent);
+  EXPECT_EQ(last, 0);
+  EXPECT_STREQ(status.Description().c_str(), "Other side disconnected.");
+  EXPECT_EQ(status.GetCode(), 0);
+}
+
+// What the system's receive reports for the row; the socket is made readable
+// by a real byte so that the read gets as far as receiving.
+int gRecvError = 0;
+int WSAAPI RecvReporting(SOCKET, char*, int, int) {
+  WSASetLastError(gRecvError);
+  return gRecvError == 0 ? 0 : SOCKET_ERROR;
+}
+
+// However the connection ends, a reset or an abort as much as an orderly
+// close, the reader hears the same words with no error code: the server tells
+// a device's ordinary leaving from a failure by them. A fault of our own end
+// keeps its code.
+TEST(QX_PortTCPIP_WIN32, EveryWayThePeerLeavesReadsAlikeAndOurOwnFaultsKeepTheirCode) {
+  struct Case {
+    const char* what;
+    int error;
+    int32_t read;
+    const char* description;
+    int code;
+  };
+  const Case cases[] = {
+      {"orderly close", 0, 0, "Other side disconnected.", 0},
+      {"reset by the peer", WSAECONNRESET, 0, "Other side disconnected.", 0},
+      {"aborted", WSAECONNABORTED, 0, "Other side disconnected.", 0},
+      {"network reset", WSAENETRESET, 0, "Other side disconnected.", 0},
+      {"timed out", WSAETIMEDOUT, 0, "Other side disconnected.", 0},
+      {"readiness gone", WSAEWOULDBLOCK, 0, "", 0},
+      {"out of buffers", WSAENOBUFS, -1, "TCP/IP Error 10055, Socket error or socket disconnected on Read()",
+       WSAENOBUFS},
+  };
+  Connection c;
+  ASSERT_TRUE(c.server);
+  c.client->Write(c.status, "x", 1);
+  QX_SeamOverride receive(QX_PortTCPIP_WIN32::sRecv, RecvReporting);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    gRecvError = row.error;
+    QX_Status status;
+    char buffer[8];
+    EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), row.read);
+    EXPECT_STREQ(status.Description().c_str(), row.description);
+    EXPECT_EQ(status.GetCode(), row.code);
+  }
+}
+
+// Each readiness wait a port asks for, answered at once from the socket's
+// state as it is: the test sees how long the port would wait without waiting.
+std::vector<std::string> gWaits;
+int WSAAPI AnswerAtOnce(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout) {
+  long asked = timeout->tv_sec * 1000L + timeout->tv_usec / 1000L;
+  gWaits.push_back(std::string(readable ? "readable" : "writable") + " within " + std::to_string(asked) + " ms");
+  timeval now = {0, 0};
+  return select(count, readable, writable, failed, &now);
+}
+
+TEST(QX_PortTCPIP_WIN32, AQuietConnectionReadsNothingAfterWaitingASecondForBytes) {
+  Connection c;
+  ASSERT_TRUE(c.server);
+  gWaits.clear();
+  QX_SeamOverride wait(QX_PortTCPIP_WIN32::sSelect, AnswerAtOnce);
   char buffer[16];
   QX_Status status;
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
-  EXPECT_TRUE(status.Ok());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(gWaits, std::vector<std::string>{"readable within 1000 ms"});
 }
 
 TEST(QX_PortTCPIP_WIN32, PortNumbersOutsideTheRangeFailInsteadOfBeingTruncated) {
@@ -173,24 +252,31 @@ TEST(QX_SocketAddress, DottedTextIsTakenAsItIsAndAnythingElseIsAName) {
 
 namespace {
 
+// Each pause between tries goes to the log, so that the log shows where the
+// pauses fell among the tries; the pause itself returns at once.
+void WINAPI LogPause(DWORD milliseconds) { QXU_Log("pause of %lu ms", static_cast<unsigned long>(milliseconds)); }
+
 TEST(QX_PortTCPIP_WIN32, ASendThatKeepsFailingIsTriedTenTimesASecondApart) {
   Connection c;
   ASSERT_TRUE(c.server);
   shutdown(static_cast<SOCKET>(c.client->Handle()), SD_SEND);
   LogCapture log;
+  QX_SeamOverride pause(QX_PortTCPIP_WIN32::sSendPause, LogPause);
   QX_Status status;
-  auto start = std::chrono::steady_clock::now();
   c.client->Write(status, "late", 4);
-  auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(status.GetCode(), WSAESHUTDOWN);
   EXPECT_STREQ(status.Description().c_str(), "TCP/IP Error 10058, Socket error or socket disconnected on Write()");
-  std::vector<std::string> attempts;
+  const std::string try_line = "QX_PortTCPIP_WIN32::Write : Send (-1) LastError (10058) Attempt (";
+  std::vector<std::string> expected;
+  for (int attempt = 1; attempt <= 10; ++attempt) {
+    if (attempt > 1) expected.push_back("pause of 1000 ms");
+    expected.push_back(try_line + std::to_string(attempt) + ")");
+  }
+  std::vector<std::string> tries;
   for (const std::string& line : log.Lines())
-    if (line.find("QX_PortTCPIP_WIN32::Write : Send (-1) LastError (10058) Attempt (") != std::string::npos)
-      attempts.push_back(line);
-  ASSERT_EQ(attempts.size(), 10u);
-  EXPECT_NE(attempts.back().find("Attempt (10)"), std::string::npos);
-  EXPECT_GE(elapsed, std::chrono::milliseconds(8800));
+    if (line.find("QX_PortTCPIP_WIN32::Write") != std::string::npos || line.find("pause of") != std::string::npos)
+      tries.push_back(line);
+  EXPECT_EQ(tries, expected);
 }
 
 }  // namespace

@@ -2,6 +2,14 @@
 
 #include "QX_Assert.h"
 
+namespace {
+
+bool HandleWait(QX_Handle& thread, uint32_t milliseconds) { return thread.Wait(milliseconds); }
+
+}  // namespace
+
+QX_AtomicSeam<QX_ThreadRunnable::EndWait> QX_ThreadRunnable::sEndWait{HandleWait};
+
 QX_ThreadRunnable::QX_ThreadRunnable() { SetState(QXTHREAD_STOPPED); }
 
 QX_ThreadRunnable::~QX_ThreadRunnable() { QX_ASSERT(GetState() == QXTHREAD_STOPPED); }
@@ -57,7 +65,7 @@ bool QX_ThreadRunnable::Stop(uint32_t milliseconds) {
     if (was == QXTHREAD_SUSPENDED) ResumeThread(mThread.GetHandle());
   }
   if (!mThread.IsValid()) return true;
-  if (!mThread.Wait(milliseconds)) return false;
+  if (!sEndWait(mThread, milliseconds)) return false;
   mThread.Close();
   return true;
 }

@@ -10,6 +10,7 @@
 #include "QX_Handle.h"
 #include "QX_Mutex.h"
 #include "QX_Object.h"
+#include "QX_Seam.h"
 
 #include <cstdint>
 
@@ -25,6 +26,12 @@ class QX_ThreadRunnable : public QX_Object {
   QX_DECLARE_TYPE(QX_ThreadRunnable, QX_Object)
 
  public:
+  // The wait of Stop for the thread to end (the handle's own Wait), given the
+  // milliseconds Stop was given. Any thread may stop an object while a test
+  // puts its own wait in.
+  typedef bool (*EndWait)(QX_Handle& thread, uint32_t milliseconds);
+  static QX_AtomicSeam<EndWait> sEndWait;
+
   QX_ThreadRunnable();
   // The thread must have ended (state stopped): it uses the object.
   ~QX_ThreadRunnable() override;

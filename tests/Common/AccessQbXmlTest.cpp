@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -96,25 +95,25 @@ TEST(AP_AccessQbXml, ADataExtensionProbeFindsTheVersionAnywhereInTheList) {
   }
 }
 
-TEST(AP_AccessQbXml, ABusyQuickBooksIsTriedAgainAfterARealWait) {
+std::vector<uint32_t> gWaits;
+void RecordWait(uint32_t milliseconds) { gWaits.push_back(milliseconds); }
+
+TEST(AP_AccessQbXml, ABusyQuickBooksIsTriedAgainAfterTheRetryWait) {
   QS_TestCompany company;
   company.Control("fault: BeginSession 0x8004041C 1\n");
+  gWaits.clear();
+  QX_SeamOverride wait(AP_AccessQbXml::sRetryWait, &RecordWait);
   LogCapture log;
   Session session(company);
   QX_Status status;
-  const auto start = std::chrono::steady_clock::now();
   session.Connect(status);
-  const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  EXPECT_GE(waited, std::chrono::milliseconds(5000));
+  EXPECT_EQ((std::vector<uint32_t>{5000}), gWaits);
   EXPECT_EQ(1u, LinesEqual(log, "QuickBooks error 0x8004041c returned from BeginSession() ... will retry."));
   EXPECT_EQ(1u, LinesEqual(log, "Retry to access QuickBooks successful."));
   const std::string response = Text(session.ProcessRequest(status, kCompanyQuery));
   EXPECT_NE(std::string::npos, response.find("statusCode=\"0\"")) << response;
 }
-
-std::vector<uint32_t> gWaits;
-void RecordWait(uint32_t milliseconds) { gWaits.push_back(milliseconds); }
 
 TEST(AP_AccessQbXml, FourFailedStartsWaitThreeTimesAndLeaveTheCodeOnTheStatus) {
   QS_TestCompany company;

@@ -191,14 +191,14 @@ TEST(QX_DateTime, TodayIsTheStartOfTheCurrentDay) {
   EXPECT_LT(now.GetTime() - today.GetTime(), 86400 + 2);
 }
 
-TEST(QX_DateTime, TickCountAdvancesWithElapsedTime) {
-  // Wine updates the tick count in coarse steps: measure over a span long
-  // enough that a step or two of lag cannot matter.
-  uint64_t start = QXU_TickCount();
-  Sleep(300);
-  uint64_t elapsed = QXU_TickCount() - start;
-  EXPECT_GE(elapsed, 200u);
-  EXPECT_LT(elapsed, 10000u);
+TEST(QX_DateTime, TickCountIsTheSystemsMillisecondsSinceStart) {
+  // Taken between two reads of the system's own count, it can only lie
+  // between them; a count in other units or from another clock falls out.
+  const uint64_t before = GetTickCount64();
+  const uint64_t ticks = QXU_TickCount();
+  const uint64_t after = GetTickCount64();
+  EXPECT_LE(before, ticks);
+  EXPECT_LE(ticks, after);
 }
 
 // Under the two zones of the extra runs the local clock must really move away

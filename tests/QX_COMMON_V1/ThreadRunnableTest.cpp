@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Counts while it runs; honours a stop request only when asked to.
 class Worker : public QX_ThreadRunnable {
@@ -64,14 +61,24 @@ TEST(QX_ThreadRunnable, StartAgainAfterTheThreadEnded) {
   EXPECT_TRUE(worker.Stop(5000));
 }
 
+std::atomic<uint32_t> gEndWaitMs{0};
+
+// Stop's wait, asked for no time at all: records the time Stop asked for and
+// answers as the handle does at once.
+bool RecordEndWait(QX_Handle& thread, uint32_t milliseconds) {
+  gEndWaitMs = milliseconds;
+  return thread.Wait(0);
+}
+
 TEST(QX_ThreadRunnable, StopTimesOutWithoutKillingOrFreeing) {
   Worker stubborn(false);
   ASSERT_TRUE(stubborn.Start());
   ASSERT_TRUE(WaitFor([&] { return stubborn.ticks > 0; }));
-  auto start = Clock::now();
-  EXPECT_FALSE(stubborn.Stop(1000));
-  auto waited = Clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(950));
+  {
+    QX_SeamOverride wait(QX_ThreadRunnable::sEndWait, &RecordEndWait);
+    EXPECT_FALSE(stubborn.Stop(1000));
+  }
+  EXPECT_EQ(gEndWaitMs, 1000u);
   // The thread lives on and still uses the object.
   EXPECT_EQ(stubborn.GetState(), QXTHREAD_STOP_ASKED);
   int ticks = stubborn.ticks;

@@ -41,9 +41,7 @@ void QX_DbIndexRowForm::LayOut(QX_Buffer& data) {
   QX_ASSERT(count <= capacity);
   if (count > capacity) return;
   uint8_t* row = data.Data();
-  std::vector<int32_t> entries(static_cast<size_t>(count));
-  mEntries.CopyTo(entries.data());
-  if (count > 0) memcpy(row + QX_DbIndex::kRowHeader, entries.data(), 4 * static_cast<size_t>(count));
+  mEntries.CopyTo(QX_DbIndex::RowEntries(row));
   const int32_t left_end = std::min(mLeftEnd, capacity);
   for (int32_t i = count; i < left_end; i++)
     memcpy(row + QX_DbIndex::kRowHeader + 4 * i, &mLeft[static_cast<size_t>(i)], 4);

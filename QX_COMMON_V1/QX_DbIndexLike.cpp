@@ -77,7 +77,7 @@ bool QX_DbIndexLike::ComparesKeys() {
 int QX_DbIndexLike::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
   QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaField, true);
   if (!key_value) return 0;
-  return ComparePrefixes(key_value->GetString().c_str(), stored.Value(mSchemaField).mText);
+  return ComparePrefixes(key_value->TextChars(), stored.Value(mSchemaField).mText);
 }
 
 QX_DbRecordIter* QX_DbIndexLike::CreateRecordIter(QX_Status& status, QX_Filter* filter) {

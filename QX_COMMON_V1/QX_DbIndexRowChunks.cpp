@@ -13,7 +13,6 @@ void QX_DbIndexRowChunks::Assign(const int32_t* entries, int32_t count) {
   for (int32_t start = 0; start < count; start += step) {
     Chunk chunk;
     chunk.mStart = start;
-    chunk.mEntries.reserve(kChunkEntries);
     chunk.mEntries.assign(entries + start, entries + std::min(count, start + step));
     mChunks.push_back(std::move(chunk));
   }
@@ -43,15 +42,11 @@ void QX_DbIndexRowChunks::Renumber(size_t from) {
 
 void QX_DbIndexRowChunks::InsertAt(int32_t position, int32_t value) {
   QX_ASSERT(position >= 0 && position <= mCount);
-  if (mChunks.empty()) {
-    mChunks.emplace_back();
-    mChunks.back().mEntries.reserve(kChunkEntries);
-  }
+  if (mChunks.empty()) mChunks.emplace_back();
   size_t c = ChunkOf(position);
   if (mChunks[c].Size() == kChunkEntries) {
     Chunk upper;
     upper.mDelta = mChunks[c].mDelta;
-    upper.mEntries.reserve(kChunkEntries);
     std::vector<int32_t>& lower = mChunks[c].mEntries;
     upper.mEntries.assign(lower.begin() + kChunkEntries / 2, lower.end());
     lower.resize(kChunkEntries / 2);
@@ -60,6 +55,11 @@ void QX_DbIndexRowChunks::InsertAt(int32_t position, int32_t value) {
     if (position > mChunks[c].mStart + mChunks[c].Size()) c++;
   }
   Chunk& chunk = mChunks[c];
+  // Grown by a step rather than doubled: a row that a scope changes here and
+  // there is held twice over (its bytes and these chunks) until the scope
+  // ends, and most of its chunks take an entry or two.
+  if (chunk.mEntries.size() == chunk.mEntries.capacity())
+    chunk.mEntries.reserve(std::min<size_t>(kChunkEntries, chunk.mEntries.size() + kGrowth));
   chunk.mEntries.insert(chunk.mEntries.begin() + (position - chunk.mStart), value - chunk.mDelta);
   mCount++;
   Renumber(c + 1);
@@ -89,6 +89,7 @@ void QX_DbIndexRowChunks::MergeSmall(size_t c) {
   if (other == c || mChunks[c].Size() + mChunks[other].Size() > kChunkEntries / 2) return;
   Chunk& into = mChunks[std::min(c, other)];
   const Chunk& from = mChunks[std::max(c, other)];
+  into.mEntries.reserve(into.mEntries.size() + from.mEntries.size());
   for (int32_t i = 0; i < from.Size(); i++) into.mEntries.push_back(from.Value(i) - into.mDelta);
   mChunks.erase(mChunks.begin() + static_cast<std::ptrdiff_t>(std::max(c, other)));
 }

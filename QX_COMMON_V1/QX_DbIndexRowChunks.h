@@ -15,6 +15,8 @@ class QX_DbIndexRowChunks {
   // this joins a neighbour when both fit in half of it, so chunks stay
   // between an eighth and all of it but for the last few.
   static const int32_t kChunkEntries = 512;
+  // Entries a chunk's storage grows by when it is full.
+  static const int32_t kGrowth = 32;
 
   void Assign(const int32_t* entries, int32_t count);
   // Writes the Count() entries in row order.

@@ -8,10 +8,7 @@
 #include <cstring>
 
 QX_DbIndexRowForm::QX_DbIndexRowForm(const uint8_t* row) {
-  const int32_t count = QX_DbIndex::RowCountOf(row);
-  std::vector<int32_t> entries(static_cast<size_t>(count));
-  if (count > 0) memcpy(entries.data(), row + QX_DbIndex::kRowHeader, 4 * static_cast<size_t>(count));
-  mEntries.Assign(entries.data(), count);
+  mEntries.Assign(reinterpret_cast<const int32_t*>(row + QX_DbIndex::kRowHeader), QX_DbIndex::RowCountOf(row));
 }
 
 void QX_DbIndexRowForm::InsertAt(int32_t position, int32_t value) {

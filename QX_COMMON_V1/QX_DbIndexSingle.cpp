@@ -150,8 +150,7 @@ int QX_DbIndexSingle::CompareWithKey(QX_Record* key, const QX_DbKey& stored) con
     const QX_FieldValue* key_value = key->FieldBySchemaField(field, false);
     if (!key_value) return 0;
     const QX_DbKeyValue stored_value = stored.Value(field);
-    QX_String text;
-    const int result = QX_DbKeyValue::Compare(QX_DbKeyValue::Of(stored_value.mKind, *key_value, text), stored_value);
+    const int result = QX_DbKeyValue::Compare(QX_DbKeyValue::Of(stored_value.mKind, *key_value), stored_value);
     if (result != 0) return result;
   }
   return 0;

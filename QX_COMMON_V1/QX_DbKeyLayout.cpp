@@ -4,7 +4,6 @@
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 #include "QX_SchemaField.h"
-#include "QX_String.h"
 
 #include <cstring>
 
@@ -67,8 +66,7 @@ void QX_DbKeyLayout::Encode(QX_Record* record, QX_DbKey& key) const {
     const Cell& cell = mCells[i];
     if (cell.kind == QX_DbKeyValue::kOpaque) continue;
     const QX_FieldValue* given = record->FieldBySchemaField(mFields[i], false);
-    QX_String text;
-    const QX_DbKeyValue value = QX_DbKeyValue::Of(cell.kind, given ? *given : *cell.fallback, text);
+    const QX_DbKeyValue value = QX_DbKeyValue::Of(cell.kind, given ? *given : *cell.fallback);
     uint8_t* at = bytes.data() + cell.offset;
     switch (cell.kind) {
       case QX_DbKeyValue::kWord:

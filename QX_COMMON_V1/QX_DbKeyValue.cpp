@@ -4,7 +4,6 @@
 #include "QX_FieldValue.h"
 #include "QX_FieldValueFloat.h"
 #include "QX_SchemaField.h"
-#include "QX_String.h"
 #include "QX_ValueOrder.h"
 
 QX_DbKeyValue::Kind QX_DbKeyValue::KindOf(const QX_SchemaField* field) {
@@ -56,7 +55,7 @@ uint32_t WordOf(const QX_FieldValue& value) {
 
 }  // namespace
 
-QX_DbKeyValue QX_DbKeyValue::Of(Kind kind, const QX_FieldValue& value, QX_String& text) {
+QX_DbKeyValue QX_DbKeyValue::Of(Kind kind, const QX_FieldValue& value) {
   QX_DbKeyValue key;
   key.mKind = kind;
   switch (kind) {
@@ -75,8 +74,8 @@ QX_DbKeyValue QX_DbKeyValue::Of(Kind kind, const QX_FieldValue& value, QX_String
       break;
     }
     case kText:
-      text = value.GetString();
-      key.mText = text.c_str();
+      // Only a plain value of a text field is of this kind.
+      key.mText = value.TextChars();
       break;
     case kOpaque:
       break;

@@ -7,7 +7,6 @@
 
 class QX_FieldValue;
 class QX_SchemaField;
-class QX_String;
 
 struct QX_DbKeyValue {
   enum Kind : uint8_t {
@@ -25,8 +24,8 @@ struct QX_DbKeyValue {
 
   static Kind KindOf(const QX_SchemaField* field);
   // The value of a field of that kind (not kOpaque); a text's characters
-  // are held in text for as long as the view is used.
-  static QX_DbKeyValue Of(Kind kind, const QX_FieldValue& value, QX_String& text);
+  // are the value's own.
+  static QX_DbKeyValue Of(Kind kind, const QX_FieldValue& value);
   // Negative, 0 or positive, as QX_FieldValue::Compare orders the values.
   static int Compare(const QX_DbKeyValue& a, const QX_DbKeyValue& b);
 

@@ -32,6 +32,10 @@ class QX_FieldValue : public QX_Object {
   // must be a text or date type.
   virtual void GetAsString(QX_String& out, bool convert) const;
   virtual QX_String GetString() const;
+  // A text value's characters, without a copy (GetString's shares the
+  // characters but counts a reference, at every probe of a search); valid
+  // until the value changes.
+  const char* TextChars() const { return mString.c_str(); }
   virtual char GetChar() const;
   virtual unsigned char GetUChar() const;
   virtual int16_t GetInt16() const;

@@ -32,8 +32,7 @@ const int64_t kCharge = QX_DbKeyCache::kPerKey + static_cast<int64_t>(QXU_MemFoo
 // The kept key's number compares equal to this one.
 bool HoldsNumber(const QX_DbKey& key, int32_t number) {
   QX_FieldValue value(&gNumber, number);
-  QX_String text;
-  return QX_DbKeyValue::Compare(key.Value(&gNumber), QX_DbKeyValue::Of(QX_DbKeyValue::kWord, value, text)) == 0;
+  return QX_DbKeyValue::Compare(key.Value(&gNumber), QX_DbKeyValue::Of(QX_DbKeyValue::kWord, value)) == 0;
 }
 
 class KeyCacheTest : public ::testing::Test {

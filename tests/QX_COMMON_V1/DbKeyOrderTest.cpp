@@ -160,9 +160,8 @@ TEST(QX_DbKeyOrder, CompactKeysOrderAsTheRulesOfEveryFieldKind) {
       for (const QX_SchemaField* field : order) {
         EXPECT_TRUE(layout.Holds(field));
         const QX_DbKeyValue stored = keys[b].Value(field);
-        QX_String text;
         QX_FieldValue* given = records[a]->FieldBySchemaField(field, true);
-        const QX_DbKeyValue key = from_record ? QX_DbKeyValue::Of(stored.mKind, *given, text) : keys[a].Value(field);
+        const QX_DbKeyValue key = from_record ? QX_DbKeyValue::Of(stored.mKind, *given) : keys[a].Value(field);
         const int result = QX_DbKeyValue::Compare(key, stored);
         if (result != 0) return Sign(result);
       }

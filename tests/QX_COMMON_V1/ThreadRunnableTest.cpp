@@ -18,9 +18,11 @@ class Worker : public QX_ThreadRunnable {
   std::atomic<bool> release{false};
   std::atomic<int> ticks{0};
   std::atomic<int> runs{0};
+  std::atomic<DWORD> threadId{0};
 
  protected:
   int32_t Run() override {
+    threadId = GetCurrentThreadId();
     ++runs;
     while (!release && !(honoursStop && GetState() == QXTHREAD_STOP_ASKED)) {
       ++ticks;
@@ -103,10 +105,17 @@ TEST(QX_ThreadRunnable, SuspendResumeAndPriorityOnlyWhileRunning) {
   EXPECT_EQ(worker.GetPriority(), THREAD_PRIORITY_BELOW_NORMAL);
   EXPECT_EQ(worker.Suspend(), 0);
   EXPECT_EQ(worker.GetState(), QXTHREAD_SUSPENDED);
-  Sleep(50);  // a suspension need not take effect at once
-  int ticks = worker.ticks;
-  Sleep(100);
-  EXPECT_EQ(worker.ticks, ticks);
+  // The system holds the thread suspended: a second suspension finds it
+  // suspended once already.
+  // (Not an assertion that returns: the worker must be resumed to end.)
+  HANDLE os_thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, worker.threadId);
+  EXPECT_NE(os_thread, nullptr);
+  if (os_thread) {
+    EXPECT_EQ(SuspendThread(os_thread), 1u);
+    EXPECT_EQ(ResumeThread(os_thread), 2u);
+    CloseHandle(os_thread);
+  }
+  const int ticks = worker.ticks;
   EXPECT_EQ(worker.Resume(), 1);
   EXPECT_TRUE(WaitFor([&] { return worker.ticks > ticks; }));
   // Stopping a suspended thread resumes it so that it can end.

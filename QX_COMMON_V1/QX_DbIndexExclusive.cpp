@@ -28,7 +28,6 @@ int32_t QX_DbIndexExclusive::SourceEntry(const QX_DbIndexSearch& context, int32_
 
 void QX_DbIndexExclusive::SetUpContext(QX_DbIndexSearch& context, const QX_DbIndexRow& source_row, QX_Record* key) {
   context.mKeyRecord = key;
-  context.mRow = source_row.Bytes();
   context.mSearched = &source_row;
 }
 

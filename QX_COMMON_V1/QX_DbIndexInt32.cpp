@@ -67,10 +67,8 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!field_0 || !field_1) return;
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = record;
-  context.mRow = id_row;
   context.mEntries = RowEntries(id_row);
   context.mRecordId = static_cast<int32_t>(field_0->GetUInt32());
-  context.mSecondRow = value_row;
   context.mSecondEntries = RowEntries(value_row);
   context.mInt32Key = field_1->GetInt32();
   int32_t position;

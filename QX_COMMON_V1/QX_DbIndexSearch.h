@@ -22,11 +22,9 @@ struct QX_DbIndexSearch {
       : mStatus(status),
         mIndex(index),
         mKeyRecord(nullptr),
-        mRow(nullptr),
         mEntries(nullptr),
         mSearched(nullptr),
         mRecordId(-1),
-        mSecondRow(nullptr),
         mSecondEntries(nullptr),
         mInt32Key(0),
         mProbe(nullptr),
@@ -40,22 +38,20 @@ struct QX_DbIndexSearch {
   QX_DbIndex* mIndex;
   // The record (or the record made of the key values) placed or sought.
   QX_Record* mKeyRecord;
-  // The row searched (an index's first row) and its entries.
-  uint8_t* mRow;
+  // The int32 kind's row of record ids.
   int32_t* mEntries;
-  // The same row as its entries read, in memory's form or not; the
-  // distinct kinds' source row.
+  // The row searched, in memory's form or not; the distinct kinds' source
+  // row.
   const QX_DbIndexRow* mSearched;
   // Insertions: the unique id of the record being placed.
   int32_t mRecordId;
   // The int32 kind's value row beside the id row.
-  uint8_t* mSecondRow;
   int32_t* mSecondEntries;
   int32_t mInt32Key;
   // The entry the comparator is looking at, for kinds that need its place
   // in the row rather than its value.
   mutable const int32_t* mProbe;
-  // A plain single index's prefix column, fitted to mRow and held for the
+  // A plain single index's prefix column, fitted to mSearched and held for the
   // search by its caller, and the key's prefix; none for other searches.
   const QX_DbIndexPrefixes* mPrefixes;
   QX_DbIndexPrefixes::KeyPrefix mKey;

@@ -41,7 +41,7 @@ class QX_DbIndexSingle::PrefixUse {
     mLocked = true;
     QX_DbIndexPrefixes& prefixes = index->mPrefixes;
     const uint32_t generation = index->mTable->StructureGeneration();
-    const int32_t count = RowCountOf(context.mRow);
+    const int32_t count = context.mSearched->Count();
     if (use == kRemoval) {
       if (prefixes.Fits(generation, count)) context.mPrefixes = &prefixes;
       return;
@@ -181,7 +181,6 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = record;
-  context.mRow = row.Bytes();
   context.mSearched = &row;
   context.mRecordId = unique_id;
   PrefixUse prefixes(this, context, PrefixUse::kSearch);
@@ -205,7 +204,6 @@ void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
   const QX_DbIndexRow row = RowOf(*mem_record.Get(), true);
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
-  context.mRow = row.Bytes();
   context.mSearched = &row;
   PrefixUse prefixes(this, context, PrefixUse::kRemoval);
   const int32_t before = row.Count();
@@ -243,7 +241,6 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
   const QX_DbIndexRow row = RowOf(mem_record, false);
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = key.Get();
-  context.mRow = row.Bytes();
   context.mSearched = &row;
   PrefixUse prefixes(this, context, PrefixUse::kSearch);
   int32_t found_at;

@@ -128,7 +128,7 @@ void QX_DbIndex::SerializeOut(QX_Buffer& buffer) const {
 }
 
 int QX_DbIndex::CompareAt(const QX_DbIndexSearch& context, const QX_DbIndexRow& row, int32_t position) {
-  context.mProbe = row.EntryAt(position);
+  context.mProbeAt = position;
   context.mProbes++;
   const int result = context.mIndex->CompareRecord(context, row.At(position));
   return (result > 0) - (result < 0);
@@ -174,9 +174,7 @@ int32_t QX_DbIndex::RowPositionOf(const QX_DbIndexRow& row, int32_t value, int32
     return hinted;
   int32_t position;
   if (row.Form()) {
-    // The rows kept in a form hold each value once: where the scan starts
-    // does not matter.
-    position = row.Form()->Entries().PositionOf(value);
+    position = row.Form()->Entries().PositionOf(value, from);
     if (position < 0) return -1;
   } else {
     const int32_t* entries = row.Entries();

@@ -10,7 +10,6 @@
 #include "QX_SchemaFieldSimple.h"
 #include "QX_Status.h"
 
-#include <algorithm>
 #include <cstring>
 
 QX_DbIndexInt32::QX_DbIndexInt32(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1,
@@ -44,73 +43,74 @@ void QX_DbIndexInt32::SerializeOut(QX_Buffer& buffer) const {
 
 int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
   if (context.mInt32Key != entry) return context.mInt32Key < entry ? -1 : 1;
-  if (!context.mEntries || mSchemaFieldColl.Count() < 2) return 0;
+  if (!context.mIds || mSchemaFieldColl.Count() < 2) return 0;
   // The values row holds the first key field, equal here: the further
   // fields decide.
-  return CompareProbe(context, context.mEntries[context.mProbe - context.mSecondEntries]);
+  return CompareProbe(context, context.mIds->At(context.mProbeAt));
 }
 
+// Both rows change together, in chunks while a scope defers their writes:
+// records whose keys repeat (a device slot of 0 for every record from
+// QuickBooks) or come in no order land amid the rows, and a flat row moves
+// half its entries for each.
 void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
-  QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false);
+  QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false, false);
   if (!ids.IsSet()) return;
-  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, false);
+  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, false, false);
   if (!values.IsSet()) return;
   // Both rows always grow together.
-  uint8_t* id_row = RowMakeRoom(status, RecordIdx(), ids.Get());
-  uint8_t* value_row = id_row ? RowMakeRoom(status, ValueRowIdx(), values.Get()) : nullptr;
-  if (!value_row) return;
+  if (!RowMakeRoom(status, RecordIdx(), ids.Get()) || !RowMakeRoom(status, ValueRowIdx(), values.Get())) return;
   QX_FieldValue* field_0 = record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false);
   QX_ASSERT(field_0 != NULL);
   QX_FieldValue* field_1 = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), true);
   QX_ASSERT(field_1 != NULL);
   if (!field_0 || !field_1) return;
+  const QX_DbIndexRow id_row = RowOf(*ids.Get(), true);
+  const QX_DbIndexRow value_row = RowOf(*values.Get(), true);
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = record;
-  context.mEntries = RowEntries(id_row);
+  context.mIds = &id_row;
   context.mRecordId = static_cast<int32_t>(field_0->GetUInt32());
-  context.mSecondEntries = RowEntries(value_row);
   context.mInt32Key = field_1->GetInt32();
   int32_t position;
-  SearchEntries(context, QX_DbIndexRow(value_row, nullptr), position);
+  SearchEntries(context, value_row, position);
   if (!CheckStatus(status)) return;
-  RowInsertAt(status, QX_DbIndexRow(id_row, nullptr), position, context.mRecordId);
-  if (status.Ok()) RowInsertAt(status, QX_DbIndexRow(value_row, nullptr), position, context.mInt32Key);
-  if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
+  RowInsertAt(status, id_row, position, context.mRecordId);
+  if (status.Ok()) RowInsertAt(status, value_row, position, context.mInt32Key);
+  if (!status.Ok()) return;
+  // A recordset ordered by this index looks for the record next.
+  SetHint(context.mRecordId, position);
+  mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
   if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
   CheckStatus(status);
 }
 
 void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false);
+  QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false, false);
   if (!ids.IsSet()) return;
-  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, false);
+  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, false, false);
   if (!values.IsSet()) return;
   QX_FieldValue* field_0 = record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false);
   QX_ASSERT(field_0 != NULL);
   if (!field_0) return;
-  uint8_t* id_row = ids->Data();
-  uint8_t* value_row = values->Data();
   const int32_t unique_id = static_cast<int32_t>(field_0->GetUInt32());
-  const int32_t count = RowCountOf(id_row);
+  const QX_DbIndexRow id_row = RowOf(*ids.Get(), true);
+  const QX_DbIndexRow value_row = RowOf(*values.Get(), true);
   // The value row is in order: a record that still carries the value it was
   // placed by lies in that value's run, which the scan meets first.
-  QX_FieldValue* key = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), false);
-  const int32_t* sorted = RowEntries(value_row);
-  const int32_t sorted_count = std::min(count, RowCountOf(value_row));
-  const int32_t run =
-      key ? static_cast<int32_t>(std::lower_bound(sorted, sorted + sorted_count, key->GetInt32()) - sorted) : 0;
-  const int32_t position = RowPositionOf(QX_DbIndexRow(id_row, nullptr), unique_id, run);
-  if (position < 0) return;
-  const int32_t later = 4 * (count - position - 1);
-  const int32_t at = kRowHeader + 4 * position;
-  if (later > 0) {
-    mTable->MemRecordCopy(status, id_row, at, id_row + at + 4, later);
-    if (CheckStatus(status)) mTable->MemRecordCopy(status, value_row, at, value_row + at + 4, later);
-    if (!CheckStatus(status)) return;
+  int32_t run = 0;
+  if (QX_FieldValue* key = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), false)) {
+    QX_DbIndexSearch bound(status, this);
+    bound.mInt32Key = key->GetInt32();
+    LowerBound(bound, value_row, run);
   }
-  SetRowCount(status, id_row, count - 1);
-  if (status.Ok()) SetRowCount(status, value_row, count - 1);
+  const int32_t position = RowPositionOf(id_row, unique_id, run);
+  if (position < 0) return;
+  RowRemoveAt(status, id_row, position);
+  // A value row shorter than its id row is damage the file check reports;
+  // the entries it has still move with the ids.
+  if (status.Ok() && position < value_row.Count()) RowRemoveAt(status, value_row, position);
   if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
   if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
   CheckStatus(status);
@@ -123,11 +123,11 @@ bool QX_DbIndexInt32::Find(QX_Status& status, int32_t* position, int32_t* record
   if (!value) return false;
   QX_DbTable::Hold hold(mTable, status);
   QX_DbMemRecord values;
-  if (!ReadValueRow(status, values)) return false;
+  if (!ReadRow(status, ValueRowIdx(), true, values, false)) return false;
   QX_DbIndexSearch context(status, this);
   context.mInt32Key = value->GetInt32();
   int32_t found_at;
-  if (!LowerBound(context, QX_DbIndexRow(values.Data(), nullptr), found_at)) return false;
+  if (!LowerBound(context, RowOf(values, false), found_at)) return false;
   if (position) *position = found_at;
   if (record_id) {
     *record_id = RowGetAt(status, found_at);

@@ -25,8 +25,8 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
   bool ComparesKeys() override { return typeid(*this) == typeid(QX_DbIndexInt32) && KeysHeld(); }
 
   // The value row: the first key of each entry of the id row.
-  QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only) {
-    return LoadRow(status, ValueRowIdx(), read_only);
+  QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only, bool lay_out = true) {
+    return LoadRow(status, ValueRowIdx(), read_only, lay_out);
   }
   bool ReadValueRow(QX_Status& status, QX_DbMemRecord& row) { return ReadRow(status, ValueRowIdx(), true, row); }
 

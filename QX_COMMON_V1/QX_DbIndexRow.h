@@ -24,8 +24,6 @@ class QX_DbIndexRow {
     memcpy(&value, mEntries + position, sizeof value);
     return value;
   }
-  // The entry as the bytes hold it; null under a form.
-  const int32_t* EntryAt(int32_t position) const { return mForm ? nullptr : mEntries + position; }
   uint8_t* Bytes() const { return mRow; }
   const int32_t* Entries() const { return mEntries; }
   QX_DbIndexRowForm* Form() const { return mForm; }

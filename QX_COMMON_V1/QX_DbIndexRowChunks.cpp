@@ -94,8 +94,10 @@ void QX_DbIndexRowChunks::MergeSmall(size_t c) {
   mChunks.erase(mChunks.begin() + static_cast<std::ptrdiff_t>(std::max(c, other)));
 }
 
-int32_t QX_DbIndexRowChunks::PositionOf(int32_t value) const {
-  for (const Chunk& chunk : mChunks) {
+int32_t QX_DbIndexRowChunks::PositionOf(int32_t value, int32_t from) const {
+  const size_t first = from > 0 && from < mCount ? ChunkOf(from) : 0;
+  for (size_t k = 0; k < mChunks.size(); k++) {
+    const Chunk& chunk = mChunks[(first + k) % mChunks.size()];
     const int32_t at = FindEntry(chunk.mEntries.data(), chunk.Size(), value - chunk.mDelta);
     if (at < chunk.Size()) return chunk.mStart + at;
   }

@@ -25,8 +25,10 @@ class QX_DbIndexRowChunks {
   int32_t At(int32_t position) const;
   void InsertAt(int32_t position, int32_t value);
   void RemoveAt(int32_t position);
-  // The first position holding the value, else -1.
-  int32_t PositionOf(int32_t value) const;
+  // A position holding the value, else -1: the rows kept in chunks hold each
+  // value once, which is looked for from the chunk of the position from on
+  // (where the caller expects it), then in the chunks before.
+  int32_t PositionOf(int32_t value, int32_t from = 0) const;
   // The first of count entries equal to the value, else count. A removal
   // looks for its record id in rows of every record of the table, so sixteen
   // entries are compared at a time.

@@ -22,12 +22,11 @@ struct QX_DbIndexSearch {
       : mStatus(status),
         mIndex(index),
         mKeyRecord(nullptr),
-        mEntries(nullptr),
         mSearched(nullptr),
+        mIds(nullptr),
         mRecordId(-1),
-        mSecondEntries(nullptr),
         mInt32Key(0),
-        mProbe(nullptr),
+        mProbeAt(-1),
         mPrefixes(nullptr),
         mKeyKnown(false),
         mProbes(0) {}
@@ -38,19 +37,17 @@ struct QX_DbIndexSearch {
   QX_DbIndex* mIndex;
   // The record (or the record made of the key values) placed or sought.
   QX_Record* mKeyRecord;
-  // The int32 kind's row of record ids.
-  int32_t* mEntries;
   // The row searched, in memory's form or not; the distinct kinds' source
   // row.
   const QX_DbIndexRow* mSearched;
+  // The int32 kind's row of record ids beside the value row it searches.
+  const QX_DbIndexRow* mIds;
   // Insertions: the unique id of the record being placed.
   int32_t mRecordId;
-  // The int32 kind's value row beside the id row.
-  int32_t* mSecondEntries;
   int32_t mInt32Key;
-  // The entry the comparator is looking at, for kinds that need its place
-  // in the row rather than its value.
-  mutable const int32_t* mProbe;
+  // The position of the entry the comparator is looking at, for kinds that
+  // need its place in the row rather than its value.
+  mutable int32_t mProbeAt;
   // A plain single index's prefix column, fitted to mSearched and held for the
   // search by its caller, and the key's prefix; none for other searches.
   const QX_DbIndexPrefixes* mPrefixes;

@@ -138,7 +138,10 @@ TEST_F(InvAdjFrameInPrivateProgram, TheReviewShowsTheCountsAndSavesWhatTheAdmini
     PostMessageA(detail, WM_COMMAND, IDCANCEL, 0);
     d.WaitUntil([&] { return !IsWindow(detail); }, "the detail dialog to close");
     edited = Rows(list);
-    d.Click(IDC_INVADJ_SAVE);
+    // Sent, not posted: the check change below is sent too, and a sent
+    // message overtakes a posted one, so the save could take it in.
+    SendMessageA(d.Dialog(), WM_COMMAND, MAKEWPARAM(IDC_INVADJ_SAVE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(d.Item(IDC_INVADJ_SAVE)));
 
     // An unsaved change: Cancel keeps the dialog, No closes it unsaved.
     ListView_SetCheckState(list, 1, FALSE);

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+QX_Seam<int32_t> QX_DbIndexInt32::sFlatMoveLimit{4096};
+
 QX_DbIndexInt32::QX_DbIndexInt32(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1,
                                  int32_t field_id_2)
     : QX_DbIndexSingle(table, index_id, field_id, field_id_1, field_id_2), mValueRowUniqueId(-1) {}
@@ -49,10 +51,18 @@ int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entr
   return CompareProbe(context, context.mIds->At(context.mProbeAt));
 }
 
-// Both rows change together, in chunks while a scope defers their writes:
-// records whose keys repeat (a device slot of 0 for every record from
-// QuickBooks) or come in no order land amid the rows, and a flat row moves
-// half its entries for each.
+// Both rows change together, and in chunks once a scope's change would move
+// many entries of the flat rows: records whose keys repeat (a device slot of
+// 0 for every record from QuickBooks) or come in no order land amid the rows,
+// and each moved half of both. Rows changed near their end (record ids in
+// the order given) stay flat, without a second copy of their entries.
+void QX_DbIndexInt32::TakeIntoChunks(QX_DbMemRecord& ids, QX_DbMemRecord& values, int32_t position,
+                                     QX_DbIndexRow& id_row, QX_DbIndexRow& value_row) {
+  if (id_row.Form() || !mTable->DefersRowWrites() || id_row.Count() - position <= sFlatMoveLimit.Get()) return;
+  id_row = RowOf(ids, true);
+  value_row = RowOf(values, true);
+}
+
 void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
   QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false, false);
@@ -66,8 +76,11 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   QX_FieldValue* field_1 = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), true);
   QX_ASSERT(field_1 != NULL);
   if (!field_0 || !field_1) return;
-  const QX_DbIndexRow id_row = RowOf(*ids.Get(), true);
-  const QX_DbIndexRow value_row = RowOf(*values.Get(), true);
+  // Outside a scope the rows are changed flat (a form left by one is laid
+  // out first); within one they stay as they are until they go into chunks.
+  const bool flat = !mTable->DefersRowWrites();
+  QX_DbIndexRow id_row = RowOf(*ids.Get(), flat);
+  QX_DbIndexRow value_row = RowOf(*values.Get(), flat);
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = record;
   context.mIds = &id_row;
@@ -76,6 +89,7 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   int32_t position;
   SearchEntries(context, value_row, position);
   if (!CheckStatus(status)) return;
+  TakeIntoChunks(*ids.Get(), *values.Get(), position, id_row, value_row);
   RowInsertAt(status, id_row, position, context.mRecordId);
   if (status.Ok()) RowInsertAt(status, value_row, position, context.mInt32Key);
   if (!status.Ok()) return;
@@ -95,8 +109,12 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   QX_ASSERT(field_0 != NULL);
   if (!field_0) return;
   const int32_t unique_id = static_cast<int32_t>(field_0->GetUInt32());
-  const QX_DbIndexRow id_row = RowOf(*ids.Get(), true);
-  const QX_DbIndexRow value_row = RowOf(*values.Get(), true);
+  // A removal moves entries within a chunk once the rows are in chunks, and
+  // does not put them there: removals come few in a scope, and rows taken
+  // into chunks for them cost their memory twice.
+  const bool flat = !mTable->DefersRowWrites();
+  const QX_DbIndexRow id_row = RowOf(*ids.Get(), flat);
+  const QX_DbIndexRow value_row = RowOf(*values.Get(), flat);
   // The value row is in order: a record that still carries the value it was
   // placed by lies in that value's run, which the scan meets first.
   int32_t run = 0;

@@ -3,11 +3,19 @@
 // stored numbers and read a record only to break a tie on a further key.
 #pragma once
 #include "QX_DbIndexSingle.h"
+#include "QX_Seam.h"
+
+class QX_DbIndexRow;
 
 class QX_DbIndexInt32 : public QX_DbIndexSingle {
   QX_DECLARE_TYPE(QX_DbIndexInt32, QX_DbIndexSingle)
 
  public:
+  // Entries an insert may move in each flat row before the rows go into
+  // chunks for the rest of the scope (tests take every changed row into
+  // chunks with 0).
+  static QX_Seam<int32_t> sFlatMoveLimit;
+
   QX_DbIndexInt32(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1 = 0,
                   int32_t field_id_2 = 0);
 
@@ -36,5 +44,10 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
   QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter) override;
 
  private:
+  // Gives both rows in chunks when a change at the position would move more
+  // than sFlatMoveLimit entries in a scope.
+  void TakeIntoChunks(QX_DbMemRecord& ids, QX_DbMemRecord& values, int32_t position, QX_DbIndexRow& id_row,
+                      QX_DbIndexRow& value_row);
+
   int32_t mValueRowUniqueId;
 };

@@ -6,8 +6,10 @@
 #include "DbFixture.h"
 #include "IndexFixture.h"
 #include "QX_DbCacheUse.h"
+#include "QX_DbIndexInt32.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,8 @@ struct Workload {
 };
 
 TEST(QX_DbIndexRowFile, EachScopeWritesTheSameBytesAsSortedArrayRows) {
+  // Int32 rows go into chunks part way through a scope, as a long row does.
+  QX_SeamOverride<int32_t> chunks(QX_DbIndexInt32::sFlatMoveLimit, 64);
   const QX_Path path = ScratchDbPath("rows.krv");
   Workload work;
   QX_Status status;

@@ -16,6 +16,7 @@
 #include "QX_FilterWhereLike.h"
 #include "QX_Record.h"
 #include "QX_Recordset.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "RecordFixture.h"
 #include "TestHooks.h"
@@ -298,6 +299,8 @@ std::pair<long, uint64_t> FileDigest(const QX_Path& path) {
 // as one sorted array throughout (digests recorded from that engine). A
 // different in-memory form of the rows must write the same files.
 TEST(QX_DbIndexRows, FilesAfterEachScopeAreTheGoldenBytes) {
+  // Int32 rows go into chunks part way through a scope, as a long row does.
+  QX_SeamOverride<int32_t> chunks(QX_DbIndexInt32::sFlatMoveLimit, 64);
   const std::pair<long, uint64_t> golden[] = {
       {15780, 0x657d1e6ff9e15666ull}, {28260, 0xe4dbf87ab5a97ad0ull}, {48820, 0x93c0a1a5e45fbbe4ull},
       {51940, 0x38820cb120800284ull}, {56760, 0xe141b68ce7cb9449ull}, {60240, 0x4a53d40943d42cbeull},
@@ -355,6 +358,7 @@ TEST(QX_DbIndexRows, FilesAfterEachScopeAreTheGoldenBytes) {
 // ids kept sorted with std::lower_bound over the names' lowered texts, and
 // every other index the order of the model.
 TEST(QX_DbIndexModel, LargeRowsChangedInOneScopeKeepThePlainOrder) {
+  QX_SeamOverride<int32_t> chunks(QX_DbIndexInt32::sFlatMoveLimit, 0);
   const QX_Path path = ScratchDbPath("large_rows.krv");
   QX_Status status;
   QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
@@ -454,6 +458,7 @@ TEST(QX_DbIndexModel, LargeRowsChangedInOneScopeKeepThePlainOrder) {
 }
 
 TEST(QX_DbIndexModel, RandomChangesKeepEveryIndexEqualToTheModel) {
+  QX_SeamOverride<int32_t> chunks(QX_DbIndexInt32::sFlatMoveLimit, 0);
   const QX_Path path = ScratchDbPath("model.krv");
   QX_Status status;
   QX_Ref<QX_DbTable> table = OpenCustomers(status, path);

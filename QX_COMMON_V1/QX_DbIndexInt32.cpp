@@ -10,6 +10,7 @@
 #include "QX_SchemaFieldSimple.h"
 #include "QX_Status.h"
 
+#include <algorithm>
 #include <cstring>
 
 QX_Seam<int32_t> QX_DbIndexInt32::sFlatMoveLimit{4096};
@@ -119,9 +120,16 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   // placed by lies in that value's run, which the scan meets first.
   int32_t run = 0;
   if (QX_FieldValue* key = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), false)) {
-    QX_DbIndexSearch bound(status, this);
-    bound.mInt32Key = key->GetInt32();
-    LowerBound(bound, value_row, run);
+    const int32_t value = key->GetInt32();
+    if (value_row.Form()) {
+      QX_DbIndexSearch bound(status, this);
+      bound.mInt32Key = value;
+      LowerBound(bound, value_row, run);
+    } else {
+      // Flat, the values compare as they lie, without a call per probe.
+      const int32_t* sorted = value_row.Entries();
+      run = static_cast<int32_t>(std::lower_bound(sorted, sorted + value_row.Count(), value) - sorted);
+    }
   }
   const int32_t position = RowPositionOf(id_row, unique_id, run);
   if (position < 0) return;

@@ -96,12 +96,16 @@ void QX_DbIndexRowChunks::MergeSmall(size_t c) {
 
 int32_t QX_DbIndexRowChunks::PositionOf(int32_t value, int32_t from) const {
   const size_t first = from > 0 && from < mCount ? ChunkOf(from) : 0;
-  for (size_t k = 0; k < mChunks.size(); k++) {
-    const Chunk& chunk = mChunks[(first + k) % mChunks.size()];
-    const int32_t at = FindEntry(chunk.mEntries.data(), chunk.Size(), value - chunk.mDelta);
-    if (at < chunk.Size()) return chunk.mStart + at;
-  }
-  return -1;
+  auto scan = [&](size_t begin, size_t end) {
+    for (size_t c = begin; c < end; c++) {
+      const Chunk& chunk = mChunks[c];
+      const int32_t at = FindEntry(chunk.mEntries.data(), chunk.Size(), value - chunk.mDelta);
+      if (at < chunk.Size()) return chunk.mStart + at;
+    }
+    return -1;
+  };
+  const int32_t found = scan(first, mChunks.size());
+  return found >= 0 ? found : scan(0, first);
 }
 
 int32_t QX_DbIndexRowChunks::FindEntry(const int32_t* entries, int32_t count, int32_t value) {

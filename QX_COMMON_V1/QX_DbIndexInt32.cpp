@@ -52,7 +52,7 @@ int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entr
   return CompareProbe(context, context.mIds->At(context.mProbeAt));
 }
 
-// Both rows change together, and in chunks once a scope's change would move
+// Both rows change together, and in chunks once a scope's insert would move
 // many entries of the flat rows: records whose keys repeat (a device slot of
 // 0 for every record from QuickBooks) or come in no order land amid the rows,
 // and each moved half of both. Rows changed near their end (record ids in

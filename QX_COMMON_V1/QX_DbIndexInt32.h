@@ -36,7 +36,6 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
   QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only, bool lay_out = true) {
     return LoadRow(status, ValueRowIdx(), read_only, lay_out);
   }
-  bool ReadValueRow(QX_Status& status, QX_DbMemRecord& row) { return ReadRow(status, ValueRowIdx(), true, row); }
 
  protected:
   int32_t ValueRowIdx() { return RecordIdx() + 1; }
@@ -44,7 +43,7 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
   QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter) override;
 
  private:
-  // Gives both rows in chunks when a change at the position would move more
+  // Gives both rows in chunks when an insert at the position would move more
   // than sFlatMoveLimit entries in a scope.
   void TakeIntoChunks(QX_DbMemRecord& ids, QX_DbMemRecord& values, int32_t position, QX_DbIndexRow& id_row,
                       QX_DbIndexRow& value_row);

@@ -144,7 +144,7 @@ double ProcessSeconds() {
 }
 
 // One packet from client to server, each end driven on its own thread with
-// HandleEvent called back to back (it waits in select while nothing comes),
+// HandleEvent called back to back (its read waits for bytes while nothing comes),
 // or with a pause before every call when pause_ms is given.
 Transfer BlockProtocol(LoopbackListener& listener, int32_t port, const std::vector<uint8_t>& data, bool compress,
                        int pause_ms) {

@@ -32,15 +32,15 @@ bool PeerEndedConnection(int error) {
 
 }  // namespace
 
-QX_AtomicSeam<QX_PortTCPIP_WIN32::RecvCall> QX_PortTCPIP_WIN32::sRecv{recv};
-QX_AtomicSeam<QX_PortTCPIP_WIN32::SelectCall> QX_PortTCPIP_WIN32::sSelect{select};
+QX_AtomicSeam<QX_PortTCPIP_WIN32::RecvCall> QX_PortTCPIP_WIN32::sRecv{WSARecv};
+QX_AtomicSeam<QX_PortTCPIP_WIN32::WaitCall> QX_PortTCPIP_WIN32::sReadWait{WaitForSingleObject};
 QX_AtomicSeam<QX_PortTCPIP_WIN32::PauseCall> QX_PortTCPIP_WIN32::sSendPause{Sleep};
 
 QX_PortTCPIP_WIN32::QX_PortTCPIP_WIN32()
-    : mSocket(INVALID_SOCKET), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {}
+    : mSocket(INVALID_SOCKET), mPortNumber(0), mBytesWritten(0), mBytesRead(0), mReadEvent(WSA_INVALID_EVENT) {}
 
 QX_PortTCPIP_WIN32::QX_PortTCPIP_WIN32(SOCKET accepted_socket)
-    : mSocket(accepted_socket), mPortNumber(0), mBytesWritten(0), mBytesRead(0) {
+    : mSocket(accepted_socket), mPortNumber(0), mBytesWritten(0), mBytesRead(0), mReadEvent(WSA_INVALID_EVENT) {
   SendAtOnce(mSocket);
 }
 
@@ -56,6 +56,7 @@ void QX_PortTCPIP_WIN32::SendAtOnce(SOCKET socket) {
 QX_PortTCPIP_WIN32::~QX_PortTCPIP_WIN32() {
   if (mSocket != INVALID_SOCKET) shutdown(mSocket, SD_BOTH);
   CloseSocket(mSocket);
+  if (mReadEvent != WSA_INVALID_EVENT) WSACloseEvent(mReadEvent);
 }
 
 bool QX_PortTCPIP_WIN32::Startup(QX_Status& status) {
@@ -138,7 +139,7 @@ bool QX_PortTCPIP_WIN32::WaitReadable(QX_Status& status) {
   FD_ZERO(&readable);
   FD_SET(mSocket, &readable);
   timeval timeout = {1, 0};
-  int ready = sSelect(0, &readable, nullptr, nullptr, &timeout);
+  int ready = select(0, &readable, nullptr, nullptr, &timeout);
   if (ready == SOCKET_ERROR) {
     SetSocketError(status, WSAGetLastError(), "TCP/IP Error %d, Select Error (AvailableBytes)");
     return false;
@@ -160,21 +161,39 @@ int32_t QX_PortTCPIP_WIN32::AvailableBytes(QX_Status& status) {
   return count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(count);
 }
 
-// Readiness is enough to receive: asking first how many bytes wait costs one
-// more call into the system per read, and every block waits on a read.
+// A read posts its receive before the bytes come and sleeps on its event
+// until they do. Waiting for readiness and then receiving costs a second call
+// into the system per read, and leaves the bytes unread between the two
+// while the system's socket layer goes on polling the ready socket: under
+// Wine that polling takes a core from the threads that would read and
+// compress.
 int32_t QX_PortTCPIP_WIN32::Read(QX_Status& status, void* buffer, int32_t capacity) {
   QX_ASSERT(IsOpen());
-  // With no room, recv would answer 0 and look like a closed connection.
-  if (!status.Ok() || capacity <= 0 || !WaitReadable(status)) return 0;
-  int received = sRecv(mSocket, static_cast<char*>(buffer), capacity, 0);
-  if (received > 0) {
-    mBytesRead += received;
-    return received;
+  // With no room, a receive would answer 0 and look like a closed connection.
+  if (!status.Ok() || capacity <= 0) return 0;
+  if (mReadEvent == WSA_INVALID_EVENT) mReadEvent = WSACreateEvent();
+  if (mReadEvent == WSA_INVALID_EVENT) {
+    SetSocketError(status, WSAGetLastError(), "TCP/IP Error %d, no event to wait for bytes on Read()");
+    return -1;
   }
-  int error = received == 0 ? 0 : WSAGetLastError();
-  // Readiness that was gone by the time of the recv is a quiet turn.
-  if (error == WSAEWOULDBLOCK) return 0;
-  if (received == 0 || PeerEndedConnection(error)) {
+  WSAResetEvent(mReadEvent);
+  WSAOVERLAPPED overlapped = {};
+  overlapped.hEvent = mReadEvent;
+  WSABUF area = {static_cast<ULONG>(capacity), static_cast<char*>(buffer)};
+  DWORD received = 0;
+  DWORD flags = 0;
+  int error = 0;
+  if (sRecv(mSocket, &area, 1, &received, &flags, &overlapped, nullptr) != 0) {
+    error = WSAGetLastError();
+    if (error == WSA_IO_PENDING) error = FinishReceive(overlapped, received);
+  }
+  if (error == 0 && received > 0) {
+    mBytesRead += static_cast<int32_t>(received);
+    return static_cast<int32_t>(received);
+  }
+  // A second with no bytes, or a receive that found none at once, is a quiet turn.
+  if (error == WSA_OPERATION_ABORTED || error == WSAEWOULDBLOCK) return 0;
+  if (error == 0 || PeerEndedConnection(error)) {
     SetDisconnected(status);
     return 0;
   }
@@ -182,12 +201,21 @@ int32_t QX_PortTCPIP_WIN32::Read(QX_Status& status, void* buffer, int32_t capaci
   return -1;
 }
 
+// The receive writes to the caller's buffer, so one that is cancelled is
+// waited for until it has ended: it may have taken bytes as the second ran
+// out, and those are the read's.
+int QX_PortTCPIP_WIN32::FinishReceive(WSAOVERLAPPED& overlapped, DWORD& received) {
+  if (sReadWait(mReadEvent, 1000) != WAIT_OBJECT_0) CancelIoEx(reinterpret_cast<HANDLE>(mSocket), &overlapped);
+  DWORD flags = 0;
+  return WSAGetOverlappedResult(mSocket, &overlapped, &received, TRUE, &flags) ? 0 : WSAGetLastError();
+}
+
 bool QX_PortTCPIP_WIN32::WaitWritable(int32_t milliseconds) {
   fd_set writable;
   FD_ZERO(&writable);
   FD_SET(mSocket, &writable);
   timeval timeout = {milliseconds / 1000, (milliseconds % 1000) * 1000};
-  return sSelect(0, nullptr, &writable, nullptr, &timeout) == 1;
+  return select(0, nullptr, &writable, nullptr, &timeout) == 1;
 }
 
 void QX_PortTCPIP_WIN32::Write(QX_Status& status, const void* data, int32_t length) {

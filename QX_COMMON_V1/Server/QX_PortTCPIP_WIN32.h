@@ -8,14 +8,16 @@
 
 class QX_PortTCPIP_WIN32 : public QX_Port {
  public:
-  // The receive call of every port (the system's recv), which a test may
+  // The receive call of every port (the system's WSARecv), which a test may
   // replace to meet the ways a connection ends.
-  typedef int(WSAAPI* RecvCall)(SOCKET socket, char* buffer, int length, int flags);
+  typedef int(WSAAPI* RecvCall)(SOCKET socket, LPWSABUF areas, DWORD area_count, LPDWORD received, LPDWORD flags,
+                                LPWSAOVERLAPPED overlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE routine);
   static QX_AtomicSeam<RecvCall> sRecv;
-  // The readiness wait of every port (the system's select), which a test may
-  // replace to see how long a port asks to wait without waiting it.
-  typedef int(WSAAPI* SelectCall)(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout);
-  static QX_AtomicSeam<SelectCall> sSelect;
+  // The wait of a read for its receive to end (the system's
+  // WaitForSingleObject), which a test may replace to see how long a read
+  // waits, or to make bytes come just as the wait ends.
+  typedef DWORD(WINAPI* WaitCall)(HANDLE event, DWORD milliseconds);
+  static QX_AtomicSeam<WaitCall> sReadWait;
   // The pause between the tries of a send that failed (the system's Sleep).
   typedef void(WINAPI* PauseCall)(DWORD milliseconds);
   static QX_AtomicSeam<PauseCall> sSendPause;
@@ -50,9 +52,16 @@ class QX_PortTCPIP_WIN32 : public QX_Port {
   int32_t mBytesRead;
 
  private:
+  // The event a read's receive signals when it ends; made by the first read.
+  WSAEVENT mReadEvent;
+
   // Waits up to a second for bytes or the end of the connection: false when
   // neither came, or with status failed when the wait itself failed.
   bool WaitReadable(QX_Status& status);
+  // Waits up to a second for the receive read posted; one still waiting then
+  // is cancelled. Answers the receive's error, 0 when it took bytes or met
+  // the end of the connection.
+  int FinishReceive(WSAOVERLAPPED& overlapped, DWORD& received);
   // Waits up to milliseconds for room in the send buffer.
   bool WaitWritable(int32_t milliseconds);
 };

@@ -91,10 +91,11 @@ TEST(QX_PortTCPIP_WIN32, APeerThatClosesInTheMiddleOfABlockIsHeardAfterItsBytes)
   EXPECT_EQ(status.GetCode(), 0);
 }
 
-// What the system's receive reports for the row; the socket is made readable
-// by a real byte so that the read gets as far as receiving.
+// What the system's receive reports for the row, at once.
 int gRecvError = 0;
-int WSAAPI RecvReporting(SOCKET, char*, int, int) {
+int WSAAPI RecvReporting(SOCKET, LPWSABUF, DWORD, LPDWORD received, LPDWORD, LPWSAOVERLAPPED,
+                         LPWSAOVERLAPPED_COMPLETION_ROUTINE) {
+  *received = 0;
   WSASetLastError(gRecvError);
   return gRecvError == 0 ? 0 : SOCKET_ERROR;
 }
@@ -117,13 +118,12 @@ TEST(QX_PortTCPIP_WIN32, EveryWayThePeerLeavesReadsAlikeAndOurOwnFaultsKeepTheir
       {"aborted", WSAECONNABORTED, 0, "Other side disconnected.", 0},
       {"network reset", WSAENETRESET, 0, "Other side disconnected.", 0},
       {"timed out", WSAETIMEDOUT, 0, "Other side disconnected.", 0},
-      {"readiness gone", WSAEWOULDBLOCK, 0, "", 0},
+      {"nothing at once", WSAEWOULDBLOCK, 0, "", 0},
       {"out of buffers", WSAENOBUFS, -1, "TCP/IP Error 10055, Socket error or socket disconnected on Read()",
        WSAENOBUFS},
   };
   Connection c;
   ASSERT_TRUE(c.server);
-  c.client->Write(c.status, "x", 1);
   QX_SeamOverride receive(QX_PortTCPIP_WIN32::sRecv, RecvReporting);
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
@@ -136,26 +136,57 @@ TEST(QX_PortTCPIP_WIN32, EveryWayThePeerLeavesReadsAlikeAndOurOwnFaultsKeepTheir
   }
 }
 
-// Each readiness wait a port asks for, answered at once from the socket's
-// state as it is: the test sees how long the port would wait without waiting.
-std::vector<std::string> gWaits;
-int WSAAPI AnswerAtOnce(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout) {
-  long asked = timeout->tv_sec * 1000L + timeout->tv_usec / 1000L;
-  gWaits.push_back(std::string(readable ? "readable" : "writable") + " within " + std::to_string(asked) + " ms");
-  timeval now = {0, 0};
-  return select(count, readable, writable, failed, &now);
+// Each wait of a read for its receive, answered at once from the receive's
+// state as it is: the test sees how long a read would wait without waiting.
+std::vector<DWORD> gWaits;
+DWORD WINAPI AnswerAtOnce(HANDLE event, DWORD milliseconds) {
+  gWaits.push_back(milliseconds);
+  return WaitForSingleObject(event, 0);
 }
 
 TEST(QX_PortTCPIP_WIN32, AQuietConnectionReadsNothingAfterWaitingASecondForBytes) {
   Connection c;
   ASSERT_TRUE(c.server);
   gWaits.clear();
-  QX_SeamOverride wait(QX_PortTCPIP_WIN32::sSelect, AnswerAtOnce);
+  QX_SeamOverride wait(QX_PortTCPIP_WIN32::sReadWait, AnswerAtOnce);
   char buffer[16];
   QX_Status status;
   EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  EXPECT_EQ(gWaits, std::vector<std::string>{"readable within 1000 ms"});
+  EXPECT_EQ(gWaits, std::vector<DWORD>{1000});
+  // The cancelled receive took nothing: the next bytes go to the next read.
+  c.client->Write(c.status, "late", 4);
+  std::string got;
+  for (int turn = 0; turn < 20 && got.size() < 4 && status.Ok(); ++turn) {
+    int32_t n = c.server->Read(status, buffer, sizeof(buffer));
+    if (n > 0) got.append(buffer, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(got, "late");
+}
+
+// The wait of a read runs out just as its bytes come: the peer writes them,
+// the receive takes them, and the wait still answers that its time is up.
+QX_PortTCPIP_WIN32* gLatePeer = nullptr;
+DWORD WINAPI BytesComeAsTheWaitEnds(HANDLE event, DWORD) {
+  QX_Status status;
+  gLatePeer->Write(status, "just in time", 12);
+  WaitForSingleObject(event, 10000);
+  return WAIT_TIMEOUT;
+}
+
+TEST(QX_PortTCPIP_WIN32, BytesThatComeAsTheWaitRunsOutAreRead) {
+  Connection c;
+  ASSERT_TRUE(c.server);
+  gLatePeer = c.client.get();
+  QX_SeamOverride wait(QX_PortTCPIP_WIN32::sReadWait, BytesComeAsTheWaitEnds);
+  char buffer[32];
+  QX_Status status;
+  int32_t n = c.server->Read(status, buffer, sizeof(buffer));
+  ASSERT_GT(n, 0) << status.Description().c_str();
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), std::string("just in time").substr(0, n));
+  int32_t written = 0, read = 0;
+  c.server->TakeByteCounts(written, read);
+  EXPECT_EQ(read, n);
 }
 
 TEST(QX_PortTCPIP_WIN32, PortNumbersOutsideTheRangeFailInsteadOfBeingTruncated) {

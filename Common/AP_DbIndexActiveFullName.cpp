@@ -1,6 +1,6 @@
 #include "AP_DbIndexActiveFullName.h"
 
-#include "QX_DbKey.h"
+#include "QX_DbKeyView.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 
@@ -53,7 +53,7 @@ bool AP_DbIndexActiveFullName::ComparesKeys() {
   return KeysHeld();
 }
 
-int AP_DbIndexActiveFullName::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
+int AP_DbIndexActiveFullName::CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const {
   for (int32_t i = 0; i < mSchemaFieldColl.Count(); ++i) {
     // A key without the name reads as empty, as in CompareKeys.
     const QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaFieldColl.GetAt(i), false);

@@ -15,7 +15,7 @@ class AP_DbIndexActiveFullName : public AP_DbIndexActive {
   int CompareKeys(QX_Record* key, QX_Record* stored) const override;
   // Over text fields the compact keys hold.
   bool ComparesKeys() override;
-  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override;
+  int CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const override;
   int CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const override;
 
   // Segment by segment without case; with all shared segments equal, the

@@ -291,10 +291,14 @@ int QX_DbIndex::CompareTexts(const QX_SchemaField* field, const char* a, const c
 
 int QX_DbIndex::CompareProbe(const QX_DbIndexSearch& context, int32_t record_id) {
   const uint32_t id = static_cast<uint32_t>(record_id);
-  if (ComparesKeys())
+  if (ComparesKeys()) {
+    int result = 0;
+    const auto compare = [&](const QX_DbKeyView& stored) { result = CompareWithKey(context.mKeyRecord, stored); };
+    if (mTable->ReadKeptKey(id, compare)) return result;
     return mTable->ProbeKey(context.mStatus, id, this, context.KeepsProbe(), context.mStored)
-               ? CompareWithKey(context.mKeyRecord, context.mStored)
+               ? CompareWithKey(context.mKeyRecord, context.mStored.View())
                : 0;
+  }
   QX_Ref<QX_Record> stored = mTable->ReadKeyFields(context.mStatus, id, this);
   return stored.IsSet() ? CompareKeys(context.mKeyRecord, stored.Get()) : 0;
 }

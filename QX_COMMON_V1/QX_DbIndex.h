@@ -15,7 +15,7 @@
 class QX_Buffer;
 class QX_DbIndexRow;
 class QX_DbIndexVirtual;
-class QX_DbKey;
+class QX_DbKeyView;
 class QX_DbRecordSlot;
 class QX_DbRecordIter;
 class QX_DbTable;
@@ -69,7 +69,7 @@ class QX_DbIndex : public QX_Object {
   virtual bool ComparesKeys() { return false; }
   // CompareKeys' order between a key record and a stored record's compact
   // key.
-  virtual int CompareWithKey(QX_Record* /*key*/, const QX_DbKey& /*stored*/) const { return 0; }
+  virtual int CompareWithKey(QX_Record* /*key*/, const QX_DbKeyView& /*stored*/) const { return 0; }
   // CompareKeys' order between two records that hold only these texts in
   // the field (the first of this index's key fields).
   virtual int CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const;

@@ -32,7 +32,7 @@ class QX_DbIndexExclusive : public QX_DbIndex {
   }
   int CompareKeys(QX_Record* key, QX_Record* stored) const override { return mSourceIndex->CompareKeys(key, stored); }
   bool ComparesKeys() override { return mSourceIndex->ComparesKeys(); }
-  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override {
+  int CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const override {
     return mSourceIndex->CompareWithKey(key, stored);
   }
 

@@ -3,7 +3,7 @@
 #include "QX_Assert.h"
 #include "QX_DbRecordIterLike.h"
 #include "QX_DbIndexRow.h"
-#include "QX_DbKey.h"
+#include "QX_DbKeyView.h"
 #include "QX_DbKeyLayout.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
@@ -74,7 +74,7 @@ bool QX_DbIndexLike::ComparesKeys() {
   return QX_DbKeyValue::KindOf(mSchemaField) == QX_DbKeyValue::kText && mTable->KeyLayout().Holds(mSchemaField);
 }
 
-int QX_DbIndexLike::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
+int QX_DbIndexLike::CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const {
   QX_FieldValue* key_value = key->FieldBySchemaField(mSchemaField, true);
   if (!key_value) return 0;
   return ComparePrefixes(key_value->TextChars(), stored.Value(mSchemaField).mText);

@@ -21,7 +21,7 @@ class QX_DbIndexLike : public QX_DbIndexExclusive {
   int CompareKeys(QX_Record* key, QX_Record* stored) const override;
   // Over a text field the compact keys hold.
   bool ComparesKeys() override;
-  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override;
+  int CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const override;
 
   // The number of records in the pattern's group: 0 when none, -1 when the
   // row cannot be read. hint: the group to try first (-1 none); set to the

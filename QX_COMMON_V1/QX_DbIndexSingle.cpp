@@ -143,7 +143,7 @@ bool QX_DbIndexSingle::KeysHeld() {
   return mKeysHeld > 0;
 }
 
-int QX_DbIndexSingle::CompareWithKey(QX_Record* key, const QX_DbKey& stored) const {
+int QX_DbIndexSingle::CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const {
   // As CompareKeys: a field the key record lacks ends the comparison.
   for (int32_t i = 0; i < mSchemaFieldColl.Count(); i++) {
     const QX_SchemaField* field = mSchemaFieldColl.GetAt(i);

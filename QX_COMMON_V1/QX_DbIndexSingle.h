@@ -34,7 +34,7 @@ class QX_DbIndexSingle : public QX_DbIndex {
   int CompareKeys(QX_Record* key, QX_Record* stored) const override;
   // A kind that orders as this one, over key fields the compact keys hold.
   bool ComparesKeys() override { return OrdersAsPlain() && KeysHeld(); }
-  int CompareWithKey(QX_Record* key, const QX_DbKey& stored) const override;
+  int CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const override;
   int CompareTexts(const QX_SchemaField* field, const char* a, const char* b) const override;
 
   QX_PtrArrayT<QX_SchemaField> mSchemaFieldColl;

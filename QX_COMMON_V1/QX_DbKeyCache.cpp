@@ -34,16 +34,6 @@ bool QX_DbKeyCache::Current(uint32_t generation) {
   return true;
 }
 
-bool QX_DbKeyCache::Find(uint32_t generation, uint32_t unique_id, QX_DbKey& key) {
-  QX_MutexLock<QX_Mutex<>> guard(mLock);
-  if (!Current(generation)) return false;
-  Kept* found = mKeys.Find(static_cast<int32_t>(unique_id));
-  if (!found) return false;
-  found->mUsed = true;
-  key.Assign(mLayout.get(), found->mBytes.get(), found->mLength);
-  return true;
-}
-
 void QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* record) {
   QX_DbKey key;
   mLayout->Encode(record, key);

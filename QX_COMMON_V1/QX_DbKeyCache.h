@@ -45,9 +45,21 @@ class QX_DbKeyCache {
   bool HasKeyFields() const { return mLayout != nullptr; }
   const QX_DbKeyLayout& Layout() const { return *mLayout; }
   const std::vector<const QX_SchemaField*>& KeyFields() const { return mLayout->Fields(); }
-  // Copies the key of the unique id into key; false when none is kept for
-  // this generation.
-  bool Find(uint32_t generation, uint32_t unique_id, QX_DbKey& key);
+  // Calls read with the key of the unique id where the cache holds it,
+  // under the cache's lock: a probe reads a field or two of the key, and
+  // copying all of it out first cost a search most of its time in memory
+  // reads. False, having called nothing, when none is kept for this
+  // generation.
+  template <class Read>
+  bool ReadKey(uint32_t generation, uint32_t unique_id, Read read) {
+    QX_MutexLock<QX_Mutex<>> guard(mLock);
+    if (!Current(generation)) return false;
+    Kept* found = mKeys.Find(static_cast<int32_t>(unique_id));
+    if (!found) return false;
+    found->mUsed = true;
+    read(QX_DbKeyView(mLayout.get(), found->mBytes.get(), found->mLength));
+    return true;
+  }
   // Keeps the key fields of the record. A generation older than the
   // cache's is not kept.
   void Put(uint32_t generation, uint32_t unique_id, QX_Record* record);

@@ -112,7 +112,6 @@ QX_Ref<QX_Record> QX_DbTable::KeyRecord(QX_Status& status, uint32_t unique_id, b
 bool QX_DbTable::ProbeKey(QX_Status& status, uint32_t unique_id, const QX_DbIndex* index, bool keep, QX_DbKey& key) {
   EnsureKeyFields();
   const uint32_t generation = StructureGeneration();
-  if (mKeyCache.Find(generation, unique_id, key)) return true;
   QX_Ref<QX_Record> stored;
   if (keep) {
     stored = QX_NEW QX_Record(this);

@@ -104,8 +104,16 @@ class QX_DbTable : public QX_Table {
   // status failed) when the record cannot be read. With missing_ok, a
   // record the table lacks gives none and leaves the status alone.
   QX_Ref<QX_Record> KeyRecord(QX_Status& status, uint32_t unique_id, bool missing_ok = false);
-  // What the index's compare needs of the record with the unique id, into
-  // key: its kept compact key, else its key read from the record, kept when
+  // Calls read with the kept compact key of the record with the unique id,
+  // where the key cache holds it; false, having called nothing, when it
+  // holds none.
+  template <class Read>
+  bool ReadKeptKey(uint32_t unique_id, Read read) {
+    EnsureKeyFields();
+    return mKeyCache.ReadKey(StructureGeneration(), unique_id, read);
+  }
+  // What the index's compare needs of the record with the unique id when
+  // no key of it is kept, into key: its key read from the record, kept when
   // the probe is worth keeping (see QX_DbIndexSearch::KeepsProbe), else of
   // the index's key fields alone. False (the status failed) when the record
   // cannot be read.

@@ -42,12 +42,12 @@ class KeyCacheTest : public ::testing::Test {
     mCache.Put(generation, id, Stored(static_cast<int32_t>(id), "name " + std::to_string(10000 + id)).Get());
   }
   bool Kept(uint32_t id, uint32_t generation = 1) {
-    QX_DbKey key;
-    return mCache.Find(generation, id, key);
+    return mCache.ReadKey(generation, id, [](const QX_DbKeyView&) {});
   }
+  // A copy of the kept key, taken while the cache lends it.
   QX_DbKey Key(uint32_t id) {
     QX_DbKey key;
-    EXPECT_TRUE(mCache.Find(1, id, key));
+    EXPECT_TRUE(mCache.ReadKey(1, id, [&](const QX_DbKeyView& kept) { key.Assign(kept.Layout(), kept.Data(), kept.Length()); }));
     return key;
   }
   QX_DbKeyCache mCache;

@@ -46,10 +46,9 @@ class QX_DbKeyCache {
   const QX_DbKeyLayout& Layout() const { return *mLayout; }
   const std::vector<const QX_SchemaField*>& KeyFields() const { return mLayout->Fields(); }
   // Calls read with the key of the unique id where the cache holds it,
-  // under the cache's lock: a probe reads a field or two of the key, and
-  // copying all of it out first cost a search most of its time in memory
-  // reads. False, having called nothing, when none is kept for this
-  // generation.
+  // under the cache's lock: a probe reads a field or two of the key, where
+  // copying it out first read every line of it at every probe. False,
+  // having called nothing, when none is kept for this generation.
   template <class Read>
   bool ReadKey(uint32_t generation, uint32_t unique_id, Read read) {
     QX_MutexLock<QX_Mutex<>> guard(mLock);

@@ -47,7 +47,8 @@ class KeyCacheTest : public ::testing::Test {
   // A copy of the kept key, taken while the cache lends it.
   QX_DbKey Key(uint32_t id) {
     QX_DbKey key;
-    EXPECT_TRUE(mCache.ReadKey(1, id, [&](const QX_DbKeyView& kept) { key.Assign(kept.Layout(), kept.Data(), kept.Length()); }));
+    const auto copy = [&](const QX_DbKeyView& kept) { key.Assign(kept.Layout(), kept.Data(), kept.Length()); };
+    EXPECT_TRUE(mCache.ReadKey(1, id, copy));
     return key;
   }
   QX_DbKeyCache mCache;

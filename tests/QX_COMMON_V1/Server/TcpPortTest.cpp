@@ -148,13 +148,16 @@ TEST(QX_PortTCPIP_WIN32, AQuietConnectionReadsNothingAfterWaitingASecondForBytes
   Connection c;
   ASSERT_TRUE(c.server);
   gWaits.clear();
-  QX_SeamOverride wait(QX_PortTCPIP_WIN32::sReadWait, AnswerAtOnce);
   char buffer[16];
   QX_Status status;
-  EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  EXPECT_EQ(gWaits, std::vector<DWORD>{1000});
-  // The cancelled receive took nothing: the next bytes go to the next read.
+  {
+    QX_SeamOverride wait(QX_PortTCPIP_WIN32::sReadWait, AnswerAtOnce);
+    EXPECT_EQ(c.server->Read(status, buffer, sizeof(buffer)), 0);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(gWaits, std::vector<DWORD>{1000});
+  }
+  // The cancelled receive took nothing: the next bytes go to the next read,
+  // which waits for them as every read does.
   c.client->Write(c.status, "late", 4);
   std::string got;
   for (int turn = 0; turn < 20 && got.size() < 4 && status.Ok(); ++turn) {

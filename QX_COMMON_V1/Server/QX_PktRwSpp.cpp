@@ -474,9 +474,12 @@ void QX_PktRwSpp::Write(QX_Status& status, QX_PktBuf* pkt_buf, bool become_pkt_o
   mState = SPS_SENDING_DATA;
   mWriteComplete = false;
   mAnswerOwed = false;
-  // The first block is packed while DATA_INIT's acknowledgement is awaited.
-  mPacker.Start(mPktBuf, mDataWriteLength, mCompress);
   SendBlock(status, SPP_BLOCK_DATA_INIT, 0, mDataWriteLength);
+  // The first block is packed while DATA_INIT's acknowledgement is awaited.
+  // Started before the send, the worker could take the processor that the
+  // send and the peer's reading of it need, when the system puts them on
+  // one: it packs its first three blocks without a pause.
+  if (status.Ok()) mPacker.Start(mPktBuf, mDataWriteLength, mCompress);
   EndPackingUnlessSending(status);
 }
 

@@ -55,6 +55,10 @@ class QX_PktRwSpp : public QX_PktReaderWriter {
 
   int32_t State() const { return mState; }
   const QX_Path& TempFilePath() const { return mTempFilePath; }
+  // Whether a worker packs the blocks of the packet being sent ahead: from
+  // Write of a compressed packet of more than one block until its sending
+  // ends, whichever way it ends.
+  bool IsPackingAhead() const { return mPacker.IsPackingAhead(); }
   // Read once no packet is on its way: the packing worker writes them.
   const QX_SppCounters& Counters() const { return mCounters; }
 

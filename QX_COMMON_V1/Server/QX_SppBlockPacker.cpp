@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <system_error>
 #include <utility>
 
 QX_SppBlockPacker::QX_SppBlockPacker(int32_t block_size, QX_SppCounters& counters)
@@ -50,26 +49,23 @@ void QX_SppBlockPacker::Start(QX_PktBuf* pkt, int32_t length, bool compress) {
   mFailed = false;
   mFailure = QX_String();
   // A packet of one block has nothing to overlap, and a plain one costs
-  // only a copy per block: both are packed on demand, without a thread.
+  // only a copy per block: both are packed on demand, without a worker.
   if (!compress || length <= mBlockSize) return;
-  try {
-    mWorker = std::thread(&QX_SppBlockPacker::Work, this);
-  } catch (const std::system_error&) {
-    // No thread to be had: the packet still goes, packed on demand.
-  }
+  // No pool thread to be had: the packet still goes, packed on demand.
+  mWorker.Start([this] { Work(); });
 }
 
 int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
   if (!status.Ok()) return 0;
-  if (!mWorker.joinable()) {
+  if (!mWorker.IsStarted()) {
     int32_t n = Pack(status, mPackOffset, block);
     mPackOffset += n;
     return n;
   }
-  std::unique_lock<std::mutex> hold(mLock);
+  std::unique_lock<QX_Monitor> hold(mMonitor);
   TellRoom();  // of a Take that PackOn did not follow
   const auto waited = QX_SppCounters::Now();
-  mChanged.wait(hold, [this] { return mPacked > 0 || mFailed; });
+  mMonitor.Wait(hold, [this] { return mPacked > 0 || mFailed; });
   mCounters.waitForBlockSeconds += QX_SppCounters::Since(waited);
   if (mPacked == 0) {
     status.SetDesc(mFailure);
@@ -88,49 +84,49 @@ int32_t QX_SppBlockPacker::Take(QX_Status& status, QX_SppBlock& block) {
 // The worker is woken after the lock is let go: woken under it, it would
 // only find the lock held and wait once more.
 void QX_SppBlockPacker::PackOn() {
-  if (!mWorker.joinable()) return;
+  if (!mWorker.IsStarted()) return;
   bool untold = false;
   {
-    std::lock_guard<std::mutex> hold(mLock);
+    std::lock_guard<QX_Monitor> hold(mMonitor);
     std::swap(untold, mRoomUntold);
   }
-  if (untold) mChanged.notify_all();
+  if (untold) mMonitor.NotifyAll();
 }
 
 void QX_SppBlockPacker::TellRoom() {
   if (!mRoomUntold) return;
   mRoomUntold = false;
-  mChanged.notify_all();
+  mMonitor.NotifyAll();
 }
 
 bool QX_SppBlockPacker::HasRoom() const { return mPacked + (mRoomUntold ? 1 : 0) < kAhead; }
 
 void QX_SppBlockPacker::WaitUntilWorkerRests() {
-  if (!mWorker.joinable()) return;
-  std::unique_lock<std::mutex> hold(mLock);
+  if (!mWorker.IsStarted()) return;
+  std::unique_lock<QX_Monitor> hold(mMonitor);
   // The worker notifies after each block and waits for room under the same
   // hold of the lock, so a rest is seen as soon as it begins.
-  mChanged.wait(hold, [this] { return mPackOffset >= mLength || mFailed || (mWorkerWaits && !HasRoom()); });
+  mMonitor.Wait(hold, [this] { return mPackOffset >= mLength || mFailed || (mWorkerWaits && !HasRoom()); });
 }
 
 void QX_SppBlockPacker::Stop() {
-  if (mWorker.joinable()) {
+  if (mWorker.IsStarted()) {
     {
-      std::lock_guard<std::mutex> hold(mLock);
+      std::lock_guard<QX_Monitor> hold(mMonitor);
       mStopAsked = true;
     }
-    mChanged.notify_all();
-    mWorker.join();
+    mMonitor.NotifyAll();
+    mWorker.Wait();
   }
   mDeflater.End();
 }
 
 void QX_SppBlockPacker::Work() {
-  std::unique_lock<std::mutex> hold(mLock);
+  std::unique_lock<QX_Monitor> hold(mMonitor);
   while (mPackOffset < mLength) {
     const auto waited = QX_SppCounters::Now();
     mWorkerWaits = true;
-    mChanged.wait(hold, [this] { return mStopAsked || HasRoom(); });
+    mMonitor.Wait(hold, [this] { return mStopAsked || HasRoom(); });
     mWorkerWaits = false;
     mCounters.waitForRoomSeconds += QX_SppCounters::Since(waited);
     if (mStopAsked) return;
@@ -143,13 +139,13 @@ void QX_SppBlockPacker::Work() {
     if (!status.Ok()) {
       mFailed = true;
       mFailure = status.Description();
-      mChanged.notify_all();
+      mMonitor.NotifyAll();
       return;
     }
     mRingBytes[slot] = n;
     mPackOffset += n;
     ++mPacked;
-    mChanged.notify_all();
+    mMonitor.NotifyAll();
   }
 }
 

@@ -1,19 +1,18 @@
 // Makes the data blocks of a packet being sent: reads each block's bytes
 // from the packet and compresses them. A compressed packet of more than one
-// block is packed ahead on a worker thread of its own, so that compressing
+// block is packed ahead by a worker on the system's thread pool, so that compressing
 // the next blocks overlaps the round trip of the one on the wire; the blocks
 // come out in packet order and byte for byte as packing them one at a time
 // on demand makes them, so the wire stays stop-and-wait as peers expect.
 #pragma once
 #include "QX_Buffer.h"
 #include "QX_Deflater.h"
+#include "QX_Monitor.h"
+#include "QX_PoolWork.h"
 #include "QX_SppBlock.h"
 #include "QX_SppCounters.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 class QX_PktBuf;
 class QX_Status;
@@ -47,6 +46,8 @@ class QX_SppBlockPacker {
   // block is on the wire: a worker woken earlier can take the processor the
   // send needs. Take wakes it too, should this be left out.
   void PackOn();
+  // Whether a worker was started for the packet and not yet ended by Stop.
+  bool IsPackingAhead() const { return mWorker.IsStarted(); }
   // Ends the worker, if any, and frees the compression state: once this
   // returns the packet is not touched.
   void Stop();
@@ -63,10 +64,10 @@ class QX_SppBlockPacker {
   int32_t Pack(QX_Status& status, int32_t offset, QX_SppBlock& block);
   int32_t ReadAndCompress(QX_Status& status, int32_t offset, QX_SppBlock& block);
   void Compress(QX_Status& status, QX_SppBlock& block);
-  // Wakes the worker for the room a Take made, if not done yet; mLock held.
+  // Wakes the worker for the room a Take made, if not done yet; mMonitor held.
   void TellRoom();
   // Whether the worker may pack another block: room it was not told of yet
-  // is not its to fill. mLock held.
+  // is not its to fill. mMonitor held.
   bool HasRoom() const;
 
   int32_t mBlockSize;
@@ -84,9 +85,10 @@ class QX_SppBlockPacker {
   QX_Deflater mDeflater;
 
   // Packed ahead: mPacked blocks from mFirst on, round the ring.
-  std::thread mWorker;
-  std::mutex mLock;
-  std::condition_variable mChanged;
+  QX_PoolWork mWorker;
+  // Guards what follows; waited on for a packed block, for room and for
+  // the worker's rest.
+  QX_Monitor mMonitor;
   QX_SppBlock mRing[kAhead];
   int32_t mRingBytes[kAhead];
   int mFirst;

@@ -9,7 +9,6 @@
 #include "QX_SppBlockPacker.h"
 #include "SppPair.h"
 #include "TestHooks.h"
-#include "ThreadCount.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -226,15 +225,15 @@ TEST(QX_PktRwSpp, ThePackingWorkerEndsWithTheSending) {
     auto log = std::make_shared<PacketLog>();
     if (c.sendingFails) log->failFrom = 3 * kBlock;
     SppPair pair(true);
-    const int threads = ProcessThreadCount();
     pair.a->Write(pair.statusA, new LoggedPacket(TextLikeBytes(20 * kBlock, 3), log), true);
     // One block out, and the worker as far ahead as it goes.
     pair.b->HandleEvent(pair.statusB, 1);
     pair.a->HandleEvent(pair.statusA, 1);
     const int32_t ahead = c.sendingFails ? 3 * kBlock : (1 + QX_SppBlockPacker::kAhead) * kBlock;
     EXPECT_TRUE(log->WaitUntil([&] { return log->readTo >= ahead; })) << c.name;
+    EXPECT_TRUE(pair.a->IsPackingAhead()) << c.name;
     c.end(pair, *log);
-    EXPECT_EQ(ProcessThreadCount(), threads) << c.name;
+    if (pair.a) EXPECT_FALSE(pair.a->IsPackingAhead()) << c.name;
     EXPECT_EQ(pair.statusA.Ok(), !c.sendingFails) << c.name;
     pair.a.reset();
     std::lock_guard<std::mutex> hold(log->lock);
@@ -258,7 +257,6 @@ TEST(QX_PktRwSpp, ThePackingWorkerEndsWhenThePeerDisconnectsMidBlock) {
   {
     QX_PktRwSpp sender(new QX_PortTCPIP_WIN32(accepted), 20000, QX_Path("SppPackAhead.tmp"), true);
     sender.Open(status);
-    const int threads = ProcessThreadCount();
     sender.Write(status, new LoggedPacket(TextLikeBytes(20 * kBlock, 3), log), true);
     char init[15];
     ASSERT_EQ(recv(peer, init, sizeof(init), MSG_WAITALL), 15);
@@ -271,7 +269,7 @@ TEST(QX_PktRwSpp, ThePackingWorkerEndsWhenThePeerDisconnectsMidBlock) {
     CloseWithReset(peer);
     for (int step = 0; step < 20 && status.Ok(); ++step) sender.HandleEvent(status, 1);
     EXPECT_FALSE(status.Ok());
-    EXPECT_EQ(ProcessThreadCount(), threads);
+    EXPECT_FALSE(sender.IsPackingAhead());
   }
   std::lock_guard<std::mutex> hold(log->lock);
   EXPECT_TRUE(log->deleted);

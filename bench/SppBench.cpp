@@ -11,6 +11,7 @@
 #include "LoopbackListener.h"
 #include "QX_Assert.h"
 #include "QX_Deflater.h"
+#include "QX_Monitor.h"
 #include "QX_PktBufMem.h"
 #include "QX_PktRwSpp.h"
 #include "QX_PortTCPIP_WIN32.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -159,19 +161,40 @@ Transfer BlockProtocol(LoopbackListener& listener, int32_t port, const std::vect
   QX_PktBufMem* pkt = new QX_PktBufMem(static_cast<int32_t>(data.size()));
   pkt->Write(send_status, 0, data.data(), static_cast<int32_t>(data.size()));
 
-  const double processor_start = ProcessSeconds();
-  auto start = std::chrono::steady_clock::now();
-  sender.Write(send_status, pkt, true);
   auto drive = [pause_ms](QX_PktRwSpp& rw, QX_Status& status, bool (QX_PktRwSpp::*done)()) {
     while (status.Ok() && !(rw.*done)()) {
       if (pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
       rw.HandleEvent(status, 1);
     }
   };
-  std::thread sending([&] { drive(sender, send_status, &QX_PktRwSpp::IsWriteComplete); });
+  // The sending end's thread is up before the clock starts and the clock
+  // stops when both ends are done, not once the thread has ended, as a
+  // server's connection thread is there before its packet and after it:
+  // starting a thread under Wine takes milliseconds and ending one about
+  // one, which the transfer counted as its own.
+  QX_Monitor go_monitor;
+  bool go = false;
+  std::chrono::steady_clock::time_point sent;
+  std::thread sending([&] {
+    {
+      std::unique_lock<QX_Monitor> hold(go_monitor);
+      go_monitor.Wait(hold, [&] { return go; });
+    }
+    drive(sender, send_status, &QX_PktRwSpp::IsWriteComplete);
+    sent = std::chrono::steady_clock::now();
+  });
+  const double processor_start = ProcessSeconds();
+  auto start = std::chrono::steady_clock::now();
+  sender.Write(send_status, pkt, true);
+  {
+    std::lock_guard<QX_Monitor> hold(go_monitor);
+    go = true;
+  }
+  go_monitor.NotifyAll();
   drive(receiver, receive_status, &QX_PktRwSpp::IsReadComplete);
+  const auto received = std::chrono::steady_clock::now();
   sending.join();
-  double seconds = Seconds(start);
+  const double seconds = std::chrono::duration<double>(std::max(sent, received) - start).count();
   result.cores = (ProcessSeconds() - processor_start) / seconds;
   if (!send_status.Ok() || !receive_status.Ok()) {
     fprintf(stderr, "transfer failed: %s %s\n", send_status.Description().c_str(),

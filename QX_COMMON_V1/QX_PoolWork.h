@@ -1,7 +1,7 @@
 // One run of a function on a thread of the system's thread pool. Starting a
-// thread of its own for a short piece of work costs milliseconds under Wine,
-// during which the wine server answers nobody else; the pool keeps a thread
-// that has finished for a few seconds, so work that comes again finds one.
+// thread of its own for a short piece of work took 4 to 8 ms under Wine, and
+// the process's other threads were seen to stall meanwhile; the pool keeps a
+// finished thread a while, so work that comes again finds one.
 #pragma once
 #include <windows.h>
 

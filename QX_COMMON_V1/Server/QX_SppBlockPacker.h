@@ -1,9 +1,10 @@
 // Makes the data blocks of a packet being sent: reads each block's bytes
 // from the packet and compresses them. A compressed packet of more than one
-// block is packed ahead by a worker on the system's thread pool, so that compressing
-// the next blocks overlaps the round trip of the one on the wire; the blocks
-// come out in packet order and byte for byte as packing them one at a time
-// on demand makes them, so the wire stays stop-and-wait as peers expect.
+// block is packed ahead by a worker on the system's thread pool, so that
+// compressing the next blocks overlaps the round trip of the one on the wire;
+// the blocks come out in packet order and byte for byte as packing them one
+// at a time on demand makes them, so the wire stays stop-and-wait as peers
+// expect.
 #pragma once
 #include "QX_Buffer.h"
 #include "QX_Deflater.h"

@@ -291,6 +291,7 @@ int QX_DbIndex::CompareTexts(const QX_SchemaField* field, const char* a, const c
 
 int QX_DbIndex::CompareProbe(const QX_DbIndexSearch& context, int32_t record_id) {
   const uint32_t id = static_cast<uint32_t>(record_id);
+  context.mKeyReads++;
   if (ComparesKeys()) {
     int result = 0;
     const auto compare = [&](const QX_DbKeyView& stored) { result = CompareWithKey(context.mKeyRecord, stored); };

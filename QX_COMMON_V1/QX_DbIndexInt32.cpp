@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
+#include "QX_DbIndexPrefixUse.h"
 #include "QX_DbIndexRow.h"
 #include "QX_DbIndexVirtualInt32.h"
 #include "QX_DbTable.h"
@@ -17,7 +18,9 @@ QX_Seam<int32_t> QX_DbIndexInt32::sFlatMoveLimit{4096};
 
 QX_DbIndexInt32::QX_DbIndexInt32(QX_DbTable* table, int32_t index_id, int32_t field_id, int32_t field_id_1,
                                  int32_t field_id_2)
-    : QX_DbIndexSingle(table, index_id, field_id, field_id_1, field_id_2), mValueRowUniqueId(-1) {}
+    : QX_DbIndexSingle(table, index_id, field_id, field_id_1, field_id_2), mValueRowUniqueId(-1) {
+  mPrefixFrom = 1;
+}
 
 QX_DbIndexVirtual* QX_DbIndexInt32::NewVirtualIndex(QX_Filter* filter) {
   return QX_NEW QX_DbIndexVirtualInt32(mTable, mIndexId, this, filter);
@@ -48,8 +51,8 @@ int QX_DbIndexInt32::CompareRecord(const QX_DbIndexSearch& context, int32_t entr
   if (context.mInt32Key != entry) return context.mInt32Key < entry ? -1 : 1;
   if (!context.mIds || mSchemaFieldColl.Count() < 2) return 0;
   // The values row holds the first key field, equal here: the further
-  // fields decide.
-  return CompareProbe(context, context.mIds->At(context.mProbeAt));
+  // fields decide, by their prefixes when those tell.
+  return QX_DbIndexSingle::CompareRecord(context, context.mIds->At(context.mProbeAt));
 }
 
 // Both rows change together, and in chunks once a scope's insert would move
@@ -87,6 +90,7 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   context.mIds = &id_row;
   context.mRecordId = static_cast<int32_t>(field_0->GetUInt32());
   context.mInt32Key = field_1->GetInt32();
+  QX_DbIndexPrefixUse prefixes(this, context, id_row, QX_DbIndexPrefixUse::kSearch);
   int32_t position;
   SearchEntries(context, value_row, position);
   if (!CheckStatus(status)) return;
@@ -94,6 +98,8 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   RowInsertAt(status, id_row, position, context.mRecordId);
   if (status.Ok()) RowInsertAt(status, value_row, position, context.mInt32Key);
   if (!status.Ok()) return;
+  if (QX_DbIndexPrefixes* column = prefixes.ForChange())
+    column->Add(context.mRecordId, prefixes.HasEveryField(), context.mKey.prefix);
   // A recordset ordered by this index looks for the record next.
   SetHint(context.mRecordId, position);
   mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
@@ -116,6 +122,8 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   const bool flat = !mTable->DefersRowWrites();
   const QX_DbIndexRow id_row = RowOf(*ids.Get(), flat);
   const QX_DbIndexRow value_row = RowOf(*values.Get(), flat);
+  QX_DbIndexSearch context(status, this);
+  QX_DbIndexPrefixUse prefixes(this, context, id_row, QX_DbIndexPrefixUse::kRemoval);
   // The value row is in order: a record that still carries the value it was
   // placed by lies in that value's run, which the scan meets first.
   int32_t run = 0;
@@ -134,6 +142,8 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   const int32_t position = RowPositionOf(id_row, unique_id, run);
   if (position < 0) return;
   RowRemoveAt(status, id_row, position);
+  if (status.Ok())
+    if (QX_DbIndexPrefixes* column = prefixes.ForChange()) column->Remove(unique_id);
   // A value row shorter than its id row is damage the file check reports;
   // the entries it has still move with the ids.
   if (status.Ok() && position < value_row.Count()) RowRemoveAt(status, value_row, position);

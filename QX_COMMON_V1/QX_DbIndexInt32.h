@@ -1,6 +1,8 @@
 // A key-ordered index whose first key field is an int32: beside the row of
 // unique ids it keeps a second row of those keys, so that searches compare
-// stored numbers and read a record only to break a tie on a further key.
+// stored numbers. A tie on a further key is broken by the prefix column of
+// those keys (many records share a first key: a parent of 0, one invoice's
+// lines), else by the record's key.
 #pragma once
 #include "QX_DbIndexSingle.h"
 #include "QX_Seam.h"
@@ -29,8 +31,6 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
   bool SerializeIn(const uint8_t*& pch, const uint8_t* end) override;
   void SerializeOut(QX_Buffer& buffer) const override;
   int CompareRecord(const QX_DbIndexSearch& context, int32_t entry) override;
-  // Ordered by its base's compare, first key field included.
-  bool ComparesKeys() override { return typeid(*this) == typeid(QX_DbIndexInt32) && KeysHeld(); }
 
   // The value row: the first key of each entry of the id row.
   QX_Ref<QX_DbMemRecord> LoadValueRow(QX_Status& status, bool read_only, bool lay_out = true) {
@@ -39,6 +39,8 @@ class QX_DbIndexInt32 : public QX_DbIndexSingle {
 
  protected:
   int32_t ValueRowIdx() { return RecordIdx() + 1; }
+  // Ordered by its base's compare, first key field included.
+  bool OrdersAsPlain() const override { return typeid(*this) == typeid(QX_DbIndexInt32); }
 
   QX_DbIndexVirtual* NewVirtualIndex(QX_Filter* filter) override;
 

@@ -1,6 +1,6 @@
 // Beside an index row, by record id: the first eight bytes of the key of
-// each record the row holds, made into one number that orders as the key
-// does, so that most probes of a search are decided without the record's
+// each record the row holds (the int32 kind's: of its fields after the
+// first), made into one number that orders as the key does, so that most probes of a search are decided without the record's
 // key. Kept by id rather than in the row's order, so that an insert or a
 // removal shifts nothing here. The key's bytes are its fields' in turn: a
 // text folded to lower case and ended by a zero, a number in one to five

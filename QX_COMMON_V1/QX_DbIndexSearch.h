@@ -29,7 +29,8 @@ struct QX_DbIndexSearch {
         mProbeAt(-1),
         mPrefixes(nullptr),
         mKeyKnown(false),
-        mProbes(0) {}
+        mProbes(0),
+        mKeyReads(0) {}
 
   // Record reads during comparison report here.
   QX_Status& mStatus;
@@ -48,13 +49,16 @@ struct QX_DbIndexSearch {
   // The position of the entry the comparator is looking at, for kinds that
   // need its place in the row rather than its value.
   mutable int32_t mProbeAt;
-  // A plain single index's prefix column, fitted to mSearched and held for the
-  // search by its caller, and the key's prefix; none for other searches.
+  // The prefix column of a plain single or int32 index, fitted to the row
+  // searched and held for the search by its caller, and the key's prefix;
+  // none for other searches.
   const QX_DbIndexPrefixes* mPrefixes;
   QX_DbIndexPrefixes::KeyPrefix mKey;
   bool mKeyKnown;
   // The entries compared so far (the comparator counts them).
   mutable int32_t mProbes;
+  // The probes that read a stored record's key (CompareProbe counts them).
+  mutable int32_t mKeyReads;
   // The key of the stored record a probe compares with, reused from probe
   // to probe.
   mutable QX_DbKey mStored;

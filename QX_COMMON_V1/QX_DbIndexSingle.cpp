@@ -1,6 +1,7 @@
 #include "QX_DbIndexSingle.h"
 
 #include "QX_Assert.h"
+#include "QX_DbIndexPrefixUse.h"
 #include "QX_DbIndexRow.h"
 #include "QX_DbKeyLayout.h"
 #include "QX_DbTable.h"
@@ -27,72 +28,18 @@ QX_DbIndexSingle::QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t 
   }
 }
 
-// Holds the prefix column of a plain index for one search or change of a
-// row, fitted to it (built first when that is worth it), or leaves the
-// context without one.
-class QX_DbIndexSingle::PrefixUse {
- public:
-  // A removal neither builds the column (its record is gone from the table
-  // already) nor searches the row by key.
-  enum Use { kSearch, kRemoval };
-
-  PrefixUse(QX_DbIndexSingle* index, QX_DbIndexSearch& context, Use use) : mIndex(index) {
-    if (!index->Plain() || !index->mPrefixes.TryLock()) return;
-    mLocked = true;
-    QX_DbIndexPrefixes& prefixes = index->mPrefixes;
-    const uint32_t generation = index->mTable->StructureGeneration();
-    const int32_t count = context.mSearched->Count();
-    if (use == kRemoval) {
-      if (prefixes.Fits(generation, count)) context.mPrefixes = &prefixes;
-      return;
-    }
-    if (!prefixes.Fits(generation, count) &&
-        !(prefixes.WorthBuilding(count) && index->BuildPrefixes(generation, *context.mSearched))) {
-      // A search without the column probes about log2(count) entries.
-      int32_t probes = 1;
-      for (int32_t n = count; n > 1; n >>= 1) probes++;
-      prefixes.Unhelped(probes);
-      return;
-    }
-    context.mPrefixes = &prefixes;
-    context.mKeyKnown = index->KeyPrefixOf(context.mKeyRecord, false, context.mKey);
-  }
-  ~PrefixUse() {
-    if (mLocked) mIndex->mPrefixes.Unlock();
-  }
-  PrefixUse(const PrefixUse&) = delete;
-  PrefixUse& operator=(const PrefixUse&) = delete;
-
-  // The column to keep in step with a change of the row; none when it does
-  // not fit the row (it is then marked stale, so that it never fits again
-  // before it is built anew).
-  QX_DbIndexPrefixes* ForChange(const QX_DbIndexSearch& context) {
-    if (context.mPrefixes) return &mIndex->mPrefixes;
-    mIndex->mPrefixes.MarkStale();
-    return nullptr;
-  }
-  // Whether the record placed has the prefix its stored key will have: not
-  // when it lacks a key field, which it will hold at its default.
-  static bool HasEveryField(const QX_DbIndexSearch& context) {
-    return context.mKeyKnown && context.mKey.mask == ~uint64_t(0);
-  }
-
- private:
-  QX_DbIndexSingle* mIndex;
-  bool mLocked = false;
-};
-
-bool QX_DbIndexSingle::Plain() {
-  if (mPlain < 0)
-    mPlain = OrdersAsPlain() && mSchemaFieldColl.Count() > 0 &&
-             QX_DbIndexPrefixes::Orders(mSchemaFieldColl.GetAt(0));
-  return mPlain > 0;
+bool QX_DbIndexSingle::HasPrefixes() {
+  if (mHasPrefixes < 0)
+    mHasPrefixes = OrdersAsPlain() && mSchemaFieldColl.Count() > mPrefixFrom &&
+                   QX_DbIndexPrefixes::Orders(mSchemaFieldColl.GetAt(mPrefixFrom));
+  return mHasPrefixes > 0;
 }
 
 bool QX_DbIndexSingle::KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPrefixes::KeyPrefix& key) const {
   const QX_FieldValue* values[kMaxKeys] = {};
-  const int32_t count = mSchemaFieldColl.Count() < kMaxKeys ? mSchemaFieldColl.Count() : kMaxKeys;
-  for (int32_t i = 0; i < count; i++) values[i] = record->FieldBySchemaField(mSchemaFieldColl.GetAt(i), stored);
+  int32_t count = 0;
+  for (int32_t i = mPrefixFrom; i < mSchemaFieldColl.Count() && count < kMaxKeys; i++)
+    values[count++] = record->FieldBySchemaField(mSchemaFieldColl.GetAt(i), stored);
   return QX_DbIndexPrefixes::PrefixOf(values, count, key);
 }
 
@@ -183,14 +130,14 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   context.mKeyRecord = record;
   context.mSearched = &row;
   context.mRecordId = unique_id;
-  PrefixUse prefixes(this, context, PrefixUse::kSearch);
+  QX_DbIndexPrefixUse prefixes(this, context, row, QX_DbIndexPrefixUse::kSearch);
   int32_t position;
   SearchEntries(context, row, position);
   if (!CheckStatus(status)) return;
   RowInsertAt(status, row, position, unique_id);
   if (!status.Ok()) return;
-  if (QX_DbIndexPrefixes* column = prefixes.ForChange(context))
-    column->Add(unique_id, PrefixUse::HasEveryField(context), context.mKey.prefix);
+  if (QX_DbIndexPrefixes* column = prefixes.ForChange())
+    column->Add(unique_id, prefixes.HasEveryField(), context.mKey.prefix);
   // The distinct indexes over this one look for the record next.
   SetHint(unique_id, position);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
@@ -205,11 +152,11 @@ void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
   context.mSearched = &row;
-  PrefixUse prefixes(this, context, PrefixUse::kRemoval);
+  QX_DbIndexPrefixUse prefixes(this, context, row, QX_DbIndexPrefixUse::kRemoval);
   const int32_t before = row.Count();
   RowRemove(status, row, unique_id);
   if (!status.Ok()) return;
-  QX_DbIndexPrefixes* column = row.Count() < before ? prefixes.ForChange(context) : nullptr;
+  QX_DbIndexPrefixes* column = row.Count() < before ? prefixes.ForChange() : nullptr;
   if (column) column->Remove(unique_id);
   mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
   CheckStatus(status);
@@ -242,7 +189,7 @@ bool QX_DbIndexSingle::Find(QX_Status& status, int32_t* position, int32_t* recor
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = key.Get();
   context.mSearched = &row;
-  PrefixUse prefixes(this, context, PrefixUse::kSearch);
+  QX_DbIndexPrefixUse prefixes(this, context, row, QX_DbIndexPrefixUse::kSearch);
   int32_t found_at;
   const bool found = LowerBound(context, row, found_at);
   if (!CheckStatus(status) || !found) return false;

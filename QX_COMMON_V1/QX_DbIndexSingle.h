@@ -49,11 +49,15 @@ class QX_DbIndexSingle : public QX_DbIndex {
   // True when the table's compact keys hold every key field.
   bool KeysHeld();
 
+  // The first key field the prefix column holds: the int32 kind decides by
+  // its value row on the ones before.
+  int32_t mPrefixFrom = 0;
+
  private:
-  class PrefixUse;
-  // True for a kind that orders as this one, over a first key field whose
-  // values have prefixes.
-  bool Plain();
+  friend class QX_DbIndexPrefixUse;
+  // True for a kind that orders as this one, over key fields from
+  // mPrefixFrom whose first has prefixes.
+  bool HasPrefixes();
   // The prefix of a stored record's key (its absent fields at their
   // default, as compares read them) or of a key placed or sought (the
   // fields it has).
@@ -63,6 +67,6 @@ class QX_DbIndexSingle : public QX_DbIndex {
   bool BuildPrefixes(uint32_t generation, const QX_DbIndexRow& row);
 
   QX_DbIndexPrefixes mPrefixes;
-  std::atomic<int> mPlain{-1};
+  std::atomic<int> mHasPrefixes{-1};
   std::atomic<int> mKeysHeld{-1};
 };

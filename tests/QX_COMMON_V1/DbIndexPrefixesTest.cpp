@@ -278,6 +278,61 @@ TEST(QX_DbIndexPrefixes, SearchesOverAColumnBuiltAfterReopeningFollowEveryChange
     EXPECT_LE(NameOf(table.Get(), entries[i - 1]).CompareNoCase(NameOf(table.Get(), entries[i])), 0) << i;
 }
 
+// The int32 index of group and name, where most records share group 0 (as
+// most customers share a parent of 0): ties on the group are broken by the
+// names' prefixes, from a column built after reopening and kept in step
+// with inserts, renames and removals, and the row stays ordered by group,
+// then name.
+TEST(QX_DbIndexPrefixes, TiesOnAnInt32KeyAreBrokenByTheNextKeysPrefixes) {
+  const QX_Path path = ScratchDbPath("prefixes_int32.krv");
+  const int kCount = 600;
+  // What the table holds: group and name by unique id.
+  std::map<int32_t, std::pair<int32_t, QX_String>> held;
+  auto insert = [&](QX_DbTable* table, int i) {
+    const int32_t group = i % 9 == 0 ? 1 : 0;
+    const int32_t id = static_cast<int32_t>(InsertCustomer(table, i + 1, NameFor(i).c_str(), 0, group));
+    held[id] = {group, NameFor(i)};
+  };
+  {
+    QX_Status status;
+    QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    for (int k = 0; k < kCount; k++) insert(table.Get(), (k * 7919) % kCount);
+  }
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  for (int i = kCount; i < kCount + 300; i++) insert(table.Get(), i);
+  int n = 0;
+  for (auto it = held.begin(); it != held.end(); n++) {
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    table->RecordRead(status, static_cast<uint32_t>(it->first), record.Get());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    if (n % 5 == 0) {
+      table->Delete(status, record.Get());
+      it = held.erase(it);
+    } else {
+      if (n % 4 == 0) {
+        it->second.second = NameFor(n + 2000);
+        record->FieldById(kCustName)->SetString(it->second.second.c_str());
+        table->Update(status, record.Get());
+      }
+      ++it;
+    }
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+
+  const std::vector<int32_t> entries = IndexEntries(table->FindIndex(kCustGroup));
+  ASSERT_EQ(entries.size(), held.size());
+  for (size_t i = 1; i < entries.size(); i++) {
+    const auto& before = held.at(entries[i - 1]);
+    const auto& after = held.at(entries[i]);
+    ASSERT_TRUE(before.first < after.first ||
+                (before.first == after.first && before.second.CompareNoCase(after.second) <= 0))
+        << i << ": " << before.second.c_str() << " before " << after.second.c_str();
+  }
+}
+
 // The small table with an index over its name and, when given, a second
 // field.
 QX_Ref<QX_DbDbTable> OpenByName(QX_Status& status, const QX_Path& path, int32_t second_field = 0) {

@@ -1,12 +1,14 @@
 #include "AP_DbIndexActiveFullName.h"
 
 #include "QX_DbKeyView.h"
+#include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_Record.h"
 
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
+#include <typeinfo>
 
 AP_DbIndexActiveFullName::AP_DbIndexActiveFullName(QX_DbTable* table, int32_t index_id, int32_t bool_field_id,
                                                    int32_t field_id)
@@ -51,6 +53,12 @@ bool AP_DbIndexActiveFullName::ComparesKeys() {
   for (int32_t i = 0; i < mSchemaFieldColl.Count(); ++i)
     if (QX_DbKeyValue::KindOf(mSchemaFieldColl.GetAt(i)) != QX_DbKeyValue::kText) return false;
   return KeysHeld();
+}
+
+bool AP_DbIndexActiveFullName::OrdersByPrefixes(char& separator) const {
+  separator = ':';
+  return typeid(*this) == typeid(AP_DbIndexActiveFullName) && mSchemaFieldColl.Count() == 1 &&
+         mSchemaFieldColl.GetAt(0)->Type() == QXFT_STRING;
 }
 
 int AP_DbIndexActiveFullName::CompareWithKey(QX_Record* key, const QX_DbKeyView& stored) const {

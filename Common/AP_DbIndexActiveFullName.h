@@ -22,4 +22,10 @@ class AP_DbIndexActiveFullName : public AP_DbIndexActive {
   // name with fewer segments first.
   static int CompareFullNames(const QX_String& a, const QX_String& b) { return CompareFullNames(a.c_str(), b.c_str()); }
   static int CompareFullNames(const char* a, const char* b);
+
+ protected:
+  // Over one text field, the colon parting its segments: with more, a key
+  // that lacks a later one compares it as empty, where prefixes would match
+  // every name of its leading ones.
+  bool OrdersByPrefixes(char& separator) const override;
 };

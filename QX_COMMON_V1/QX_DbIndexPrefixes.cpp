@@ -46,13 +46,16 @@ class PrefixBytes {
 
 // A text's characters folded to lower case, then a zero, which sorts before
 // every character as the end of the shorter text does; false at a byte
-// above 127 before the prefix is full.
-bool PutText(PrefixBytes& bytes, const char* text) {
+// above 127 before the prefix is full. A separator, when given, becomes 1
+// and every other character one more than itself, so that it sorts below
+// them all: a segment ends before a longer one that starts as it does.
+bool PutText(PrefixBytes& bytes, const char* text, char separator) {
   const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
   for (; *c && !bytes.Full(); c++) {
     unsigned byte = *c;
     if (byte & 0x80) return false;
     if (byte - 'A' < 26u) byte += 'a' - 'A';
+    if (separator) byte = byte == static_cast<unsigned char>(separator) ? 1 : byte + 1;
     bytes.Put(byte);
   }
   bytes.Put(*c);
@@ -83,7 +86,8 @@ void PutNumber(PrefixBytes& bytes, int64_t number) {
 
 }  // namespace
 
-bool QX_DbIndexPrefixes::PrefixOf(const QX_FieldValue* const* values, int32_t count, KeyPrefix& key) {
+bool QX_DbIndexPrefixes::PrefixOf(const QX_FieldValue* const* values, int32_t count, KeyPrefix& key,
+                                  char separator) {
   PrefixBytes bytes;
   key.mask = ~uint64_t(0);
   bool ended = false;
@@ -103,7 +107,7 @@ bool QX_DbIndexPrefixes::PrefixOf(const QX_FieldValue* const* values, int32_t co
     }
     switch (value->Type()) {
       case QXFT_STRING:
-        if (!PutText(bytes, value->GetString().c_str())) return false;
+        if (!PutText(bytes, value->GetString().c_str(), separator)) return false;
         break;
       case QXFT_UINT32:
         PutNumber(bytes, value->GetUInt32());

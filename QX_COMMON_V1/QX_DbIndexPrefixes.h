@@ -46,8 +46,11 @@ class QX_DbIndexPrefixes {
   // 127 among the first eight bytes, whose place the runtime's compare
   // decides). Bytes past the end of the key count as zero. The key ends at
   // a field whose values have no prefixes; a search key that ends early
-  // (null) matches every key of its leading fields.
-  static bool PrefixOf(const QX_FieldValue* const* values, int32_t count, KeyPrefix& key);
+  // (null) matches every key of its leading fields. The separator, unless
+  // zero, parts a text into segments ordered one by one, a text of fewer
+  // segments first (names of colon-separated segments: each name directly
+  // before its sub-names).
+  static bool PrefixOf(const QX_FieldValue* const* values, int32_t count, KeyPrefix& key, char separator = 0);
 
   bool TryLock() { return mLock.TryLock() != nullptr; }
   void Unlock() { mLock.Unlock(); }

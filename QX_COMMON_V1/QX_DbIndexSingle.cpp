@@ -29,8 +29,9 @@ QX_DbIndexSingle::QX_DbIndexSingle(QX_DbTable* table, int32_t index_id, int32_t 
 }
 
 bool QX_DbIndexSingle::HasPrefixes() {
+  char separator;
   if (mHasPrefixes < 0)
-    mHasPrefixes = OrdersAsPlain() && mSchemaFieldColl.Count() > mPrefixFrom &&
+    mHasPrefixes = OrdersByPrefixes(separator) && mSchemaFieldColl.Count() > mPrefixFrom &&
                    QX_DbIndexPrefixes::Orders(mSchemaFieldColl.GetAt(mPrefixFrom));
   return mHasPrefixes > 0;
 }
@@ -40,7 +41,8 @@ bool QX_DbIndexSingle::KeyPrefixOf(QX_Record* record, bool stored, QX_DbIndexPre
   int32_t count = 0;
   for (int32_t i = mPrefixFrom; i < mSchemaFieldColl.Count() && count < kMaxKeys; i++)
     values[count++] = record->FieldBySchemaField(mSchemaFieldColl.GetAt(i), stored);
-  return QX_DbIndexPrefixes::PrefixOf(values, count, key);
+  char separator;
+  return OrdersByPrefixes(separator) && QX_DbIndexPrefixes::PrefixOf(values, count, key, separator);
 }
 
 bool QX_DbIndexSingle::BuildPrefixes(uint32_t generation, const QX_DbIndexRow& row) {

@@ -48,6 +48,12 @@ class QX_DbIndexSingle : public QX_DbIndex {
   virtual bool OrdersAsPlain() const { return typeid(*this) == typeid(QX_DbIndexSingle); }
   // True when the table's compact keys hold every key field.
   bool KeysHeld();
+  // True when the prefixes of its keys (QX_DbIndexPrefixes::PrefixOf with
+  // this separator of text segments) order the rows as this kind does.
+  virtual bool OrdersByPrefixes(char& separator) const {
+    separator = 0;
+    return OrdersAsPlain();
+  }
 
   // The first key field the prefix column holds: the int32 kind decides by
   // its value row on the ones before.
@@ -55,8 +61,8 @@ class QX_DbIndexSingle : public QX_DbIndex {
 
  private:
   friend class QX_DbIndexPrefixUse;
-  // True for a kind that orders as this one, over key fields from
-  // mPrefixFrom whose first has prefixes.
+  // True for a kind that orders by prefixes, over key fields from
+  // mPrefixFrom whose first has them.
   bool HasPrefixes();
   // The prefix of a stored record's key (its absent fields at their
   // default, as compares read them) or of a key placed or sought (the

@@ -6,6 +6,7 @@
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "QX_DbIndex.h"
+#include "QX_DbIndexPrefixes.h"
 #include "QX_DbIndexLike.h"
 #include "QX_DbIndexLookup.h"
 #include "QX_FieldValue.h"
@@ -137,12 +138,78 @@ TEST_F(ActiveIndexTest, FullNameComparison) {
       {"SMITH:kitchen", "smith:Kitchen", 0}, {"a:b", "a:c", -1},           {"", "a", -1},
       {"Smith:Kitchen", "Smith Co", -1},  {"a::b", "a:b", -1},              {"a:", "a", 1},
       {"", "", 0},                        {"ab:c", "a:c", 1},              {"A", "a", 0},
-      {"a:B", "A:b:", -1},
+      {"a:B", "A:b:", -1},               {"a b", "a:b", 1},               {"a!:b", "a:z", 1},
+      {"A-b", "a:b:c", 1},                {"abcdefgh:a", "abcdefgh", 1},   {"abcdefg:", "abcdefgh", -1},
+  };
+  // The prefixes the index's column keeps order names as the comparison
+  // does wherever they differ, and a name they hold whole ties only with
+  // the names equal to it.
+  const QX_SchemaField* field = mTable->SchemaTable()->FindField(kFullName);
+  auto prefix = [&](const char* name) {
+    QX_FieldValue value(field, name);
+    const QX_FieldValue* values[] = {&value};
+    QX_DbIndexPrefixes::KeyPrefix key;
+    EXPECT_TRUE(QX_DbIndexPrefixes::PrefixOf(values, 1, key, ':')) << name;
+    return key;
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, AP_DbIndexActiveFullName::CompareFullNames(c.a, c.b)) << c.a << " / " << c.b;
     EXPECT_EQ(-c.expected, AP_DbIndexActiveFullName::CompareFullNames(c.b, c.a)) << c.b << " / " << c.a;
+    const QX_DbIndexPrefixes::KeyPrefix a = prefix(c.a), b = prefix(c.b);
+    if (a.prefix != b.prefix) {
+      EXPECT_EQ(c.expected, a.prefix < b.prefix ? -1 : 1) << c.a << " / " << c.b;
+    } else {
+      EXPECT_TRUE(c.expected == 0 || !a.whole) << c.a << " / " << c.b;
+    }
   }
+}
+
+// Many full names, stored in no order, renamed and removed: the index keeps
+// them in the comparison's order once its searches are decided by the
+// names' prefixes (segments are marked below every character, so "a b"
+// follows every sub-name of "a", as plain text order would not have it).
+TEST_F(ActiveIndexTest, FullNamesKeepTheirSegmentOrderThroughChanges) {
+  const char* const kParents[] = {"Smith", "smith co", "Smith-Jones", "A", "a b", "Ab", "Zed!", "Abcdefgh"};
+  auto name_of = [&](int i) {
+    const char* parent = kParents[i % 8];
+    switch (i % 3) {
+      case 0:
+        return std::string(QXU_Format("%s %d", parent, i).c_str());
+      case 1:
+        return std::string(QXU_Format("%s:Kitchen %d", parent, i).c_str());
+      default:
+        return std::string(QXU_Format("%s:%d:Leaf", parent, i).c_str());
+    }
+  };
+  const int kCount = 240;
+  std::map<uint32_t, std::string> names;
+  for (int k = 0; k < kCount; k++) {
+    const int i = (k * 7919) % kCount;
+    names[AddCustomer(100 + i, name_of(i).c_str(), true)] = name_of(i);
+  }
+  int n = 0;
+  for (auto it = names.begin(); it != names.end(); n++) {
+    if (n % 7 == 0) {
+      QX_Status status;
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(mTable.Get()));
+      mTable->RecordRead(status, it->first, record.Get());
+      mTable->Delete(status, record.Get());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      it = names.erase(it);
+      continue;
+    }
+    if (n % 5 == 0) {
+      it->second = name_of(n + kCount);
+      Change(it->first, kFullName, false, it->second.c_str());
+    }
+    ++it;
+  }
+  std::vector<std::string> expected;
+  for (const auto& name : names) expected.push_back(name.second);
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return AP_DbIndexActiveFullName::CompareFullNames(a.c_str(), b.c_str()) < 0;
+  });
+  EXPECT_EQ(expected, IndexTexts(mTable.Get(), 1910, kFullName));
 }
 
 // A name that sorts between a parent and its sub-names by plain text must

@@ -13,6 +13,7 @@ QX_DbIndexPrefixUse::QX_DbIndexPrefixUse(QX_DbIndexSingle* index, QX_DbIndexSear
   QX_DbIndexPrefixes& prefixes = index->mPrefixes;
   const uint32_t generation = index->mTable->StructureGeneration();
   const int32_t count = ids.Count();
+  mCount = count;
   if (use == kRemoval) {
     if (prefixes.Fits(generation, count)) context.mPrefixes = &prefixes;
     return;
@@ -28,8 +29,13 @@ QX_DbIndexPrefixUse::QX_DbIndexPrefixUse(QX_DbIndexSingle* index, QX_DbIndexSear
 
 QX_DbIndexPrefixUse::~QX_DbIndexPrefixUse() {
   if (!mLocked) return;
-  if (mUnhelped) mIndex->mPrefixes.Unhelped(mContext.mKeyReads);
-  mIndex->mPrefixes.Unlock();
+  QX_DbIndexPrefixes& prefixes = mIndex->mPrefixes;
+  if (mContext.mPrefixes) {
+    prefixes.Consulted(mContext.mDecided, mContext.mKeyReads, mCount);
+  } else if (mUnhelped) {
+    prefixes.Unhelped(mContext.mKeyReads);
+  }
+  prefixes.Unlock();
 }
 
 QX_DbIndexPrefixes* QX_DbIndexPrefixUse::ForChange() {

@@ -1,7 +1,8 @@
 // Holds the prefix column of a key-ordered index for one search or change
 // of its rows, fitted to them (built first when that is worth it), or
 // leaves the search's context without one. A search that goes without it
-// counts the keys it read towards the column's build.
+// counts the keys it read towards the column's build; one over it, the
+// probes it decided towards the column's judgement.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +35,8 @@ class QX_DbIndexPrefixUse {
   QX_DbIndexSingle* mIndex;
   QX_DbIndexSearch& mContext;
   bool mLocked = false;
+  // The entries of the row the column was fitted to.
+  int32_t mCount = 0;
   // True while a search goes without the column it may build.
   bool mUnhelped = false;
 };

@@ -144,6 +144,18 @@ void QX_DbIndexPrefixes::Remove(int32_t id) {
   mPrefixes.Erase(id);
 }
 
+void QX_DbIndexPrefixes::Consulted(int32_t decided, int32_t key_reads, int32_t count) {
+  mDecided += decided;
+  mAsked += decided + key_reads;
+  if (mAsked < count || mAsked < kJudgedProbes) return;
+  if (mDecided * 16 < mAsked) {
+    Drop();
+    mGivenUp = true;
+  }
+  mAsked = 0;
+  mDecided = 0;
+}
+
 void QX_DbIndexPrefixes::Drop() {
   mPrefixes.Clear();
   mCount = 0;

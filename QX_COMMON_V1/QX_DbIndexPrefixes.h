@@ -1,22 +1,22 @@
 // Beside an index row, by record id: the first eight bytes of the key of
 // each record the row holds (the int32 kind's: of its fields after the
-// first), made into one number that orders as the key does, so that most probes of a search are decided without the record's
-// key. Kept by id rather than in the row's order, so that an insert or a
-// removal shifts nothing here. The key's bytes are its fields' in turn: a
-// text folded to lower case and ended by a zero, a number in one to five
-// bytes that keep its order (small ones in one, so that a short text leaves
-// room for a line number after it). A probe whose prefixes tie compares the
-// keys themselves.
+// first), made into one number that orders as the key does, so that most
+// probes of a search are decided without the record's key. Kept by id
+// rather than in the row's order, so that an insert or a removal shifts
+// nothing here. The key's bytes are its fields' in turn: a text folded to
+// lower case and ended by a zero, a number in one to five bytes that keep
+// its order (small ones in one, so that a short text leaves room for a line
+// number after it). A probe whose prefixes tie compares the keys themselves.
 //
 // Built on the first search that finds it does not fit the row (only once
-// the searches since then have probed about as many entries as the build
-// reads keys), kept in step with the inserts and removals of the index
-// that owns it; dropped when the file's structure was read again (another
-// process changed it, or a change rolled back), as the structure generation
-// tells, and unused while its count is not the row's (another table object
-// of the file in this process changed the row). Searches and changes hold it
-// with TryLock; a change that cannot take it marks it stale, a search that
-// cannot goes without it.
+// the searches since then have read about as many keys as the build
+// reads), kept in step with the inserts and removals of the index that owns
+// it; dropped when the file's structure was read again (another process
+// changed it, or a change rolled back), as the structure generation tells,
+// and unused while its count is not the row's (another table object of the
+// file in this process changed the row); given up for good when it decides
+// too few probes. Searches and changes hold it with TryLock; a change that
+// cannot take it marks it stale, a search that cannot goes without it.
 #pragma once
 #include "QX_IdPages.h"
 #include "QX_Mutex.h"
@@ -60,9 +60,19 @@ class QX_DbIndexPrefixes {
     return mBuilt && !mStale && mGeneration == generation && mCount == count;
   }
   // True when the searches that went without the column since it last fit
-  // probed enough entries to pay for reading every key of the row.
-  bool WorthBuilding(int32_t count) const { return mUnhelped >= count; }
-  void Unhelped(int32_t probes) { mUnhelped += probes; }
+  // read enough keys to pay for reading every key of the row, and it was
+  // not given up.
+  bool WorthBuilding(int32_t count) const { return !mGivenUp && mUnhelped >= count; }
+  void Unhelped(int32_t key_reads) { mUnhelped += key_reads; }
+  // After a search over the column: the probes it decided and the keys the
+  // search still read. Once the probes of its searches reach the row's
+  // count (and at least kJudgedProbes), a column that decided fewer than
+  // one in sixteen of them (about one probe of a search over 64k entries) is
+  // dropped and never built again: the keys share their first eight bytes
+  // (names made to one pattern), and it would only cost its memory and
+  // upkeep.
+  void Consulted(int32_t decided, int32_t key_reads, int32_t count);
+  static const int32_t kJudgedProbes = 1024;
   // Empties the column for a build of the row at this generation.
   void Start(uint32_t generation);
   // An entry of the row, read by a build or inserted; one without a prefix
@@ -95,4 +105,9 @@ class QX_DbIndexPrefixes {
   bool mBuilt = false;
   std::atomic<bool> mStale{false};
   int64_t mUnhelped = 0;
+  // Probes of the searches over the column since it was built or last
+  // judged, and those it decided.
+  int64_t mAsked = 0;
+  int64_t mDecided = 0;
+  bool mGivenUp = false;
 };

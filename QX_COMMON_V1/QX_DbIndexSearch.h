@@ -30,7 +30,8 @@ struct QX_DbIndexSearch {
         mPrefixes(nullptr),
         mKeyKnown(false),
         mProbes(0),
-        mKeyReads(0) {}
+        mKeyReads(0),
+        mDecided(0) {}
 
   // Record reads during comparison report here.
   QX_Status& mStatus;
@@ -57,8 +58,10 @@ struct QX_DbIndexSearch {
   bool mKeyKnown;
   // The entries compared so far (the comparator counts them).
   mutable int32_t mProbes;
-  // The probes that read a stored record's key (CompareProbe counts them).
+  // The probes that read a stored record's key (CompareProbe counts them),
+  // and those the prefix column decided.
   mutable int32_t mKeyReads;
+  mutable int32_t mDecided;
   // The key of the stored record a probe compares with, reused from probe
   // to probe.
   mutable QX_DbKey mStored;

@@ -114,9 +114,10 @@ int QX_DbIndexSingle::CompareTexts(const QX_SchemaField* field, const char* a, c
 
 int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t entry) {
   int decided = 0;
-  if (context.mPrefixes && context.mKeyKnown &&
-      context.mPrefixes->Decide(entry, context.mKey, decided))
+  if (context.mPrefixes && context.mKeyKnown && context.mPrefixes->Decide(entry, context.mKey, decided)) {
+    context.mDecided++;
     return decided;
+  }
   return CompareProbe(context, entry);
 }
 

@@ -170,6 +170,37 @@ TEST(QX_DbIndexPrefixes, KeysOfTwoFieldsOrderFieldByField) {
   EXPECT_TRUE(first.whole);
 }
 
+// A column is judged once its searches have probed as many entries as the
+// row holds (and at least kJudgedProbes): one that decided fewer than one
+// in sixteen of them is dropped and never built again, however many keys
+// the searches without it read; one that decided more is judged anew later.
+TEST(QX_DbIndexPrefixes, AColumnThatDecidesTooFewProbesIsGivenUpForGood) {
+  const int32_t kRow = 100;
+  const struct {
+    int32_t decided, key_reads, count;
+    bool kept;
+  } kCases[] = {
+      {1000, 100, kRow, true},      // decides most
+      {100, 1500, kRow, true},      // one in sixteen exactly
+      {99, 1501, kRow, false},      // just under
+      {0, 1100, kRow, false},       // keys that share their first eight bytes
+      {0, 1000, kRow, true},        // too few probes to judge yet
+      {30, 1970, 4000, true},       // a larger row waits for as many probes
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.decided << " decided, " << c.key_reads << " read, row of " << c.count);
+    QX_DbIndexPrefixes column;
+    ASSERT_TRUE(column.TryLock());
+    column.Start(7);
+    for (int32_t id = 0; id < c.count; id++) column.Add(id, true, static_cast<uint64_t>(id) << 32);
+    column.Consulted(c.decided, c.key_reads, c.count);
+    EXPECT_EQ(column.Fits(7, c.count), c.kept);
+    column.Unhelped(10 * c.count);
+    EXPECT_EQ(column.WorthBuilding(c.count), c.kept);
+    column.Unlock();
+  }
+}
+
 QX_String NameOf(QX_DbTable* table, int32_t unique_id) {
   QX_Status status;
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table));

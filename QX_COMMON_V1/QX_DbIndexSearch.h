@@ -50,9 +50,10 @@ struct QX_DbIndexSearch {
   // The position of the entry the comparator is looking at, for kinds that
   // need its place in the row rather than its value.
   mutable int32_t mProbeAt;
-  // The prefix column of a plain single or int32 index, fitted to the row
-  // searched and held for the search by its caller, and the key's prefix;
-  // none for other searches.
+  // The prefix column of an index that keeps one (the plain single kinds,
+  // the full-name kind, the int32 kind of more than one field), fitted to
+  // the row searched and held for the search by its caller, and the key's
+  // prefix; none for other searches.
   const QX_DbIndexPrefixes* mPrefixes;
   QX_DbIndexPrefixes::KeyPrefix mKey;
   bool mKeyKnown;

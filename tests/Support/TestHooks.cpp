@@ -76,12 +76,16 @@ std::vector<MessageBoxRecord> MessageBoxScript::Boxes() const {
 }
 
 // The library owns the installed target, so a capture installs a small
-// forwarding target once and points it at the live capture.
+// forwarding target once and points it at the live capture. Server threads
+// log while a test ends its capture: a line is forwarded under the lock that
+// the capture's end takes, so none is written into a capture already gone.
 namespace {
+std::mutex gCaptureLock;
 class ForwardingTarget : public QX_LogTarget {
  public:
   void Open(QX_Status&) override {}
   void Write(const QX_String& text) override {
+    std::lock_guard<std::mutex> hold(gCaptureLock);
     if (gLogCapture) gLogCapture->Write(text);
   }
 };
@@ -89,14 +93,20 @@ ForwardingTarget* gShim;
 }  // namespace
 
 LogCapture::LogCapture() {
-  gLogCapture = this;
+  {
+    std::lock_guard<std::mutex> hold(gCaptureLock);
+    gLogCapture = this;
+  }
   if (QXU_GetLogTarget() != gShim || !gShim) {
     QX_Status status;
     gShim = new ForwardingTarget;
     QXU_SetLogTarget(status, gShim);
   }
 }
-LogCapture::~LogCapture() { gLogCapture = nullptr; }
+LogCapture::~LogCapture() {
+  std::lock_guard<std::mutex> hold(gCaptureLock);
+  if (gLogCapture == this) gLogCapture = nullptr;
+}
 void LogCapture::Write(const QX_String& text) {
   std::lock_guard<std::mutex> hold(mLock);
   mLines.push_back(text.c_str());

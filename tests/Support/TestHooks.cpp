@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 std::mutex gLock;
@@ -16,6 +21,36 @@ int gBoxScripts;
 std::deque<int> gAnswers;
 std::vector<MessageBoxRecord> gBoxes;
 LogCapture* gLogCapture;
+DWORD gMainThread;
+
+// Where an unexpected assertion came from, for a failure seen once in a full
+// run and not again: the thread, and the return addresses as offsets into
+// their modules (addr2line on the same build, with its image base added,
+// names the callers).
+std::string AssertOrigin() {
+  const DWORD thread = GetCurrentThreadId();
+  std::string origin = "thread " + std::to_string(thread) + (thread == gMainThread ? " (the test's)" : " (another)");
+  void* frames[12];
+  const USHORT count = RtlCaptureStackBackTrace(2, 12, frames, nullptr);
+  origin += "; called from";
+  for (USHORT i = 0; i < count && frames[i]; ++i) {
+    HMODULE module = nullptr;
+    char name[MAX_PATH] = "?";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<const char*>(frames[i]), &module)) {
+      char path[MAX_PATH];
+      if (GetModuleFileNameA(module, path, MAX_PATH)) {
+        const char* base = strrchr(path, '\\');
+        snprintf(name, sizeof name, "%s", base ? base + 1 : path);
+      }
+    }
+    char frame[MAX_PATH + 32];
+    snprintf(frame, sizeof frame, " %s+0x%llx", name,
+             static_cast<unsigned long long>(static_cast<const char*>(frames[i]) - reinterpret_cast<const char*>(module)));
+    origin += frame;
+  }
+  return origin;
+}
 
 bool OnAssert(const char* expression, const char* file, int line) {
   std::lock_guard<std::mutex> hold(gLock);
@@ -23,7 +58,8 @@ bool OnAssert(const char* expression, const char* file, int line) {
     gAsserts.push_back(expression);
     return false;
   }
-  ADD_FAILURE() << "QX_ASSERT(" << expression << ") failed in file " << file << " at line " << line;
+  ADD_FAILURE() << "QX_ASSERT(" << expression << ") failed in file " << file << " at line " << line << ", "
+                << AssertOrigin();
   return false;
 }
 
@@ -43,6 +79,7 @@ int OnMessageBox(const char* text, const char* caption, int kind) {
 }  // namespace
 
 void InstallTestHooks() {
+  gMainThread = GetCurrentThreadId();
   QX_SetAssertHandler(OnAssert);
   QX_SetMessageBoxHandler(OnMessageBox);
 }

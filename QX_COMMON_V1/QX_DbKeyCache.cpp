@@ -1,13 +1,11 @@
 #include "QX_DbKeyCache.h"
 
-#include "QX_MemFootprint.h"
-
 #include <cstring>
 #include <unordered_set>
 
 int64_t QX_DbKeyCache::Charge(uint32_t length) {
   static_assert(sizeof(Kept) + 2 * sizeof(uint32_t) == kPerKey, "a key's places by id and by age");
-  return static_cast<int64_t>(QXU_MemFootprint(length)) + kPerKey;
+  return static_cast<int64_t>(QX_DbBlockStore::Footprint(length)) + kPerKey;
 }
 
 void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& fields) {
@@ -21,6 +19,7 @@ void QX_DbKeyCache::SetKeyFields(const std::vector<const QX_SchemaField*>& field
 
 void QX_DbKeyCache::Clear() {
   mKeys.Clear();
+  mStore.Clear();
   mAge.clear();
   mBytes = 0;
 }
@@ -43,18 +42,27 @@ void QX_DbKeyCache::Put(uint32_t generation, uint32_t unique_id, QX_Record* reco
 void QX_DbKeyCache::Keep(uint32_t generation, uint32_t unique_id, const QX_DbKey& key) {
   const int64_t charge = Charge(key.Length());
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  if (key.Layout() != mLayout.get() || !Current(generation) || charge > mByteLimit) return;
+  if (key.Layout() != mLayout.get() || !Current(generation)) return;
+  if (mStore.Wasteful()) Clear();
   if (const Kept* found = mKeys.Find(static_cast<int32_t>(unique_id))) {
     // A change that leaves every key field as it was (most updates) keeps
     // the key there, with its place in the age list.
-    if (found->mLength == key.Length() && memcmp(found->mBytes.get(), key.Data(), key.Length()) == 0) return;
+    if (found->mLength == key.Length() && memcmp(found->mBytes, key.Data(), key.Length()) == 0) return;
     EraseKept(unique_id, *found);
   }
+  // A key past the store's largest class goes unkept, the one it replaces
+  // gone: searches read the record instead.
+  if (key.Length() > QX_DbBlockStore::kLargest || charge > mByteLimit) return;
   Evict(charge);
+  uint8_t* bytes = mStore.Take(key.Length());
+  if (!bytes) return;
   Kept* place = mKeys.Put(static_cast<int32_t>(unique_id));
-  if (!place) return;
-  place->mBytes.reset(new uint8_t[key.Length()]);
-  memcpy(place->mBytes.get(), key.Data(), key.Length());
+  if (!place) {
+    mStore.Free(bytes, key.Length());
+    return;
+  }
+  place->mBytes = bytes;
+  memcpy(place->mBytes, key.Data(), key.Length());
   place->mLength = key.Length();
   place->mUsed = false;
   mAge.push_back(unique_id);
@@ -87,6 +95,7 @@ void QX_DbKeyCache::Evict(int64_t charge) {
 
 void QX_DbKeyCache::EraseKept(uint32_t unique_id, const Kept& kept) {
   mBytes -= Charge(kept.mLength);
+  mStore.Free(kept.mBytes, kept.mLength);
   mKeys.Erase(static_cast<int32_t>(unique_id));
 }
 
@@ -103,4 +112,9 @@ int32_t QX_DbKeyCache::Count() {
 int64_t QX_DbKeyCache::Bytes() {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   return mBytes;
+}
+
+int64_t QX_DbKeyCache::HeldBytes() {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  return static_cast<int64_t>(mStore.SlabBytes());
 }

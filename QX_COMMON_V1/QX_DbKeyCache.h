@@ -6,15 +6,15 @@
 // emptied whenever the file's structure was read again (a rolled-back change,
 // or another process changed the file), which the structure generation tells.
 //
-// Bounded: past kByteLimit (what each key's block takes from the heap, its
-// header and rounding included, and kPerKey for its places by id and in the
-// age list) the oldest key goes, unless a search used it since it was last
+// Bounded: past kByteLimit (what each key takes in its store's size class,
+// and kPerKey for its places by id and in the age list) the oldest key goes, unless a search used it since it was last
 // looked at for eviction: then it gets another round. The keys a binary
 // search meets first are met by every search and stay; a key that went is
 // read again when a search needs it.
 #pragma once
 #include "QX_DbKey.h"
 #include "QX_DbKeyLayout.h"
+#include "QX_DbBlockStore.h"
 #include "QX_IdPages.h"
 #include "QX_Mutex.h"
 
@@ -56,7 +56,7 @@ class QX_DbKeyCache {
     Kept* found = mKeys.Find(static_cast<int32_t>(unique_id));
     if (!found) return false;
     found->mUsed = true;
-    read(QX_DbKeyView(mLayout.get(), found->mBytes.get(), found->mLength));
+    read(QX_DbKeyView(mLayout.get(), found->mBytes, found->mLength));
     return true;
   }
   // Keeps the key fields of the record. A generation older than the
@@ -66,11 +66,14 @@ class QX_DbKeyCache {
   void Keep(uint32_t generation, uint32_t unique_id, const QX_DbKey& key);
   void Erase(uint32_t unique_id);
   int32_t Count();
+  // What the kept keys are charged, and the slabs that hold them.
   int64_t Bytes();
+  int64_t HeldBytes();
 
  private:
   struct Kept {
-    std::unique_ptr<uint8_t[]> mBytes;
+    // In mStore.
+    uint8_t* mBytes;
     uint32_t mLength;
     bool mUsed;
   };
@@ -88,6 +91,7 @@ class QX_DbKeyCache {
   const int64_t mByteLimit;
   int64_t mBytes = 0;
   std::unique_ptr<QX_DbKeyLayout> mLayout;
+  QX_DbBlockStore mStore;
   // By unique id (a slot id of the file): every probe of an index search
   // that its prefixes do not decide looks here.
   QX_IdPages<Kept> mKeys;

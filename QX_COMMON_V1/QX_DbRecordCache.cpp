@@ -20,13 +20,13 @@ int32_t QX_DbRecordCache::CompactWord(const uint8_t* compact, int word) {
   return value;
 }
 
-std::unique_ptr<uint8_t[]> QX_DbRecordCache::Compact(const QX_DbRecordSlot& slot) {
-  std::unique_ptr<uint8_t[]> compact(new (std::nothrow) uint8_t[kCompactHeader + slot.mLength]);
-  if (!compact) return compact;
+uint8_t* QX_DbRecordCache::Compact(const QX_DbRecordSlot& slot) {
+  uint8_t* compact = mStore.Take(static_cast<uint32_t>(kCompactHeader + slot.mLength));
+  if (!compact) return nullptr;
   const int32_t words[] = {slot.mOffset, slot.mAllocSize, slot.mUsedSize, slot.mLength};
-  memcpy(compact.get(), words, kCompactHeader);
+  memcpy(compact, words, kCompactHeader);
   slot.LayOut();
-  if (slot.mLength > 0) memcpy(compact.get() + kCompactHeader, slot.mData.Data(), static_cast<size_t>(slot.mLength));
+  if (slot.mLength > 0) memcpy(compact + kCompactHeader, slot.mData.Data(), static_cast<size_t>(slot.mLength));
   return compact;
 }
 
@@ -44,8 +44,8 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, 
   const Kept* kept = mSlots.Find(slot_id);
   if (!kept) return QX_Ref<QX_DbRecordSlot>();
   if (kept->mCompact)
-    return CompactWord(kept->mCompact.get(), 0) == offset ? Expand(slot_id, kept->mCompact.get(), reuse)
-                                                          : QX_Ref<QX_DbRecordSlot>();
+    return CompactWord(kept->mCompact, 0) == offset ? Expand(slot_id, kept->mCompact, reuse)
+                                                    : QX_Ref<QX_DbRecordSlot>();
   if (kept->mSlot->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
   if (shared) return kept->mSlot;
   // Only this cache holds it, under the file's lock: no reader can see it
@@ -59,6 +59,7 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, 
 void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
   const QX_DbRecordSlot& slot = *kept.Get();
   if (Charge(slot) > mByteLimit / 4 || mSlots.Find(slot.mSlotId)) return;
+  if (mStore.Wasteful()) Clear();
   Kept entry;
   if (slot.mLength >= 0 && slot.mLength <= kCompactLength)
     entry.mCompact = Compact(slot);
@@ -70,7 +71,10 @@ void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
     mOrder.pop_front();
   }
   Kept* place = mSlots.Put(slot.mSlotId);
-  if (!place) return;
+  if (!place) {
+    if (entry.mCompact) mStore.Free(entry.mCompact, CompactBytes(entry.mCompact));
+    return;
+  }
   *place = std::move(entry);
   mOrder.push_back(slot.mSlotId);
   mBytes += Charge(slot);
@@ -91,12 +95,14 @@ void QX_DbRecordCache::SetFileLength(int64_t length) {
 void QX_DbRecordCache::Forget(int32_t slot_id) {
   const Kept* kept = mSlots.Find(slot_id);
   if (!kept) return;
-  mBytes -= kept->mCompact ? Charge(CompactWord(kept->mCompact.get(), 1)) : Charge(*kept->mSlot.Get());
+  mBytes -= kept->mCompact ? Charge(CompactWord(kept->mCompact, 1)) : Charge(*kept->mSlot.Get());
+  if (kept->mCompact) mStore.Free(kept->mCompact, CompactBytes(kept->mCompact));
   mSlots.Erase(slot_id);
 }
 
 void QX_DbRecordCache::Clear() {
   mSlots.Clear();
+  mStore.Clear();
   mOrder.clear();
   mBytes = 0;
 }

@@ -8,6 +8,7 @@
 // rolled-back change, another process's change) drops them all. The file's
 // lock guards it.
 #pragma once
+#include "QX_DbBlockStore.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_IdPages.h"
 #include "QX_Ref.h"
@@ -55,6 +56,8 @@ class QX_DbRecordCache {
   // a smaller file lowers at the next slot kept.
   void SetFileLength(int64_t length);
   int64_t Bytes() const { return mBytes; }
+  // The slabs that hold the slots kept as bytes.
+  int64_t HeldBytes() const { return static_cast<int64_t>(mStore.SlabBytes()); }
   int64_t ByteLimit() const { return mByteLimit; }
 
   static QX_Ref<QX_DbRecordSlot> Clone(const QX_DbRecordSlot& slot);
@@ -65,13 +68,16 @@ class QX_DbRecordCache {
 
   // A kept slot: a large one as the object, a small one as a block of its
   // offset, allocated and used sizes and length (four 32-bit words) and then
-  // its bytes.
+  // its bytes, in mStore.
   struct Kept {
     QX_Ref<QX_DbRecordSlot> mSlot;
-    std::unique_ptr<uint8_t[]> mCompact;
+    uint8_t* mCompact = nullptr;
   };
   static const int32_t kCompactHeader = 16;
-  static std::unique_ptr<uint8_t[]> Compact(const QX_DbRecordSlot& slot);
+  static_assert(kCompactHeader + kCompactLength <= QX_DbBlockStore::kLargest, "a compact slot fits the store");
+  // The slot's compact block, null when the store had no room.
+  uint8_t* Compact(const QX_DbRecordSlot& slot);
+  static uint32_t CompactBytes(const uint8_t* compact) { return kCompactHeader + CompactWord(compact, 3); }
   static QX_Ref<QX_DbRecordSlot> Expand(int32_t slot_id, const uint8_t* compact, QX_DbRecordSlot* reuse);
   static int32_t CompactWord(const uint8_t* compact, int word);
 
@@ -82,4 +88,5 @@ class QX_DbRecordCache {
   std::deque<int32_t> mOrder;
   int64_t mBytes;
   int64_t mByteLimit;
+  QX_DbBlockStore mStore;
 };

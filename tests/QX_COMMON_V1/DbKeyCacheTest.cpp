@@ -2,7 +2,6 @@
 #include "QX_DbKeyValue.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
-#include "QX_MemFootprint.h"
 #include "QX_Record.h"
 #include "QX_SchemaFieldSimple.h"
 
@@ -24,10 +23,10 @@ QX_Ref<QX_Record> Stored(int32_t number, const std::string& name) {
   return record;
 }
 
-// What one key of a 10-character name is charged: its block of the text's
-// offset and the number in their cells, the characters and their end, as
-// the heap holds it, and its places in the cache.
-const int64_t kCharge = QX_DbKeyCache::kPerKey + static_cast<int64_t>(QXU_MemFootprint(4 + 4 + 10 + 1));
+// What one key of a 10-character name is charged: the text's offset and the
+// number in their cells, the characters and their end (19 bytes, in the
+// store's class of 24), and its places in the cache.
+const int64_t kCharge = QX_DbKeyCache::kPerKey + 24;
 
 // The kept key's number compares equal to this one.
 bool HoldsNumber(const QX_DbKey& key, int32_t number) {
@@ -124,6 +123,44 @@ TEST_F(KeyCacheTest, APutOfTheSameKeyKeepsItAndAnyChangeReplacesIt) {
   partial->FieldBySchemaField(&gName, true)->SetString("name 10007 ");
   mCache.Put(1, 7, partial.Get());
   EXPECT_TRUE(HoldsNumber(Key(7), 0));
+}
+
+// A key field grown past what the cache keeps: the key it had goes too, so
+// that no search compares the old one, and its charge comes back.
+TEST_F(KeyCacheTest, AKeyTooLongToKeepReplacesTheOneItHadWithNone) {
+  for (uint32_t id = 1; id <= 3; id++) Put(id);
+  mCache.Put(1, 2, Stored(2, std::string(QX_DbBlockStore::kLargest, 'n')).Get());
+  EXPECT_FALSE(Kept(2));
+  EXPECT_TRUE(Kept(1));
+  EXPECT_EQ(mCache.Bytes(), 2 * kCharge);
+  mCache.Put(1, 2, Stored(2, "name 10002").Get());
+  EXPECT_EQ(Key(2).Value(&gName).mText, std::string("name 10002"));
+}
+
+// Keys whose names grow by a class at every round leave their places to no
+// later key: the cache empties itself rather than hold slabs of them, and
+// what it keeps reads back whole.
+TEST(KeyCacheDrift, KeysThatGrowAtEveryChangeDoNotPileUpSlabs) {
+  QX_DbKeyCache cache(QX_DbKeyCache::kByteLimit);
+  cache.SetKeyFields({&gName, &gNumber});
+  const uint32_t kKeys = 4000;
+  for (int round = 0; round < 12; ++round) {
+    const std::string name = std::string(static_cast<size_t>(8 * round), 'x');
+    for (uint32_t id = 1; id <= kKeys; ++id) cache.Put(1, id, Stored(static_cast<int32_t>(id), name).Get());
+    // The live keys' bytes, twice over, and the floor, and a slab being filled.
+    const int64_t live = static_cast<int64_t>(kKeys * QX_DbBlockStore::Footprint(4 + 4 + 8 * round + 1));
+    EXPECT_LE(cache.HeldBytes(), 2 * live + static_cast<int64_t>(QX_DbBlockStore::kWasteFloor +
+                                                                     QX_DbBlockStore::kSlabBytes))
+        << "round " << round;
+    EXPECT_LE(cache.Count(), static_cast<int32_t>(kKeys));
+    for (uint32_t id : {1u, 1234u, kKeys}) {
+      QX_DbKey key;
+      const bool kept = cache.ReadKey(
+          1, id, [&](const QX_DbKeyView& held) { key.Assign(held.Layout(), held.Data(), held.Length()); });
+      EXPECT_TRUE(kept || id != kKeys) << "the newest key is kept";
+      if (kept) EXPECT_EQ(key.Value(&gName).mText, name) << id;
+    }
+  }
 }
 
 TEST_F(KeyCacheTest, ANewerStructureEmptiesTheCacheAndAnOlderOneKeepsNothing) {

@@ -10,7 +10,11 @@
 
 namespace {
 
-// A slot of the id at the offset whose bytes name both.
+// The byte at i (past the first eight) of a slot of the id.
+uint8_t FillByte(int32_t id, int32_t i) { return static_cast<uint8_t>(id * 7 + i); }
+
+// A slot of the id at the offset whose bytes name both, the rest filled
+// after the id.
 QX_Ref<QX_DbRecordSlot> MakeSlot(int32_t id, int32_t offset, int32_t alloc_size = 64, int32_t length = 8) {
   QX_Ref<QX_DbRecordSlot> slot(QX_NEW QX_DbRecordSlot(offset));
   slot->mSlotId = id;
@@ -19,6 +23,7 @@ QX_Ref<QX_DbRecordSlot> MakeSlot(int32_t id, int32_t offset, int32_t alloc_size 
   EXPECT_TRUE(slot->Resize(length));
   memcpy(slot->mData.Data(), &id, 4);
   memcpy(slot->mData.Data() + 4, &offset, 4);
+  for (int32_t i = 8; i < length; i++) slot->mData.Data()[i] = FillByte(id, i);
   return slot;
 }
 
@@ -26,15 +31,22 @@ bool Names(const QX_DbRecordSlot& slot, int32_t id, int32_t offset, int32_t leng
   int32_t got_id, got_offset;
   memcpy(&got_id, slot.mData.Data(), 4);
   memcpy(&got_offset, slot.mData.Data() + 4, 4);
-  return slot.mLength == length && got_id == id && got_offset == offset && slot.mSlotId == id &&
-         slot.mOffset == offset;
+  if (slot.mLength != length) return false;
+  for (int32_t i = 8; i < length; i++)
+    if (slot.mData.Data()[i] != FillByte(id, i)) return false;
+  return got_id == id && got_offset == offset && slot.mSlotId == id && slot.mOffset == offset;
 }
+
+// Slots of the model test come in lengths up to a few hundred bytes, so
+// that the cache's blocks for them differ in size.
+int32_t LengthOf(int32_t id) { return 8 + (id & 0x7FFF) * 13 % 400; }
 
 }  // namespace
 
 // Keeps, finds and forgets at random, ids packed and spread over many pages,
 // against a plain map of what was kept: a kept slot is found at its offset
-// only (small ones as a slot of their own with the frame's sizes kept), a
+// only, with every byte it had (small ones as a slot of their own with the
+// frame's sizes kept, whatever was kept and forgotten since), a
 // forgotten or cleared one never, and negative ids or ids past what a sound
 // file holds are never kept.
 TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
@@ -56,7 +68,7 @@ TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
     switch (random() % 5) {
       case 0:
       case 1: {
-        QX_Ref<QX_DbRecordSlot> slot = MakeSlot(id, offset);
+        QX_Ref<QX_DbRecordSlot> slot = MakeSlot(id, offset, 64, LengthOf(id));
         const bool as_is = random() % 2 == 0;
         cache.Keep(slot, as_is);
         const bool keepable = id >= 0 && id < (4 << 20);
@@ -73,7 +85,7 @@ TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
         ASSERT_EQ(found.IsSet(), model.count(id) == 1) << "id " << id << " step " << step;
         EXPECT_FALSE(cache.Find(id, offset + 1, true).IsSet());
         if (!found.IsSet()) break;
-        EXPECT_TRUE(Names(*found.Get(), id, offset));
+        EXPECT_TRUE(Names(*found.Get(), id, offset, LengthOf(id)));
         EXPECT_EQ(found->mAllocSize, 64);
         EXPECT_EQ(found->mUsedSize, 60);
         // Small slots are kept as bytes: whoever held the slot kept cannot
@@ -89,6 +101,30 @@ TEST(QX_DbRecordCache, FindsExactlyWhatWasKeptAtItsOffset) {
     }
   }
   for (const auto& kept : model) EXPECT_TRUE(cache.Find(kept.first, 1000 + kept.first % 7, true).IsSet());
+}
+
+// Records that grow by a size class at every change leave their places to
+// no later record: the cache empties itself rather than hold slabs of them,
+// and what it keeps reads back whole.
+TEST(QX_DbRecordCache, RecordsThatGrowAtEveryChangeDoNotPileUpSlabs) {
+  QX_DbRecordCache cache;
+  const int32_t kRecords = 3000;
+  for (int32_t round = 0; round < 12; ++round) {
+    const int32_t length = 16 + 16 * round;
+    for (int32_t id = 0; id < kRecords; ++id) {
+      cache.Forget(id);
+      cache.Keep(MakeSlot(id, 900, 64, length), false);
+    }
+    const int64_t live = static_cast<int64_t>(kRecords) * (length + 16);
+    EXPECT_LE(cache.HeldBytes(), 2 * live + static_cast<int64_t>(QX_DbBlockStore::kWasteFloor +
+                                                                   QX_DbBlockStore::kSlabBytes))
+        << "round " << round;
+    for (int32_t id : {0, 1234, kRecords - 1}) {
+      QX_Ref<QX_DbRecordSlot> found = cache.Find(id, 900, true);
+      EXPECT_TRUE(found.IsSet() || id != kRecords - 1) << "the newest slot is kept";
+      if (found.IsSet()) EXPECT_TRUE(Names(*found.Get(), id, 900, length)) << id;
+    }
+  }
 }
 
 // Past its bound the cache lets go of the slots kept longest ago, and a
@@ -195,7 +231,7 @@ TEST(QX_DbRecordCache, ASlotGivenNewBytesNeverShowsItsEarlierOnes) {
     EXPECT_EQ(slot.mData.Length(), length);
     const int32_t grown = length + 300;
     ASSERT_TRUE(slot.Resize(grown));
-    for (int32_t i = 8; i < grown; i++) ASSERT_EQ(slot.mData.Data()[i], 0) << "byte " << i << " of " << grown;
+    for (int32_t i = length; i < grown; i++) ASSERT_EQ(slot.mData.Data()[i], 0) << "byte " << i << " of " << grown;
   };
   enum How { kReusedByAReader, kCopiedForAChange, kReadFromTheFile };
   const struct {

@@ -7,14 +7,14 @@
 // or another process changed the file), which the structure generation tells.
 //
 // Bounded: past kByteLimit (what each key takes in its store's size class,
-// and kPerKey for its places by id and in the age list) the oldest key goes, unless a search used it since it was last
-// looked at for eviction: then it gets another round. The keys a binary
-// search meets first are met by every search and stay; a key that went is
-// read again when a search needs it.
+// and kPerKey for its places by id and in the age list) the oldest key goes,
+// unless a search used it since it was last looked at for eviction: then it
+// gets another round. The keys a binary search meets first are met by every
+// search and stay; a key that went is read again when a search needs it.
 #pragma once
+#include "QX_DbBlockStore.h"
 #include "QX_DbKey.h"
 #include "QX_DbKeyLayout.h"
-#include "QX_DbBlockStore.h"
 #include "QX_IdPages.h"
 #include "QX_Mutex.h"
 

@@ -1,7 +1,6 @@
 #include "QX_DbRecordCache.h"
 
 #include <cstring>
-#include <new>
 #include <utility>
 
 QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Clone(const QX_DbRecordSlot& slot) {

@@ -158,7 +158,9 @@ TEST(KeyCacheDrift, KeysThatGrowAtEveryChangeDoNotPileUpSlabs) {
       const bool kept = cache.ReadKey(
           1, id, [&](const QX_DbKeyView& held) { key.Assign(held.Layout(), held.Data(), held.Length()); });
       EXPECT_TRUE(kept || id != kKeys) << "the newest key is kept";
-      if (kept) EXPECT_EQ(key.Value(&gName).mText, name) << id;
+      if (kept) {
+        EXPECT_EQ(key.Value(&gName).mText, name) << id;
+      }
     }
   }
 }

@@ -122,7 +122,9 @@ TEST(QX_DbRecordCache, RecordsThatGrowAtEveryChangeDoNotPileUpSlabs) {
     for (int32_t id : {0, 1234, kRecords - 1}) {
       QX_Ref<QX_DbRecordSlot> found = cache.Find(id, 900, true);
       EXPECT_TRUE(found.IsSet() || id != kRecords - 1) << "the newest slot is kept";
-      if (found.IsSet()) EXPECT_TRUE(Names(*found.Get(), id, 900, length)) << id;
+      if (found.IsSet()) {
+        EXPECT_TRUE(Names(*found.Get(), id, 900, length)) << id;
+      }
     }
   }
 }

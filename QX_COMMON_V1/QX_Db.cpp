@@ -8,6 +8,7 @@
 #include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Status.h"
+#include "QX_ThreadWord.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,16 +18,19 @@
 
 namespace {
 
-// The cache-use scopes of one thread.
+// The cache-use scopes of one thread: how many are open, how many of them
+// write through and how many not, and the number of its outermost one, so
+// that a file is checked for another process's change once per scope.
 struct ThreadScopes {
-  int32_t open = 0;
-  int32_t write_through = 0;
-  int32_t no_write_through = 0;
-  // The number of the thread's outermost scope, so that a file is checked
-  // for another process's change once per scope.
-  uint32_t serial = 0;
+  QX_ThreadWord open;
+  QX_ThreadWord write_through;
+  QX_ThreadWord no_write_through;
+  QX_ThreadWord serial;
 };
-thread_local ThreadScopes tScopes;
+ThreadScopes& Scopes() {
+  static ThreadScopes scopes;
+  return scopes;
+}
 std::atomic<uint32_t> sScopeSerial(0);
 
 uint32_t ThisThread() { return static_cast<uint32_t>(GetCurrentThreadId()); }
@@ -304,7 +308,7 @@ void QX_Db::RefreshIfChanged(QX_Status& status) {
   if (mChangeDepth == 0) ScopeEnter();
   if (!mFile.IsOpen() || !mDbHeader.IsSet() || mChangeDepth > 0 || mJournal.IsActive()) return;
   if (InCacheScope()) {
-    const uint32_t scope = tScopes.serial;
+    const uint32_t scope = Scopes().serial.Get();
     if (mStampScope == scope) return;
     mStampScope = scope;
     // Slots the scope changed and has not written yet are this process's
@@ -1039,22 +1043,30 @@ void QX_Db::CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& t
   CopyFileBytes(status, path, target);
 }
 
-bool QX_Db::InCacheScope() { return tScopes.open > 0; }
+bool QX_Db::InCacheScope() { return Scopes().open.Get() > 0; }
 
-bool QX_Db::WriteThrough() { return tScopes.write_through > 0 && tScopes.no_write_through == 0; }
+bool QX_Db::WriteThrough() {
+  return Scopes().write_through.Get() > 0 && Scopes().no_write_through.Get() == 0;
+}
 
 void QX_Db::ScopeOpen(QX_DbCacheUse::Kind kind) {
-  if (tScopes.open++ == 0) tScopes.serial = ++sScopeSerial;
-  if (kind == QX_DbCacheUse::Kind::kWriteThrough) tScopes.write_through++;
-  if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) tScopes.no_write_through++;
+  ThreadScopes& scopes = Scopes();
+  const uint32_t open = scopes.open.Get();
+  if (open == 0) scopes.serial.Set(++sScopeSerial);
+  scopes.open.Set(open + 1);
+  if (kind == QX_DbCacheUse::Kind::kWriteThrough) scopes.write_through.Set(scopes.write_through.Get() + 1);
+  if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) scopes.no_write_through.Set(scopes.no_write_through.Get() + 1);
 }
 
 void QX_Db::ScopeEnd(QX_Status& status, QX_DbCacheUse::Kind kind) {
-  QX_ASSERT(tScopes.open >= 1);
-  if (tScopes.open <= 0) return;
-  if (kind == QX_DbCacheUse::Kind::kWriteThrough) tScopes.write_through--;
-  if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) tScopes.no_write_through--;
-  if (--tScopes.open == 0)
+  ThreadScopes& scopes = Scopes();
+  const uint32_t open = scopes.open.Get();
+  QX_ASSERT(open >= 1);
+  if (open == 0) return;
+  if (kind == QX_DbCacheUse::Kind::kWriteThrough) scopes.write_through.Set(scopes.write_through.Get() - 1);
+  if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) scopes.no_write_through.Set(scopes.no_write_through.Get() - 1);
+  scopes.open.Set(open - 1);
+  if (open == 1)
     FlushThreadScope(status, false);
   else if (WriteThrough())
     FlushThreadScope(status, true);
@@ -1180,6 +1192,8 @@ void QX_Db::CacheEvict(QX_Status& status) {
 
 QX_DbSlot* QX_Db::CacheSeek(int32_t slot_id) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
+  // A scope that only reads has nothing here; asked at every read.
+  if (mSlotCacheIndex.empty()) return nullptr;
   const auto indexed = mSlotCacheIndex.find(slot_id);
   if (indexed == mSlotCacheIndex.end()) return nullptr;
   QX_DbSlot* slot = indexed->second;

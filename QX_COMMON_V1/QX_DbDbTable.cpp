@@ -8,6 +8,7 @@
 #include "QX_Status.h"
 
 #include <cstring>
+#include <utility>
 
 QX_Ref<QX_Db> QX_DbDbTable::Db() {
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
@@ -42,9 +43,9 @@ bool QX_DbDbTable::Attach(QX_Status& status, Attached& attached) {
   return AttachedByHold(attached) || AttachTo(status, Db(), attached);
 }
 
-bool QX_DbDbTable::AttachTo(QX_Status& status, const QX_Ref<QX_Db>& db, Attached& attached) {
-  attached.keep = db;
-  attached.db = db.Get();
+bool QX_DbDbTable::AttachTo(QX_Status& status, QX_Ref<QX_Db> db, Attached& attached) {
+  attached.keep = std::move(db);
+  attached.db = attached.keep.Get();
   attached.table_slot = nullptr;
   if (attached.db) {
     attached.db->Lock();
@@ -74,7 +75,7 @@ bool QX_DbDbTable::HoldBegin(QX_Status& status) {
   if (!AttachTo(status, Db(), attached)) return false;
   // The attach's hold of the lock becomes the hold's, let go by HoldEnd.
   attached.locked = false;
-  mHeldDb = attached.keep;
+  mHeldDb = std::move(attached.keep);
   mHeldSlot = attached.table_slot;
   mHeldGeneration = attached.db->Generation();
   mHoldDepth = 1;
@@ -86,8 +87,7 @@ void QX_DbDbTable::HoldEnd() {
   QX_ASSERT(mHoldDepth > 0 && mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId());
   if (--mHoldDepth > 0) return;
   mHolder.store(0, std::memory_order_relaxed);
-  QX_Ref<QX_Db> db = mHeldDb;
-  mHeldDb = nullptr;
+  QX_Ref<QX_Db> db = std::move(mHeldDb);
   mHeldSlot = nullptr;
   db->Unlock();
 }

@@ -69,7 +69,7 @@ class QX_DbDbTable : public QX_DbTable {
   };
   // False (the status failed) when the table no longer holds its file.
   bool Attach(QX_Status& status, Attached& attached);
-  bool AttachTo(QX_Status& status, const QX_Ref<QX_Db>& db, Attached& attached);
+  bool AttachTo(QX_Status& status, QX_Ref<QX_Db> db, Attached& attached);
   // The file and slot of the calling thread's hold, when it holds the table
   // and nothing since the hold began read the file's structure again or
   // failed.

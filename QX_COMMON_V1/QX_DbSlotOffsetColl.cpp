@@ -1,18 +1,10 @@
 #include "QX_DbSlotOffsetColl.h"
 
-#include "QX_DbTable.h"
 #include "QX_DbUtility.h"
 
 #include <algorithm>
 
 namespace {
-
-// The sign of key minus the entry's key, without the overflow of a plain
-// subtraction on damaged values.
-int CompareKey(const void* key, const void* element) {
-  int32_t a = *static_cast<const int32_t*>(key), b = static_cast<const QX_DbSlotEntry*>(element)->mKey;
-  return (a > b) - (a < b);
-}
 
 // Room kept in memory beyond the entries read, for the inserts to come.
 const int32_t kSpareEntries = 50;
@@ -49,19 +41,11 @@ bool QX_DbSlotOffsetColl::SerializeOut(uint8_t*& pch, const uint8_t* end) const 
   return true;
 }
 
-QX_DbSlotEntry* QX_DbSlotOffsetColl::Search(int32_t key, bool& found) const {
-  const void* position = nullptr;
-  found = Count() > 0 && QX_DbTable::BinarySearch(&key, &GetAt(0), Count(), sizeof(QX_DbSlotEntry), CompareKey,
-                                                  &position);
-  return static_cast<QX_DbSlotEntry*>(const_cast<void*>(position));
-}
-
 void QX_DbSlotOffsetColl::Add(const QX_DbSlotEntry& entry) { mEntries.InsertAt(UpperBound(entry.mKey), entry); }
 
 QX_DbSlotEntry* QX_DbSlotOffsetColl::Find(int32_t key) const {
-  bool found;
-  QX_DbSlotEntry* at = Search(key, found);
-  return found ? at : nullptr;
+  const int32_t at = LowerBound(key);
+  return at < Count() && GetAt(at).mKey == key ? &GetAt(at) : nullptr;
 }
 
 int32_t QX_DbSlotOffsetColl::IndexOf(int32_t key) const {
@@ -71,10 +55,16 @@ int32_t QX_DbSlotOffsetColl::IndexOf(int32_t key) const {
 
 int32_t QX_DbSlotOffsetColl::LowerBound(int32_t key) const {
   if (Count() == 0) return 0;
-  const QX_DbSlotEntry* first = &GetAt(0);
-  return static_cast<int32_t>(
-      std::lower_bound(first, first + Count(), key, [](const QX_DbSlotEntry& e, int32_t k) { return e.mKey < k; }) -
-      first);
+  // Every read of a record searches its table's list for its slot id: the
+  // halves are chosen by a conditional move, not a branch, which a random
+  // id mispredicts every other step.
+  const QX_DbSlotEntry* base = &GetAt(0);
+  for (int32_t n = Count(); n > 1;) {
+    const int32_t half = n / 2;
+    base = base[half].mKey < key ? base + half : base;
+    n -= half;
+  }
+  return static_cast<int32_t>(base - &GetAt(0)) + (base->mKey < key ? 1 : 0);
 }
 
 int32_t QX_DbSlotOffsetColl::UpperBound(int32_t key) const {

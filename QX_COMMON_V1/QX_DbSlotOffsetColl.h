@@ -26,9 +26,10 @@ class QX_DbSlotOffsetColl : public QX_DbSlot {
   QX_DbSlotEntry& GetAt(int32_t idx) const { return mEntries.GetAt(idx); }
   // After every entry with an equal or smaller key.
   void Add(const QX_DbSlotEntry& entry);
-  // An entry with the key, else null.
+  // The first entry with the key, else null (the lists searched by key, the
+  // table list and the record lists, hold each slot id once).
   QX_DbSlotEntry* Find(int32_t key) const;
-  // The position of an entry with the key, else -1.
+  // The position of that entry, else -1.
   int32_t IndexOf(int32_t key) const;
   // The position of the first entry whose key is not below key (Count() when
   // none is).
@@ -41,9 +42,5 @@ class QX_DbSlotOffsetColl : public QX_DbSlot {
   int32_t mPadLength;
 
  private:
-  // The binary search of the table layer over the entries; the entry it
-  // stopped at (equal, or the first greater), else null.
-  QX_DbSlotEntry* Search(int32_t key, bool& found) const;
-
   QX_ArrayT<QX_DbSlotEntry> mEntries;
 };

@@ -234,36 +234,6 @@ int32_t QX_DbTable::FindRecIdxRange(QX_Status& status, uint32_t unique_id, int32
   return status.Ok() && probe == unique_id ? lo : -1;
 }
 
-bool QX_DbTable::BinarySearch(const void* key, const void* base, int32_t count, int32_t element_size,
-                              int (*compare)(const void* key, const void* element), const void** position) {
-  *position = nullptr;
-  if (count <= 0) return false;
-  const uint8_t* lo = static_cast<const uint8_t*>(base);
-  const uint8_t* last = lo + static_cast<size_t>(count - 1) * element_size;
-  int32_t n = count;
-  while (n >= 2) {
-    const uint8_t* mid = lo + static_cast<size_t>(n % 2 ? n / 2 : n / 2 - 1) * element_size;
-    const int result = compare(key, mid);
-    if (result == 0) {
-      *position = mid;
-      return true;
-    }
-    if (result < 0) {
-      n = n % 2 ? n / 2 : n / 2 - 1;
-    } else {
-      lo = mid + element_size;
-      n = n / 2;
-    }
-  }
-  const int result = compare(key, lo);
-  if (result <= 0) {
-    *position = lo;
-    return result == 0;
-  }
-  *position = lo != last ? lo + element_size : nullptr;
-  return false;
-}
-
 bool QXU_CheckDatabasesClosed() {
   const int32_t databases = QX_Db::OpenCount();
   QX_PtrArrayT<QX_DbTable>& tables = OpenTables();

@@ -164,12 +164,6 @@ class QX_DbTable : public QX_Table {
   static void LockOpenTables();
   static void UnlockOpenTables();
 
-  // Binary search over count elements from base: compare (key, element)
-  // answers <0, 0 or >0. The position is the equal element, else the one
-  // before which the key belongs, else null (after the last, or count 0).
-  static bool BinarySearch(const void* key, const void* base, int32_t count, int32_t element_size,
-                           int (*compare)(const void* key, const void* element), const void** position);
-
  protected:
   // Keeps the stored record's keys in step with what the table just wrote
   // (the record must carry its unique id).

@@ -194,8 +194,10 @@ void QXU_MemFree(void* data) {
   BlockFields* b = HeaderOf(data);
   const char* error = nullptr;
   char line[512];
-  BlockFields* evicted[kQuarantine];
-  int evictedCount = 0;
+  // Blocks leaving the quarantine for the heap, linked through their
+  // live-list pointer: an array of them on the stack made every release
+  // probe two pages of it.
+  BlockFields* evicted = nullptr;
   {
     Guarded lock;
     if (b->magic == kMagicFreed) {
@@ -210,15 +212,17 @@ void QXU_MemFree(void* data) {
       b->magic = kMagicFreed;
       // The oldest goes back to the pool, or to the heap once the lock is
       // let go.
-      auto releaseOldest = [&evicted, &evictedCount] {
+      auto releaseOldest = [&evicted] {
         BlockFields* oldest = gQuarantine[gQuarantineOldest];
         gQuarantineOldest = (gQuarantineOldest + 1) % kQuarantine;
         gQuarantineCount--;
         gQuarantineBytes -= oldest->size;
-        if (IsPooled(oldest->size))
+        if (IsPooled(oldest->size)) {
           gPool.Give(oldest, RawSize(oldest->size));
-        else
-          evicted[evictedCount++] = oldest;
+        } else {
+          oldest->older = evicted;
+          evicted = oldest;
+        }
       };
       if (gQuarantineCount == kQuarantine) releaseOldest();
       gQuarantine[(gQuarantineOldest + gQuarantineCount) % kQuarantine] = b;
@@ -235,7 +239,11 @@ void QXU_MemFree(void* data) {
     if (error) DescribeBlock(line, sizeof line, *b, static_cast<uint8_t*>(data));
   }
   // Outside the lock: the heap takes a lock of its own.
-  for (int i = 0; i < evictedCount; ++i) HeapFree(GetProcessHeap(), 0, evicted[i]);
+  while (evicted) {
+    BlockFields* next = evicted->older;
+    HeapFree(GetProcessHeap(), 0, evicted);
+    evicted = next;
+  }
   if (error) ReportFreeError(error, line);
 }
 

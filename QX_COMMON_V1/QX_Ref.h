@@ -2,6 +2,8 @@
 #pragma once
 #include "QX_Object.h"
 
+#include <utility>
+
 template <class T>
 class QX_Ref {
  public:
@@ -11,10 +13,27 @@ class QX_Ref {
   QX_Ref(const QX_Ref& other) : mObject(other.mObject), mTyped(other.mTyped) {
     if (mObject) mObject->AddRef();
   }
+  // Moves hand the count over: a reference passed along the engine's
+  // layers would otherwise take and drop a count at each, an interlocked
+  // instruction apiece.
+  QX_Ref(QX_Ref&& other) noexcept : mObject(other.mObject), mTyped(other.mTyped) {
+    other.mObject = nullptr;
+    other.mTyped = nullptr;
+  }
   ~QX_Ref() { Release(); }
 
   QX_Ref& operator=(const QX_Ref& other) {
     Assign(other.mTyped);
+    return *this;
+  }
+  QX_Ref& operator=(QX_Ref&& other) noexcept {
+    if (this == &other) return *this;
+    QX_Object* old = mObject;
+    mObject = other.mObject;
+    mTyped = other.mTyped;
+    other.mObject = nullptr;
+    other.mTyped = nullptr;
+    if (old) old->Release();
     return *this;
   }
   QX_Ref& operator=(T* object) {

@@ -148,9 +148,20 @@ long FileSize(const QX_Path& path) {
 // and its record operations.
 class EngineTable {
  public:
-  void Close() { mTable = nullptr; }
+  void Close() {
+    mHeld = nullptr;
+    mTable = nullptr;
+  }
   QX_DbDbTable* Table() const { return mTable.Get(); }
-  void Read(uint32_t unique_id) { ReadRecord(unique_id); }
+  // Reads into the one record this side holds, as a recordset reads into its
+  // iterator's record (and SQLite into its statement's row): a look-up
+  // measures the search and the decoding, not the making of a record.
+  void Read(uint32_t unique_id) {
+    QX_Status status;
+    if (!mHeld.IsSet()) mHeld = QX_NEW QX_Record(mTable.Get());
+    mTable->RecordRead(status, unique_id, mHeld.Get());
+    Require(status);
+  }
   // Reads every record in the index's order, as the application's
   // recordsets walk a table: through the engine's record iterator, which
   // decodes each record into the one record it holds. The number read.
@@ -202,6 +213,7 @@ class EngineTable {
   }
 
   QX_Ref<QX_DbDbTable> mTable;
+  QX_Ref<QX_Record> mHeld;
 };
 
 // The customer-shaped table of the engine's own making.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,29 @@ TEST(QX_Ref, AssigningNullReleasesAndEmpties) {
   EXPECT_EQ(gDestroyed, 1);
   QX_Ref<Fruit> other(new Apple);
   other = ref;  // assigning an empty reference
+  EXPECT_EQ(gDestroyed, 2);
+}
+
+// A move hands the one count over: the source is left empty, the target's
+// earlier object goes, and an object moved onto itself stays held.
+TEST(QX_Ref, MovingHandsTheCountOver) {
+  gDestroyed = 0;
+  Apple* apple = new Apple;
+  QX_Ref<Apple> first(apple);
+  QX_Ref<Apple> second(std::move(first));
+  EXPECT_FALSE(first.IsSet());
+  EXPECT_EQ(second.Get(), apple);
+  EXPECT_EQ(apple->RefCount(), 1);
+  QX_Ref<Apple> third(new Apple);
+  third = std::move(second);
+  EXPECT_EQ(gDestroyed, 1);  // the one third held
+  EXPECT_FALSE(second.IsSet());
+  EXPECT_EQ(apple->RefCount(), 1);
+  QX_Ref<Apple>& same = third;
+  third = std::move(same);
+  EXPECT_EQ(third.Get(), apple);
+  EXPECT_EQ(apple->RefCount(), 1);
+  third = QX_Ref<Apple>();
   EXPECT_EQ(gDestroyed, 2);
 }
 

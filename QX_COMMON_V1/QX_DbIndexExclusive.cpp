@@ -88,26 +88,24 @@ int32_t GroupBound(const QX_DbIndexRow& row, int32_t p, bool after) {
 }
 }  // namespace
 
-bool QX_DbIndexExclusive::LocateChange(QX_Status& status, QX_Record* record, QX_Ref<QX_DbMemRecord>& source,
-                                       int32_t& position, QX_Ref<QX_DbMemRecord>& own) {
-  source = LoadSourceRow(status);
-  if (!source.IsSet()) return false;
-  position = mSourceIndex->RowPositionOf(mSourceIndex->RowOf(*source.Get(), false),
+bool QX_DbIndexExclusive::LocateChange(QX_Status& status, QX_Record* record, QX_DbMemRecord& source,
+                                       int32_t& position, QX_DbMemRecord& own) {
+  if (!mSourceIndex->ReadRow(status, mSourceIndex->RecordIdx(), true, source, false)) return false;
+  position = mSourceIndex->RowPositionOf(mSourceIndex->RowOf(source, false),
                                          static_cast<int32_t>(QX_DbTable::GetUniqueId(record)));
   if (position < 0) return false;
-  own = LoadRow(status, RecordIdx(), false, false);
-  return own.IsSet();
+  return ReadRow(status, RecordIdx(), false, own, false);
 }
 
 void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
-  QX_Ref<QX_DbMemRecord> source, own;
+  QX_DbMemRecord source, own;
   int32_t p;
   if (!LocateChange(status, record, source, p, own)) return;
-  const int32_t source_count = RowCountOf(source->Data());
-  if (!RowMakeRoom(status, RecordIdx(), own.Get())) return;
-  const QX_DbIndexRow row = RowOf(*own.Get(), true);
-  const QX_DbIndexRow source_row = mSourceIndex->RowOf(*source.Get(), false);
+  const int32_t source_count = RowCountOf(source.Data());
+  if (!RowMakeRoom(status, RecordIdx(), &own)) return;
+  const QX_DbIndexRow row = RowOf(own, true);
+  const QX_DbIndexRow source_row = mSourceIndex->RowOf(source, false);
   QX_DbIndexSearch context(status, this);
   SetUpContext(context, source_row, record);
   // The neighbours compared below are met by this insert alone.
@@ -139,16 +137,16 @@ void QX_DbIndexExclusive::RecordInsert(QX_Status& status, QX_Record* record) {
     if (result != 0) RowInsertAt(status, row, count, p);
   }
   if (!CheckStatus(status)) return;
-  mTable->MemRecordWrite(status, RecordIdx(), own.Get());
+  mTable->MemRecordWrite(status, RecordIdx(), &own);
   CheckStatus(status);
 }
 
 void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_DbMemRecord> source, own;
+  QX_DbMemRecord source, own;
   int32_t p;
   if (!LocateChange(status, record, source, p, own)) return;
-  const int32_t source_count = RowCountOf(source->Data());
-  const QX_DbIndexRow row = RowOf(*own.Get(), true);
+  const int32_t source_count = RowCountOf(source.Data());
+  const QX_DbIndexRow row = RowOf(own, true);
   const int32_t count = row.Count();
   const int32_t i = GroupBound(row, p, true);
   if (i == 0) {
@@ -166,6 +164,6 @@ void QX_DbIndexExclusive::RecordDelete(QX_Status& status, QX_Record* record) {
     RowShift(status, row, i, -1);
   }
   if (!status.Ok()) return;
-  mTable->MemRecordWrite(status, RecordIdx(), own.Get());
+  mTable->MemRecordWrite(status, RecordIdx(), &own);
   CheckStatus(status);
 }

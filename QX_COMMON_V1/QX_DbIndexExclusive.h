@@ -53,8 +53,8 @@ class QX_DbIndexExclusive : public QX_DbIndex {
  private:
   // Where a change of the record lands: the source's row, the record's
   // position in it and this index's own row. False when one is missing.
-  bool LocateChange(QX_Status& status, QX_Record* record, QX_Ref<QX_DbMemRecord>& source, int32_t& position,
-                    QX_Ref<QX_DbMemRecord>& own);
+  bool LocateChange(QX_Status& status, QX_Record* record, QX_DbMemRecord& source, int32_t& position,
+                    QX_DbMemRecord& own);
   // Adds delta to every entry from the position on.
   void RowShift(QX_Status& status, const QX_DbIndexRow& row, int32_t from, int32_t delta);
 };

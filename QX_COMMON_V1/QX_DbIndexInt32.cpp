@@ -69,12 +69,11 @@ void QX_DbIndexInt32::TakeIntoChunks(QX_DbMemRecord& ids, QX_DbMemRecord& values
 
 void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
-  QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false, false);
-  if (!ids.IsSet()) return;
-  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, false, false);
-  if (!values.IsSet()) return;
+  QX_DbMemRecord ids, values;
+  if (!ReadRow(status, RecordIdx(), false, ids, false) || !ReadRow(status, ValueRowIdx(), false, values, false))
+    return;
   // Both rows always grow together.
-  if (!RowMakeRoom(status, RecordIdx(), ids.Get()) || !RowMakeRoom(status, ValueRowIdx(), values.Get())) return;
+  if (!RowMakeRoom(status, RecordIdx(), &ids) || !RowMakeRoom(status, ValueRowIdx(), &values)) return;
   QX_FieldValue* field_0 = record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false);
   QX_ASSERT(field_0 != NULL);
   QX_FieldValue* field_1 = record->FieldBySchemaField(mSchemaFieldColl.GetAt(0), true);
@@ -83,8 +82,8 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   // Outside a scope the rows are changed flat (a form left by one is laid
   // out first); within one they stay as they are until they go into chunks.
   const bool flat = !mTable->DefersRowWrites();
-  QX_DbIndexRow id_row = RowOf(*ids.Get(), flat);
-  QX_DbIndexRow value_row = RowOf(*values.Get(), flat);
+  QX_DbIndexRow id_row = RowOf(ids, flat);
+  QX_DbIndexRow value_row = RowOf(values, flat);
   QX_DbIndexSearch context(status, this);
   context.mKeyRecord = record;
   context.mIds = &id_row;
@@ -94,7 +93,7 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
   int32_t position;
   SearchEntries(context, value_row, position);
   if (!CheckStatus(status)) return;
-  TakeIntoChunks(*ids.Get(), *values.Get(), position, id_row, value_row);
+  TakeIntoChunks(ids, values, position, id_row, value_row);
   RowInsertAt(status, id_row, position, context.mRecordId);
   if (status.Ok()) RowInsertAt(status, value_row, position, context.mInt32Key);
   if (!status.Ok()) return;
@@ -102,16 +101,15 @@ void QX_DbIndexInt32::RecordInsert(QX_Status& status, QX_Record* record) {
     column->Add(context.mRecordId, prefixes.HasEveryField(), context.mKey.prefix);
   // A recordset ordered by this index looks for the record next.
   SetHint(context.mRecordId, position);
-  mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
-  if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
+  mTable->MemRecordWrite(status, RecordIdx(), &ids);
+  if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), &values);
   CheckStatus(status);
 }
 
 void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_DbMemRecord> ids = LoadRow(status, RecordIdx(), false, false);
-  if (!ids.IsSet()) return;
-  QX_Ref<QX_DbMemRecord> values = LoadValueRow(status, false, false);
-  if (!values.IsSet()) return;
+  QX_DbMemRecord ids, values;
+  if (!ReadRow(status, RecordIdx(), false, ids, false) || !ReadRow(status, ValueRowIdx(), false, values, false))
+    return;
   QX_FieldValue* field_0 = record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false);
   QX_ASSERT(field_0 != NULL);
   if (!field_0) return;
@@ -120,8 +118,8 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   // does not put them there: removals come few in a scope, and rows taken
   // into chunks for them cost their memory twice.
   const bool flat = !mTable->DefersRowWrites();
-  const QX_DbIndexRow id_row = RowOf(*ids.Get(), flat);
-  const QX_DbIndexRow value_row = RowOf(*values.Get(), flat);
+  const QX_DbIndexRow id_row = RowOf(ids, flat);
+  const QX_DbIndexRow value_row = RowOf(values, flat);
   QX_DbIndexSearch context(status, this);
   QX_DbIndexPrefixUse prefixes(this, context, id_row, QX_DbIndexPrefixUse::kRemoval);
   // The value row is in order: a record that still carries the value it was
@@ -147,8 +145,8 @@ void QX_DbIndexInt32::RecordDelete(QX_Status& status, QX_Record* record) {
   // A value row shorter than its id row is damage the file check reports;
   // the entries it has still move with the ids.
   if (status.Ok() && position < value_row.Count()) RowRemoveAt(status, value_row, position);
-  if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), ids.Get());
-  if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), values.Get());
+  if (status.Ok()) mTable->MemRecordWrite(status, RecordIdx(), &ids);
+  if (CheckStatus(status)) mTable->MemRecordWrite(status, ValueRowIdx(), &values);
   CheckStatus(status);
 }
 

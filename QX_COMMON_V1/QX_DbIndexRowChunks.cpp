@@ -24,9 +24,15 @@ void QX_DbIndexRowChunks::CopyTo(int32_t* entries) const {
 }
 
 size_t QX_DbIndexRowChunks::ChunkOf(int32_t position) const {
+  const size_t last = mLastChunk.load(std::memory_order_relaxed);
+  if (last < mChunks.size() && position >= mChunks[last].mStart &&
+      (last + 1 == mChunks.size() || position < mChunks[last + 1].mStart))
+    return last;
   const auto after = std::upper_bound(mChunks.begin(), mChunks.end(), position,
                                       [](int32_t p, const Chunk& chunk) { return p < chunk.mStart; });
-  return static_cast<size_t>(after - mChunks.begin()) - 1;
+  const size_t found = static_cast<size_t>(after - mChunks.begin()) - 1;
+  mLastChunk.store(found, std::memory_order_relaxed);
+  return found;
 }
 
 int32_t QX_DbIndexRowChunks::At(int32_t position) const {

@@ -5,6 +5,7 @@
 // their source row) adds to one number per later chunk. The row as the file
 // holds it is the chunks' entries laid end to end (CopyTo).
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,4 +58,8 @@ class QX_DbIndexRowChunks {
 
   std::vector<Chunk> mChunks;
   int32_t mCount = 0;
+  // The chunk ChunkOf found last: a search probes one chunk again and again
+  // once it has narrowed to it, and a change works where its search ended.
+  // Only a guess, checked at each use.
+  mutable std::atomic<size_t> mLastChunk{0};
 };

@@ -123,10 +123,10 @@ int QX_DbIndexSingle::CompareRecord(const QX_DbIndexSearch& context, int32_t ent
 
 void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
   if (!Includes(record)) return;
-  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false, false);
-  if (!mem_record.IsSet()) return;
-  if (!RowMakeRoom(status, RecordIdx(), mem_record.Get())) return;
-  const QX_DbIndexRow row = RowOf(*mem_record.Get(), true);
+  QX_DbMemRecord mem_record;
+  if (!ReadRow(status, RecordIdx(), false, mem_record, false)) return;
+  if (!RowMakeRoom(status, RecordIdx(), &mem_record)) return;
+  const QX_DbIndexRow row = RowOf(mem_record, true);
   QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
@@ -143,15 +143,15 @@ void QX_DbIndexSingle::RecordInsert(QX_Status& status, QX_Record* record) {
     column->Add(unique_id, prefixes.HasEveryField(), context.mKey.prefix);
   // The distinct indexes over this one look for the record next.
   SetHint(unique_id, position);
-  mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
+  mTable->MemRecordWrite(status, RecordIdx(), &mem_record);
   CheckStatus(status);
 }
 
 void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
-  QX_Ref<QX_DbMemRecord> mem_record = LoadRow(status, RecordIdx(), false, false);
-  if (!mem_record.IsSet()) return;
+  QX_DbMemRecord mem_record;
+  if (!ReadRow(status, RecordIdx(), false, mem_record, false)) return;
   QX_ASSERT(record->FieldBySchemaField(&QX_DbTable::UniqueIdField(), false) != NULL);
-  const QX_DbIndexRow row = RowOf(*mem_record.Get(), true);
+  const QX_DbIndexRow row = RowOf(mem_record, true);
   const int32_t unique_id = static_cast<int32_t>(QX_DbTable::GetUniqueId(record));
   QX_DbIndexSearch context(status, this);
   context.mSearched = &row;
@@ -161,7 +161,7 @@ void QX_DbIndexSingle::RecordDelete(QX_Status& status, QX_Record* record) {
   if (!status.Ok()) return;
   QX_DbIndexPrefixes* column = row.Count() < before ? prefixes.ForChange() : nullptr;
   if (column) column->Remove(unique_id);
-  mTable->MemRecordWrite(status, RecordIdx(), mem_record.Get());
+  mTable->MemRecordWrite(status, RecordIdx(), &mem_record);
   CheckStatus(status);
 }
 

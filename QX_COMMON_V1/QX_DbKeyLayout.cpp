@@ -60,13 +60,21 @@ bool QX_DbKeyLayout::Holds(const QX_SchemaField* field) const {
 }
 
 void QX_DbKeyLayout::Encode(QX_Record* record, QX_DbKey& key) const {
+  auto value_of = [this, record](size_t i) {
+    const QX_FieldValue* given = record->FieldBySchemaField(mFields[i], false);
+    return QX_DbKeyValue::Of(mCells[i].kind, given ? *given : *mCells[i].fallback);
+  };
+  // The texts' room is taken at once: every insert keeps its record's key.
+  size_t length = static_cast<size_t>(mCellBytes);
+  for (size_t i = 0; i < mFields.size(); i++)
+    if (mCells[i].kind == QX_DbKeyValue::kText) length += strlen(value_of(i).mText) + 1;
   std::vector<uint8_t>& bytes = key.Bytes(this);
+  bytes.reserve(length);
   bytes.assign(static_cast<size_t>(mCellBytes), 0);
   for (size_t i = 0; i < mFields.size(); i++) {
     const Cell& cell = mCells[i];
     if (cell.kind == QX_DbKeyValue::kOpaque) continue;
-    const QX_FieldValue* given = record->FieldBySchemaField(mFields[i], false);
-    const QX_DbKeyValue value = QX_DbKeyValue::Of(cell.kind, given ? *given : *cell.fallback);
+    const QX_DbKeyValue value = value_of(i);
     uint8_t* at = bytes.data() + cell.offset;
     switch (cell.kind) {
       case QX_DbKeyValue::kWord:

@@ -67,8 +67,9 @@ size_t RawSize(size_t size) { return kHeaderSize + size + kGuardSize; }
 // Zeroes the data of a pooled block sixteen bytes at a time, up to the next
 // multiple of sixteen (its class has room for that); the runtime's memset,
 // called for every small block, took a fifth of the time of reading a
-// large answer under Wine.
-void ZeroData(uint8_t* data, size_t size) {
+// large answer under Wine. The compiler would make the loop that call again
+// (it took a fourteenth of a bulk load): its pattern matching is off here.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void ZeroData(uint8_t* data, size_t size) {
   const __m128i zero = _mm_setzero_si128();
   for (size_t i = 0; i < size; i += 16) _mm_store_si128(reinterpret_cast<__m128i*>(data + i), zero);
 }

@@ -152,20 +152,13 @@ void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
   QX_SchemaFieldIter it = schema_table->FieldIter();
   for (; !it.Eof() && held && held->SchemaField() == it.Current(); it.Next()) held = held->mNext;
   if (it.Eof()) return;
-  std::vector<QX_FieldValue*> values;
-  for (QX_FieldValue* f = mFirstField; f; f = f->mNext) values.push_back(f);
   const std::vector<QX_SchemaTable::FieldMaker>& makers = schema_table->FieldMakers();
-  std::vector<QX_FieldValue*> ordered(makers.size(), nullptr);
+  auto holds = [this](const QX_SchemaField* field) {
+    return QX_ListFind(mFirstField, [field](QX_FieldValue* f) { return f->SchemaField() == field; }) != nullptr;
+  };
   size_t bytes = 0;
-  for (size_t k = 0; k < makers.size(); k++) {
-    for (QX_FieldValue*& f : values) {
-      if (!f || f->SchemaField() != makers[k].field) continue;
-      ordered[k] = f;
-      f = nullptr;
-      break;
-    }
-    if (!ordered[k]) bytes += BlockBytes(makers[k].create);
-  }
+  for (const QX_SchemaTable::FieldMaker& maker : makers)
+    if (!holds(maker.field)) bytes += BlockBytes(maker.create);
   // A record filled field by field (one about to be inserted) lacks most of
   // its fields: their values are made in one block, as an empty record's.
   char* place = nullptr;
@@ -173,24 +166,34 @@ void QX_Record::HoldEveryField(const QX_SchemaTable* schema_table) {
     place = mValueBlock = static_cast<char*>(QX_ALLOC(bytes));
     mValueBlockEnd = mValueBlock ? mValueBlock + bytes : nullptr;
   }
+  // The values move from the old list to the new in schema order, the list
+  // relinked in place: a record is ordered so at every insert, and vectors
+  // of its values cost three allocations there.
+  QX_FieldValue* rest = mFirstField;
+  auto take = [&rest](const QX_SchemaField* field) -> QX_FieldValue* {
+    for (QX_FieldValue** at = &rest; *at; at = &(*at)->mNext) {
+      QX_FieldValue* f = *at;
+      if (f->SchemaField() != field) continue;
+      *at = f->mNext;
+      return f;
+    }
+    return nullptr;
+  };
   QX_FieldValue* first = nullptr;
   QX_FieldValue** tail = &first;
-  auto append = [&tail](QX_FieldValue* value) {
-    *tail = value;
-    tail = &value->mNext;
-  };
-  for (size_t k = 0; k < makers.size(); k++) {
-    QX_FieldValue* value = ordered[k];
+  for (const QX_SchemaTable::FieldMaker& maker : makers) {
+    QX_FieldValue* value = take(maker.field);
     if (!value) {
-      const size_t size = place ? BlockBytes(makers[k].create) : 0;
-      value = size ? MakeInBlock(place, makers[k]) : NewValue(makers[k].field);
+      const size_t size = place ? BlockBytes(maker.create) : 0;
+      value = size ? MakeInBlock(place, maker) : NewValue(maker.field);
       place += size;
     }
-    if (value) append(value);
+    if (!value) continue;
+    *tail = value;
+    tail = &value->mNext;
   }
-  for (QX_FieldValue* f : values)
-    if (f) append(f);
-  *tail = nullptr;
+  // Values of fields the schema does not name keep their order, last.
+  *tail = rest;
   mFirstField = first;
   ForgetFound();
 }

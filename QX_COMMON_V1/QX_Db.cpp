@@ -590,11 +590,15 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
 }
 
 void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush) {
-  QX_Buffer original(count);
-  int32_t read;
-  if (!FileRead(status, static_cast<int32_t>(from), original.Data(), count, read)) return;
-  if (read < count) memset(original.Data() + read, 0, static_cast<size_t>(count - read));
-  mJournal.SaveRegion(status, from, original.Data(), count, flush);
+  QX_Buffer original(count < kJournalPiece ? count : kJournalPiece);
+  for (int32_t done = 0; done < count && status.Ok();) {
+    const int32_t piece = count - done < kJournalPiece ? count - done : kJournalPiece;
+    int32_t read;
+    if (!FileRead(status, static_cast<int32_t>(from + done), original.Data(), piece, read)) return;
+    if (read < piece) memset(original.Data() + read, 0, static_cast<size_t>(piece - read));
+    done += piece;
+    mJournal.SaveRegion(status, from + done - piece, original.Data(), piece, flush && done == count);
+  }
 }
 
 void QX_Db::JournalDirtyRecords(QX_Status& status) {
@@ -606,7 +610,9 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
     const int64_t end = at + slot->mAllocSize;
     int32_t count;
     for (; at < end && mJournal.Unsaved(at, static_cast<int32_t>(end - at), from, count); at = from + count)
-      regions.push_back(QX_DbJournal::Original{from, count, nullptr});
+      for (int32_t done = 0; done < count; done += kJournalPiece)
+        regions.push_back(
+            QX_DbJournal::Original{from + done, count - done < kJournalPiece ? count - done : kJournalPiece, nullptr});
   }
   std::sort(regions.begin(), regions.end(),
             [](const QX_DbJournal::Original& a, const QX_DbJournal::Original& b) { return a.mOffset < b.mOffset; });
@@ -625,18 +631,16 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
     apart.push_back(region);
   }
   // Regions a few kilobytes apart are read together; the scattered records
-  // of a long update would otherwise cost two system calls each. A scope
-  // that changed many large index rows saves them a few MB at a time, so
-  // that their original bytes are not all in memory at once; one flush
-  // covers them all.
-  const int64_t kGap = 4096, kSpan = 1 << 20, kBatch = 4 * kSpan;
+  // of a long update would otherwise cost two system calls each. They are
+  // saved a piece's worth at a time; one flush covers them all.
+  const int64_t kGap = 4096;
   std::vector<std::vector<uint8_t>> spans;
   std::vector<QX_DbJournal::Original> batch;
   int64_t batch_bytes = 0;
   for (size_t first = 0; first < apart.size() && status.Ok();) {
     size_t last = first;
     while (last + 1 < apart.size() && apart[last + 1].mOffset - (apart[last].mOffset + apart[last].mLength) <= kGap &&
-           apart[last + 1].mOffset + apart[last + 1].mLength - apart[first].mOffset <= kSpan)
+           apart[last + 1].mOffset + apart[last + 1].mLength - apart[first].mOffset <= kJournalPiece)
       last++;
     const int64_t start = apart[first].mOffset;
     const int32_t length = static_cast<int32_t>(apart[last].mOffset + apart[last].mLength - start);
@@ -652,7 +656,7 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
     }
     batch_bytes += length;
     first = last + 1;
-    if (batch_bytes >= kBatch || first == apart.size()) {
+    if (batch_bytes >= kJournalPiece || first == apart.size()) {
       mJournal.SaveRegions(status, batch);
       batch.clear();
       spans.clear();

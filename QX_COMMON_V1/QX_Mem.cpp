@@ -49,9 +49,11 @@ struct Stats : QX_MemStats {
 // release of a recent block still finds its "freed" stamp: the last
 // kQuarantine of them, holding no more than kQuarantineBytes of data besides
 // the newest. Without the bound on bytes, a run that frees large blocks (the
-// records of a device upload with long texts) held a thousand of them.
+// records of a device upload with long texts) held a thousand of them; with
+// a bound of 4 MB, the index rows a change of a large table let go stayed in
+// the working set until four more megabytes were freed.
 const int kQuarantine = 1024;
-const int64_t kQuarantineBytes = 4 << 20;
+const int64_t kQuarantineBytes = 1 << 20;
 
 Stats gStats;
 // A spin lock: held for a few instructions per block, and Wine's slim

@@ -3,6 +3,7 @@
 // the other process's inserts, updates and deletes.
 #include "DbFixture.h"
 #include "IndexFixture.h"
+#include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbIndex.h"
 #include "QX_DbIndexLike.h"
@@ -253,4 +254,53 @@ TEST(QX_DbScope, IndexRowsAreWrittenOnceAtTheScopesEnd) {
   const int64_t size = file.Size();
   EXPECT_GT(written, size / 2);
   EXPECT_LT(written, 2 * size) << "bytes written " << written << " for a file of " << size;
+}
+
+// A record of several megabytes rewritten in place has its original bytes
+// journaled a piece at a time, alone or inside a scope, so that neither they
+// nor their journal records are all in memory at once: no write to the
+// journal carries more than a piece and its record's frame, and the file
+// holds the new record afterwards.
+TEST(QX_DbScope, ALargeRegionIsJournaledAPieceAtATime) {
+  const QX_Path path = ScratchDbPath("large_region.krv");
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const size_t kLength = 5 << 20;
+  const uint32_t id = InsertSmall(table.Get(), 1, std::string(kLength, 'a').c_str());
+  const std::string journal = std::string(path.c_str()) + ".jnl";
+  for (bool scoped : {false, true}) {
+    SCOPED_TRACE(scoped ? "in a scope" : "alone");
+    const std::string text(kLength, scoped ? 'c' : 'b');
+    int32_t largest = 0;
+    int64_t journaled = 0;
+    {
+      WriteSeam seam([&](const char* target, int64_t, const void*, int32_t length) {
+        if (journal != target) return true;
+        largest = std::max(largest, length);
+        journaled += length;
+        return true;
+      });
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      QX_DbTable::SetUniqueId(record.Get(), id);
+      record->FieldById(601, true)->SetInt32(1);
+      record->FieldById(602, true)->SetString(text.c_str());
+      if (scoped) {
+        QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+        table->Update(status, record.Get());
+        scope.End(status);
+      } else {
+        table->Update(status, record.Get());
+      }
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    EXPECT_GE(journaled, static_cast<int64_t>(kLength));
+    EXPECT_LE(largest, QX_Db::kJournalPiece + 64);
+    table = nullptr;
+    table = OpenSmallTable(status, path, 0, false);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    const std::vector<std::string> rows = Snapshot(table.Get());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], QXU_Format("%lu:1:", static_cast<unsigned long>(id)).c_str() + text);
+  }
 }

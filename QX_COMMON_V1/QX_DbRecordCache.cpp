@@ -40,48 +40,53 @@ QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Expand(int32_t slot_id, const uint8_t*
 }
 
 QX_Ref<QX_DbRecordSlot> QX_DbRecordCache::Find(int32_t slot_id, int32_t offset, bool shared, QX_DbRecordSlot* reuse) {
-  const Kept* kept = mSlots.Find(slot_id);
-  if (!kept) return QX_Ref<QX_DbRecordSlot>();
-  if (kept->mCompact)
-    return CompactWord(kept->mCompact, 0) == offset ? Expand(slot_id, kept->mCompact, reuse)
-                                                    : QX_Ref<QX_DbRecordSlot>();
-  if (kept->mSlot->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
-  if (shared) return kept->mSlot;
+  if (uint8_t* const* compact = mCompact.Find(slot_id))
+    return CompactWord(*compact, 0) == offset ? Expand(slot_id, *compact, reuse) : QX_Ref<QX_DbRecordSlot>();
+  const QX_Ref<QX_DbRecordSlot>* kept = mLarge.Find(slot_id);
+  if (!kept || (*kept)->mOffset != offset) return QX_Ref<QX_DbRecordSlot>();
+  if (shared) return *kept;
   // Only this cache holds it, under the file's lock: no reader can see it
   // change.
-  if (kept->mSlot->RefCount() > 1) return Clone(*kept->mSlot.Get());
-  QX_Ref<QX_DbRecordSlot> taken = kept->mSlot;
+  if ((*kept)->RefCount() > 1) return Clone(**kept);
+  QX_Ref<QX_DbRecordSlot> taken = *kept;
   Forget(slot_id);
   return taken;
 }
 
 void QX_DbRecordCache::Keep(const QX_Ref<QX_DbRecordSlot>& kept, bool as_is) {
   const QX_DbRecordSlot& slot = *kept.Get();
-  if (Charge(slot) > mByteLimit / 4 || mSlots.Find(slot.mSlotId)) return;
+  if (Charge(slot) > mByteLimit / 4 || Holds(slot.mSlotId)) return;
   if (mStore.Wasteful()) Clear();
-  Kept entry;
+  uint8_t* compact = nullptr;
+  QX_Ref<QX_DbRecordSlot> large;
   if (slot.mLength >= 0 && slot.mLength <= kCompactLength)
-    entry.mCompact = Compact(slot);
+    compact = Compact(slot);
   else
-    entry.mSlot = as_is ? kept : Clone(slot);
-  if (!entry.mCompact && !entry.mSlot.IsSet()) return;
+    large = as_is ? kept : Clone(slot);
+  if (!compact && !large.IsSet()) return;
   while (mBytes + Charge(slot) > mByteLimit && !mOrder.empty()) {
     Forget(mOrder.front());
     mOrder.pop_front();
   }
-  Kept* place = mSlots.Put(slot.mSlotId);
-  if (!place) {
-    if (entry.mCompact) mStore.Free(entry.mCompact, CompactBytes(entry.mCompact));
-    return;
+  if (compact) {
+    uint8_t** place = mCompact.Put(slot.mSlotId);
+    if (!place) {
+      mStore.Free(compact, CompactBytes(compact));
+      return;
+    }
+    *place = compact;
+  } else {
+    QX_Ref<QX_DbRecordSlot>* place = mLarge.Put(slot.mSlotId);
+    if (!place) return;
+    *place = std::move(large);
   }
-  *place = std::move(entry);
   mOrder.push_back(slot.mSlotId);
   mBytes += Charge(slot);
   // Ids forgotten by changes pile up in the order; drop them now and then.
-  if (static_cast<int64_t>(mOrder.size()) > 2 * mSlots.Count() + 1024) {
+  if (static_cast<int64_t>(mOrder.size()) > 2 * (mCompact.Count() + mLarge.Count()) + 1024) {
     std::deque<int32_t> live;
     for (int32_t id : mOrder)
-      if (mSlots.Find(id)) live.push_back(id);
+      if (Holds(id)) live.push_back(id);
     mOrder.swap(live);
   }
 }
@@ -92,15 +97,19 @@ void QX_DbRecordCache::SetFileLength(int64_t length) {
 }
 
 void QX_DbRecordCache::Forget(int32_t slot_id) {
-  const Kept* kept = mSlots.Find(slot_id);
-  if (!kept) return;
-  mBytes -= kept->mCompact ? Charge(CompactWord(kept->mCompact, 1)) : Charge(*kept->mSlot.Get());
-  if (kept->mCompact) mStore.Free(kept->mCompact, CompactBytes(kept->mCompact));
-  mSlots.Erase(slot_id);
+  if (uint8_t* const* compact = mCompact.Find(slot_id)) {
+    mBytes -= Charge(CompactWord(*compact, 1));
+    mStore.Free(*compact, CompactBytes(*compact));
+    mCompact.Erase(slot_id);
+  } else if (const QX_Ref<QX_DbRecordSlot>* kept = mLarge.Find(slot_id)) {
+    mBytes -= Charge(**kept);
+    mLarge.Erase(slot_id);
+  }
 }
 
 void QX_DbRecordCache::Clear() {
-  mSlots.Clear();
+  mCompact.Clear();
+  mLarge.Clear();
   mStore.Clear();
   mOrder.clear();
   mBytes = 0;

@@ -64,14 +64,11 @@ class QX_DbRecordCache {
  private:
   static int64_t Charge(const QX_DbRecordSlot& slot) { return Charge(slot.mAllocSize); }
   static int64_t Charge(int32_t alloc_size) { return alloc_size + kPerRecord; }
+  bool Holds(int32_t slot_id) const { return mCompact.Find(slot_id) || mLarge.Find(slot_id); }
 
-  // A kept slot: a large one as the object, a small one as a block of its
-  // offset, allocated and used sizes and length (four 32-bit words) and then
-  // its bytes, in mStore.
-  struct Kept {
-    QX_Ref<QX_DbRecordSlot> mSlot;
-    uint8_t* mCompact = nullptr;
-  };
+  // A kept slot: a small one as a block of its offset, allocated and used
+  // sizes and length (four 32-bit words) and then its bytes, in mStore; a
+  // large one as the object.
   static const int32_t kCompactHeader = 16;
   static_assert(kCompactHeader + kCompactLength <= QX_DbBlockStore::kLargest, "a compact slot fits the store");
   // The slot's compact block, null when the store had no room.
@@ -80,8 +77,11 @@ class QX_DbRecordCache {
   static QX_Ref<QX_DbRecordSlot> Expand(int32_t slot_id, const uint8_t* compact, QX_DbRecordSlot* reuse);
   static int32_t CompactWord(const uint8_t* compact, int word);
 
-  // Looked up at every read of a record or an index row.
-  QX_IdPages<Kept> mSlots;
+  // Looked up at every read of a record or an index row. Apart, so that a
+  // record kept as its bytes costs one pointer in its page, not also the
+  // room of a reference that only index rows use.
+  QX_IdPages<uint8_t*> mCompact;
+  QX_IdPages<QX_Ref<QX_DbRecordSlot>> mLarge;
   // Ids in the order they were kept, oldest first, for eviction; may still
   // name ids forgotten since.
   std::deque<int32_t> mOrder;

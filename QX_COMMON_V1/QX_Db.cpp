@@ -590,9 +590,9 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
 }
 
 void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush) {
-  QX_Buffer original(count < kJournalPiece ? count : kJournalPiece);
+  QX_Buffer original(std::min(count, kJournalPiece));
   for (int32_t done = 0; done < count && status.Ok();) {
-    const int32_t piece = count - done < kJournalPiece ? count - done : kJournalPiece;
+    const int32_t piece = std::min(count - done, kJournalPiece);
     int32_t read;
     if (!FileRead(status, static_cast<int32_t>(from + done), original.Data(), piece, read)) return;
     if (read < piece) memset(original.Data() + read, 0, static_cast<size_t>(piece - read));
@@ -611,8 +611,7 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
     int32_t count;
     for (; at < end && mJournal.Unsaved(at, static_cast<int32_t>(end - at), from, count); at = from + count)
       for (int32_t done = 0; done < count; done += kJournalPiece)
-        regions.push_back(
-            QX_DbJournal::Original{from + done, count - done < kJournalPiece ? count - done : kJournalPiece, nullptr});
+        regions.push_back(QX_DbJournal::Original{from + done, std::min(count - done, kJournalPiece), nullptr});
   }
   std::sort(regions.begin(), regions.end(),
             [](const QX_DbJournal::Original& a, const QX_DbJournal::Original& b) { return a.mOffset < b.mOffset; });

@@ -42,7 +42,7 @@ class QX_Db : public QX_Object {
   // The most original bytes read for the journal at once: a change of large
   // index rows saves them a piece at a time, so that neither they nor their
   // journal records are all in memory together.
-  static const int32_t kJournalPiece = 256 << 10;
+  static constexpr int32_t kJournalPiece = 256 << 10;
 
   QX_Db();
   ~QX_Db() override;

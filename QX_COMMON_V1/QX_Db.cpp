@@ -589,15 +589,34 @@ void QX_Db::FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, in
   }
 }
 
+bool QX_Db::RoomForOriginals(QX_Status& status, int64_t bytes) {
+  // At most a piece and a span: the batches of JournalDirtyRecords.
+  if (mOriginals.Reserve(static_cast<int32_t>(std::min<int64_t>(bytes, 2 * kJournalPiece)), false)) return true;
+  status.SetDesc(QXU_Format("Out of memory saving the original bytes of database '%s'", GetPath().c_str()));
+  return false;
+}
+
+bool QX_Db::ReadOriginals(QX_Status& status, int32_t offset, int32_t length, uint8_t*& bytes) {
+  bytes = nullptr;
+  QX_ASSERT(mOriginals.Length() + length <= mOriginals.Size());
+  uint8_t* room = mOriginals.Data() + mOriginals.Length();
+  int32_t read = 0;
+  if (!FileRead(status, offset, room, length, read)) return false;
+  // Past the file's end (another process shortened it) the region holds zero.
+  if (read < length) memset(room + read, 0, static_cast<size_t>(length - read));
+  mOriginals.SetLength(mOriginals.Length() + length);
+  bytes = room;
+  return true;
+}
+
 void QX_Db::JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush) {
-  QX_Buffer original(std::min(count, kJournalPiece));
   for (int32_t done = 0; done < count && status.Ok();) {
     const int32_t piece = std::min(count - done, kJournalPiece);
-    int32_t read;
-    if (!FileRead(status, static_cast<int32_t>(from + done), original.Data(), piece, read)) return;
-    if (read < piece) memset(original.Data() + read, 0, static_cast<size_t>(piece - read));
+    uint8_t* original;
+    if (!RoomForOriginals(status, piece)) return;
+    if (!ReadOriginals(status, static_cast<int32_t>(from + done), piece, original)) return;
     done += piece;
-    mJournal.SaveRegion(status, from + done - piece, original.Data(), piece, flush && done == count);
+    mJournal.SaveRegion(status, from + done - piece, original, piece, flush && done == count);
   }
 }
 
@@ -633,9 +652,10 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
   // of a long update would otherwise cost two system calls each. They are
   // saved a piece's worth at a time; one flush covers them all.
   const int64_t kGap = 4096;
-  std::vector<std::vector<uint8_t>> spans;
+  int64_t hulls = 0;
+  for (size_t i = 0; i < apart.size(); i++) hulls += apart[i].mLength + (i ? kGap : 0);
+  if (!apart.empty() && !RoomForOriginals(status, hulls)) return;
   std::vector<QX_DbJournal::Original> batch;
-  int64_t batch_bytes = 0;
   for (size_t first = 0; first < apart.size() && status.Ok();) {
     size_t last = first;
     while (last + 1 < apart.size() && apart[last + 1].mOffset - (apart[last].mOffset + apart[last].mLength) <= kGap &&
@@ -643,23 +663,17 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
       last++;
     const int64_t start = apart[first].mOffset;
     const int32_t length = static_cast<int32_t>(apart[last].mOffset + apart[last].mLength - start);
-    spans.emplace_back(static_cast<size_t>(length));
-    uint8_t* span = spans.back().data();
-    int32_t read = 0;
-    if (!FileRead(status, static_cast<int32_t>(start), span, length, read)) return;
-    // Past the file's end (another process shortened it) the region holds zero.
-    if (read < length) memset(span + read, 0, static_cast<size_t>(length - read));
+    uint8_t* span;
+    if (!ReadOriginals(status, static_cast<int32_t>(start), length, span)) return;
     for (size_t i = first; i <= last; i++) {
       apart[i].mBytes = span + (apart[i].mOffset - start);
       batch.push_back(apart[i]);
     }
-    batch_bytes += length;
     first = last + 1;
-    if (batch_bytes >= kJournalPiece || first == apart.size()) {
+    if (mOriginals.Length() >= kJournalPiece || first == apart.size()) {
       mJournal.SaveRegions(status, batch);
       batch.clear();
-      spans.clear();
-      batch_bytes = 0;
+      mOriginals.SetLength(0);
     }
   }
   mJournal.Sync(status);
@@ -1126,6 +1140,7 @@ void QX_Db::Commit(QX_Status& status) {
     QX_DbJournal::SyncFile(status, mFile.GetPath());
     mJournal.Finish(status);
   }
+  mOriginals.Free();
   if (!status.Ok()) return Abandon();
   mFreedInChange.clear();
   mFreedSizes.clear();
@@ -1138,6 +1153,7 @@ void QX_Db::Abandon() {
   mFreedSizes.clear();
   mScopeFailed = false;
   mJournal.Close();
+  mOriginals.Free();
   if (!mFile.IsOpen()) return;
   mFile.Close();
   QX_Status status;

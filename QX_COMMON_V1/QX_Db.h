@@ -193,6 +193,12 @@ class QX_Db : public QX_Object {
   bool ChangedSinceStamp();
   // Writes bytes of the file, saving what they overwrite in the journal.
   void FileWrite(QX_Status& status, int32_t offset, const uint8_t* data, int32_t length);
+  // Empties mOriginals with room for this many bytes (at most what a batch
+  // of JournalDirtyRecords takes).
+  bool RoomForOriginals(QX_Status& status, int64_t bytes);
+  // Reads a region's original bytes into the room after those mOriginals
+  // holds (its length grows by them), zero past the file's end.
+  bool ReadOriginals(QX_Status& status, int32_t offset, int32_t length, uint8_t*& bytes);
   // Saves the file's bytes of a region in the journal.
   void JournalRegion(QX_Status& status, int64_t from, int32_t count, bool flush);
   // A write over old bytes saves the regions of every dirty record slot in
@@ -247,6 +253,10 @@ class QX_Db : public QX_Object {
   static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
 
   QX_Buffer mBuffer;
+  // The original bytes read for the journal, kept from one save to the next
+  // while a change lasts: a long scope saves its dirty records every few
+  // hundred, and fresh blocks of this size cost a page fault per page.
+  QX_Buffer mOriginals;
   QX_File mFile;
   // Slot reads only: the stamp and the journal read the file itself.
   QX_DbReadWindow mReadWindow;

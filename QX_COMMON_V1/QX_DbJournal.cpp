@@ -234,13 +234,13 @@ void QX_DbJournal::SaveRegion(QX_Status& status, int64_t offset, const uint8_t* 
 
 void QX_DbJournal::SaveRegions(QX_Status& status, const std::vector<Original>& originals) {
   if (!status.Ok() || originals.empty()) return;
-  std::vector<uint8_t> records;
+  mEncoded.clear();
   size_t total = 0;
   for (const Original& original : originals) total += kRecordFixed + original.mLength + 4;
-  records.reserve(total);
+  mEncoded.reserve(total);
   for (const Original& original : originals)
-    EncodeRecord(records, kKindRegion, original.mOffset, original.mBytes, original.mLength);
-  WriteRecords(status, records, false);
+    EncodeRecord(mEncoded, kKindRegion, original.mOffset, original.mBytes, original.mLength);
+  WriteRecords(status, mEncoded, false);
   if (!status.Ok()) return;
   for (const Original& original : originals) NoteSaved(original.mOffset, original.mLength);
 }
@@ -258,9 +258,9 @@ void QX_DbJournal::SaveHeaderImage(QX_Status& status, const uint8_t* header, int
 void QX_DbJournal::Append(QX_Status& status, int32_t kind, int64_t offset, const uint8_t* data, int32_t length,
                           bool flush) {
   if (!status.Ok()) return;
-  std::vector<uint8_t> record;
-  EncodeRecord(record, kind, offset, data, length);
-  WriteRecords(status, record, flush);
+  mEncoded.clear();
+  EncodeRecord(mEncoded, kind, offset, data, length);
+  WriteRecords(status, mEncoded, flush);
 }
 
 void QX_DbJournal::EncodeRecord(std::vector<uint8_t>& records, int32_t kind, int64_t offset, const uint8_t* data,
@@ -314,6 +314,7 @@ void QX_DbJournal::Close() {
   mHandle = nullptr;
   mState = State::kNone;
   mSaved.clear();
+  std::vector<uint8_t>().swap(mEncoded);
 }
 
 void QX_DbJournal::SyncFile(QX_Status& status, const QX_Path& path) {

@@ -103,4 +103,7 @@ class QX_DbJournal {
   int64_t mWritten;
   // The saved regions, ascending by offset and not overlapping.
   std::vector<Region> mSaved;
+  // The records of the last write, their room kept until the journal closes:
+  // a long change writes to it every few hundred records.
+  std::vector<uint8_t> mEncoded;
 };

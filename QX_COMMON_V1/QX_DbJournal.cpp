@@ -242,7 +242,13 @@ void QX_DbJournal::SaveRegions(QX_Status& status, const std::vector<Original>& o
     EncodeRecord(mEncoded, kKindRegion, original.mOffset, original.mBytes, original.mLength);
   WriteRecords(status, mEncoded, false);
   if (!status.Ok()) return;
-  for (const Original& original : originals) NoteSaved(original.mOffset, original.mLength);
+  // Merged in as a whole: a long scope saves thousands of records, and
+  // inserting each in its place would shift the list at every one.
+  const auto by_offset = [](const Region& a, const Region& b) { return a.mOffset < b.mOffset; };
+  const size_t before = mSaved.size();
+  for (const Original& original : originals) mSaved.push_back(Region{original.mOffset, original.mLength});
+  std::sort(mSaved.begin() + before, mSaved.end(), by_offset);
+  std::inplace_merge(mSaved.begin(), mSaved.begin() + before, mSaved.end(), by_offset);
 }
 
 void QX_DbJournal::NoteSaved(int64_t offset, int32_t count) {

@@ -537,7 +537,7 @@ void QX_Db::SlotWrite(QX_Status& status, QX_DbSlot* slot) {
   slot->mNeedsWrite = false;
   // A record this process wrote is read back from memory, as one it read:
   // a load's look-ups and scans come right after it.
-  if (slot->IsType(QX_DbRecordSlot::GetStaticType())) {
+  if (slot->IsRecord()) {
     mRecordCache.Forget(slot->mSlotId);
     mRecordCache.Keep(QX_Ref<QX_DbRecordSlot>(static_cast<QX_DbRecordSlot*>(slot)), false);
   }
@@ -624,7 +624,7 @@ void QX_Db::JournalDirtyRecords(QX_Status& status) {
   std::vector<QX_DbJournal::Original> regions;
   for (int32_t i = 0; i < mSlotCache.Count(); i++) {
     const QX_DbSlot* slot = mSlotCache.GetAt(i);
-    if (!slot->mNeedsWrite || slot->mOffset < 0 || !slot->IsType(QX_DbRecordSlot::GetStaticType())) continue;
+    if (!slot->mNeedsWrite || slot->mOffset < 0 || !slot->IsRecord()) continue;
     int64_t at = slot->mOffset, from;
     const int64_t end = at + slot->mAllocSize;
     int32_t count;
@@ -878,7 +878,7 @@ QX_Ref<QX_DbRecordSlot> QX_Db::ReadRecordSlot(QX_Status& status, const QX_DbSlot
   if (mChangeDepth == 0) ScopeEnter();
   if (InCacheScope()) {
     QX_DbSlot* cached = CacheSeek(entry.mKey);
-    if (cached && cached->IsType(QX_DbRecordSlot::GetStaticType()))
+    if (cached && cached->IsRecord())
       return QX_Ref<QX_DbRecordSlot>(static_cast<QX_DbRecordSlot*>(cached));
   }
   QX_Ref<QX_DbRecordSlot> kept = mRecordCache.Find(entry.mKey, entry.mValue, shared,
@@ -1170,13 +1170,24 @@ void QX_Db::Abandon() {
 void QX_Db::CacheRemoveAt(int32_t idx) {
   QX_DbSlot* slot = mSlotCache.GetAt(idx);
   mSlotCache.RemoveAt(idx);
-  const auto indexed = mSlotCacheIndex.find(slot->mSlotId);
-  if (indexed != mSlotCacheIndex.end() && indexed->second == slot) mSlotCacheIndex.erase(indexed);
+  QX_DbSlot** indexed = CacheIndexed(slot->mSlotId);
+  if (indexed && *indexed == slot) {
+    mSlotCacheIndex.Erase(slot->mSlotId);
+    mSlotCacheOthers.erase(slot->mSlotId);
+  }
   slot->Release();
+}
+
+QX_DbSlot** QX_Db::CacheIndexed(int32_t slot_id) {
+  if (QX_DbSlot** paged = mSlotCacheIndex.Find(slot_id)) return paged;
+  if (mSlotCacheOthers.empty()) return nullptr;
+  const auto other = mSlotCacheOthers.find(slot_id);
+  return other == mSlotCacheOthers.end() ? nullptr : &other->second;
 }
 
 void QX_Db::CacheDrop() {
   while (mSlotCache.Count() > 0) CacheRemoveAt(mSlotCache.Count() - 1);
+  mSlotCacheIndex.Clear();
 }
 
 void QX_Db::CacheAdd(QX_Status& status, QX_DbSlot* slot) {
@@ -1186,10 +1197,13 @@ void QX_Db::CacheAdd(QX_Status& status, QX_DbSlot* slot) {
 
 void QX_Db::CacheInsert(QX_Status& status, QX_DbSlot* slot) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  QX_ASSERT(mSlotCacheIndex.find(slot->mSlotId) == mSlotCacheIndex.end());
+  QX_ASSERT(!CacheIndexed(slot->mSlotId));
   slot->AddRef();
   mSlotCache.Add(slot);
-  mSlotCacheIndex[slot->mSlotId] = slot;
+  if (QX_DbSlot** paged = mSlotCacheIndex.Put(slot->mSlotId))
+    *paged = slot;
+  else
+    mSlotCacheOthers[slot->mSlotId] = slot;
   CacheEvict(status);
 }
 
@@ -1212,10 +1226,10 @@ void QX_Db::CacheEvict(QX_Status& status) {
 QX_DbSlot* QX_Db::CacheSeek(int32_t slot_id) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   // A scope that only reads has nothing here; asked at every read.
-  if (mSlotCacheIndex.empty()) return nullptr;
-  const auto indexed = mSlotCacheIndex.find(slot_id);
-  if (indexed == mSlotCacheIndex.end()) return nullptr;
-  QX_DbSlot* slot = indexed->second;
+  if (mSlotCache.Count() == 0) return nullptr;
+  QX_DbSlot** indexed = CacheIndexed(slot_id);
+  if (!indexed) return nullptr;
+  QX_DbSlot* slot = *indexed;
   // Most recently used last; the slot is usually near that end.
   for (int32_t i = mSlotCache.Count() - 1; i >= 0; i--) {
     if (mSlotCache.GetAt(i) != slot) continue;
@@ -1236,7 +1250,7 @@ void QX_Db::CacheFlush(QX_Status& status, bool keep) {
     // slots, the table list, the free list and the header.
     for (int32_t i = mSlotCache.Count() - 1; i >= 0 && status.Ok(); i--) {
       QX_DbSlot* slot = mSlotCache.GetAt(i);
-      if (!slot->IsType(QX_DbRecordSlot::GetStaticType())) continue;
+      if (!slot->IsRecord()) continue;
       if (slot->mNeedsWrite) SlotWrite(status, slot);
       if (status.Ok() && !keep) CacheRemoveAt(i);
     }

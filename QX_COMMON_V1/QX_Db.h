@@ -24,6 +24,7 @@
 #include "QX_DbRecordCache.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_File.h"
+#include "QX_IdPages.h"
 #include "QX_Mutex.h"
 #include "QX_PtrArrayT.h"
 #include "QX_Ref.h"
@@ -232,6 +233,8 @@ class QX_Db : public QX_Object {
   // also caches table slots.
   void CacheInsert(QX_Status& status, QX_DbSlot* slot);
   void CacheRemoveAt(int32_t idx);
+  // Where the index keeps the cached slot with the id, null when none is.
+  QX_DbSlot** CacheIndexed(int32_t slot_id);
   void CacheDrop();
   void CacheEvict(QX_Status& status);
   // After a record or table operation: the write-through of kind-1 scopes.
@@ -266,7 +269,9 @@ class QX_Db : public QX_Object {
   // The cached slots by slot id: a binary search over index rows asks the
   // cache for a record at every probe, and most of those records are not
   // cached, which a walk over the whole cache would take long to tell.
-  std::unordered_map<int32_t, QX_DbSlot*> mSlotCacheIndex;
+  QX_IdPages<QX_DbSlot*> mSlotCacheIndex;
+  // Cached slots whose ids the pages hold no place for.
+  std::unordered_map<int32_t, QX_DbSlot*> mSlotCacheOthers;
   QX_Mutex<> mLock;
   int64_t mFileLength;
   QX_DbJournal mJournal;

@@ -13,6 +13,7 @@ class QX_DbRecordSlot : public QX_DbSlot {
   bool SerializeIn(const uint8_t*& pch, const uint8_t* end) override;
   int32_t GetSize() const override { return kFrameSize + mLength + 4; }
   bool SerializeOut(uint8_t*& pch, const uint8_t* end) const override;
+  bool IsRecord() const override { return true; }
 
   // Sizes the buffer to length bytes, keeping what fits; false when the
   // memory cannot be had.

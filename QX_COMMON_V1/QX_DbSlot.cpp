@@ -13,5 +13,3 @@ bool QX_DbSlot::SerializeOut(uint8_t*& pch, const uint8_t* end) const {
          QX_DbUtility::PutInt32(pch, end, mAllocSize) && QX_DbUtility::PutInt32(pch, end, mUsedSize) &&
          QX_DbUtility::PutInt32(pch, end, mSlotId);
 }
-
-bool QX_DbSlot::IsCollection() const { return IsType("QX_DbSlotOffsetColl") || IsType("QX_DbSlotFreelist"); }

@@ -31,7 +31,10 @@ class QX_DbSlot : public QX_Object {
   virtual bool SerializeOut(uint8_t*& pch, const uint8_t* end) const;
 
   // Collections keep spare room inside their body and use their whole region.
-  bool IsCollection() const;
+  // Asked at every placement and every read of a cached slot: a virtual
+  // answer rather than a walk of the type names.
+  virtual bool IsCollection() const { return false; }
+  virtual bool IsRecord() const { return false; }
 
   int32_t mOffset;
   int32_t mAllocSize;

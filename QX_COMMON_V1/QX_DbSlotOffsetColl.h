@@ -21,6 +21,7 @@ class QX_DbSlotOffsetColl : public QX_DbSlot {
   // The padding is left out.
   int32_t GetSize() const override { return kFrameSize + 4 + 8 * Count() + 4; }
   bool SerializeOut(uint8_t*& pch, const uint8_t* end) const override;
+  bool IsCollection() const override { return true; }
 
   int32_t Count() const { return mEntries.Count(); }
   QX_DbSlotEntry& GetAt(int32_t idx) const { return mEntries.GetAt(idx); }

@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -139,6 +140,48 @@ TEST(QX_DbCacheUse, AKindTwoScopeWritesNothingUntilItEndsAndDropsRecordsDeletedI
   ASSERT_EQ(lines.size(), 300u);
   EXPECT_EQ(lines.back().find(":398:deferred"), lines.back().size() - 13);
   EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+}
+
+TEST(QX_DbCacheUse, SlotsWithIdsPastTheCachesPagesAreFoundAgainInsideAScope) {
+  // Slot ids are never reused: a file that has seen millions of inserts
+  // hands out ids past what the caches keep in pages. The scope's cache must
+  // find those slots all the same: an update asks it for the very slot it
+  // holds, and a flush writes what it holds.
+  QX_Status status;
+  const QX_Path path = ScratchDbPath("far-ids.krv");
+  {
+    QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1);
+    InsertSmall(table.Get(), 1, "near");
+  }
+  const int32_t kNextSlotId = 219;  // the header's word after its frame, versions and blanks
+  const int32_t kFarId = 5000000;
+  PatchFile(path, kNextSlotId, Int32Bytes(kFarId));
+  QX_Ref<QX_DbDbTable> table = OpenSmallTable(status, path, 1, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  std::vector<uint32_t> ids;
+  {
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kNoWriteThrough);
+    // More than the cache keeps, so that the first go out and come back.
+    for (int i = 0; i < 600; i++) ids.push_back(InsertSmall(table.Get(), 100 + i, "far"));
+    ASSERT_GE(ids.front(), static_cast<uint32_t>(kFarId));
+    for (size_t i = 0; i < ids.size(); i += 3) {
+      QX_Ref<QX_Record> record = SmallRecord(table.Get(), ids[i]);
+      record->FieldById(602, true)->SetString("changed");
+      table->Update(status, record.Get());
+    }
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  table = nullptr;
+  table = OpenSmallTable(status, path, 1, false);
+  const std::vector<std::string> lines = Snapshot(table.Get());
+  ASSERT_EQ(lines.size(), 602u);  // the records and the index row
+  const std::set<std::string> stored(lines.begin(), lines.end());
+  for (size_t i = 0; i < ids.size(); i++) {
+    const std::string expected =
+        std::to_string(ids[i]) + ":" + std::to_string(100 + i) + (i % 3 ? ":far" : ":changed");
+    EXPECT_EQ(stored.count(expected), 1u) << expected;
+  }
 }
 
 TEST(QX_DbCacheUse, AKindOneScopeWritesThroughUnlessAKindTwoScopeIsOpen) {

@@ -2,8 +2,9 @@
 // one table's records mostly follow each other), so the values lie in pages
 // of 64 ids, each made when one of its ids is given a value and freed when
 // its last one goes: finding a value is two loads, where a hash map takes a
-// division and a walk of a bucket's nodes. Ids past kPageLimit pages, which
-// only a damaged file holds, and negative ones are given none.
+// division and a walk of a bucket's nodes. Ids past kPageLimit pages (a file
+// that has handed out millions of them) and negative ones are given none:
+// their owner keeps them elsewhere or goes without.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -55,6 +55,13 @@ bool Connect(LoopbackListener& listener, int32_t port, Link& link) {
   return true;
 }
 
+// A line of figures, one per round.
+void PrintEachRound(const char* label, const std::vector<double>& figures) {
+  printf("%-60s", label);
+  for (double figure : figures) printf(" %4.0f", figure);
+  printf("\n");
+}
+
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -310,9 +317,15 @@ Bounds BoundsOf(const Round& round, const MessageRoundTrips& message, size_t byt
   const double round_trip = fixed + round.ratio * (plain_block - fixed) + inflate;
   const double round_trip_beside = round_trip + std::max(0.0, message.besideCompression - message.alone);
   const double ends = 2 * message.alone;
-  auto rate = [&](double per_block) { return bytes / kMB / (blocks * per_block + ends); };
-  return {rate(compress + round_trip), rate(std::max(compress, round_trip)),
-          rate(std::max(compress, round_trip_beside))};
+  auto rate = [&](double seconds) { return bytes / kMB / (seconds + ends); };
+  // Overlapped, the pipeline fills once: the first block's compression has
+  // only the announcement to hide behind, and the last block's round trip
+  // nothing, so the shorter of the two counts once more, less the
+  // announcement's exchange.
+  auto overlapped = [&](double trip) {
+    return rate(blocks * std::max(compress, trip) + std::max(0.0, std::min(compress, trip) - message.alone));
+  };
+  return {rate(blocks * (compress + round_trip)), overlapped(round_trip), overlapped(round_trip_beside)};
 }
 
 bool ReportAssert(const char* expression, const char* file, int line) {
@@ -347,7 +360,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) top = std::max(top, measure());
     return top;
   };
-  printf("Device link throughput over loopback (127.0.0.1), block size 50000, MB = 2^20 bytes, best of 3 runs\n\n");
+  printf("Device link throughput over loopback (127.0.0.1), block size 50000, MB = 2^20 bytes, best of 3 runs\n"
+         "(of 9 for the 1 MB packet)\n\n");
   printf("%-60s %10s\n", "measure", "MB/s");
   printf("%-60s %10.1f\n", "raw loopback send/recv through the port, 50 MB",
          best(3, [&] { return RawLoopback(listener, port, data50); }));
@@ -359,8 +373,10 @@ int main(int argc, char** argv) {
   for (size_t mb : {1, 5, 50}) {
     std::vector<uint8_t> data(data50.begin(), data50.begin() + mb * 1024 * 1024);
     // Each round measures zlib, the plain and the compressed transfer back
-    // to back, so that a load that comes and goes meets all three alike.
-    Round rounds[3];
+    // to back, so that a load that comes and goes meets all three alike. A
+    // megabyte goes in a few hundredths of a second, which a moment's load
+    // on a shared machine spoils: small packets get more rounds.
+    std::vector<Round> rounds(mb < 5 ? 9 : 3);
     for (Round& round : rounds) {
       Zlib(data, round.compress, round.uncompress, round.ratio);
       round.plain = BlockProtocol(listener, port, data, false, 0);
@@ -398,10 +414,14 @@ int main(int argc, char** argv) {
       shares.push_back(100 * round.compressed.rate / own.overlapped);
       sharesBeside.push_back(100 * round.compressed.rate / own.overlappedBeside);
     }
-    printf("%-60s %4.0f %4.0f %4.0f\n", "  compressed / overlapped bound within each round, %", shares[0], shares[1],
-           shares[2]);
-    printf("%-60s %4.0f %4.0f %4.0f\n", "  the same, round trip as beside compression, %", sharesBeside[0],
-           sharesBeside[1], sharesBeside[2]);
+    PrintEachRound("  compressed / overlapped bound within each round, %", shares);
+    // The best transfer and the best compression often come from different
+    // rounds when the load comes and goes; the middle of the rounds' own
+    // ratios is the steadier figure.
+    std::vector<double> sorted = shares;
+    std::sort(sorted.begin(), sorted.end());
+    printf("%-60s %10.0f\n", "  the same, median of the rounds, %", sorted[sorted.size() / 2]);
+    PrintEachRound("  the same, round trip as beside compression, %", sharesBeside);
     // The packer compresses the same blocks the same way, so its time per
     // block should be near zlib's alone: far below says the reference is off.
     std::vector<double> packShares;
@@ -410,8 +430,7 @@ int main(int argc, char** argv) {
       const double pack_block = round.compressed.sent.packSeconds / std::max(1, round.compressed.sent.blocksSent);
       packShares.push_back(100 * pack_block / zlib_block);
     }
-    printf("%-60s %4.0f %4.0f %4.0f\n", "  packer's time per block / zlib alone's, each round, %", packShares[0],
-           packShares[1], packShares[2]);
+    PrintEachRound("  packer's time per block / zlib alone's, each round, %", packShares);
   }
   std::vector<uint8_t> data5(data50.begin(), data50.begin() + 5 * 1024 * 1024);
   printf("%-60s %10.1f\n", "block protocol, 5 MB, plain, 10 ms sleep before each event",

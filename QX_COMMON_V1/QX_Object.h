@@ -41,9 +41,9 @@ class QX_Object {
  protected:
   // Compared in place: the reads of records ask a value its kind for every
   // fixed-point field, and a string made of the name cost an allocation. A
-  // loop of its own rather than the runtime's strcmp: the database asks a
-  // slot its kind at every placement and write, two names differ within a
-  // few characters, and the call into the runtime cost more than those.
+  // loop of its own rather than the runtime's strcmp: two names differ
+  // within a few characters, and the call into the runtime cost more than
+  // comparing those.
   static bool NameIs(const char* type, const char* name) {
     if (type == name) return true;
     if (!name) return false;

@@ -205,10 +205,10 @@ class QX_Db : public QX_Object {
   // A write over old bytes saves the regions of every dirty record slot in
   // the cache with its own, under one flush of the journal: each of them is
   // written later in the same change (when it is evicted or at the scope's
-  // flush), and would otherwise cost a flush of its own. Saving a region the change ends up not writing is
-  // harmless: recovery writes back the bytes it already holds. They are
-  // read in offset order, close ones together, and go to the journal in one
-  // write.
+  // flush), and would otherwise cost a flush of its own. Saving a region the
+  // change ends up not writing is harmless: recovery writes back the bytes it
+  // already holds. They are read in offset order, close ones together, and go
+  // to the journal a piece's worth (kJournalPiece) per write.
   void JournalDirtyRecords(QX_Status& status);
   bool FileRead(QX_Status& status, int32_t offset, uint8_t* data, int32_t length, int32_t& read);
   void FailNotOpen(QX_Status& status) const;

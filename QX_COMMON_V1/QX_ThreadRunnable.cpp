@@ -6,9 +6,14 @@ namespace {
 
 bool HandleWait(QX_Handle& thread, uint32_t milliseconds) { return thread.Wait(milliseconds); }
 
+HANDLE SystemThread(LPTHREAD_START_ROUTINE routine, void* object) {
+  return CreateThread(nullptr, 0, routine, object, 0, nullptr);
+}
+
 }  // namespace
 
 QX_AtomicSeam<QX_ThreadRunnable::EndWait> QX_ThreadRunnable::sEndWait{HandleWait};
+QX_AtomicSeam<QX_ThreadRunnable::CreateFn> QX_ThreadRunnable::sCreate{SystemThread};
 
 QX_ThreadRunnable::QX_ThreadRunnable() { SetState(QXTHREAD_STOPPED); }
 
@@ -31,7 +36,7 @@ bool QX_ThreadRunnable::Start() {
     mThread.Close();
   }
   SetState(QXTHREAD_STARTING);
-  HANDLE thread = CreateThread(nullptr, 0, Routine, this, 0, nullptr);
+  HANDLE thread = sCreate(Routine, this);
   if (!thread) {
     SetState(QXTHREAD_STOPPED);
     return false;
@@ -67,8 +72,13 @@ bool QX_ThreadRunnable::Stop(uint32_t milliseconds) {
   if (!mThread.IsValid()) return true;
   if (!sEndWait(mThread, milliseconds)) return false;
   mThread.Close();
+  // A thread the system gave a handle and then ended before it ran Routine
+  // (out of resources) never said it stopped; it has ended all the same.
+  SetState(QXTHREAD_STOPPED);
   return true;
 }
+
+bool QX_ThreadRunnable::IsAlive() { return mThread.IsValid() && !mThread.Wait(0); }
 
 int32_t QX_ThreadRunnable::Suspend() {
   QX_MutexLock<QX_Mutex<int32_t>> hold(mState);

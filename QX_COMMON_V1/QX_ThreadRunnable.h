@@ -31,6 +31,11 @@ class QX_ThreadRunnable : public QX_Object {
   // puts its own wait in.
   typedef bool (*EndWait)(QX_Handle& thread, uint32_t milliseconds);
   static QX_AtomicSeam<EndWait> sEndWait;
+  // What Start makes its thread with (CreateThread running routine with
+  // object): the thread, or null when none could be made. The accept
+  // threads of listeners start objects while a test puts its own in.
+  typedef HANDLE (*CreateFn)(LPTHREAD_START_ROUTINE routine, void* object);
+  static QX_AtomicSeam<CreateFn> sCreate;
 
   QX_ThreadRunnable();
   // The thread must have ended (state stopped): it uses the object.
@@ -46,9 +51,13 @@ class QX_ThreadRunnable : public QX_Object {
   // thread could be made.
   virtual bool Start();
   // Asks the thread to stop (resuming it when suspended) and waits up to the
-  // time for it to end. True when no thread of this object is alive any more;
+  // time for it to end. True when no thread of this object is alive any more
+  // (the state is then stopped, also for a thread that ended before it ran);
   // false leaves the thread running and the object in use by it.
   bool Stop(uint32_t milliseconds);
+  // True while a thread of this object has been started and not yet ended,
+  // whether or not it ever got to run.
+  bool IsAlive();
 
   // While running: suspends and gives the previous suspend count, else -1.
   int32_t Suspend();

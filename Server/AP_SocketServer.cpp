@@ -262,7 +262,14 @@ void AP_SocketServer::OnConnectionRequested(SOCKET& socket, const char* peer_add
   AP_TxnServer* server = QX_NEW AP_TxnServer();
   server->SetPeerAddress(peer_address);
   server->Init(local, port);
-  server->Start();
+  if (!server->Start()) {
+    // Listed, it would count as a device connected until it went stale, and
+    // every device would be answered busy until then.
+    mServers.Unlock();
+    delete server;
+    AddEvent(QXU_Format("*** Connection from %s closed: it could not be served. ***", peer_address));
+    return;
+  }
   list->Add(server);
   QXU_Log("TxnServer Allocated to index %ld", static_cast<long>(list->Count() - 1));
   mServers.Unlock();
@@ -279,9 +286,9 @@ void AP_SocketServer::PruneTxnServers() {
   QX_PtrArrayT<AP_TxnServer> leaving;
   for (int32_t i = list->Count() - 1; i >= 0; --i) {
     AP_TxnServer* server = list->GetAt(i);
-    bool stale = server->IsStale();
-    if (!stale && !server->StopAsked()) continue;
-    if (stale && !server->IsFinished())
+    const bool stale = server->IsStale(), finished = server->IsFinished();
+    if (!stale && !finished && !server->StopAsked()) continue;
+    if (stale && !finished)
       QXU_Log("TxnServer at index %ld is stale (created %s) so I will remove it", static_cast<long>(i),
               server->CreationText().c_str());
     else

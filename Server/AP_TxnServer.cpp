@@ -57,15 +57,14 @@ void AP_TxnServer::Init(QX_Status& status, QX_Port* port) {
   sWorkerChain(*this);
 }
 
-void AP_TxnServer::Start() {
+bool AP_TxnServer::Start() {
   QX_ASSERT(mStatus.Ok() && mStopRunning);
-  if (!mReaderWriter) {
-    mFinished = true;
-    return;
-  }
+  if (!mReaderWriter) return false;
   mStopRunning = false;
-  // No thread: neither running nor finished until stale.
-  if (!mThread.Start()) QXU_Log("*** No thread could be started for a connection.");
+  if (mThread.Start()) return true;
+  mStopRunning = true;
+  QXU_Log("*** No thread could be started for the connection from %s.", mPeerAddress.c_str());
+  return false;
 }
 
 int32_t AP_TxnServer::RunThread() {

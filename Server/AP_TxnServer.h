@@ -53,9 +53,10 @@ class AP_TxnServer : public QX_TxnServer {
 
   // Builds the stack over port, which is taken over even on failure.
   void Init(QX_Status& status, QX_Port* port);
-  // Starts the connection thread; a server whose Init failed only becomes
-  // finished.
-  void Start();
+  // Starts the connection thread. False when no thread serves the
+  // connection (Init failed, or none could be started): the caller deletes
+  // the server, which closes the connection, and counts it for nothing.
+  bool Start();
   int32_t RunThread();
   // Asks the thread to end without waiting.
   void AskToStop() { mStopRunning = true; }
@@ -63,7 +64,9 @@ class AP_TxnServer : public QX_TxnServer {
   // thread of this server is alive.
   bool Stop(uint32_t milliseconds = 1000);
   bool StopAsked() const { return mStopRunning; }
-  bool IsFinished() const { return mFinished; }
+  // Also true of a connection whose thread ended before it ever ran. Not
+  // from the connection thread, which may run before Start has its handle.
+  bool IsFinished() { return mFinished || !mThread.IsAlive(); }
   bool IsStale();
   // The wall-clock creation time as log lines show it.
   QX_String CreationText() const { return mCreated.Format("%#c"); }

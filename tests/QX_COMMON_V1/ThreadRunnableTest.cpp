@@ -2,6 +2,7 @@
 #include "QX_Status.h"
 #include "QX_ThreadRunnable.h"
 #include "TestHooks.h"
+#include "ThreadStartFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,33 @@ TEST(QX_ThreadRunnable, StopTimesOutWithoutKillingOrFreeing) {
   stubborn.release = true;
   EXPECT_TRUE(stubborn.Stop(5000));
   EXPECT_EQ(stubborn.GetState(), QXTHREAD_STOPPED);
+}
+
+// A thread that could not be had, or that ended before it ran, leaves an
+// object that stops at once and is destroyed without an assertion.
+TEST(QX_ThreadRunnable, AStartThatFailedLeavesAnObjectThatStopsAndGoes) {
+  for (const ThreadStartFault& fault : kThreadStartFaults) {
+    SCOPED_TRACE(fault.what);
+    AssertCapture asserts;
+    {
+      Worker worker(true);
+      {
+        QX_SeamOverride create(QX_ThreadRunnable::sCreate, fault.create);
+        EXPECT_EQ(worker.Start(), fault.handleGiven);
+      }
+      EXPECT_FALSE(worker.IsAlive());
+      EXPECT_TRUE(worker.Stop(5000));
+      EXPECT_EQ(worker.GetState(), QXTHREAD_STOPPED);
+      EXPECT_EQ(worker.runs, 0);
+    }
+    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>());
+  }
+  Worker worker(true);
+  EXPECT_FALSE(worker.IsAlive()) << "never started";
+  ASSERT_TRUE(worker.Start());
+  EXPECT_TRUE(worker.IsAlive());
+  EXPECT_TRUE(worker.Stop(5000));
+  EXPECT_FALSE(worker.IsAlive());
 }
 
 TEST(QX_ThreadRunnable, SuspendResumeAndPriorityOnlyWhileRunning) {

@@ -14,6 +14,7 @@
 #include "AP_TxnLogonWorkerServer.h"
 #include "AP_TxnServer.h"
 #include "DeviceEnd.h"
+#include "LoopbackListener.h"
 #include "AdminDbValue.h"
 #include "AP_SyncRoundTrip.h"
 #include "AppSchemas.h"
@@ -28,11 +29,14 @@
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "QX_StringArray.h"
+#include "QX_ThreadRunnable.h"
 #include "QX_TxnFileSet.h"
 #include "SocketServerFixture.h"
 #include "SppPair.h"
 #include "StartProcess.h"
+#include "TestHooks.h"
 #include "TfrStateServer.h"
+#include "ThreadStartFaults.h"
 #include "TxnFixtures.h"
 #include "UserDbRecords.h"
 
@@ -401,6 +405,46 @@ TEST_F(LogonSyncInPrivateProgram, AnUnknownLogonThatTricklesIsClosedWhenIdleAndA
   EXPECT_EQ(run.exitCode, 0) << run.status;
   EXPECT_EQ(run.Files(), "UsrToPda.tfr");
   EXPECT_EQ(Invoices(mAnne).size(), 1u);
+}
+
+// A connection that no thread serves, because the system would not start
+// one or because the one it started ended before it ran, counts for
+// nothing: it is closed, the next device syncs at once instead of being
+// answered busy, and clearing it up raises no assertion box.
+TEST_F(LogonSyncInPrivateProgram, AConnectionWhoseThreadCannotStartIsClosedAndADeviceSyncsAtOnce) {
+  for (const ThreadStartFault& fault : kThreadStartFaults) {
+    SCOPED_TRACE(fault.what);
+    AssertCapture asserts;
+    MessageBoxScript boxes;
+    LogCapture log;
+    SOCKET peer = INVALID_SOCKET;
+    {
+      QX_SeamOverride create(QX_ThreadRunnable::sCreate, fault.create);
+      peer = ConnectToLoopback(port);
+      ASSERT_NE(peer, INVALID_SOCKET);
+      if (fault.handleGiven) {
+        // Its thread is gone, which the next connection's prune sees.
+        ASSERT_TRUE(WaitForCount(1));
+      } else {
+        EXPECT_TRUE(ClosedByServer(peer, 10000)) << "closed at once";
+        EXPECT_TRUE(log.Contains("*** No thread could be started for the connection from 127.0.0.1."));
+        EXPECT_EQ(AP_SocketServer::TxnServerCount(), 0);
+      }
+    }
+    DeviceRun run = RunDevice(Device(fault.handleGiven ? "ended" : "none"), Args("anne", "--busy-retries 0"));
+    EXPECT_EQ(run.exitCode, 0) << run.status;
+    EXPECT_EQ(run.Files(), "UsrToPda.tfr");
+    EXPECT_TRUE(ClosedByServer(peer, 10000));
+    QX_Status status;
+    EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
+    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>());
+    EXPECT_EQ(boxes.Boxes().size(), 0u);
+    closesocket(peer);
+    Start();
+  }
+  const std::vector<std::string> seen = events.Events();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "*** Connection from 127.0.0.1 closed: it could not be served. ***"),
+            seen.end());
 }
 
 // An upload stays at its path after its sync, applied or, as here, discarded

@@ -139,3 +139,10 @@ int CountChunkFiles(int* distinct_connections) {
   if (distinct_connections) *distinct_connections = static_cast<int>(connections.size());
   return count;
 }
+
+bool ClosedByServer(SOCKET socket, int timeout_ms) {
+  DWORD timeout = static_cast<DWORD>(timeout_ms);
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
+  char byte;
+  return recv(socket, &byte, 1, 0) <= 0 && WSAGetLastError() != WSAETIMEDOUT;
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <winsock2.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -46,3 +48,5 @@ class AP_SocketServerFixture : public ::testing::Test {
 
 // Files of this process's server connections in the program folder.
 int CountChunkFiles(int* distinct_connections = nullptr);
+// True once the server has closed the connection, waiting up to timeout_ms.
+bool ClosedByServer(SOCKET socket, int timeout_ms);

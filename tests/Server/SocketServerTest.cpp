@@ -22,14 +22,6 @@
 
 namespace {
 
-// True once the server has closed the connection.
-bool ClosedByServer(SOCKET socket, int timeout_ms) {
-  DWORD timeout = static_cast<DWORD>(timeout_ms);
-  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
-  char byte;
-  return recv(socket, &byte, 1, 0) <= 0 && WSAGetLastError() != WSAETIMEDOUT;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }

@@ -118,7 +118,9 @@ QX_String AP_SvrSyncPdaToUsr::SafeFileName(const QX_String& name) {
 int64_t AP_SvrSyncPdaToUsr::MaxUploadBytes() {
   QX_Status status;
   const QX_String text = QX_Registry(AP_REGISTRY_KEY).GetString(status, kMaxUploadSetting, "");
-  const long long megabytes = status.Ok() ? atoll(text.c_str()) : 0;
+  const int64_t megabytes = status.Ok() && !text.IsEmpty()
+                                ? QX_Registry::Number(kMaxUploadSetting, text, static_cast<int32_t>(kMaxUploadMBDefault))
+                                : kMaxUploadMBDefault;
   return (megabytes > 0 && megabytes <= kMaxUploadMBCeiling ? megabytes : kMaxUploadMBDefault) << 20;
 }
 

@@ -1,6 +1,7 @@
 #include "QX_Registry.h"
 
 #include "QX_Buffer.h"
+#include "QX_Log.h"
 #include "QX_StringArray.h"
 #include "QX_StringUtility.h"
 
@@ -125,6 +126,15 @@ QX_String QX_Registry::GetString(QX_Status& status, const char* valuePath, const
   }
   RegCloseKey(key);
   return result;
+}
+
+int32_t QX_Registry::Number(const char* valuePath, const QX_String& text, int32_t def) {
+  QX_Status status;
+  const int32_t value = QXU_WholeDecimal(status, text.c_str());
+  if (status.Ok()) return value;
+  QXU_Log("Registry value '%s': %s %ld is used instead.", valuePath, status.Description().c_str(),
+          static_cast<long>(def));
+  return def;
 }
 
 uint32_t QX_Registry::GetDWORD(QX_Status& status, const char* valuePath, uint32_t def) {

@@ -27,6 +27,10 @@ class QX_Registry {
   // A value or key that is already absent is no error.
   void DeleteValue(QX_Status& status, const char* valuePath);
   uint32_t GetDWORD(QX_Status& status, const char* valuePath, uint32_t def);
+  // text, as read from the value, as a whole decimal number
+  // (QXU_WholeDecimal); text that is not wholly one is logged, with the
+  // value's name, and gives def.
+  static int32_t Number(const char* valuePath, const QX_String& text, int32_t def);
   void SetDWORD(QX_Status& status, const char* valuePath, uint32_t value);
 
  private:

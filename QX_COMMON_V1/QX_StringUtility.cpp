@@ -60,6 +60,23 @@ QX_String QXU_DoubleToString(double value) { return QXU_Format("%f", value); }
 int32_t QXU_StringToLong(const char* text) { return text ? static_cast<int32_t>(atol(text)) : 0; }
 double QXU_StringToDouble(const char* text) { return text ? atof(text) : 0.0; }
 
+int32_t QXU_WholeDecimal(QX_Status& status, const char* text) {
+  if (!status.Ok()) return 0;
+  const char* at = text ? text : "";
+  const bool negative = *at == '-';
+  if (*at == '-' || *at == '+') ++at;
+  const char* const digits = at;
+  int64_t value = 0;
+  // Past int32's range the loop stops at a digit, which fails below.
+  for (; *at >= '0' && *at <= '9' && value <= INT32_MAX; ++at) value = value * 10 + (*at - '0');
+  if (negative) value = -value;
+  if (at == digits || *at != 0 || value > INT32_MAX || value < INT32_MIN) {
+    status.SetDesc(QXU_Format("'%s' is not a whole decimal number.", text ? text : ""));
+    return 0;
+  }
+  return static_cast<int32_t>(value);
+}
+
 void QXU_DoubleToFixed(double value, int digits, int32_t* major, int32_t* minor) {
   QX_ASSERT(major != NULL && minor != NULL);
   if (!major || !minor) return;

@@ -18,6 +18,10 @@ QX_String QXU_LongToString(int32_t value);
 QX_String QXU_ULongToString(uint32_t value);
 QX_String QXU_DoubleToString(double value);
 int32_t QXU_StringToLong(const char* text);
+// The whole of text as a decimal number: an optional sign and digits,
+// nothing before or after them, within int32's range. Anything else fails
+// the status with a description that quotes the text.
+int32_t QXU_WholeDecimal(QX_Status& status, const char* text);
 double QXU_StringToDouble(const char* text);
 
 // A fixed-point decimal with d digits is a pair of int32: the integer part and

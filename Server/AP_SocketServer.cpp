@@ -32,6 +32,7 @@ using namespace AP_FieldId;
 
 std::atomic<AP_SocketServer*> AP_SocketServer::sSocketServer{nullptr};
 QX_AtomicSeam<AP_SocketServer::EventClockFn> AP_SocketServer::sEventClock{QXU_TimeNow};
+QX_Seam<int32_t> AP_SocketServer::sDefaultPort{8327};
 
 namespace {
 
@@ -113,7 +114,7 @@ void AP_SocketServer::ServerStart(QX_Status& status) {
     status.SetDesc("ServerStart() failed because registry entry 'Server_HostPort' contained no value.");
     return;
   }
-  int32_t port = QXU_StringToLong(text.c_str());
+  const int32_t port = QX_Registry::Number("Server_HostPort", text, sDefaultPort.Get());
   if (port <= 0) {
     status.SetDesc(QXU_Format("ServerStart() failed because registry entry 'Server_HostPort' contained invalid value '%s'.",
                               text.c_str()));

@@ -27,6 +27,9 @@ class AP_SocketServer : public QX_TcpListener {
   // Listens on the port of the registry value "Server_HostPort"; only while
   // no socket server exists.
   static void ServerStart(QX_Status& status);
+  // The port that a "Server_HostPort" that is not wholly a number gives
+  // (8327); a test puts a free one in.
+  static QX_Seam<int32_t> sDefaultPort;
   // Stops listening, then every connection, waiting for each to end. False
   // when the administrator, warned of attached devices, lets them finish.
   static bool ServerStop(QX_Status& status, bool warn);

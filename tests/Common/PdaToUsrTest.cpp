@@ -436,6 +436,21 @@ TEST_F(PdaUploadLimitInRegistry, AnUploadOverTheLimitIsRefusedUnread) {
   }
 }
 
+// "10abc" is not 10 MB: a limit that is not wholly a number gives the
+// default, and the log shows the text the setting held.
+TEST_F(PdaUploadLimitInRegistry, ALimitThatIsNotWhollyANumberGivesTheDefaultAndALogLine) {
+  for (const char* setting : {"10abc", " 10", "0x10"}) {
+    SCOPED_TRACE(setting);
+    Set(setting);
+    LogCapture log;
+    EXPECT_EQ(AP_SvrSyncPdaToUsr::MaxUploadBytes(), AP_SvrSyncPdaToUsr::kMaxUploadMBDefault << 20);
+    EXPECT_TRUE(log.Contains(std::string("Registry value 'Server_MaxUploadMB': '") + setting +
+                             "' is not a whole decimal number. 256 is used instead."));
+  }
+  Set("10");
+  EXPECT_EQ(AP_SvrSyncPdaToUsr::MaxUploadBytes(), 10 << 20);
+}
+
 TEST(PdaToUsrNames, UnsafeCharactersOfAUserNameBecomeUnderscores) {
   const struct {
     const char* name;

@@ -209,6 +209,49 @@ TEST(QXU_StringUtility, ValueConversions) {
   EXPECT_EQ(Str(QXU_GuidToString(&guid)), "1234ABCD-0A0B-00C0-0102-0304050607FF");
 }
 
+// A setting such as a port is taken only when its text is a number through
+// and through: "8327abc" is no 8327.
+TEST(QXU_StringUtility, WholeDecimalTakesOnlyTextThatIsANumberThroughAndThrough) {
+  struct Case {
+    const char* text;
+    bool whole;
+    int32_t value;
+  } cases[] = {
+      {"8327", true, 8327},
+      {"0", true, 0},
+      {"-1", true, -1},
+      {"+12", true, 12},
+      {"007", true, 7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"8327abc", false, 0},
+      {"10abc", false, 0},
+      {" 8327", false, 0},
+      {"8327 ", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"abc", false, 0},
+      {"0x10", false, 0},
+      {"1e3", false, 0},
+      {"12.5", false, 0},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999", false, 0},
+      {"99999999999999999999999", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QX_Status status;
+    EXPECT_EQ(QXU_WholeDecimal(status, c.text), c.value);
+    EXPECT_EQ(status.Ok(), c.whole);
+    if (!c.whole) EXPECT_EQ(Str(status.Description()), "'" + std::string(c.text) + "' is not a whole decimal number.");
+  }
+  QX_Status failed;
+  failed.SetDesc("earlier");
+  EXPECT_EQ(QXU_WholeDecimal(failed, "5"), 0) << "a failed status is kept";
+  EXPECT_EQ(Str(failed.Description()), "earlier");
+}
+
 TEST(QXU_StringUtility, MalformedTruthValuesAssert) {
   AssertCapture asserts;
   EXPECT_FALSE(QXU_StringToBool(""));

@@ -1,6 +1,7 @@
 #include "AP_RegistryKey.h"
 #include "AP_SocketServer.h"
 #include "DeviceEnd.h"
+#include "FreePort.h"
 #include "LoopbackListener.h"
 #include "QX_MessageBox.h"
 #include "QX_ModuleInfo.h"
@@ -35,7 +36,6 @@ TEST_F(AP_SocketServerTest, ListensOnTheRegistryPortAndRefusesValuesThatAreNoPor
     const char* value;
     const char* failure;
   } cases[] = {
-      {"abc", "ServerStart() failed because registry entry 'Server_HostPort' contained invalid value 'abc'."},
       {"0", "ServerStart() failed because registry entry 'Server_HostPort' contained invalid value '0'."},
       {"-8327", "ServerStart() failed because registry entry 'Server_HostPort' contained invalid value '-8327'."},
       {"", "ServerStart() failed because registry entry 'Server_HostPort' contained no value."},
@@ -60,6 +60,25 @@ TEST_F(AP_SocketServerTest, ListensOnTheRegistryPortAndRefusesValuesThatAreNoPor
   std::vector<std::string> seen = events.Events();
   EXPECT_EQ(seen, std::vector<std::string>({"------ Connection Requested ------", "Ping received... sending ACK",
                                             "Server stopped."}));
+}
+
+// Text that is not wholly a number is no port, whatever digits it starts
+// with: the server listens on the default port and the log shows the text.
+TEST_F(AP_SocketServerTest, APortThatIsNotWhollyANumberGivesTheDefaultAndALogLine) {
+  QX_SeamOverride<int32_t> fallback(AP_SocketServer::sDefaultPort, port);
+  const std::string other = std::to_string(FreeTcpPort());
+  for (const std::string& value : {other + "abc", " " + other, std::string("abc")}) {
+    SCOPED_TRACE(value);
+    QX_Status status;
+    QX_Registry(AP_REGISTRY_KEY).SetString(status, "Server_HostPort", value.c_str());
+    LogCapture log;
+    Start();
+    DeviceEnd device(port);
+    EXPECT_TRUE(device.Ping()) << device.status.Description().c_str();
+    EXPECT_TRUE(log.Contains("Registry value 'Server_HostPort': '" + value + "' is not a whole decimal number. " +
+                             std::to_string(port) + " is used instead."));
+    EXPECT_TRUE(AP_SocketServer::ServerStop(status, false));
+  }
 }
 
 TEST_F(AP_SocketServerTest, TwoClientsExchangeFiveMegabytesAtOnceThroughChunkFilesOfTheirOwn) {

@@ -165,6 +165,7 @@ void DS_DeviceClient::Run(QX_Status& status) {
   if (!status.Ok()) return;
   if (mOptions.silentSeconds > 0) return Silent(status);
   if (mOptions.refresh) mState.mCompanyRecId = 0;
+  mLastSyncCompleted = mState.mPrevSyncCompletedOk;
   if (mOptions.newInvoices > 0) AddInvoices(status);
   if (status.Ok() && !mOptions.noUpload && (mState.mPrevSyncCompletedOk || !QXU_FileExists(Here(UploadFile()))))
     PrepareUpload(status);
@@ -212,12 +213,11 @@ void DS_DeviceClient::PrepareUpload(QX_Status& status) {
   mState.mUsrToPdaReceived = false;
   mState.mUsrToPdaDeserialized = false;
   mState.mAppVersion = mOptions.version;
-  // This logon says the last sync completed; should it not finish, the next
-  // one says otherwise and sends the same upload again.
-  const bool completed = mState.mPrevSyncCompletedOk;
+  // The device's state says this sync is incomplete until its answer has
+  // been applied, so that after a failed sync the next logon says so and
+  // sends the same upload again; this logon says how the last one ended.
   mState.mPrevSyncCompletedOk = false;
   SaveState(status);
-  mState.mPrevSyncCompletedOk = completed;
 }
 
 void DS_DeviceClient::AddInvoices(QX_Status& status) {
@@ -291,8 +291,14 @@ void RemoveReceivedFiles() {
 
 }  // namespace
 
-void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
+TfrStateClient DS_DeviceClient::LogonState() const {
   TfrStateClient sent = mState;
+  sent.mPrevSyncCompletedOk = mLastSyncCompleted;
+  return sent;
+}
+
+void DS_DeviceClient::LogOn(QX_Status& status, Answer& answer) {
+  TfrStateClient sent = LogonState();
   for (int32_t attempt = 0;; ++attempt) {
     RemoveReceivedFiles();
     Link link(status, mOptions, 0);
@@ -328,12 +334,12 @@ void DS_DeviceClient::LogOnTwice(QX_Status& status, Answer& answer) {
   QX_Status first_status, second_status;
   const DWORD start = GetTickCount();
   Link first(first_status, mOptions, 1);
-  first.Send(first_status, NewRequest(first_status, mOptions, mState));
+  first.Send(first_status, NewRequest(first_status, mOptions, LogonState()));
   bool first_done = false, second_done = false;
   while (first_status.Ok() && !first_done && !first.RequestSent()) first_done = first.Pump(first_status);
   Sleep(200);
   Link second(second_status, mOptions, 2);
-  second.Send(second_status, NewRequest(second_status, mOptions, mState));
+  second.Send(second_status, NewRequest(second_status, mOptions, LogonState()));
   while (first_status.Ok() && second_status.Ok() && !(first_done && second_done)) {
     if (!first_done) first_done = first.Pump(first_status);
     if (!second_done) second_done = second.Pump(second_status);

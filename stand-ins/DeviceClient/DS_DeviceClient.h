@@ -69,6 +69,7 @@ class DS_DeviceClient {
   void Run(QX_Status& status);
 
   const std::vector<Answer>& Answers() const { return mAnswers; }
+  // The state as the device keeps it in its folder for the next sync.
   const TfrStateClient& State() const { return mState; }
   // Blocks written for the first logon request until it was sent whole.
   int32_t RequestWrites() const { return mRequestWrites; }
@@ -91,12 +92,16 @@ class DS_DeviceClient {
   // Logs on until an answer other than busy comes (or the retries run out).
   void LogOn(QX_Status& status, Answer& answer);
   void LogOnTwice(QX_Status& status, Answer& answer);
+  // The state a logon sends: the device's, saying how the last sync ended.
+  TfrStateClient LogonState() const;
   void TakeAnswer(QX_Status& status, const Answer& answer);
   void Silent(QX_Status& status);
   unsigned long WaitMs() const { return static_cast<unsigned long>(mOptions.answerWaitSeconds) * 1000ul; }
 
   Options mOptions;
+  // As kept in the device's folder.
   TfrStateClient mState;
+  bool mLastSyncCompleted = true;
   int32_t mNextRecId = 900000000;
   std::vector<Answer> mAnswers;
   int32_t mRequestWrites = 0;

@@ -1,5 +1,6 @@
 // device_client: one sync of a test device whose folder is the current
-// folder. Writes what happened to "DeviceClient.out" there:
+// folder. Prints its status line on the console and writes what happened to
+// "DeviceClient.out" there:
 //   status <"ok" or the failure>
 //   answer <message>|<1 or 0: new user database>|<desktop state>|<files>
 //   phase <name> <seconds>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -75,8 +77,10 @@ int main(int argc, char** argv) {
   DS_DeviceClient client(options);
   QX_Status status;
   client.Run(status);
+  const std::string statusLine = std::string("status ") + (status.Ok() ? "ok" : status.Description().c_str());
+  printf("%s\n", statusLine.c_str());
   std::ofstream out("DeviceClient.out", std::ios::trunc);
-  out << "status " << (status.Ok() ? "ok" : status.Description().c_str()) << "\n";
+  out << statusLine << "\n";
   for (const DS_DeviceClient::Answer& answer : client.Answers()) {
     out << "answer " << answer.message.c_str() << "|" << (answer.usrDbNew ? 1 : 0) << "|"
         << answer.serverState.ToString().c_str() << "|";

@@ -353,6 +353,8 @@ TEST_F(LogonSyncInPrivateProgram, RefusalsAreAnsweredAndLeaveNoReceivedFileBehin
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, row.answers);
     EXPECT_EQ(run.status, row.outcome);
+    EXPECT_EQ(run.console.substr(0, run.console.find_first_of("\r\n")), std::string("status ") + row.outcome)
+        << "the device prints how it ended";
     EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_EQ(StrayFiles(), std::vector<std::string>()) << "a refused request's files are removed";
   }

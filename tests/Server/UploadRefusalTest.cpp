@@ -98,6 +98,8 @@ TEST_F(UploadRefusalInPrivateProgram, ANewRecordUnderAHeldRecIdIsToldAndWaitsOnT
     EXPECT_NE(refused.Message().find("new 'Class' record from the device has RecId(13)"), std::string::npos)
         << "attempt " << attempt << ": " << refused.Message();
     EXPECT_EQ(refused.Files(), "") << "attempt " << attempt;
+    EXPECT_EQ(refused.state.substr(0, 19), "PrevSyncIncomplete,")
+        << "attempt " << attempt << ": the device reports the refused sync as not completed";
     EXPECT_EQ(Classes(UsrSchema, mUsr), desktop) << "attempt " << attempt;
   }
   {

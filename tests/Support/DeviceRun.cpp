@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -17,9 +19,43 @@ std::string Field(const std::string& answer, int index) {
   return field;
 }
 
+const char kConsoleFile[] = "DeviceClient.console";
+
+// Starts the command in folder with its standard output and error in a file
+// there. The file's handle is the only one it inherits: a socket of the
+// test's server held by the device would keep that connection open.
+bool StartDevice(const std::string& command, const QX_Path& folder, PROCESS_INFORMATION& process) {
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE console = CreateFileA((folder + kConsoleFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return false;
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> attributes(size);
+  STARTUPINFOEXA startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdOutput = console;
+  startup.StartupInfo.hStdError = console;
+  startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+  bool started = InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size) &&
+                 UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &console,
+                                           sizeof console, nullptr, nullptr);
+  if (started) {
+    started = StartProcess(command, folder.c_str(), startup.StartupInfo, process, TRUE, EXTENDED_STARTUPINFO_PRESENT);
+    DeleteProcThreadAttributeList(startup.lpAttributeList);
+  }
+  CloseHandle(console);
+  return started;
+}
+
 DeviceRun ReadReport(const QX_Path& folder, int exitCode) {
   DeviceRun run;
   run.exitCode = exitCode;
+  {
+    std::ifstream console((folder + kConsoleFile).c_str(), std::ios::binary);
+    run.console.assign(std::istreambuf_iterator<char>(console), std::istreambuf_iterator<char>());
+  }
   std::ifstream in((folder + "DeviceClient.out").c_str());
   std::string line;
   while (std::getline(in, line)) {
@@ -50,11 +86,8 @@ std::vector<DeviceRun> RunDevicesTogether(const std::vector<std::pair<QX_Path, s
     QXU_CreateDirectory(device.first);
     QX_Status ignored;
     QXU_FileDelete(ignored, device.first + "DeviceClient.out");
-    std::string command = std::string("\"") + DEVICE_CLIENT_EXE + "\" " + device.second;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!StartProcess(command, device.first.c_str(), startup, process))
+    if (!StartDevice(std::string("\"") + DEVICE_CLIENT_EXE + "\" " + device.second, device.first, process))
       process.hProcess = nullptr;
     processes.push_back(process);
   }

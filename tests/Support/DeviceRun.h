@@ -13,6 +13,7 @@ struct DeviceRun {
   std::string state;                 // the device's transfer state afterwards
   std::vector<std::pair<std::string, double>> phases;
   int requestWrites = 0;  // blocks written for the first logon request
+  std::string console;    // what it printed on its standard output and error
 
   // The last answer's message and files.
   std::string Message() const;

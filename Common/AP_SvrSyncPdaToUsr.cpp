@@ -118,9 +118,9 @@ QX_String AP_SvrSyncPdaToUsr::SafeFileName(const QX_String& name) {
 int64_t AP_SvrSyncPdaToUsr::MaxUploadBytes() {
   QX_Status status;
   const QX_String text = QX_Registry(AP_REGISTRY_KEY).GetString(status, kMaxUploadSetting, "");
-  const int64_t megabytes = status.Ok() && !text.IsEmpty()
-                                ? QX_Registry::Number(kMaxUploadSetting, text, static_cast<int32_t>(kMaxUploadMBDefault))
-                                : kMaxUploadMBDefault;
+  const int32_t fallback = static_cast<int32_t>(kMaxUploadMBDefault);
+  const int64_t megabytes =
+      status.Ok() && !text.IsEmpty() ? QX_Registry::Number(kMaxUploadSetting, text, fallback) : fallback;
   return (megabytes > 0 && megabytes <= kMaxUploadMBCeiling ? megabytes : kMaxUploadMBDefault) << 20;
 }
 

@@ -5,6 +5,8 @@
 # start it, never one that ran.
 set -u
 launcher=$1
+# The run's own launch log is not for these launches.
+unset MELVAR_LAUNCH_LOG
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/fake-wine" <<'FAKE'

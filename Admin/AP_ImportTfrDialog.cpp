@@ -2,7 +2,7 @@
 
 #include "AP_App.h"
 #include "AP_ControlFieldIds.h"
-#include "AP_DbAccessGuard.h"
+#include "AP_DbAccessClaim.h"
 #include "AP_DbBackup.h"
 #include "AP_DbUtility.h"
 #include "AP_Path.h"
@@ -94,15 +94,8 @@ void AP_ImportTfrDialog::ChooseFile() {
 
 void AP_ImportTfrDialog::Import() {
   // A device sync of the server writes user databases under this claim.
-  std::unique_ptr<AP_DbAccessGuard> guard(new AP_DbAccessGuard());
-  while (!guard->Claimed()) {
-    guard.reset();
-    if (MessageBox("Server is accessing databases.\n\nPlease wait till Server has finished\nprocessing sync.\n\nClick "
-                   "Yes to retry.",
-                   kAdminMsgTitle, QXMB_YESNO) != QXMB_RESULT_YES)
-      return;
-    guard.reset(new AP_DbAccessGuard());
-  }
+  const std::unique_ptr<AP_DbAccessGuard> guard = AP_ClaimDbAccess(*this);
+  if (!guard) return;
   QX_Status status;
   AP_CheckNoSyncInProgress(status);
   if (status.Ok() && AP_DbBackup::Backup(status)) ImportTfrFile(status);

@@ -449,6 +449,17 @@ bool AP_PageCompany::ShowQuickBooksAccessError(const QX_Status& status, const QX
 
 // Removing.
 
+bool AP_PageCompany::WaitForFreeDatabases(const char* question) {
+  AP_App* app = AP_App::GetApp();
+  // A chain writes the databases without a database lock of its own.
+  for (QX_String holder = AP_App::GetDbLockHolder(); holder != "None" || app->GetBatchChain().IsActive();
+       holder = AP_App::GetDbLockHolder()) {
+    const QX_String text = QXU_Format(question, holder != "None" ? holder.c_str() : "MelvarAdmin");
+    if (MessageBox(text.c_str(), "Databases In Use", QXMB_OKCANCEL) != QXMB_RESULT_OK) return false;
+  }
+  return true;
+}
+
 void AP_PageCompany::CompanyRemove(bool refreshOnly) {
   // Held to the end: a device sync must not write the databases this
   // deletes.
@@ -463,14 +474,9 @@ void AP_PageCompany::CompanyRemove(bool refreshOnly) {
 
 void AP_PageCompany::RemoveCompany(QX_Status& status, bool refreshOnly) {
   QXU_Log("CompanyRemove() clicked.");
+  if (!WaitForFreeDatabases("Process %s is seems to be accessing the databases.\n\nClick OK if you wish to retry."))
+    return;
   AP_App* app = AP_App::GetApp();
-  // A chain writes the databases without a database lock of its own.
-  for (QX_String holder = AP_App::GetDbLockHolder(); holder != "None" || app->GetBatchChain().IsActive();
-       holder = AP_App::GetDbLockHolder()) {
-    const QX_String text = QXU_Format("Process %s is seems to be accessing the databases.\n\nClick OK if you wish to retry.",
-                                      holder != "None" ? holder.c_str() : "MelvarAdmin");
-    if (MessageBox(text.c_str(), "Databases In Use", QXMB_OKCANCEL) != QXMB_RESULT_OK) return;
-  }
   const int32_t recId = GetSelectedCompanyId();
   if (!mRecords || recId == 0 || !mRecords->FindRecId(status, recId)) return;
   QX_Ref<QX_Recordset> conflicts = app->OpenConflictRecordset(status);

@@ -89,6 +89,10 @@ class AP_PageCompany : public AP_RecordListPage {
   // After a refused or failed Add: the selected company again, or the new
   // record of an empty table.
   void BackToSelected();
+  // Asks question (its %s names the process that holds the databases) until
+  // no other process holds them and no chain writes them; false when the
+  // administrator cancels.
+  bool WaitForFreeDatabases(const char* question);
 
   int32_t mRememberedCombo;
   int32_t mRememberedTab;

@@ -26,29 +26,18 @@ using namespace AP_FieldId;
 
 namespace {
 
+const char kDbCheckRetry[] = "Process %s is seems to be accessing the databases.\n\n\nClick OK to retry.";
+
 QX_Path AdminDbPath() {
   QX_Status status;
   return QX_Path(QX_Registry(AP_REGISTRY_KEY).GetString(status, "AdminDb", ""));
-}
-
-// Until no other process holds the databases and no chain writes them; false
-// when the administrator gives up.
-bool WaitForFreeDatabases(QX_Wnd& owner) {
-  AP_App* app = AP_App::GetApp();
-  for (QX_String holder = AP_App::GetDbLockHolder(); holder != "None" || app->GetBatchChain().IsActive();
-       holder = AP_App::GetDbLockHolder()) {
-    const QX_String text = QXU_Format("Process %s is seems to be accessing the databases.\n\n\nClick OK to retry.",
-                                      holder != "None" ? holder.c_str() : "MelvarAdmin");
-    if (owner.MessageBox(text.c_str(), "Databases In Use", QXMB_OKCANCEL) != QXMB_RESULT_OK) return false;
-  }
-  return true;
 }
 
 }  // namespace
 
 void AP_PageCompany::DbCheck() {
   const QX_Path adminDb = AdminDbPath();
-  if (!WaitForFreeDatabases(*this)) return;
+  if (!WaitForFreeDatabases(kDbCheckRetry)) return;
   const QX_Path report = PTH_ProgramFolder() + "MelvarDbCheckReport.txt";
   const QX_String question = QXU_Format(
       "The database validation routine will perform an integrity check\nof all databases including MelvarAdmin.krv, "
@@ -93,7 +82,7 @@ void AP_PageCompany::DbCheck() {
     QXU_Log("User decides not to rebuild databases.");
     return;
   }
-  if (!WaitForFreeDatabases(*this)) return;
+  if (!WaitForFreeDatabases(kDbCheckRetry)) return;
   const bool adminDamaged = check.AdminErrorCount() > 0;
   RemoveDatabasesForRebuild(status, adminDamaged);
   if (!status.Ok()) {

@@ -58,22 +58,8 @@ const SubPage kSubPages[AP_PageUser::kSubTabCount] = {
     {"Estimate", IDD_PAGE_USER_ESTIMATE}, {"Purchase Order", IDD_PAGE_USER_PURCHASE},
 };
 
-// A changed source field sets its flag.
-struct ChangedFlag {
-  int32_t sources[2];
-  int32_t flag;
-};
-const ChangedFlag kChangedFlags[] = {
-    {{UserConfig::kInvoicePrefix, UserConfig::kInvoiceNo}, UserConfig::kInvoiceNoChanged},
-    {{UserConfig::kEstimatePrefix, UserConfig::kEstimateNo}, UserConfig::kEstimateNoChanged},
-    {{UserConfig::kCreditMemoPrefix, UserConfig::kCreditMemoNo}, UserConfig::kCreditMemoNoChanged},
-    {{UserConfig::kPOPrefix, UserConfig::kPONo}, UserConfig::kPONoChanged},
-    {{UserConfig::kPrinterConnection, 0}, UserConfig::kPrinterConnectionChanged},
-    {{UserConfig::kPrinterSpeed, 0}, UserConfig::kPrinterSpeedChanged},
-    {{UserConfig::kPrintNoOfLinesToSkip, 0}, UserConfig::kPrintNoOfLinesToSkipChanged},
-};
-
-// The sub-page of a sub-tab; those still to come say so.
+// The device type shown beside a user in the list: a stored type of neither
+// kind shows as "Unknown" instead of the assertion PdaTypeName raises.
 QX_String TypeName(int32_t pdaType) { return AP_IsKnownPdaType(pdaType) ? PdaTypeName(pdaType) : "Unknown"; }
 
 // A library of the desktop synchronisation software, loaded from the
@@ -237,10 +223,8 @@ bool AP_PageUser::SaveEdits(QX_Status& status) {
 }
 
 void AP_PageUser::SetChangedFlags() {
-  for (const ChangedFlag& changed : kChangedFlags) {
-    bool differs = false;
-    for (int32_t source : changed.sources) differs = differs || (source && mRecords->IsFieldModifiedById(source));
-    if (differs) mRecords->GetFieldById(changed.flag)->SetBool(true);
+  for (const UserConfig::GovernedField& governed : UserConfig::kSettingsGoverned) {
+    if (mRecords->IsFieldModifiedById(governed.field)) mRecords->GetFieldById(governed.changedFlag)->SetBool(true);
   }
 }
 

@@ -114,6 +114,35 @@ inline constexpr int32_t kVendorMessagePermission = 464;
 inline constexpr int32_t kBarcode = 465;
 inline constexpr int32_t kAddrUseRemote = 469;
 inline constexpr int32_t kPendingFlags = 471;
+// A value the administrator sets on the desktop and the flag that says it
+// was changed there since the device last took it: while the flag is set the
+// desktop's value wins over the device's.
+struct GovernedField {
+  int32_t field;
+  int32_t changedFlag;
+};
+// The document numbers with their prefixes, and the printer settings: a save
+// of the User page sets the flag of each one it changed.
+inline constexpr GovernedField kSettingsGoverned[] = {
+    {kCreditMemoNo, kCreditMemoNoChanged},
+    {kCreditMemoPrefix, kCreditMemoNoChanged},
+    {kEstimateNo, kEstimateNoChanged},
+    {kEstimatePrefix, kEstimateNoChanged},
+    {kInvoiceNo, kInvoiceNoChanged},
+    {kInvoicePrefix, kInvoiceNoChanged},
+    {kPONo, kPONoChanged},
+    {kPOPrefix, kPONoChanged},
+    {kPrintNoOfLinesToSkip, kPrintNoOfLinesToSkipChanged},
+    {kPrinterConnection, kPrinterConnectionChanged},
+    {kPrinterSpeed, kPrinterSpeedChanged},
+};
+// The document layouts.
+inline constexpr GovernedField kLayoutsGoverned[] = {
+    {kCreditMemoLayout, kCreditMemoLayoutChanged},
+    {kEstimateLayout, kEstimateLayoutChanged},
+    {kInvoiceLayout, kInvoiceLayoutChanged},
+    {kPurchaseOrderLayout, kPurchaseOrderLayoutChanged},
+};
 // All eight "changed" flags of the four documents.
 inline constexpr int32_t kDocumentChangedFlags[] = {
     kCreditMemoNoChanged,     kEstimateNoChanged,     kInvoiceNoChanged,     kPONoChanged,

@@ -19,30 +19,16 @@ namespace {
 // Which side a field of UserConfig takes in the merge.
 enum MergeRule { kUsrWins, kPdaWins, kUnchanged, kClearCompanion, kGoverned };
 
-struct Governed {
-  int32_t field;
-  int32_t companion;
-};
-
-// Each value set by the administrator on the desktop and the flag that says
-// it was changed there since the device last took it.
-const Governed kGovernedFields[] = {
-    {UserConfig::kCreditMemoNo, UserConfig::kCreditMemoNoChanged},
-    {UserConfig::kCreditMemoPrefix, UserConfig::kCreditMemoNoChanged},
-    {UserConfig::kEstimateNo, UserConfig::kEstimateNoChanged},
-    {UserConfig::kEstimatePrefix, UserConfig::kEstimateNoChanged},
-    {UserConfig::kInvoiceNo, UserConfig::kInvoiceNoChanged},
-    {UserConfig::kInvoicePrefix, UserConfig::kInvoiceNoChanged},
-    {UserConfig::kPONo, UserConfig::kPONoChanged},
-    {UserConfig::kPOPrefix, UserConfig::kPONoChanged},
-    {UserConfig::kCreditMemoLayout, UserConfig::kCreditMemoLayoutChanged},
-    {UserConfig::kEstimateLayout, UserConfig::kEstimateLayoutChanged},
-    {UserConfig::kInvoiceLayout, UserConfig::kInvoiceLayoutChanged},
-    {UserConfig::kPurchaseOrderLayout, UserConfig::kPurchaseOrderLayoutChanged},
-    {UserConfig::kPrintNoOfLinesToSkip, UserConfig::kPrintNoOfLinesToSkipChanged},
-    {UserConfig::kPrinterConnection, UserConfig::kPrinterConnectionChanged},
-    {UserConfig::kPrinterSpeed, UserConfig::kPrinterSpeedChanged},
-};
+// The value or changed flag of UserConfig that matches, in either list of
+// governed fields; null for none.
+template <typename Matches>
+const UserConfig::GovernedField* FindGoverned(Matches matches) {
+  for (const UserConfig::GovernedField& governed : UserConfig::kSettingsGoverned)
+    if (matches(governed)) return &governed;
+  for (const UserConfig::GovernedField& governed : UserConfig::kLayoutsGoverned)
+    if (matches(governed)) return &governed;
+  return nullptr;
+}
 
 MergeRule RuleOf(int32_t field, int32_t& companion) {
   switch (field) {
@@ -54,30 +40,14 @@ MergeRule RuleOf(int32_t field, int32_t& companion) {
     case UserConfig::kUserCompanyRecId:
     case UserConfig::kPostProcReq:
       return kUnchanged;
-    case UserConfig::kCreditMemoNoChanged:
-    case UserConfig::kCreditMemoLayoutChanged:
-    case UserConfig::kEstimateNoChanged:
-    case UserConfig::kEstimateLayoutChanged:
-    case UserConfig::kInvoiceNoChanged:
-    case UserConfig::kInvoiceLayoutChanged:
-    case UserConfig::kPrintNoOfLinesToSkipChanged:
-    case UserConfig::kPrinterConnectionChanged:
-    case UserConfig::kPrinterSpeedChanged:
-    case UserConfig::kPONoChanged:
-    case UserConfig::kPurchaseOrderLayoutChanged:
-      return kClearCompanion;
     case UserConfig::kAddrUseRemote:
       return kPdaWins;
     default:
       break;
   }
-  for (const Governed& g : kGovernedFields) {
-    if (g.field == field) {
-      companion = g.companion;
-      return kGoverned;
-    }
-  }
-  return kUsrWins;
+  if (IsUserConfigChangedFlag(field)) return kClearCompanion;
+  companion = UserConfigChangedFlagOf(field);
+  return companion != 0 ? kGoverned : kUsrWins;
 }
 
 // Copies the field's value from one record into the other; when either
@@ -137,17 +107,13 @@ void MergeUserConfigRecord(QX_Status&, const QX_Schema& usrSchema, QX_Record& pd
 }
 
 int32_t UserConfigChangedFlagOf(int32_t field) {
-  for (const Governed& g : kGovernedFields) {
-    if (g.field == field) return g.companion;
-  }
-  return 0;
+  const UserConfig::GovernedField* governed =
+      FindGoverned([field](const UserConfig::GovernedField& g) { return g.field == field; });
+  return governed ? governed->changedFlag : 0;
 }
 
 bool IsUserConfigChangedFlag(int32_t field) {
-  for (const Governed& g : kGovernedFields) {
-    if (g.companion == field) return true;
-  }
-  return false;
+  return FindGoverned([field](const UserConfig::GovernedField& g) { return g.changedFlag == field; }) != nullptr;
 }
 
 void FixUpLineItemSyncFlags(QX_SchemaTable* schemaTable, QX_Record& record) {

@@ -56,9 +56,11 @@ int32_t FlagsAfterSending(int32_t flags) {
 
 }  // namespace
 
+QX_AtomicSeam<AP_SvrSyncUsrToPda::ClockFn> AP_SvrSyncUsrToPda::sNow{QXU_TimeNow};
+
 AP_SvrSyncUsrToPda::AP_SvrSyncUsrToPda(const QX_Schema& usrSchema, const QX_Schema& pdaSchema, const QX_Path& usrDbPath,
                                        AP_OutputStream* out)
-    : mUsrSchema(usrSchema), mPdaSchema(pdaSchema), mUsrDbPath(usrDbPath), mOut(out), mClock(QXU_TimeNow) {}
+    : mUsrSchema(usrSchema), mPdaSchema(pdaSchema), mUsrDbPath(usrDbPath), mOut(out) {}
 
 void AP_SvrSyncUsrToPda::SyncUsrToPda(QX_Status& status) {
   // Writing the entries and clearing their flags walk the same tables.
@@ -104,7 +106,7 @@ void AP_SvrSyncUsrToPda::WriteEntries(QX_Status& status) {
   mHost.local = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostLocalAddr", "");
   mHost.remote = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostRemoteAddr", "");
   mHost.port = QX_Registry(AP_REGISTRY_KEY).GetString(status, "Server_HostPort", "");
-  mSyncTime = mClock();
+  mSyncTime = sNow();
   // The walk reads one state of the file; nothing is written here.
   QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   QX_SchemaTableIter pdaIt = mPdaSchema.TableIter();

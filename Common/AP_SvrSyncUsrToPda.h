@@ -13,6 +13,7 @@
 #include "QX_Object.h"
 #include "QX_Path.h"
 #include "QX_Schema.h"
+#include "QX_Seam.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,8 +57,10 @@ class AP_SvrSyncUsrToPda : public QX_Object {
   void WriteRecord(QX_Status& status, QX_SchemaTable* pdaTable, QX_Record& usrRecord, int32_t headerFlags,
                    AP_TfrEntry& entry);
 
-  // The clock that stamps the user's last sync (local time); tests fix it.
-  void SetClock(QX_DateTime (*clock)()) { mClock = clock; }
+  // The clock that stamps the user's last sync (local time). A device
+  // sync's connection thread reads it.
+  typedef QX_DateTime (*ClockFn)();
+  static QX_AtomicSeam<ClockFn> sNow;
 
  private:
   struct Sent {
@@ -78,7 +81,6 @@ class AP_SvrSyncUsrToPda : public QX_Object {
   const QX_Schema& mPdaSchema;
   QX_Path mUsrDbPath;
   AP_OutputStream* mOut;
-  QX_DateTime (*mClock)();
   std::vector<Sent> mSent;
   // The settings record as it was sent.
   HostAddress mHost;

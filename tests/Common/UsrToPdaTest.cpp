@@ -18,6 +18,7 @@
 #include "QX_Record.h"
 #include "QX_Registry.h"
 #include "QX_SchemaTable.h"
+#include "QX_Seam.h"
 #include "UserDbRecords.h"
 
 namespace {
@@ -105,12 +106,12 @@ class UsrToPdaInRegistry : public ::testing::Test {
   ScratchFolder mFolder;
   QX_Path mDb;
   HostValues mHost;
+  QX_SeamOverride<AP_SvrSyncUsrToPda::ClockFn> mClock{AP_SvrSyncUsrToPda::sNow, &FixedClock};
 };
 
 TEST_F(UsrToPdaInRegistry, WritesTheHandDerivedBytesAndLeavesTheFlagsItServed) {
   MemoryOutputStream out;
   AP_SvrSyncUsrToPda download(UsrSchema, PdaSchema, mDb, &out);
-  download.SetClock(FixedClock);
   QX_Status status;
   download.SyncUsrToPda(status);
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
@@ -189,7 +190,6 @@ TEST_F(UsrToPdaInRegistry, TheFileIsPutInPlaceWholeAndTheFlagsClearWithTheCaller
   {
     QX_Status status;
     AP_SvrSyncUsrToPda download(UsrSchema, PdaSchema, mDb, &expected);
-    download.SetClock(FixedClock);
     download.WriteEntries(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
     EXPECT_EQ(kUntouched, ClassFlags(mDb));
@@ -197,7 +197,6 @@ TEST_F(UsrToPdaInRegistry, TheFileIsPutInPlaceWholeAndTheFlagsClearWithTheCaller
   QX_Status status;
   bool committed = false;
   AP_SvrSyncUsrToPda download(UsrSchema, PdaSchema, mDb, nullptr);
-  download.SetClock(FixedClock);
   download.SyncUsrToPdaFile(status, target, [&](QX_Status&) { committed = true; });
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_TRUE(committed);

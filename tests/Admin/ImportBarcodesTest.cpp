@@ -142,7 +142,7 @@ TEST_F(AP_ImportBarcodesTest, ShortRowsLongBarcodesAndUnknownItemsAreSkippedAndL
                            "INVITEM\tTools:Saw\t5\t1765850005\tSTOCK\tSaw\t" + std::string(31, '5') + "\r\n"
                            "INVITEM\tLabour\t4\t1765850004\tSERV\tPer hour\tL-1";
   QX_Status status;
-  EXPECT_EQ(Import(status, WriteIif(text), 1), "3/2");
+  EXPECT_EQ(Import(status, WriteIif(text), 1), "2/2") << "the unknown drill is not found";
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|", "Labour|L-1", "Tools:Hammer|", "Tools:Saw|" + std::string(31, '5')}));
 }

@@ -150,9 +150,9 @@ void AP_ImportBarcodes::OnItem(QX_Status& status, const QX_StringArray& fields) 
             name.c_str(), barcode.c_str(), barcodeField->Range());
     return;
   }
-  UpdateItemBarcode(status, tableId, name, barcode);
+  const bool found = UpdateItemBarcode(status, tableId, name, barcode);
   if (!status.Ok()) QXU_Log("ImportBarcodes::Record %d Name '%s': %s", mLineCount, name.c_str(), status.Description().c_str());
-  ++mFoundCount;
+  if (found) ++mFoundCount;
 }
 
 QX_Recordset* AP_ImportBarcodes::ItemTable(QX_Status& status, int32_t tableId) {
@@ -167,25 +167,26 @@ QX_Recordset* AP_ImportBarcodes::ItemTable(QX_Status& status, int32_t tableId) {
   return items.Get();
 }
 
-void AP_ImportBarcodes::UpdateItemBarcode(QX_Status& status, int32_t tableId, const QX_String& fullName,
+bool AP_ImportBarcodes::UpdateItemBarcode(QX_Status& status, int32_t tableId, const QX_String& fullName,
                                           const QX_String& barcode) {
-  if (!status.Ok()) return;
+  if (!status.Ok()) return false;
   QX_Recordset* items = ItemTable(status, tableId);
-  if (!items) return;
+  if (!items) return false;
   const ItemKind* kind = FindItemKind(tableId);
   QX_Ref<QX_FieldValue> key(QX_NEW QX_FieldValue(items->SchemaTable()->FindField(kind->fullNameIndex), fullName.c_str()));
   const bool found = items->Find(status, key.Get());
-  if (!status.Ok()) return;
+  if (!status.Ok()) return false;
   if (!found) {
     QXU_Log("ImportBarcodes::Record %d Name '%s' not found in table, Barcode '%s'", mLineCount, fullName.c_str(),
             barcode.c_str());
-    return;
+    return false;
   }
   QX_FieldValue* stored = items->GetFieldById(kind->barcodeField);
-  if (stored->GetString() == barcode) return;
+  if (stored->GetString() == barcode) return true;
   stored->SetString(barcode);
   items->Update(status);
-  if (!status.Ok()) return;
+  if (!status.Ok()) return true;
   ++mUpdatedCount;
   QXU_Log("ImportBarcodes::Record %d updated, Name '%s', Barcode '%s'", mLineCount, fullName.c_str(), barcode.c_str());
+  return true;
 }

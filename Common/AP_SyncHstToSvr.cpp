@@ -45,7 +45,6 @@ const int32_t kMergedTables[] = {1100, 1300, 1700, 2100, 2300, 2500, 5500, 5900,
                                  6500, 6700, 1500, 7100, 6900, 4100, 4300, 4500, 4700, 5100,
                                  5300, 3700, 3900, 2900, 3000, 3500, 4900, 1900, 3100, 3300,
                                  7300, 7500, 7700, 7900, 8100, 8300, 8500, 8700};
-const int32_t kItemSalesTaxComb = 4700;
 
 // The query whose answer fills each merged table (line tables: their
 // header's; derived tables: their sources'). A table is merged only when
@@ -58,6 +57,26 @@ const TableSource kTableSources[] = {
     {1500, {2500, 6700}}, {4700, {4100, 4300}}, {4500, {4300, 0}}, {3300, {3100, 0}},
     {7500, {7300, 0}},    {7900, {7700, 0}},    {8300, {8100, 0}}, {8700, {8500, 0}},
 };
+
+const TableSource* SourceOf(int32_t tableId) {
+  for (const TableSource& source : kTableSources) {
+    if (source.tableId == tableId) return &source;
+  }
+  return nullptr;
+}
+
+// Tables built from the records of both of their sources, which the answer
+// holds instead.
+bool IsDerivedTable(int32_t id) { return id == AP_TableId::kCombinedTerms || id == AP_TableId::kItemSalesTaxComb; }
+
+// The derived table a table's records are also built into; 0 for none.
+int32_t DerivedFrom(int32_t sourceId) {
+  for (const TableSource& source : kTableSources) {
+    if (IsDerivedTable(source.tableId) && (source.sources[0] == sourceId || source.sources[1] == sourceId))
+      return source.tableId;
+  }
+  return 0;
+}
 
 // Fields whose difference counts as a change although QuickBooks keeps the
 // EditSequence.
@@ -234,6 +253,12 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
 
   const int32_t total = static_cast<int32_t>(sizeof kMergedTables / sizeof kMergedTables[0]);
   QXU_Log("Hst->Svr. Begin updating Svr from QuickBooks query result.");
+  // The writes of every table are one change of the company database, as
+  // the answer is one: a write that fails in any table leaves the database
+  // as the pull found it (an operation failing inside the scope makes its
+  // end roll the file's change back). Outside a scope every stored row
+  // would also be its own flushed change.
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   int32_t n = 0;
   for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current() && status.Ok(); it.Next()) {
     QX_XmlSchemaTable* table = it.Current();
@@ -243,15 +268,12 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
     if (!status.Progress(QXU_Format("Writing QuickBooks '%s' records into Melvar.", table->Name().c_str()).c_str(), n,
                          total)) {
       status.SetDesc(kStopped);
-      return;
+      break;
     }
     // A table QuickBooks was not asked for (an edition or version without
     // it) is left as it is rather than emptied.
     bool asked = true;
-    const TableSource* source = nullptr;
-    for (const TableSource& candidate : kTableSources) {
-      if (candidate.tableId == id) source = &candidate;
-    }
+    const TableSource* source = SourceOf(id);
     for (int32_t s = 0; s < 2; ++s) {
       const int32_t sourceId = source ? source->sources[s] : (s == 0 ? id : 0);
       if (!sourceId) continue;
@@ -263,21 +285,15 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
     // A table the answer holds no records of is merged as empty.
     AP_QbTableCache built(table);
     const AP_QbTableCache* records = &built;
-    if (id == AP_TableId::kCombinedTerms) {
-      BuildDerived(table, built, loader, 2500);
-      BuildDerived(table, built, loader, 6700);
-    } else if (id == kItemSalesTaxComb) {
-      BuildDerived(table, built, loader, 4100);
-      BuildDerived(table, built, loader, 4300);
+    if (IsDerivedTable(id)) {
+      for (int32_t sourceId : source->sources) BuildDerived(table, built, loader, sourceId);
     } else if (AP_QbTableCache* cached = loader.CachedRecords(id)) {
       records = cached;
     }
-    // Outside a scope every stored row would be its own flushed change.
-    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
     MergeTable(status, table, *records, barcode);
     ReturnRecIds(status);
-    EndScope(status, scope);
   }
+  EndScope(status, scope);
   if (!status.Ok()) return;
   QXU_Log("Updating last sync date time.");
   StampLastRead(status);
@@ -479,23 +495,39 @@ void AP_SyncHstToSvr::BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& 
 
 void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader) {
   QX_Record read;
+  // A derived table holds the keys of both of its sources.
+  std::map<int32_t, std::unordered_set<std::string>> derivedKeys;
   for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current() && status.Ok(); it.Next()) {
-    AP_QbTableCache* cached = loader.CachedRecords(it.Current()->Id());
-    const int32_t kind = GetSyncKeyKind(it.Current());
-    if (!cached || (kind != 0 && kind != 1)) continue;
-    const QX_SchemaField* keyField = GetSyncKeyField(it.Current());
+    QX_XmlSchemaTable* table = it.Current();
+    AP_QbTableCache* cached = loader.CachedRecords(table->Id());
+    if (!cached) continue;
+    const int32_t kind = GetSyncKeyKind(table);
+    if (kind == SYNC_KEY_SINGLE_ROW && cached->Count() > 1) {
+      status.SetDesc(QXU_Format("*** QuickBooks answered %d records of <%s>, which holds one; nothing of the answer "
+                                "was stored ***",
+                                cached->Count(), table->Name().c_str()));
+    }
+    if (kind != SYNC_KEY_LIST && kind != SYNC_KEY_TRANSACTION) continue;
+    const QX_SchemaField* keyField = GetSyncKeyField(table);
     const std::vector<const QX_SchemaField*> only = {keyField};
+    const int32_t derivedId = DerivedFrom(table->Id());
     std::unordered_set<std::string> keys;
     for (int32_t i = 0; i < cached->Count() && status.Ok(); ++i) {
       cached->Read(i, read, &only);
       const QX_String key = TextOf(read, keyField);
       // Records without a key are left out by the merge.
-      if (!key.IsEmpty() && !keys.insert(Upper(key)).second) RepeatedKey(status, it.Current(), keyField, key);
+      if (key.IsEmpty()) continue;
+      const std::string upper = Upper(key);
+      if (!keys.insert(upper).second) {
+        RepeatedKey(status, table, keyField, key);
+      } else if (derivedId != 0 && !derivedKeys[derivedId].insert(upper).second) {
+        RepeatedKey(status, schema.FindTable(derivedId), keyField, key);
+      }
     }
   }
 }
 
-void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
+void AP_SyncHstToSvr::SortHstRecords(QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                                      const AP_QbTableCache& hst, HstKeys& sorted) {
   const QX_SchemaField* lineNoField = table->FindFieldByName(FLD_LineNo);
   std::vector<const QX_SchemaField*> only = {keyField};
@@ -513,9 +545,6 @@ void AP_SyncHstToSvr::SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table
     const int c = a.key.CompareNoCase(b.key);
     return c != 0 ? c < 0 : a.lineNo < b.lineNo;
   });
-  for (size_t i = 1; i < sorted.size() && !lineNoField && status.Ok(); ++i) {
-    if (sorted[i].key.CompareNoCase(sorted[i - 1].key) == 0) RepeatedKey(status, table, keyField, sorted[i].key);
-  }
 }
 
 void AP_SyncHstToSvr::ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
@@ -577,8 +606,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, co
   const auto start = std::chrono::steady_clock::now();
   const QX_SchemaField* keyField = GetSyncKeyField(table);
   HstKeys sorted;
-  SortHstRecords(status, table, keyField, hst, sorted);
-  if (!status.Ok()) return;
+  SortHstRecords(table, keyField, hst, sorted);
   // The answer's records are read one at a time, as the merge reaches them.
   QX_Record hstRecord;
   const bool barcode = barcodeOption && IsBarcodeTable(id);

@@ -53,8 +53,9 @@ class AP_SyncHstToSvr : public QX_Object {
   // Returns at once, status untouched, when qbFilePath is empty. The user's
   // UserConfig recordset and the from-date that callers pass are not used:
   // the history window comes from every user of the company. The query's
-  // answer is traced to "QB_QueryResp.xml" in the program folder. Tables
-  // merged before a failure stay merged.
+  // answer is traced to "QB_QueryResp.xml" in the program folder. The
+  // company database takes the answer as one change: a write that fails in
+  // any table leaves it as it was.
   void SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath, const QX_Path& qbFilePath,
                     const QX_Path& svrDbPath, const QX_Path& programFolder, int32_t syncResolution,
                     int32_t companyRecId, const QX_XmlSchema& schema, QX_Recordset* userConfig,
@@ -99,12 +100,14 @@ class AP_SyncHstToSvr : public QX_Object {
   void BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& records, AP_QuickBooksXml& loader,
                     int32_t sourceTableId);
   // Fails the status when a list or transaction of the answer holds one key
-  // twice; checked before anything is merged.
+  // twice, a derived table would (both of its sources hold the key), or the
+  // answer holds more than one company record; checked before anything is
+  // merged, since the merge relies on keys held once.
   static void CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader);
   void MergeTable(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbTableCache& hst, bool barcode);
   // The records' keys in the order of the key field's index.
-  void SortHstRecords(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
-                      const AP_QbTableCache& hst, HstKeys& sorted);
+  void SortHstRecords(QX_XmlSchemaTable* table, const QX_SchemaField* keyField, const AP_QbTableCache& hst,
+                      HstKeys& sorted);
   void ReadCompanyRows(QX_Status& status, QX_XmlSchemaTable* table, const QX_SchemaField* keyField,
                        std::vector<CompanyRow>& rows);
   bool IsChanged(QX_XmlSchemaTable* table, QX_Record& hst, const CompanyRow& row, bool barcode);

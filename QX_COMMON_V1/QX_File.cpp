@@ -203,6 +203,12 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
   if (buffer.Size() < 2 && !buffer.Reserve(200, false)) return 0;
   buffer.SetLength(0);
   buffer.Data()[0] = 0;
+  auto failed = [&] {
+    status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
+    buffer.SetLength(0);
+    buffer.Data()[0] = 0;
+    return 0;
+  };
   int32_t total = 0;
   for (;;) {
     char* text = reinterpret_cast<char*>(buffer.Data());
@@ -216,35 +222,30 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
     // beforehand, the last NUL there is the one fgets ended with.
     memset(free, '\n', static_cast<size_t>(room));
     if (!fgets(free, room, mHandle)) {
-      if (ferror(mHandle)) {
-        status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
-        text[0] = 0;
-        return 0;
-      }
+      if (ferror(mHandle)) return failed();
       free[0] = 0;  // the end of the file: nothing stored
     }
     int32_t stored = room - 1;
     while (free[stored] != 0) --stored;
     total += stored;
     if (total == 0) return 0;
-    const char last = text[total - 1];
     bool lineEnds = true;
-    if (stored < room - 1 || last == '\n') {
+    // fgets stops at LF only; a lone CR (old Mac line ends) ends the line
+    // too, and CR LF is one line end.
+    if (const char* cr = static_cast<const char*>(memchr(free, '\r', static_cast<size_t>(stored)))) {
+      const int32_t after = stored - static_cast<int32_t>(cr - free) - 1;
+      total -= after + 1;
+      if (after == 0 && stored == room - 1) {
+        // The piece is full: the byte after the CR is still in the stream.
+        const int next = feof(mHandle) ? EOF : fgetc(mHandle);
+        if (next != EOF && next != '\n') ungetc(next, mHandle);
+      } else if (after > 1 || (after == 1 && cr[1] != '\n')) {
+        // What fgets read past the CR is the next line's.
+        if (!SeekStream(mHandle, -after, SEEK_CUR)) return failed();
+      }
+    } else if (stored < room - 1 || text[total - 1] == '\n') {
       // Not full, so fgets stopped at a line feed or at the end of the file.
-      if (last == '\n') {
-        --total;
-        if (total > 0 && text[total - 1] == '\r') --total;
-      }
-    } else if (last == '\r') {
-      // A full piece that ends in CR: the line ends here when LF or the end
-      // of the file follows; any other character keeps the CR in the line.
-      int next = feof(mHandle) ? EOF : fgetc(mHandle);
-      if (next == EOF || next == '\n') {
-        --total;
-      } else {
-        ungetc(next, mHandle);
-        lineEnds = false;
-      }
+      if (text[total - 1] == '\n') --total;
     } else {
       lineEnds = feof(mHandle) != 0;
     }
@@ -254,10 +255,7 @@ int32_t QX_File::ReadLine(QX_Status& status, QX_Buffer& buffer) {
       return total;
     }
     if (buffer.Size() - total >= 2) continue;
-    if (buffer.Size() > INT32_MAX / 2 || !buffer.Reserve(buffer.Size() * 2, true)) {
-      status.SetDesc("ReadLine() failed for file: " + QXU_NativePath(mPath).GetString());
-      return 0;
-    }
+    if (buffer.Size() > INT32_MAX / 2 || !buffer.Reserve(buffer.Size() * 2, true)) return failed();
   }
 }
 

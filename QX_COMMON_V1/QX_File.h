@@ -49,9 +49,10 @@ class QX_File {
 
   // The count read; short at the end of the file.
   int32_t Read(QX_Status& status, void* destination, int32_t count);
-  // One line without its LF or CR LF, NUL-terminated in the buffer, whose
-  // length becomes the line's; 0 at the end of the file. A lone CR stays in
-  // the line, and so does a NUL byte, which the length counts.
+  // One line without its LF, CR LF or lone CR, NUL-terminated in the
+  // buffer, whose length becomes the line's; 0 at the end of the file. A NUL
+  // byte stays in the line, and the length counts it. The file is open in
+  // binary mode: the bytes read past a lone CR are given back by a seek.
   int32_t ReadLine(QX_Status& status, QX_Buffer& buffer);
   void Write(QX_Status& status, const void* data, int32_t length);
   // Writes at the offset. A write that carries on where the last one ended

@@ -32,6 +32,21 @@ const uint8_t kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
 
 bool HoldsNul(const QX_Buffer& line, int32_t length) { return length > 0 && memchr(line.Data(), 0, length); }
 
+bool StartsWithMark(const QX_Buffer& line, int32_t length) {
+  return length >= 3 && memcmp(line.Data(), kUtf8Mark, 3) == 0;
+}
+
+bool IsAscii(const QX_Buffer& line, int32_t length) {
+  for (int32_t i = 0; i < length; ++i)
+    if (line.Data()[i] >= 0x80) return false;
+  return true;
+}
+
+bool IsUtf8(const QX_Buffer& line, int32_t length) {
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(line.Data()), length,
+                             nullptr, 0) > 0;
+}
+
 QX_String NulText(int32_t number) {
   return QXU_Format("Line %ld holds a NUL byte; the file is not plain text.", static_cast<long>(number));
 }
@@ -66,6 +81,32 @@ void QX_Import::Open(QX_Status& status, const QX_Path& path) {
   QX_ASSERT(!mFile.IsOpen());
   if (mFile.IsOpen()) return;
   mFile.Open(status, path, "rb");
+  if (status.Ok()) LearnEncoding(status);
+}
+
+void QX_Import::LearnEncoding(QX_Status& status) {
+  // ANSI text with an accent is almost never valid UTF-8, so a file that is
+  // valid throughout and holds one is UTF-8 (saved without the mark).
+  QX_Buffer line;
+  bool beyondAscii = false;
+  bool valid = true;
+  for (int32_t number = 1; valid && !mFile.Eof(); ++number) {
+    const int32_t length = mFile.ReadLine(status, line);
+    if (!status.Ok()) return;
+    if (number == 1 && StartsWithMark(line, length)) {
+      mUtf8 = true;
+      return Rewind(status);
+    }
+    if (IsAscii(line, length)) continue;
+    beyondAscii = true;
+    valid = IsUtf8(line, length);
+  }
+  mUtf8 = beyondAscii && valid;
+  Rewind(status);
+}
+
+void QX_Import::Rewind(QX_Status& status) {
+  if (!mFile.Seek(0)) status.KeepFirstError("Seek to the start failed for file: " + mFile.GetPath().GetString());
 }
 
 void QX_Import::Close(QX_Status&) {
@@ -80,12 +121,9 @@ void QX_Import::SplitLine(QX_Status& status, const char* text, int32_t length, Q
 int32_t QX_Import::ReadTextLine(QX_Status& status, QX_Buffer& line, int32_t number, QX_String& refusal) {
   int32_t length = mFile.ReadLine(status, line);
   if (!status.Ok()) return 0;
-  if (number == 1) {
-    mUtf8 = length >= 3 && memcmp(line.Data(), kUtf8Mark, 3) == 0;
-    if (mUtf8) {
-      length -= 3;
-      memmove(line.Data(), line.Data() + 3, static_cast<size_t>(length) + 1);
-    }
+  if (number == 1 && mUtf8 && StartsWithMark(line, length)) {
+    length -= 3;
+    memmove(line.Data(), line.Data() + 3, static_cast<size_t>(length) + 1);
   }
   if (HoldsNul(line, length))
     refusal = NulText(number);
@@ -127,5 +165,5 @@ void QX_Import::CheckText(QX_Status& status) {
       break;
     }
   }
-  if (!mFile.Seek(0)) status.KeepFirstError("Seek to the start failed for file: " + mFile.GetPath().GetString());
+  Rewind(status);
 }

@@ -23,8 +23,10 @@ class QX_Import {
   // holds a character the ANSI code page lacks, is set on it before that
   // line is handed on. A read failure ends the import.
   // A file that starts with the UTF-8 byte-order mark (spreadsheets and
-  // editors save one) is read as UTF-8: the mark is skipped and each line
-  // handed on in the ANSI code page, as every text of this program is.
+  // editors save one), or that is UTF-8 text without it and holds a
+  // character beyond ASCII, is read as UTF-8: the mark is skipped and each
+  // line handed on in the ANSI code page, as every text of this program is.
+  // Any other file is ANSI text, handed on byte for byte.
   virtual void Import(QX_Status& status);
   // Reads the open file to its end and fails on the first line that Import
   // would fail for anything but its quoting: a NUL byte, which no text file
@@ -43,6 +45,8 @@ class QX_Import {
   // of NUL-separated description and pattern pairs. Gives the empty path
   // when the user cancels. The current directory is left as it was.
   static void ChooseFile(QX_Path& path, const char* initialDir, const char* filter);
+  // Opens the file and reads it through once to learn whether it is UTF-8
+  // text; it is left at its start.
   void Open(QX_Status& status, const QX_Path& path);
   void Close(QX_Status& status);
 
@@ -54,6 +58,10 @@ class QX_Import {
   // first, a UTF-8 file's line turned into ANSI. Why the line is no text,
   // if it is not, goes into refusal; a read failure onto status.
   int32_t ReadTextLine(QX_Status& status, QX_Buffer& line, int32_t number, QX_String& refusal);
+  // Whether the open file is read as UTF-8 (see Import); the file is left
+  // at its start.
+  void LearnEncoding(QX_Status& status);
+  void Rewind(QX_Status& status);
 
   bool mUtf8 = false;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,13 @@ class AP_ImportBarcodesTest : public ::testing::Test {
   void SetUp() override {
     EnsureAppSchemas();
     mRegistry.Set("DbLock", "None");
-    mCompanyDb = mFolder.File("Company.krv");
+    NewCompanyDb("Company.krv");
+  }
+
+  // A company database of its own holding the items kDbItems names, none
+  // with a barcode; the one the imports write from now on.
+  void NewCompanyDb(const char* name) {
+    mCompanyDb = mFolder.File(name);
     for (const Item& item : kDbItems)
       AddRecord(SvrSchema, mCompanyDb, item.table, {{}, {{item.table + 11, item.name}}, {{item.table + 12, true}}});
   }
@@ -142,7 +149,7 @@ TEST_F(AP_ImportBarcodesTest, ShortRowsLongBarcodesAndUnknownItemsAreSkippedAndL
                            "INVITEM\tTools:Saw\t5\t1765850005\tSTOCK\tSaw\t" + std::string(31, '5') + "\r\n"
                            "INVITEM\tLabour\t4\t1765850004\tSERV\tPer hour\tL-1";
   QX_Status status;
-  EXPECT_EQ(Import(status, WriteIif(text), 1), "3/2");
+  EXPECT_EQ(Import(status, WriteIif(text), 1), "2/2") << "the unknown drill is not found";
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|", "Labour|L-1", "Tools:Hammer|", "Tools:Saw|" + std::string(31, '5')}));
 }
@@ -248,6 +255,72 @@ TEST_F(AP_ImportBarcodesTest, AnItemListSavedAsUtf8ImportsAsTheAnsiListDoes) {
   EXPECT_EQ(Import(status, WriteIif(mark + kItems + cafe), 1), "5/5");
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|P-1", "Labour|L-1", "Tools:Caf\xE9|C-1", "Tools:Hammer|H-1", "Tools:Saw|S-1"}));
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The file as a text editor or a spreadsheet saves it, in any encoding and
+// with any line end, imports as the ANSI file with CR LF does: every item
+// found, the accented name among them, and the euro sign of its custom field
+// stored as the ANSI text of the program. UTF-16 text is refused whole.
+TEST_F(AP_ImportBarcodesTest, EveryEncodingAndLineEndImportsAlike) {
+  // The list in UTF-8, with CR LF.
+  const std::string list = std::string(kHeader) + kItems +
+                           "INVITEM\tTools:Caf\xC3\xA9\t6\t1765850006\tINVENTORY\tGrinder\tC-\xE2\x82\xAC\tC-2\t\t\t\t"
+                           "BC-CAFE\r\n";
+  // Windows-1252: the accent is one byte, and so is the euro sign, at 0x80.
+  auto ansi = [](const std::string& utf8) {
+    return ReplaceAll(ReplaceAll(utf8, "\xC3\xA9", "\xE9"), "\xE2\x82\xAC", "\x80");
+  };
+  // UTF-16, low byte first, from the Windows-1252 text.
+  auto utf16 = [&](const std::string& utf8) {
+    std::string text = "\xFF\xFE";
+    for (char c : ansi(utf8)) text += c == '\x80' ? std::string("\xAC\x20") : std::string{c, '\0'};
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string&)> encode;
+    bool refused;
+  } encodings[] = {
+      {"ANSI", ansi, false},
+      {"UTF-8", [](const std::string& utf8) { return utf8; }, false},
+      {"UTF-8 with the mark", [](const std::string& utf8) { return "\xEF\xBB\xBF" + utf8; }, false},
+      {"UTF-16", utf16, true},
+  };
+  const struct {
+    const char* name;
+    const char* end;
+  } lineEnds[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+  const Rows imported = {"1/2\" pipe|P-1", "Labour|L-1", "Tools:Caf\xE9|C-\x80", "Tools:Hammer|H-1", "Tools:Saw|S-1"};
+  const Rows untouched = {"1/2\" pipe|", "Labour|", "Tools:Caf\xE9|", "Tools:Hammer|", "Tools:Saw|"};
+
+  for (const auto& encoding : encodings) {
+    for (const auto& lineEnd : lineEnds) {
+      const std::string what = std::string(encoding.name) + ", " + lineEnd.name;
+      SCOPED_TRACE(what);
+      NewCompanyDb((what + ".krv").c_str());
+      AddRecord(SvrSchema, mCompanyDb, 2900, {{}, {{2911, "Tools:Caf\xE9"}}, {{2912, true}}});
+      AP_ImportBarcodes importer;
+      QX_Status status;
+      importer.Open(status, WriteIif(encoding.encode(ReplaceAll(list, "\r\n", lineEnd.end))));
+      importer.SetBarcodeSetting(1);
+      importer.SetCompanyDbPath(mCompanyDb);
+      EXPECT_EQ(importer.ImportOpenFile(status), !encoding.refused);
+      EXPECT_EQ(std::to_string(importer.FoundCount()) + "/" + std::to_string(importer.UpdatedCount()),
+                encoding.refused ? "0/0" : "5/5");
+      const std::string text = status.Description().c_str();
+      if (encoding.refused)
+        EXPECT_EQ(text.rfind("No barcode was imported.  Line 1 holds a NUL byte", 0), 0u) << text;
+      else
+        EXPECT_TRUE(status.Ok()) << text;
+      EXPECT_EQ(Barcodes(), encoding.refused ? untouched : imported);
+    }
+  }
 }
 
 }  // namespace

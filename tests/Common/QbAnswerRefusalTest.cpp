@@ -147,10 +147,17 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
   const std::string recorded = FileBytes((PTH_ProgramFolder() + "QB_QueryResp.xml").c_str());
   ASSERT_NE(std::string::npos, recorded.find("<CustomerRet>"));
   const std::string pulledBytes = FileBytes(pulled.c_str());
-  size_t start, end;
-  ASSERT_TRUE(FindRecord(recorded, "CustomerRet", start, end));
-  const std::string customer = recorded.substr(start, end - start);
-  const std::string listId = customer.substr(customer.find("<ListID>") + 8, customer.find("</ListID>") - customer.find("<ListID>") - 8);
+  // The ListID of the first record of the kind.
+  auto firstListId = [&](const std::string& ret) {
+    size_t start, end;
+    if (!FindRecord(recorded, ret, start, end)) return std::string();
+    const size_t from = recorded.find("<ListID>", start) + 8;
+    return recorded.substr(from, recorded.find("</ListID>", from) - from);
+  };
+  const std::string listId = firstListId("CustomerRet");
+  const std::string termsId = firstListId("StandardTermsRet");
+  ASSERT_NE("", listId);
+  ASSERT_NE("", termsId);
 
   const std::string megabyte(1 << 20, 'N');
   const std::vector<Row> rows = {
@@ -184,6 +191,11 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
       {"a key of 64 KB", Replace("<ListID>" + listId + "</ListID>", "<ListID>" + std::string(65536, 'A') + "</ListID>"),
        {"ListID", "65536 characters"}},
       {"a customer twice", Repeat("CustomerRet", 1), {"ListID '" + listId + "'", "twice", "<Customer>"}},
+      // Each of these tables is merged after others.
+      {"the company twice", Repeat("CompanyRet", 1),
+       {"2 records of <CompanyData>", "nothing of the answer was stored"}},
+      {"one key in both term lists", Set("DateDrivenTermsRet", "ListID", termsId),
+       {"ListID '" + termsId + "'", "twice", "<CombinedTerms>", "nothing of the answer was stored"}},
       // The same generator's sound change is taken.
       {"a new balance", Set("CustomerRet", "Balance", "12.50"), {}},
   };

@@ -3,6 +3,7 @@
 // rates, consistency), pulls after changes in QuickBooks (nothing, edits,
 // a deletion, the conflict rules), the history window and the answers a
 // pull refuses to merge.
+#include "AP_ControlRec.h"
 #include "AP_SyncHstToSvr.h"
 #include "AP_TxnFieldIds.h"
 #include "AP_Path.h"
@@ -580,6 +581,78 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, AnAnswerCutOffStoresNothingAndIsTraced
   EXPECT_EQ(0, strncmp(status.Description().c_str(), "XML Parser error on line ", 25)) << status.Description().c_str();
   for (const auto& table : before) EXPECT_EQ(table.second, setup.Rows(table.first)) << table.first;
   EXPECT_EQ(cut, FileBytes(trace));
+}
+
+// A pull's status that, once the merge of the table has begun, has the
+// next write to the company database or its journal fail as a failing
+// disk's would; the writes after it go through, as recovery needs.
+class WriteFailsFrom : public QX_Status {
+ public:
+  WriteFailsFrom(const QX_Path& svr, int32_t tableId)
+      : mSvr(QXU_NativePath(svr).c_str()),
+        mTable(std::string("'") + SvrSchema.FindTable(tableId)->Name().c_str() + "'") {}
+  bool Progress(const char* text, int, int) override {
+    if (strstr(text, mTable.c_str())) mArmed = true;
+    return true;
+  }
+  bool Failed() const { return mFailed; }
+
+ private:
+  std::string mSvr, mTable;
+  bool mArmed = false, mFailed = false;
+  WriteSeam mSeam{[this](const char* path, int64_t, const void*, int32_t) {
+    if (!mArmed || mFailed) return true;
+    if (_stricmp(path, mSvr.c_str()) != 0 && _stricmp(path, (mSvr + ".jnl").c_str()) != 0) return true;
+    mFailed = true;
+    return false;
+  }};
+};
+
+// The answer is one change of the company database: a write that fails in
+// the first table, a middle one or the last leaves the database byte for
+// byte as the pull found it, in a first pull into an empty database and in
+// a later one with changes of several tables to store; the next pull then
+// stores the whole answer.
+TEST(AP_SyncHstToSvrPullInPrivateProgram, AWriteThatFailsInAnyTableStoresNothingOfTheAnswer) {
+  QS_TestCompany company;
+  const struct {
+    bool later;
+    int32_t failingTable;
+  } cases[] = {{false, 1100}, {false, 1900}, {false, 8700}, {true, 1900}, {true, 8700}};
+  int32_t edits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.later ? "a later pull" : "a first pull") + ", failing from table " +
+                 std::to_string(c.failingTable));
+    PullSetup setup;
+    setup.AddUser("Anna", kCompanyRecId, {100, 100, 100, 100});
+    QX_Status status;
+    if (c.later) {
+      setup.Pull(status, company.Path());
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      // QuickBooks changed an account, a customer, an invoice and a purchase
+      // order (the documents' lines with them): the first table merged and
+      // both sides of each failing one.
+      StoreView view(company.Path());
+      for (const char* ret : {"AccountRet", "CustomerRet", "InvoiceRet", "PurchaseOrderRet"})
+        view.Set(view.store.Records(ret)[0], "EditSequence", std::to_string(1999990000 + ++edits));
+      view.Save();
+    } else {
+      AP_ControlRec(SvrSchema).Open(status, setup.svr);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    }
+    const std::string before = FileBytes(setup.svr);
+
+    WriteFailsFrom failing(setup.svr, c.failingTable);
+    setup.Pull(failing, company.Path());
+    EXPECT_TRUE(failing.Failed()) << "no write was refused";
+    EXPECT_FALSE(failing.Ok());
+    EXPECT_TRUE(before == FileBytes(setup.svr)) << "the company database changed: " << failing.Description().c_str();
+    EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(setup.svr)));
+
+    setup.Pull(status, company.Path());
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_FALSE(before == FileBytes(setup.svr));
+  }
 }
 
 TEST(AP_SyncHstToSvrPullInPrivateProgram, WhatQuickBooksLacksIsRemovedOrMadeUp) {

@@ -387,6 +387,12 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, ACanadianCompanyTakesTheDeviceRecordsAn
     AddAppRecord(svrDb, SvrSchema, 8300,
                  {{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"LineNo", "1"}, {"ItemType", "1"},
                   {"ItemRef_ListId", item}, {"Quantity", "2"}, {"Rate", "7"}, {"SalesTaxCodeRef_ListId", taxCode}});
+    // An item with a tax code, which the Canadian grammar of the push's
+    // version has no element for in an item.
+    const std::string income = Inner(StoredIn(canadian, "AccountRet", "AccountType", "Income")[0], "ListID");
+    AddAppRecord(svrDb, SvrSchema, 4900,
+                 {{"RecId", "30"}, {"SyncFlags", "16"}, {"Name", "Maple Labour"}, {"Price", "9"},
+                  {"AccountRef_ListId", income}, {"SalesTaxCodeRef_ListId", taxCode}});
     QX_Status status;
     AP_SyncSvrToHst push;
     push.SyncSvrToHst(status, adminDb, svrDb, QX_Path(canadian.Path().c_str()), PTH_ProgramFolder(), 0, 1, SvrSchema);
@@ -394,6 +400,11 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, ACanadianCompanyTakesTheDeviceRecordsAn
     ASSERT_TRUE(status.Ok()) << status.Description().c_str() << "\n" << log.substr(log.size() - std::min<size_t>(log.size(), 1500));
     EXPECT_EQ(0, push.Refused());
     EXPECT_EQ(std::string::npos, log.find("0x80040400")) << log;
+    const std::vector<std::string> services = StoredIn(canadian, "ItemServiceRet", "Name", "Maple Labour");
+    ASSERT_EQ(1u, services.size());
+    EXPECT_EQ(std::string::npos, services[0].find("TaxCode")) << services[0];
+    EXPECT_EQ(Inner(services[0], "ListID"), RowIn(svrDb, 4900, 30).at("ListID"));
+    EXPECT_EQ("0", RowIn(svrDb, 4900, 30).at("SyncFlags"));
 
     // Pulled back into an empty company database: what the device made.
     AddAppRecord(adminDb, SvrSchema, 700, {{701, 1, nullptr}, {713, 1, nullptr}});
@@ -423,6 +434,10 @@ TEST_F(SyncSvrToHstPushInPrivateProgram, ACanadianCompanyTakesTheDeviceRecordsAn
     for (const char* field : {"ItemRef_ListId", "Quantity", "Rate", "SalesTaxCodeRef_ListId"})
       EXPECT_EQ(RowIn(svrDb, 8300, 21).at(field), line.at(field)) << field;
     EXPECT_EQ(pulledTaxCode.at("RecId"), line.at("SalesTaxCodeRef_RecId"));
+    const Texts service = RowWhere(pulled, 4900, 4910, "Maple Labour");
+    ASSERT_FALSE(service.empty());
+    for (const char* field : {"ListID", "Price", "AccountRef_ListId"})
+      EXPECT_EQ(RowIn(svrDb, 4900, 30).at(field), service.at(field)) << field;
   }
 }
 

@@ -84,7 +84,11 @@ TEST(QX_File, ReadLineFixtures) {
   } cases[] = {
       {"LF", "one\ntwo\n", {"one", "two", ""}},
       {"CR LF", "one\r\ntwo\r\n", {"one", "two", ""}},
-      {"lone CR stays", "one\rstill one\ntwo\r\n", {"one\rstill one", "two", ""}},
+      {"lone CR", "one\rtwo\ntwo\r\n", {"one", "two", "two", ""}},
+      {"CR only", "one\rtwo\r", {"one", "two"}},
+      {"CR only, no final CR", "one\r\rtwo", {"one", "", "two"}},
+      {"CR before CR LF", "one\r\r\ntwo", {"one", "", "two"}},
+      {"every line end", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "", "e"}},
       {"no final newline", "one\ntwo", {"one", "two"}},
       {"blank line before the end", "one\n\ntwo\n", {"one", "", "two", ""}},
       {"CR LF blank line before the end", "one\r\n\r\ntwo", {"one", "", "two"}},
@@ -97,8 +101,10 @@ TEST(QX_File, ReadLineFixtures) {
       {"200 LF", l200 + "\nnext\n", {l200, "next", ""}},
       {"199 without newline", l199, {l199}},
       {"200 without newline", l200, {l200}},
-      {"CR at a full buffer, then CR", l198 + "\r\r\nnext", {l198 + "\r", "next"}},
-      {"CR at a full buffer, then text", l198 + "\rmore\nnext", {l198 + "\rmore", "next"}},
+      {"CR at a full buffer, then CR", l198 + "\r\r\nnext", {l198, "", "next"}},
+      {"CR at a full buffer, then LF", l198 + "\r\nnext", {l198, "next"}},
+      {"CR at a full buffer, then text", l198 + "\rmore\nnext", {l198, "more", "next"}},
+      {"CR after a full buffer", l199 + "\rmore", {l199, "more"}},
       {"CR at a full buffer at the end", l198 + "\r", {l198}},
       {"long line", Line(250) + "\r\nnext", {Line(250), "next"}},
       // A NUL byte is part of its line: neither the line's end nor the file's.
@@ -107,6 +113,7 @@ TEST(QX_File, ReadLineFixtures) {
       {"NUL last, before CR LF", Nul("one@\r\ntwo"), {Nul("one@"), "two"}},
       {"NUL ends the file", Nul("one\n@"), {"one", Nul("@")}},
       {"NUL ends a full buffer", Nul(l198 + "@\nnext"), {Nul(l198 + "@"), "next"}},
+      {"NUL after a lone CR", Nul("one\r@two\r@"), {"one", Nul("@two"), Nul("@")}},
       {"NUL in a grown line", Nul(Line(250) + "@" + Line(100) + "\nnext"), {Nul(Line(250) + "@" + Line(100)), "next"}},
   };
   TempFolder folder;
@@ -124,11 +131,12 @@ TEST(QX_File, ReadLineFixtures) {
   ReadAll(folder.Write("short.txt", "short\n" + Line(300) + "\n"), reused);
   EXPECT_EQ(reused.Size(), 400);
   // A buffer grown large reads a line a piece at a time: a piece boundary
-  // ends no line, and a CR or NUL right at one stays in its line.
+  // ends no line, a NUL right at one stays in its line, and a CR there ends
+  // it.
   QX_Buffer large;
   ReadAll(folder.Write("grow.txt", Line(12000) + "\n"), large);
   for (int n : {4094, 4095, 4096, 9000}) {
-    const std::vector<std::string> lines = {Line(n) + "\r", Nul(Line(n) + "@x"), Line(n), "next"};
+    const std::vector<std::string> lines = {Line(n), "", Nul(Line(n) + "@x"), Line(n), "next"};
     EXPECT_EQ(ReadAll(folder.Write("pieces.txt", Line(n) + "\r\r\n" + Nul(Line(n) + "@x") + "\r\n" + Line(n) + "\nnext"), large), lines) << n;
   }
 }

@@ -121,13 +121,13 @@ TEST_F(ImportTest, ALineWithANulByteFailsAndTheCheckNamesTheFirst) {
   }
 }
 
-// Spreadsheets and editors save UTF-8 with a byte-order mark: the mark is no
-// part of the first field, and each line arrives in the ANSI code page
-// (Windows-1252 here: the euro sign is 0x80, not its Latin-1 control code).
-// A UTF-8 line that cannot become ANSI text fails, as a NUL byte does, and
-// the check of the whole file names it; a file without the mark is ANSI text
-// and stays byte for byte.
-TEST_F(ImportTest, AFileWithTheUtf8MarkIsReadAsAnsiText) {
+// Spreadsheets and editors save UTF-8 with a byte-order mark, and some
+// without it: the mark is no part of the first field, and each line arrives
+// in the ANSI code page (Windows-1252 here: the euro sign is 0x80, not its
+// Latin-1 control code). A UTF-8 line that cannot become ANSI text fails, as
+// a NUL byte does, and the check of the whole file names it; a file without
+// the mark that is not UTF-8 throughout is ANSI text and stays byte for byte.
+TEST_F(ImportTest, AUtf8FileIsReadAsAnsiText) {
   const std::string mark = "\xEF\xBB\xBF";
   struct Case {
     const char* what;
@@ -141,9 +141,21 @@ TEST_F(ImportTest, AFileWithTheUtf8MarkIsReadAsAnsiText) {
        ""},
       {"only the mark", mark, {}, ""},
       {"the mark and an empty line", mark + "\r\nx", {{}, {"x"}}, ""},
+      {"UTF-8 without the mark",
+       "!INVITEM\tNAME\r\nINVITEM\tCaf\xC3\xA9 \xE2\x82\xAC" "5\r\n",
+       {{"!INVITEM", "NAME"}, {"INVITEM", "Caf\xE9 \x80" "5"}},
+       ""},
+      {"UTF-8 without the mark, its first accent on a late line",
+       "a\rb\r\xC3\xA9", {{"a"}, {"b"}, {"\xE9"}}, ""},
       {"ANSI without the mark", "Caf\xE9\t\xEF\xBB\xBF", {{"Caf\xE9", "\xEF\xBB\xBF"}}, ""},
+      {"a UTF-8 line, then an ANSI one", "Caf\xC3\xA9\nCaf\xE9\n", {{"Caf\xC3\xA9"}, {"Caf\xE9"}}, ""},
+      {"ANSI that is UTF-8 but for its last byte", "\xC3\xA9\xC3", {{"\xC3\xA9\xC3"}}, ""},
       {"a character ANSI has no code for",
        mark + "ok\n\xE6\x97\xA5\t1\n",
+       {{"ok"}, {"\xE6\x97\xA5", "1"}},
+       "Line 2 holds a character that ANSI text has no code for; the file is UTF-8 text."},
+      {"a character ANSI has no code for, without the mark",
+       "ok\r\xE6\x97\xA5\t1\r",
        {{"ok"}, {"\xE6\x97\xA5", "1"}},
        "Line 2 holds a character that ANSI text has no code for; the file is UTF-8 text."},
       {"ANSI bytes behind the mark",

@@ -2,12 +2,25 @@
 
 #include "AP_App.h"
 #include "AP_RegistryKey.h"
+#include "AP_ResourceIds.h"
 #include "QX_DbTable.h"
 #include "QX_Log.h"
 #include "QX_LogFile.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
 #include "QX_UiThread.h"
+
+namespace {
+
+// The main window's caption, by which another process finds the program.
+const char* const kMainWindowTitle = "Melvar Admin";
+
+}  // namespace
+
+bool AP_QuitRunningProgram() {
+  HWND running = FindWindowA(nullptr, kMainWindowTitle);
+  return running && PostMessageA(running, WM_COMMAND, IDM_TRAY_QUIT, 0);
+}
 
 void AP_MoveOldWindowState(QX_Status& status) {
   QX_Registry registry(AP_REGISTRY_KEY);
@@ -20,7 +33,7 @@ void AP_MoveOldWindowState(QX_Status& status) {
 int AP_RunProgram(HINSTANCE instance, const char* commandLine, int showMode) {
   // One copy at a time: a second start shows the first (also one that
   // waits hidden in the notification area) and ends.
-  if (HWND running = FindWindowA(nullptr, "Melvar Admin")) {
+  if (HWND running = FindWindowA(nullptr, kMainWindowTitle)) {
     SetForegroundWindow(running);
     ShowWindow(running, SW_SHOWNORMAL);
     return 0;

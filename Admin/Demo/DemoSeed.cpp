@@ -23,6 +23,7 @@
 #include "AP_TxnFieldIds.h"
 #include "AP_UserCompany.h"
 #include "AP_UserDefaults.h"
+#include "PR_FilePrinter.h"
 #include "QX_AppVersion.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
@@ -54,6 +55,12 @@ int32_t NextRecId(QX_Status& status, const QX_Path& adminPath) {
 }
 
 }  // namespace
+
+const char* const kDemoPrinterName = "Melvar Demo Printer";
+
+void DemoInstallPrinter(QX_Status& status, const QX_Path& programFolder) {
+  PR_InstallFilePrinter(status, kDemoPrinterName, kLetter300, (programFolder + "Printout.ps").c_str());
+}
 
 int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX_String& name,
                        const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval) {

@@ -16,6 +16,13 @@
 // Answers its record id.
 int32_t DemoAddCompany(QX_Status& status, const QX_Path& programFolder, const QX_String& name,
                        const QX_Path& quickBooksFile, int32_t syncMethod, int32_t frequency, int32_t interval);
+// The demo's printer, "Melvar Demo Printer": a PostScript printer whose
+// port is the file "Printout.ps" in the program folder, which each print job
+// writes anew, made the default printer so that the program's print dialog
+// offers it. Installed again at each call, so that the port follows the
+// folder.
+extern const char* const kDemoPrinterName;
+void DemoInstallPrinter(QX_Status& status, const QX_Path& programFolder);
 // A device user (pdaType 1 Palm, 2 PocketPC) assigned to the company; its
 // database lies beside the company's. Answers its record id.
 int32_t DemoAddUser(QX_Status& status, const QX_Path& programFolder, const QX_String& name, int32_t pdaType,

@@ -12,13 +12,14 @@
 // ("InstaideUsers.txt": Rep1 and Rep2) and the partnerships file of the
 // ActiveSync library's stand-in ("CeUtilProfiles.txt": Anne); and, when
 // missing, the company's item list as QuickBooks exports it, a barcode in
-// each item's first custom field ("Demo Company Items.iif"). The company
-// file must be the one open in QuickBooks. The tool seeds the folder it runs
-// from, as the program's own merges read the administration database beside
-// the running program: copy it into the program folder first. With
-// --update-in, the demo company's hourly update moves to that many minutes
-// from now (and the same minute of every hour after), for the program to
-// schedule when it next starts.
+// each item's first custom field ("Demo Company Items.iif"); and, at every
+// run, the demo's printer, whose port is "Printout.ps" in the folder. The
+// company file must be the one open in QuickBooks. The tool seeds the
+// folder it runs from, as the program's own merges read the administration
+// database beside the running program: copy it into the program folder
+// first. With --update-in, the demo company's hourly update moves to that
+// many minutes from now (and the same minute of every hour after), for the
+// program to schedule when it next starts.
 // Usage: MelvarDemoSeed <company file> [--update-in MINUTES].
 #include "AP_Path.h"
 #include "AP_Schema.h"
@@ -95,6 +96,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     printf("Wrote the HotSync users Rep1 and Rep2 to %s\n", hotSyncUsers.c_str());
+  }
+  // The printer that Print... prints on: Wine's prefix has none of its own.
+  {
+    QX_Status status;
+    DemoInstallPrinter(status, folder);
+    if (!status.Ok()) {
+      fprintf(stderr, "MelvarDemoSeed: %s\n", status.Description().c_str());
+      return 1;
+    }
+    printf("Installed the default printer \"%s\", printing to %sPrintout.ps\n", kDemoPrinterName, folder.c_str());
   }
   // Rep1's upload with one new invoice, for importing by hand.
   const QX_Path upload = folder + "DemoUpload\\PdaToUsrTfr.tfr";

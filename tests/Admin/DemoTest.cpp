@@ -1,12 +1,18 @@
 // The demo that scripts/run starts: a program folder seeded as the script
-// seeds it, the real program started there, and a picture of each page.
+// seeds it, the real program started there, a picture of each page, an
+// invoice printed on the demo's printer, and the program ended as
+// scripts/run's Ctrl+C ends it.
 #include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
+#include "AP_TxnFieldIds.h"
+#include "DemoSeed.h"
 #include "DialogClicker.h"
 #include "ListViewQuery.h"
+#include "PR_FilePrinter.h"
+#include "PostScriptReader.h"
 #include "MessagePump.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
@@ -201,11 +207,78 @@ std::string UserRecId(const QX_Path& adminDb, const std::string& name) {
   return "<no user " + name + ">";
 }
 
+// The whole file; empty while it is missing.
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Shows the company database's table in the viewer, as a user picks it:
+// the kind, then the table, which the program lists once it has taken the
+// kind. Answers the grid, once it shows rows.
+HWND ShowCompanyTable(HWND viewer, const char* table) {
+  SelectComboItem(FindControl(viewer, IDC_VIEWER_KIND), 1);
+  HWND tables = FindControl(viewer, IDC_VIEWER_TABLE);
+  LRESULT index = CB_ERR;
+  EXPECT_TRUE(PumpUntil([&] {
+    index = SendMessageA(tables, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(table));
+    return index >= 0;
+  }, 10000)) << table;
+  SelectComboItem(tables, static_cast<int>(index));
+  HWND grid = FindControl(viewer, IDC_VIEWER_GRID);
+  EXPECT_TRUE(PumpUntil([&] { return ListCount(grid) > 0; }, 10000)) << "the company's " << table << " records";
+  return grid;
+}
+
+// The viewer's Print... on the first invoice of the company database it
+// shows, the print dialog answered OK: the demo printer's port file in
+// folder holds the job. Expects the invoice's number and its total (the
+// subtotal and the sales tax, as stored) on the printed page.
+void PrintFirstInvoice(unsigned long processId, HWND viewer, const std::string& folder) {
+  HWND grid = ShowCompanyTable(viewer, "Invoice");
+  ASSERT_TRUE(PumpUntil([&] { return ListSelected(grid) == 0; }, 10000)) << "the first invoice selected";
+  const std::vector<std::string> columns = ListColumnTitles(grid);
+  const auto recIdColumn = std::find(columns.begin(), columns.end(), "RecId");
+  ASSERT_NE(columns.end(), recIdColumn);
+  const std::string recId = ListText(grid, 0, static_cast<int>(recIdColumn - columns.begin()));
+  namespace Invoice = AP_FieldId::Invoice;
+  std::vector<std::string> invoice;
+  for (const auto& row : Rows(QX_Path((folder + "Demo Company.krv").c_str()), AP_TableId::kInvoice,
+                              {Invoice::kRecId, Invoice::kRefNumber, Invoice::kSubtotal, Invoice::kSalesTaxTotal}))
+    if (row[0] == recId) invoice = row;
+  ASSERT_EQ(4u, invoice.size()) << "no invoice " << recId << " in the company database";
+  char total[32];
+  snprintf(total, sizeof total, "%.2f", std::stod(invoice[2]) + std::stod(invoice[3]));
+
+  const std::string printout = folder + "Printout.ps";
+  DeleteFileA(printout.c_str());
+  DialogClicker print(processId, "Print", IDOK);
+  ClickButton(FindControl(viewer, IDC_VIEWER_PRINT));
+  ASSERT_TRUE(print.Pressed()) << "no print dialog";
+  // The spooler writes the port file as the job goes: read once it ends.
+  std::vector<PsPage> pages;
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::string text = FileText(printout);
+    if (text.find("%%EOF") == std::string::npos) return false;
+    pages = ReadPostScript(text);
+    return true;
+  }, 60000)) << "nothing printed to " << printout
+              << (FindTopWindow(processId, "Melvar Printing") ? " (a \"Melvar Printing\" box shows)" : "");
+  ASSERT_EQ(1u, pages.size()) << printout;
+  for (const std::string& text : {invoice[1], std::string(total)})
+    EXPECT_TRUE(pages[0].Find(text)) << text << " not on the page of " << printout;
+}
+
 TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   static const bool built = (AP_SchemaInit(), true);
   (void)built;
   ProgramRegistry registry;
   registry.RemoveAll();
+  // The printer the seeding installs leaves the tests' prefix with the
+  // test, passed or failed.
+  struct PrinterRemoval {
+    ~PrinterRemoval() { PR_RemoveFilePrinter(kDemoPrinterName); }
+  } printerRemoval;
   // The demo itself serves on 8327 (scripts/run); the test takes a free port
   // so that nothing else on the machine decides whether it passes.
   const int32_t servedPort = registry.ServeOnFreePort();
@@ -219,13 +292,17 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   snprintf(day, sizeof day, "%04u-%02u-%02u", today.wYear, today.wMonth, today.wDay);
   ASSERT_EQ(0u, RunTool("\"" MELVAR_QBSTOREGEN_EXE "\" \"" + company + "\" --name \"Demo Company\" --dates-end-on " +
                         day));
-  // As scripts/run does: the stand-in libraries the program loads lie
-  // beside it.
-  QX_StringArray libraries;
-  QXU_FindFiles(libraries, QX_Path(MELVAR_STANDINS_DIR "\\"), "*.dll");
-  for (int32_t i = 0; i < libraries.Count(); ++i)
-    ASSERT_TRUE(CopyFileA((std::string(MELVAR_STANDINS_DIR "\\") + libraries.GetAt(i).c_str()).c_str(),
-                          (folder + libraries.GetAt(i).c_str()).c_str(), FALSE));
+  // As scripts/run does: the stand-in libraries the program loads and the
+  // document layouts it prints with lie beside it.
+  for (const auto& files :
+       {std::make_pair(MELVAR_STANDINS_DIR, "*.dll"), std::make_pair(MELVAR_LAYOUT_FOLDER, "*.xml")}) {
+    QX_StringArray names;
+    QXU_FindFiles(names, QX_Path((std::string(files.first) + "\\").c_str()), files.second);
+    ASSERT_GT(names.Count(), 0) << files.first << "\\" << files.second;
+    for (int32_t i = 0; i < names.Count(); ++i)
+      ASSERT_TRUE(CopyFileA((std::string(files.first) + "\\" + names.GetAt(i).c_str()).c_str(),
+                            (folder + names.GetAt(i).c_str()).c_str(), FALSE));
+  }
   // As scripts/run does: the tool seeds the folder it runs from.
   ASSERT_TRUE(CopyFileA(MELVAR_DEMO_SEED_EXE, (folder + "MelvarDemoSeed.exe").c_str(), FALSE));
   const std::string seed = "\"" + folder + "MelvarDemoSeed.exe\" \"" + company + "\"";
@@ -373,18 +450,10 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   HWND viewer = nullptr;
   EXPECT_TRUE(PumpUntil([&] { return (viewer = FindTopWindow(program.Id(), "Melvar Database Viewer")) != nullptr; }, 10000));
   if (viewer) {
-    SelectComboItem(FindControl(viewer, IDC_VIEWER_KIND), 1);
-    // The program fills the table list once it has taken the posted choice.
-    HWND tables = FindControl(viewer, IDC_VIEWER_TABLE);
-    LRESULT customers = CB_ERR;
-    EXPECT_TRUE(PumpUntil([&] {
-      customers = SendMessageA(tables, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("Customer"));
-      return customers >= 0;
-    }, 10000));
-    SelectComboItem(tables, static_cast<int>(customers));
-    HWND grid = FindControl(viewer, IDC_VIEWER_GRID);
-    EXPECT_TRUE(PumpUntil([&] { return SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0) > 0; }, 10000)) << "the company's records";
+    ShowCompanyTable(viewer, "Customer");
     EXPECT_FALSE(SaveWindowScreenshot(viewer, "demo-DbViewer").empty());
+    // Print... prints on the printer the seeding installed.
+    PrintFirstInvoice(program.Id(), viewer, folder);
     SendMessageA(viewer, WM_CLOSE, 0, 0);
   }
 
@@ -491,7 +560,16 @@ TEST(DemoInRegistry, SeededFolderShowsEveryPage) {
   EXPECT_EQ(std::to_string(servedPort), port);
   EXPECT_EQ(BST_CHECKED, autoStart);
   EXPECT_NE(std::string::npos, history.find("  AutoStarted server on app startup.")) << history;
-  EXPECT_EQ(0u, program.CloseAnsweringNo(window));
+  // scripts/run's Ctrl+C: the program quits as its tray menu's Quit does
+  // (the window state it keeps is the tray's), stopping its server and
+  // logging its end; with none running the tool says so.
+  ASSERT_EQ(0u, RunTool("\"" MELVAR_DEMO_QUIT_EXE "\""));
+  EXPECT_EQ(0u, program.WaitForExit(60000));
+  EXPECT_EQ("Minimized", registry.Get("AdminWindowState"));
+  const std::string log = FileText(folder + "MelvarAdmin.log");
+  for (const char* line : {"  Server stopped.", "  Application end"})
+    EXPECT_NE(std::string::npos, log.find(line)) << line;
+  EXPECT_EQ(1u, RunTool("\"" MELVAR_DEMO_QUIT_EXE "\""));
 
   QX_Status status;
   QXU_RemoveTree(status, QX_Path(folder.c_str()));

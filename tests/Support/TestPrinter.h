@@ -1,21 +1,15 @@
-// A PostScript printer of the test run, added to Wine's spooler in-process:
-// the generic PostScript driver with a printer description of our own, its
-// port a file under the build folder. It is the default printer while alive,
-// so the print dialog offers it; the job's PostScript stays in the port file
-// (build/printouts/<name>.ps), which scripts/test renders for people to see.
+// A PostScript printer of the test run (PR_FilePrinter.h), added to Wine's
+// spooler in-process, its port a file under the build folder. It is the
+// default printer while alive, so the print dialog offers it; the job's
+// PostScript stays in the port file (build/printouts/<name>.ps), which
+// scripts/test renders for people to see.
 #pragma once
+#include "PR_FilePrinter.h"
+
 #include <string>
 
-struct TestPage {
-  int widthPt;
-  int heightPt;
-  int dpi;
-  int marginPt;  // on every side
-};
+using TestPage = PR_Page;
 
-// Letter paper at 300 dpi with a quarter-inch margin: 2550 x 3300 device
-// units, the printable area 75 units in from the left and the top.
-const TestPage kLetter300 = {612, 792, 300, 18};
 // Receipt paper at 200 dpi either side of 2.5 inches: 500 and 502 or 503
 // device units wide.
 const TestPage kReceipt180 = {180, 720, 200, 9};
@@ -32,9 +26,9 @@ class TestPrinter {
   TestPrinter(const TestPrinter&) = delete;
   TestPrinter& operator=(const TestPrinter&) = delete;
 
-  bool Installed() const { return mInstalled; }
+  bool Installed() const { return mProblem.Ok(); }
   // What went wrong while installing, for the test's failure message.
-  const std::string& Problem() const { return mProblem; }
+  std::string Problem() const { return mProblem.Description().c_str(); }
   const std::string& Name() const { return mName; }
   // Windows path of the port file.
   const std::string& PortFile() const { return mPort; }
@@ -42,11 +36,8 @@ class TestPrinter {
   std::string Output() const;
 
  private:
-  void Install(const TestPage& page);
-  void Fail(const char* step);
-
-  std::string mName, mDriver, mPort, mDescription, mProblem;
-  bool mInstalled;
+  std::string mName, mPort;
+  QX_Status mProblem;
 };
 
 // The running test's name as "Suite.Test", fit for a file name.

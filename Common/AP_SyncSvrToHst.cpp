@@ -452,14 +452,18 @@ void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_
     request.Send(status, session, mSvrDbPath, table, &record);
     if (!status.Ok()) return;
 
+    if (request.mAccepted) {
+      if (request.mStatusCode != 0)
+        QXU_Log("Svr->Hst <%s> RecId(%d) taken by QuickBooks with statusCode(%d): %s", tableName.c_str(), recId,
+                request.mStatusCode, request.mStatusMessage.c_str());
+      StoreAccepted(status, session, table, rs, isNew, request.mKey, {});
+      request.TraceResponse();
+      if (status.Ok())
+        QXU_Log("Svr->Hst <%s> completed for record RecId(%d) ListID/TxnID(%s), EditSequence(%s).", tableName.c_str(),
+                recId, request.mKey.c_str(), request.mEditSequence.c_str());
+      return;
+    }
     switch (request.mStatusCode) {
-      case 0:
-        StoreAccepted(status, session, table, rs, isNew, request.mKey, {});
-        request.TraceResponse();
-        if (status.Ok())
-          QXU_Log("Svr->Hst <%s> completed for record RecId(%d) ListID/TxnID(%s), EditSequence(%s).", tableName.c_str(),
-                  recId, request.mKey.c_str(), request.mEditSequence.c_str());
-        return;
       case 3100: {
         request.TraceResponse();
         if (!table->FindFieldByName(FLD_Name)) {
@@ -490,8 +494,9 @@ void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_
         isNew = false;
         continue;
       default:
-        // One record QuickBooks will not take keeps its flags for a later
-        // push; the rest go on, and what refers to it waits.
+        // One record QuickBooks will not take (an error changes nothing in
+        // QuickBooks) keeps its flags for a later push; the rest go on, and
+        // what refers to it waits.
         request.TraceResponse();
         QXU_Log("*** Svr->Hst <%s> RecId(%d) refused by QuickBooks with statusCode(%d): %s", tableName.c_str(), recId,
                 request.mStatusCode, request.mStatusMessage.c_str());

@@ -332,6 +332,20 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
       {"an empty key", &add, Replace("<ListID>" + listId + "</ListID>", "<ListID></ListID>"), {"ListID ''"}},
       {"an EditSequence of 64 KB", &mod, Set("CustomerRet", "EditSequence", std::string(65536, '1')),
        {"CustomerModRq", "EditSequence", "65536 characters"}},
+      // A record in the answer is an add that happened, whatever the
+      // warning; without it the answer does not hold together.
+      {"a warning with its record", &add,
+       Replace("statusCode=\"0\" statusSeverity=\"Info\"", "statusCode=\"530\" statusSeverity=\"Warn\""), {}},
+      {"information with its record", &add, Replace("statusCode=\"0\"", "statusCode=\"1\""), {}},
+      {"a warning without its record", &add,
+       [](std::string answer) {
+         return Replace("statusCode=\"0\" statusSeverity=\"Info\"", "statusCode=\"500\" statusSeverity=\"Warn\"")(
+             Emptied("CustomerAddRs")(answer));
+       },
+       {"CustomerAddRq", "0 records"}},
+      {"a severity QuickBooks does not give", &add, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Fine\""),
+       {"CustomerAddRq", "'Fine'"}},
+      {"a record of another kind", &add, Replace("CustomerRet>", "VendorRet>", true), {"CustomerAddRq", "<VendorRet>"}},
   };
 
   AssertCapture asserts;

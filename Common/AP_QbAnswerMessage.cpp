@@ -72,12 +72,14 @@ QXXML::Node* AP_QbAnswerMessage::OneRecord(QX_Status& status, const QX_String& e
                               AP_QbAnswerValue::Shown(AP_QbAnswerStatus::Message(mMessage)).c_str(), records));
     return nullptr;
   }
-  if (record->Name() != element) {
-    Refuse(status, QXU_Format("<%s> where <%s> was due", AP_QbAnswerValue::Shown(record->Name()).c_str(),
-                              element.c_str()));
-    return nullptr;
-  }
-  return record;
+  return Holds(status, record, element) ? record : nullptr;
+}
+
+bool AP_QbAnswerMessage::Holds(QX_Status& status, QXXML::Node* record, const QX_String& element) const {
+  if (record->Name() == element) return true;
+  Refuse(status, QXU_Format("<%s> where <%s> was due", AP_QbAnswerValue::Shown(record->Name()).c_str(),
+                            element.c_str()));
+  return false;
 }
 
 QX_String AP_QbAnswerMessage::Filled(QX_Status& status, QXXML::Node* record, const char* element) const {

@@ -37,6 +37,8 @@ class AP_QbAnswerMessage {
   // The one record of an answer QuickBooks acted on: fails status unless
   // the message holds exactly one, named element.
   QXXML::Node* OneRecord(QX_Status& status, const QX_String& element) const;
+  // Fails status unless the record is named element.
+  bool Holds(QX_Status& status, QXXML::Node* record, const QX_String& element) const;
   // The text of the record's child of that name, an element QuickBooks
   // always fills (an id, an EditSequence, a name): fails status when it is
   // missing, empty or longer than QuickBooks makes it.

@@ -244,7 +244,7 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
   mSyncResolution = syncResolution;
   mCompanyRecId = companyRecId;
   mSchema = &schema;
-  mRefused = 0;
+  mRefused = mHeldBack = 0;
   if (!status.Progress("Sending changes to QuickBooks.", 1, 100)) return FailAborted(status);
 
   AP_AccessQbXml session("Zell Technologies", "MelvarAdmin", 2, qbFilePath);
@@ -265,8 +265,11 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
     if (status.Ok()) PushTable(status, session, table);
     if (!status.Ok()) return;
   }
-  if (mRefused > 0) QXU_Log("*** Svr->Hst completed; QuickBooks refused %d records.", mRefused);
-  else QXU_Log("Svr->Hst completed.");
+  QX_String summary = "Svr->Hst completed";
+  if (mRefused > 0) summary += QXU_Format("; QuickBooks refused %d records", mRefused);
+  if (mHeldBack > 0)
+    summary += QXU_Format("; %d %s held back (see MelvarAdmin.log)", mHeldBack, mHeldBack == 1 ? "record" : "records");
+  QXU_Log("%s%s.", mRefused > 0 || mHeldBack > 0 ? "*** " : "", summary.c_str());
 }
 
 bool AP_SyncSvrToHst::DataExtWanted(QX_Status& status, AP_AccessQbXml& session) {
@@ -438,6 +441,7 @@ void AP_SyncSvrToHst::PushTable(QX_Status& status, AP_AccessQbXml& session, QX_X
     if (noParty) {
       QXU_Log("Svr->Hst <%s> RecId(%d) names no %s and is kept back.", tableName.c_str(), recId,
               table->Id() == 8500 ? "vendor" : "customer");
+      ++mHeldBack;
       continue;
     }
     const QX_String reason = Unresolved(status, table, record);
@@ -472,6 +476,7 @@ void AP_SyncSvrToHst::PushTable(QX_Status& status, AP_AccessQbXml& session, QX_X
     if (!rs->FindRecId(status, recId) || !status.Ok()) return;
     QXU_Log("Svr->Hst <%s> RecId(%d) is kept for a later push: %s", tableName.c_str(), recId,
             Unresolved(status, table, *rs->GetRecord()).c_str());
+    ++mHeldBack;
   }
 }
 

@@ -42,7 +42,7 @@ class AP_SyncSvrToHst : public QX_Object {
   static const int32_t kPdaWins = 1;
   static const int32_t kQuickBooksWins = 2;
 
-  AP_SyncSvrToHst() : mSchema(nullptr), mSyncResolution(0), mCompanyRecId(0), mRefused(0) {}
+  AP_SyncSvrToHst() : mSchema(nullptr), mSyncResolution(0), mCompanyRecId(0), mRefused(0), mHeldBack(0) {}
   AP_SyncSvrToHst(const AP_SyncSvrToHst&) = delete;
   AP_SyncSvrToHst& operator=(const AP_SyncSvrToHst&) = delete;
 
@@ -61,6 +61,10 @@ class AP_SyncSvrToHst : public QX_Object {
   // The records QuickBooks refused in the last push: each keeps its flags,
   // logged with QuickBooks' own text, and what refers to it waits.
   int32_t Refused() const { return mRefused; }
+  // The records the last push held back, each logged with why: a document
+  // naming no customer or vendor, or a record whose reference QuickBooks
+  // cannot know yet. They keep their flags for a later push.
+  int32_t HeldBack() const { return mHeldBack; }
 
  private:
   enum class Settled { kDone, kResend };
@@ -120,6 +124,7 @@ class AP_SyncSvrToHst : public QX_Object {
   int32_t mSyncResolution;
   int32_t mCompanyRecId;
   int32_t mRefused;
+  int32_t mHeldBack;
   // The data extensions (table, name) this push could not confirm defined:
   // the documents' values of them wait.
   std::vector<std::pair<int32_t, QX_String>> mUndefined;

@@ -48,6 +48,7 @@ AP_BatchChain::AP_BatchChain()
       mUserRecId(0),
       mStepUserRecId(0),
       mRefused(0),
+      mHeldBack(0),
       mIconId(IDI_TRAY_BUSY_FIRST) {}
 
 AP_BatchChain::~AP_BatchChain() { Shutdown(); }
@@ -123,7 +124,7 @@ void AP_BatchChain::StartChain(const Waiting& request) {
   mCompanyRecId = request.companyRecId;
   mUserRecId = request.userRecId;
   mStepUserRecId = 0;
-  mRefused = 0;
+  mRefused = mHeldBack = 0;
   mCompanyName = QX_String();
   mProgress.SetContinue(true);
   if (mMode != kUpdate) app->CheckCompanyServerDb(mCompanyRecId);
@@ -294,9 +295,13 @@ void AP_BatchChain::OnStepComplete() {
         return;
       }
       mRefused += mWorker.Refused();
+      mHeldBack += mWorker.HeldBack();
       if (mWorker.Refused() > 0)
         QXU_Log("*** SvrToHst for '%s': %d records refused by QuickBooks", records.companyName.c_str(),
                 static_cast<int>(mWorker.Refused()));
+      if (mWorker.HeldBack() > 0)
+        QXU_Log("*** SvrToHst for '%s': %d records held back", records.companyName.c_str(),
+                static_cast<int>(mWorker.HeldBack()));
       break;
   }
   Continue(mStep);
@@ -360,11 +365,15 @@ void AP_BatchChain::Continue(int32_t ended) {
 }
 
 void AP_BatchChain::Complete(const char* text) {
-  const QX_String shown =
-      mRefused > 0 ? QXU_Format("%s; %d %s refused by QuickBooks (see MelvarAdmin.log)", text,
-                                static_cast<int>(mRefused), mRefused == 1 ? "record" : "records")
-                   : QX_String(text);
-  if (mRefused > 0) QXU_Log("*** %s", shown.c_str());
+  QX_String shown = text;
+  if (mRefused > 0)
+    shown += QXU_Format("; %d %s refused by QuickBooks", static_cast<int>(mRefused), mRefused == 1 ? "record" : "records");
+  if (mHeldBack > 0)
+    shown += QXU_Format("; %d %s held back", static_cast<int>(mHeldBack), mHeldBack == 1 ? "record" : "records");
+  if (mRefused > 0 || mHeldBack > 0) {
+    shown += " (see MelvarAdmin.log)";
+    QXU_Log("*** %s", shown.c_str());
+  }
   mProgress.Progress(shown.c_str(), 100, 100);
 }
 

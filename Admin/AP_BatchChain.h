@@ -73,7 +73,7 @@ class AP_BatchChain {
   void BatchComplete();
   void FailChain(const QX_String& text);
   // The text that ends a chain that went well; it says so when QuickBooks
-  // refused records.
+  // refused records or the push held records back.
   void Complete(const char* text);
   bool ReadCompany(QX_Status& status, int32_t companyRecId, Records& records);
   bool ReadUser(QX_Status& status, int32_t userRecId, Records& records);
@@ -92,8 +92,10 @@ class AP_BatchChain {
   int32_t mUserRecId;
   // The user whose step 2 or 5 runs in a timed batch.
   int32_t mStepUserRecId;
-  // Records QuickBooks refused in this chain's pushes.
+  // Records QuickBooks refused in this chain's pushes, and records they
+  // held back.
   int32_t mRefused;
+  int32_t mHeldBack;
   uint16_t mIconId;
   QX_String mCompanyName;
   // A failed pull's text, shown once the chain has ended.

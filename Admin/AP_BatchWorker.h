@@ -26,8 +26,9 @@ class AP_BatchWorker : public QX_ThreadRunnable {
   // made (the system's error number in error).
   bool StartStep(const AP_SyncStep& step, DWORD& error);
   bool IsRunning() { return GetState() != QXTHREAD_STOPPED; }
-  // After a push: the records QuickBooks refused.
+  // After a push: the records QuickBooks refused, and those it held back.
   int32_t Refused() const { return mStep.refused; }
+  int32_t HeldBack() const { return mStep.heldBack; }
 
  protected:
   int32_t Run() override;

@@ -86,6 +86,10 @@ int32_t AP_QbAnswerValue::MaxLength(const char* element) {
   return 0;
 }
 
+bool AP_QbAnswerValue::Fits(const char* element, const QX_String& text) {
+  return !text.IsEmpty() && text.Length() <= MaxLength(element);
+}
+
 QX_String AP_QbAnswerValue::Shown(const QX_String& text) {
   const int32_t kShown = 40;
   return text.Length() <= kShown ? text : QXU_Format("%s... (%d characters)", text.Left(kShown).c_str(), text.Length());

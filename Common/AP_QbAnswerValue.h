@@ -17,6 +17,9 @@ class AP_QbAnswerValue {
   static QX_String Refusal(const QX_XmlSchemaField* field, int32_t maxLength, const QX_String& text);
   // The longest text QuickBooks gives for the element; 0 when it sets none.
   static int32_t MaxLength(const char* element);
+  // The text of an element QuickBooks always fills (an id, an EditSequence,
+  // a data extension's name): not empty, and no longer than it makes it.
+  static bool Fits(const char* element, const QX_String& text);
   // The value as a message shows it: a long text cut short.
   static QX_String Shown(const QX_String& text);
 };

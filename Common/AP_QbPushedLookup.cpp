@@ -5,11 +5,13 @@
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
+#include "AP_QbAnswerMessage.h"
+#include "AP_QbAnswerStatus.h"
+#include "AP_QbAnswerValue.h"
 #include "AP_QuickBooksXml.h"
 #include "AP_SyncSvrHstHelper.h"
 #include "AP_SyncUtility.h"
 #include "AP_TxnFieldIds.h"
-#include "QXXML_Document.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
@@ -79,9 +81,10 @@ QX_String AP_QbPushedLookup::FullName(QX_Status& status, const QX_Path& svrDbPat
   return name;
 }
 
-bool AP_QbPushedLookup::Find(QX_Status& status, AP_AccessQbXml& session, const QX_Path& svrDbPath,
-                             QX_XmlSchemaTable* table, QX_Record& record, bool withDataExt) {
-  mKey = mEditSequence = QX_String();
+AP_QbPushedLookup::Found AP_QbPushedLookup::Find(QX_Status& status, AP_AccessQbXml& session,
+                                                  const QX_Path& svrDbPath, QX_XmlSchemaTable* table,
+                                                  QX_Record& record, bool withDataExt) {
+  mKey = mEditSequence = mRefusal = QX_String();
   mDataExtNames.clear();
   const bool isList = IsListIdTable(table);
   const char* keyElement = isList ? "ListID" : "TxnID";
@@ -93,15 +96,19 @@ bool AP_QbPushedLookup::Find(QX_Status& status, AP_AccessQbXml& session, const Q
   const QX_String add = table->MessageName(QX_XML_ADD_RQ);
   const QX_String object = add.Left(add.Length() - 5);
   const QX_String message = object + "QueryRq";
+  const QX_String requestId = QXU_Format("%d", GetRecId(record));
   QXXML::Node* query = new QXXML::Node(message.c_str());
-  query->Attribute("requestID") = QXU_Format("%d", GetRecId(record));
+  query->Attribute("requestID") = requestId;
+  // What the record is asked for by: its key or its full name, one record.
+  QX_String asked = key;
   if (!key.IsEmpty()) {
     query->AppendChild(Leaf(keyElement, key));
   } else if (isList) {
-    query->AppendChild(Leaf("FullName", FullName(status, svrDbPath, table, record)));
+    asked = FullName(status, svrDbPath, table, record);
+    query->AppendChild(Leaf("FullName", asked));
     if (!status.Ok()) {
       delete query;
-      return false;
+      return Found::kNo;
     }
   } else {
     query->AppendChild(Leaf("MaxReturned", "9999"));
@@ -137,48 +144,76 @@ bool AP_QbPushedLookup::Find(QX_Status& status, AP_AccessQbXml& session, const Q
   const QX_String prolog = session.IsVersionSupported(status);
   if (!status.Ok()) {
     delete query;
-    return false;
+    return Found::kNo;
   }
   const QX_String request = AP_QuickBooksXml::QueryRequest(prolog, query);
   QXU_Log("Svr->Hst <%s> RecId(%d) was sent before; asking QuickBooks whether it has it.", table->Name().c_str(),
           GetRecId(record));
   const QX_String response = session.ProcessRequest(status, request);
-  if (!status.Ok()) return false;
+  if (!status.Ok()) return Found::kNo;
   QX_Status traced;
   WriteQbXmlFile(traced, response, PTH_ProgramFolder() + "QB_TxnResp.xml");
 
-  QXXML::Document answer;
-  QXU_ThreadStatus().Reset();
-  answer.Parse(response.c_str(), response.Length());
-  if (QXU_TakeThreadStatus(status)) return false;
-  QXXML::Node* rs = answer.Root() ? answer.Root()->FindByAttribute("statusCode") : nullptr;
-  // A name or id asked for that QuickBooks lacks is a warning, 500.
-  QX_String code;
-  if (rs) rs->GetAttribute(code, "statusCode", "");
-  if (code == "500") return false;
-  AP_AccessQbXml::CheckResponseStatus(status, answer.Root());
-  if (!status.Ok()) return false;
-  const QX_String element = object + "Ret";
+  AP_QbAnswerMessage answer;
+  QX_Status checked;
+  answer.Read(checked, response, message, requestId, false);
+  if (checked.Ok()) ReadAnswer(status, checked, answer, svrDbPath, table, asked, key.IsEmpty(), refNumber);
+  if (!status.Ok()) return Found::kNo;
+  if (!checked.Ok()) {
+    mKey = mEditSequence = QX_String();
+    mDataExtNames.clear();
+    mRefusal = checked.Description();
+    return Found::kUnknown;
+  }
+  return mKey.IsEmpty() ? Found::kNo : Found::kYes;
+}
+
+void AP_QbPushedLookup::ReadAnswer(QX_Status& status, QX_Status& checked, const AP_QbAnswerMessage& answer,
+                                   const QX_Path& svrDbPath, QX_XmlSchemaTable* table, const QX_String& asked,
+                                   bool byName, const QX_String& refNumber) {
+  QXXML::Node* message = answer.Message();
+  const int32_t records = answer.Records();
+  // A key or full name QuickBooks lacks is a warning, 500, without records.
+  if (answer.Code() == 500 && !answer.Refused() && records == 0) return;
+  AP_QbAnswerStatus::CheckQuery(checked, message, records);
+  if (!checked.Ok()) return;
+  const bool isList = IsListIdTable(table);
+  const char* keyElement = isList ? "ListID" : "TxnID";
+  const QX_String element = message->Name().Left(message->Name().Length() - 7) + "Ret";
+  if (!asked.IsEmpty() && !answer.OneRecord(checked, element)) return;
   // A record the company database holds already under its key is another
   // row's: a device may give two documents one number.
-  for (QXXML::Node* found = rs ? rs->FirstChild() : nullptr; found; found = found->NextSibling()) {
-    if (strcmp(found->Name().c_str(), element.c_str()) != 0) continue;
-    const QX_String foundKey = ChildText(found, keyElement);
-    if (!isList && key.IsEmpty()) {
-      if (ChildText(found, "RefNumber") != refNumber) continue;
+  for (QXXML::Node* found = message->FirstChild(); found; found = found->NextSibling()) {
+    if (!answer.Holds(checked, found, element)) return;
+    if (asked.IsEmpty() && ChildText(found, "RefNumber") != refNumber) continue;
+    const QX_String foundKey = answer.Filled(checked, found, keyElement);
+    if (!checked.Ok()) return;
+    // Asked by key or full name, the record must be the one asked for (a
+    // vendor's full name is its name).
+    const QX_String named =
+        !byName ? foundKey : ChildText(found, ChildNamed(found, "FullName") ? "FullName" : "Name");
+    if (!asked.IsEmpty() && named.CompareNoCase(asked) != 0) {
+      answer.Refuse(checked, QXU_Format("the record '%s' where '%s' was asked for", AP_QbAnswerValue::Shown(named).c_str(),
+                                        AP_QbAnswerValue::Shown(asked).c_str()));
+      return;
+    }
+    if (asked.IsEmpty()) {
       QX_Ref<QX_Recordset> holders;
       RS_RsForTableFilterWhereExact(holders, status, svrDbPath, table, GetSyncKeyField(table)->Id(), foundKey, -1);
-      if (!status.Ok()) return false;
+      if (!status.Ok()) return;
       holders->MoveFirst(status);
-      if (!status.Ok()) return false;
+      if (!status.Ok()) return;
       if (!holders->Bof() && !holders->Eof()) continue;
     }
-    mKey = foundKey;
-    mEditSequence = ChildText(found, "EditSequence");
-    for (QXXML::Node* child = found->FirstChild(); child; child = child->NextSibling()) {
-      if (strcmp(child->Name().c_str(), "DataExtRet") == 0) mDataExtNames.push_back(ChildText(child, "DataExtName"));
+    const QX_String editSequence = answer.Filled(checked, found, "EditSequence");
+    std::vector<QX_String> names;
+    for (QXXML::Node* child = found->FirstChild(); child && checked.Ok(); child = child->NextSibling()) {
+      if (strcmp(child->Name().c_str(), "DataExtRet") == 0) names.push_back(answer.Filled(checked, child, "DataExtName"));
     }
+    if (!checked.Ok()) return;
     // The newest of several that fit is the one sent last.
+    mKey = foundKey;
+    mEditSequence = editSequence;
+    mDataExtNames = names;
   }
-  return !mKey.IsEmpty();
 }

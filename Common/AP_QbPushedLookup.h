@@ -12,24 +12,39 @@
 #include <vector>
 
 class AP_AccessQbXml;
+class AP_QbAnswerMessage;
 class QX_Record;
 class QX_XmlSchemaTable;
 
 class AP_QbPushedLookup {
  public:
+  enum class Found {
+    kYes,
+    kNo,
+    // The answer failed the checks every answer goes through (mRefusal
+    // says why): whether QuickBooks has the record is not known.
+    kUnknown,
+  };
+
   // svrDbPath: the company database, for the full names of a list record's
   // parents. withDataExt asks for the push's data-extension values too.
-  // True when QuickBooks has the record; the status fails only when asking
-  // failed.
-  bool Find(QX_Status& status, AP_AccessQbXml& session, const QX_Path& svrDbPath, QX_XmlSchemaTable* table,
-            QX_Record& record, bool withDataExt);
+  // The status fails only when asking failed.
+  Found Find(QX_Status& status, AP_AccessQbXml& session, const QX_Path& svrDbPath, QX_XmlSchemaTable* table,
+             QX_Record& record, bool withDataExt);
 
   QX_String mKey;
   QX_String mEditSequence;
   // The names of the data extensions QuickBooks holds values of.
   std::vector<QX_String> mDataExtNames;
+  QX_String mRefusal;
 
  private:
+  // Reads QuickBooks' answer to the query for the record, asked for by its
+  // key or (byName) its full name, else by its RefNumber (asked empty);
+  // fails checked when the answer fails the checks, and status when the
+  // company database cannot be read.
+  void ReadAnswer(QX_Status& status, QX_Status& checked, const AP_QbAnswerMessage& answer, const QX_Path& svrDbPath,
+                  QX_XmlSchemaTable* table, const QX_String& asked, bool byName, const QX_String& refNumber);
   // The record's full name as QuickBooks forms it: its parents' names and
   // its own, joined by ':'.
   QX_String FullName(QX_Status& status, const QX_Path& svrDbPath, QX_XmlSchemaTable* table, QX_Record& record);

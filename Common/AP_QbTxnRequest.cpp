@@ -5,12 +5,11 @@
 #include "AP_DbUtility.h"
 #include "AP_FieldNames.h"
 #include "AP_Path.h"
+#include "AP_QbAnswerMessage.h"
 #include "AP_QbAnswerStatus.h"
-#include "AP_QbAnswerValue.h"
 #include "AP_SyncUtility.h"
 #include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
-#include "QXXML_ElementSink.h"
 #include "QXXML_Node.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
@@ -197,21 +196,6 @@ class NodeKeeper {
   std::vector<std::unique_ptr<QXXML::Node>> mPending;
 };
 
-// Drops every record of an answer message after its first (QBXML,
-// QBXMLMsgsRs, message, record), counting them.
-class ExtraRecords : public QXXML::ElementSink {
- public:
-  bool Closed(QXXML::Node* element, QXXML::Node* const* ancestors, int32_t depth) override {
-    if (depth != 3 || ancestors[2]->FirstChild() == element) return false;
-    ++mDropped;
-    return true;
-  }
-  int32_t Dropped() const { return mDropped; }
-
- private:
-  int32_t mDropped = 0;
-};
-
 }  // namespace
 
 void AP_QbTxnRequest::BuildElement(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
@@ -395,79 +379,44 @@ void AP_QbTxnRequest::Send(QX_Status& status, AP_AccessQbXml& session, const QX_
   if (!status.Ok()) return;
   mResponse = session.ProcessRequest(status, request);
   if (!status.Ok()) return;
-  const QX_String& response = mResponse;
   if (!mDeferResponseTrace) TraceResponse();
-  // An add or modify gets one record back; the parser drops any further
-  // ones as they come, so an answer repeating its record costs no memory.
-  ExtraRecords extra;
-  QXU_ThreadStatus().Reset();
-  document.Parse(response.c_str(), response.Length(), &extra);
-  if (QXU_TakeThreadStatus(status)) return;
-  ReadAnswer(status, table, document.Root(), extra.Dropped());
-  if (!status.Ok() || mStatusCode == 0) return;
+  AP_QbAnswerMessage answer;
+  answer.Read(status, mResponse, table->MessageName(mKind), QXU_Format("%d", mRequestId), true);
+  if (status.Ok()) ReadAnswer(status, table, answer);
+  if (!status.Ok() || mAccepted) return;
   QXU_Log("TxnRequest failed on send to QuickBooks.");
   QXU_Log("%s", AP_AccessQbXml::MaskCardNumbers(request).c_str());
-  QXU_Log("%s", AP_AccessQbXml::MaskCardNumbers(response).c_str());
+  QXU_Log("%s", AP_AccessQbXml::MaskCardNumbers(mResponse).c_str());
 }
 
-void AP_QbTxnRequest::ReadAnswer(QX_Status& status, QX_XmlSchemaTable* table, QXXML::Node* root, int32_t dropped) {
-  const QX_String requestId = QXU_Format("%d", mRequestId);
-  QXXML::Node* messages = root && Is(root->Name(), "QBXML") ? ChildNamed(root, "QBXMLMsgsRs") : nullptr;
-  QXXML::Node* answer = nullptr;
-  for (QXXML::Node* child = messages ? messages->FirstChild() : nullptr; child; child = child->NextSibling()) {
-    QX_String id;
-    child->GetAttribute(id, "requestID", "");
-    if (id == requestId) answer = child;
-  }
-  const QX_String expected = table->MessageName(mKind == QX_XML_ADD_RQ ? QX_XML_ADD_RS : QX_XML_MOD_RS);
-  if (!answer || answer->Name() != expected) {
-    status.SetDesc(QXU_Format("*** QuickBooks did not answer %s requestID=\"%s\" (its answer holds no %s of that "
-                              "requestID); the record stays to be sent ***",
-                              table->MessageName(mKind).c_str(), requestId.c_str(), expected.c_str()));
-    return;
-  }
-  mStatusCode = AP_QbAnswerStatus::Code(status, answer);
-  if (!status.Ok()) return;
-  if (mStatusCode != 0) {
+void AP_QbTxnRequest::ReadAnswer(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbAnswerMessage& answer) {
+  QXXML::Node* message = answer.Message();
+  mStatusCode = answer.Code();
+  if (answer.Refused()) {
     bool hasMessage = false;
-    for (int32_t i = 0; i < answer->AttributeCount(); i++) {
-      if (answer->AttributeAt(i).name.CompareNoCase("statusMessage") == 0) hasMessage = true;
+    for (int32_t i = 0; i < message->AttributeCount(); i++) {
+      if (message->AttributeAt(i).name.CompareNoCase("statusMessage") == 0) hasMessage = true;
     }
     if (!hasMessage) {
       status.SetDesc("*** Failed to find 'statusMessage' attribute in QuickBooks response ***");
       return;
     }
-    mStatusMessage = AP_QbAnswerStatus::Message(answer);
+    mStatusMessage = AP_QbAnswerStatus::Message(message);
     return;
   }
-  int32_t records = dropped;
-  for (QXXML::Node* child = answer->FirstChild(); child; child = child->NextSibling()) ++records;
-  QXXML::Node* object = answer->FirstChild();
-  // The answer's key and EditSequence, by name: what QuickBooks puts first
-  // is no concern of ours.
-  const char* keyName = table->FindFieldByName(FLD_TxnID) ? FLD_TxnID : FLD_ListID;
-  QXXML::Node* key = object ? ChildNamed(object, keyName) : nullptr;
-  QXXML::Node* editSequence = object ? ChildNamed(object, FLD_EditSequence) : nullptr;
-  QX_String refusal;
-  if (records != 1) {
-    refusal = QXU_Format("%d records where one was due", records);
-  } else if (!key || key->Text().IsEmpty() || key->Text().Length() > AP_QbAnswerValue::MaxLength(keyName)) {
-    refusal = QXU_Format("%s '%s', which is no key QuickBooks gives", keyName,
-                         key ? AP_QbAnswerValue::Shown(key->Text()).c_str() : "");
-  } else if (!editSequence || editSequence->Text().IsEmpty() ||
-             editSequence->Text().Length() > AP_QbAnswerValue::MaxLength(FLD_EditSequence)) {
-    refusal = QXU_Format("EditSequence '%s', which is none QuickBooks gives",
-                         editSequence ? AP_QbAnswerValue::Shown(editSequence->Text()).c_str() : "");
-  }
-  if (!refusal.IsEmpty()) {
-    status.SetDesc(QXU_Format("*** QuickBooks answered %s with statusCode 0 ('%s') and %s; the record stays to be "
-                              "sent ***",
-                              AP_QbAnswerStatus::Request(answer).c_str(),
-                              AP_QbAnswerValue::Shown(AP_QbAnswerStatus::Message(answer)).c_str(), refusal.c_str()));
-    return;
-  }
-  mKey = key->Text();
-  mEditSequence = editSequence->Text();
+  // Information or a warning with the record is an add or modify that
+  // happened; the record is read by name, what QuickBooks puts first being
+  // no concern of ours.
+  const QX_String response = table->MessageName(mKind == QX_XML_ADD_RQ ? QX_XML_ADD_RS : QX_XML_MOD_RS);
+  QXXML::Node* object = answer.OneRecord(status, response.Left(response.Length() - 5) + "Ret");
+  if (!status.Ok()) return;
+  const QX_String key = answer.Filled(status, object, table->FindFieldByName(FLD_TxnID) ? FLD_TxnID : FLD_ListID);
+  const QX_String editSequence = status.Ok() ? answer.Filled(status, object, FLD_EditSequence) : QX_String();
+  if (!status.Ok()) return;
+  mAccepted = true;
+  mKey = key;
+  mEditSequence = editSequence;
+  if (mStatusCode != 0) mStatusMessage = AP_QbAnswerStatus::Message(message);
   if (QXXML::Node* created = ChildNamed(object, "TimeCreated")) mTimeCreated = created->Text();
   if (QXXML::Node* modified = ChildNamed(object, "TimeModified")) mTimeModified = modified->Text();
 }

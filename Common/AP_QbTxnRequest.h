@@ -2,7 +2,8 @@
 // line rows that belong to it) into QuickBooks, with QuickBooks' answer. The
 // caller fills the request fields, calls Send and acts on the answer: a
 // refused request is reported through the status code and message, not
-// through the status.
+// through the status; an answer that fails the checks every answer goes
+// through (AP_QbAnswerMessage) fails the status.
 #pragma once
 #include "QX_Object.h"
 #include "QX_Path.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 class AP_AccessQbXml;
+class AP_QbAnswerMessage;
 class QX_Record;
 class QX_XmlSchemaTable;
 namespace QXXML {
@@ -21,7 +23,7 @@ class Node;
 class AP_QbTxnRequest : public QX_Object {
  public:
   AP_QbTxnRequest()
-      : mTableId(0), mKind(0), mRequestId(0), mStatusCode(0), mDeferResponseTrace(false) {}
+      : mTableId(0), mKind(0), mRequestId(0), mStatusCode(0), mAccepted(false), mDeferResponseTrace(false) {}
 
   // Traces the request to "QB_TxnReq.xml" and the answer to
   // "QB_TxnResp.xml" in the program folder; a request that is not
@@ -51,7 +53,11 @@ class AP_QbTxnRequest : public QX_Object {
   QX_String mTimeCreated;
   QX_String mTimeModified;
   int32_t mStatusCode;
+  // QuickBooks' text of a refusal, or of a warning it accepted with.
   QX_String mStatusMessage;
+  // QuickBooks acted on the request: its answer, 0 or a status of severity
+  // Info or Warn, carries the record. Otherwise it was refused (Error).
+  bool mAccepted;
   bool mDeferResponseTrace;
 
  private:
@@ -60,7 +66,7 @@ class AP_QbTxnRequest : public QX_Object {
   // Takes QuickBooks' answer to the request: its status, and for an
   // accepted one the key, EditSequence and times of its one record, read by
   // name. An answer that does not hold together fails status.
-  void ReadAnswer(QX_Status& status, QX_XmlSchemaTable* table, QXXML::Node* root, int32_t dropped);
+  void ReadAnswer(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbAnswerMessage& answer);
   static void AddLines(QX_Status& status, const QX_Path& dbPath, QXXML::Node* element,
                        QX_XmlSchemaTable* lineTable, int32_t headerRecId, bool canadian);
 };

@@ -43,7 +43,7 @@ void AP_SvrToUsrFollowUp::FollowUpTable(QX_Status& status, int32_t tableId, QX_R
   if (const AP_SvrToUsrDocTable* doc = AP_SvrToUsrDocTableOf(tableId)) {
     CascadeFromParent(status, *doc, company);
     if (!status.Ok() || !doc->historyField) return;
-    ApplyTxnHistory(status, *doc, usr);
+    ApplyTxnHistory(status, *doc, company, usr);
     if (!status.Ok()) return;
     SetUsrBit(doc->permissionField, AP_DOC_ALL_DOCUMENTS_BIT, AdminBit(doc->permissionField, AP_DOC_ALL_DOCUMENTS_BIT));
     if (QX_FieldValue* prefix = mUsrRow.FieldById(doc->prefixField, true))
@@ -91,8 +91,8 @@ void AP_SvrToUsrFollowUp::CascadeFromParent(QX_Status& status, const AP_SvrToUsr
     const bool found = parents->FindRecId(status, reference);
     if (!status.Ok()) return;
     if (!found || (GetInt32Field(*parents->GetRecord(), doc.parentFlagsField) & SF_HST_DEL)) {
-      if (flags & SF_HST_DEL) {
-        docs->MoveNext(status);
+      if ((flags & SF_HST_DEL) || AwaitsQuickBooks(status, company, record)) {
+        if (status.Ok()) docs->MoveNext(status);
       } else if (!TakeOffDevice(status, *docs, SF_HST_DEL, SF_USR_MOD)) {
         return;
       }
@@ -111,7 +111,15 @@ void AP_SvrToUsrFollowUp::CascadeFromParent(QX_Status& status, const AP_SvrToUsr
   }
 }
 
-void AP_SvrToUsrFollowUp::ApplyTxnHistory(QX_Status& status, const AP_SvrToUsrDocTable& doc, QX_Recordset& usr) {
+bool AP_SvrToUsrFollowUp::AwaitsQuickBooks(QX_Status& status, QX_Recordset& company, QX_Record& record) {
+  if (GetSyncFlags(record) & (SF_PDA_NEW | SF_PDA_MOD)) return true;
+  const int32_t svrRecId = GetSvrRecId(record);
+  const bool found = svrRecId != 0 && company.FindRecId(status, svrRecId);
+  return status.Ok() && found && (GetSyncFlags(*company.GetRecord()) & (SF_PDA_NEW | SF_PDA_MOD)) != 0;
+}
+
+void AP_SvrToUsrFollowUp::ApplyTxnHistory(QX_Status& status, const AP_SvrToUsrDocTable& doc, QX_Recordset& company,
+                                          QX_Recordset& usr) {
   const int32_t code = GetInt32Field(mAdminRow, doc.historyField);
   const bool allDocuments = AdminBit(doc.permissionField, AP_DOC_ALL_DOCUMENTS_BIT);
   const QX_String prefix = GetTextField(mAdminRow, doc.prefixField);
@@ -119,8 +127,9 @@ void AP_SvrToUsrFollowUp::ApplyTxnHistory(QX_Status& status, const AP_SvrToUsrDo
   while (status.Ok() && IsOnRecord(usr)) {
     QX_Record& record = *usr.GetRecord();
     if ((GetSyncFlags(record) & SF_HST_DEL) ||
-        TxnHistoryPasses(record, code, allDocuments, prefix, doc.dateField, doc.numberField, mToday)) {
-      usr.MoveNext(status);
+        TxnHistoryPasses(record, code, allDocuments, prefix, doc.dateField, doc.numberField, mToday) ||
+        AwaitsQuickBooks(status, company, record)) {
+      if (status.Ok()) usr.MoveNext(status);
     } else if (!TakeOffDevice(status, usr, SF_HST_DEL, SF_USR_MOD)) {
       return;
     }

@@ -5,7 +5,8 @@
 // customer filter and lists the user may no longer receive leave it, and
 // fields a permission withholds are cleared or restored when the permission
 // changed. Removal is TakeOffDevice's: deleted when never sent, else marked
-// for the device to delete.
+// for the device to delete. A document the device made stays on it until
+// it has reached QuickBooks, whatever its customer or its date.
 //
 // The administration row holds the current settings, the user row the ones
 // the user database reflected after the previous run; a permission changed
@@ -36,7 +37,15 @@ class AP_SvrToUsrFollowUp {
 
  private:
   void CascadeFromParent(QX_Status& status, const AP_SvrToUsrDocTable& doc, QX_Recordset& company);
-  void ApplyTxnHistory(QX_Status& status, const AP_SvrToUsrDocTable& doc, QX_Recordset& usr);
+  void ApplyTxnHistory(QX_Status& status, const AP_SvrToUsrDocTable& doc, QX_Recordset& company, QX_Recordset& usr);
+  // A document the device made that has not reached QuickBooks: its device
+  // flag is still on the user's copy (the user-to-company merge has not
+  // taken it yet) or on the company's (the push has not sent it, or holds
+  // it back). The user-to-company merge moved the flag off the user's copy,
+  // so only the company's tells; taken off the device, the document would
+  // leave the user database with the device's copy while QuickBooks may
+  // never receive it. company: the document's table, ordered by RecId.
+  bool AwaitsQuickBooks(QX_Status& status, QX_Recordset& company, QX_Record& record);
   void ApplyCustomerFilter(QX_Status& status, QX_Recordset& usr);
   void ApplyVendorPermission(QX_Status& status, QX_Recordset& usr);
   void RemoveItems(QX_Status& status, QX_Recordset& usr);

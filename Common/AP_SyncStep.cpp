@@ -30,6 +30,7 @@ void AP_SyncStep::Run(QX_Status& status, const QX_XmlSchema& svrSchema, const QX
       push.SyncSvrToHst(status, adminDbPath, svrDbPath, qbFilePath, programFolder, syncResolution, companyRecId,
                         svrSchema);
       refused = push.Refused();
+      heldBack = push.HeldBack();
       return;
     }
   }

@@ -18,7 +18,7 @@ class AP_SyncStep {
   // The stages, numbered as the chains count them.
   enum Kind { kHstToSvr = 1, kSvrToUsr = 2, kUsrToSvr = 5, kSvrToHst = 6 };
 
-  AP_SyncStep() : kind(0), syncResolution(0), companyRecId(0), userRecId(0), refused(0) {}
+  AP_SyncStep() : kind(0), syncResolution(0), companyRecId(0), userRecId(0), refused(0), heldBack(0) {}
 
   // The pull's modified-since date: a day before the last read, "%Y-%m-%d";
   // empty (everything) when the company was never read.
@@ -41,4 +41,6 @@ class AP_SyncStep {
   QX_String fromDate;
   // After a push: the records QuickBooks refused (each logged with its text).
   mutable int32_t refused;
+  // After a push: the records it held back (each logged with why).
+  mutable int32_t heldBack;
 };

@@ -8,6 +8,9 @@
 #include "AP_FieldNames.h"
 #include "AP_ItemFieldIds.h"
 #include "AP_ListFieldIds.h"
+#include "AP_QbAnswerMessage.h"
+#include "AP_QbAnswerStatus.h"
+#include "AP_QbAnswerValue.h"
 #include "AP_QbPushedLookup.h"
 #include "AP_QbTxnRequest.h"
 #include "AP_QuickBooksXml.h"
@@ -133,6 +136,7 @@ const int32_t kMaxResends = 3;
 const int32_t kSvrHstStep = 6;
 
 const char kDataExtRequestId[] = "389575";
+const char kDataExtValueRequestId[] = "389576";
 
 template <size_t N>
 bool Contains(const int32_t (&ids)[N], int32_t id) {
@@ -172,6 +176,48 @@ void FailAborted(QX_Status& status) {
   status.SetError(text, "ERR_USER_ABORT");
 }
 
+bool IsAssigned(QXXML::Node* definition, const QX_String& object) {
+  for (QXXML::Node* child = definition->FirstChild(); child; child = child->NextSibling()) {
+    if (child->Name() == "AssignToObject" && child->Text() == object) return true;
+  }
+  return false;
+}
+
+// The one record of a data-extension add or modify that QuickBooks acted
+// on: of that element and with that DataExtName; null, checked failed,
+// otherwise.
+QXXML::Node* TakenRecord(QX_Status& checked, const AP_QbAnswerMessage& answer, const char* element,
+                         const char* name) {
+  if (answer.Refused()) {
+    answer.Refuse(checked, QXU_Format("statusCode %d ('%s')", answer.Code(),
+                                      AP_QbAnswerValue::Shown(AP_QbAnswerStatus::Message(answer.Message())).c_str()));
+    return nullptr;
+  }
+  QXXML::Node* record = answer.OneRecord(checked, element);
+  const QX_String named = record ? answer.Filled(checked, record, "DataExtName") : QX_String();
+  if (!checked.Ok()) return nullptr;
+  if (named.CompareNoCase(name) == 0) return record;
+  answer.Refuse(checked, QXU_Format("the data extension '%s' where '%s' was due",
+                                    AP_QbAnswerValue::Shown(named).c_str(), name));
+  return nullptr;
+}
+
+// The definition of that name among the records a query of definitions
+// answered; null when QuickBooks has none, or (checked failed) when the
+// answer fails the checks.
+QXXML::Node* DefinitionIn(QX_Status& checked, const AP_QbAnswerMessage& answer, const char* name) {
+  AP_QbAnswerStatus::CheckQuery(checked, answer.Message(), answer.Records());
+  QXXML::Node* definition = nullptr;
+  for (QXXML::Node* child = answer.Message()->FirstChild(); child && checked.Ok(); child = child->NextSibling()) {
+    if (!answer.Holds(checked, child, "DataExtDefRet")) return nullptr;
+    const QX_String named = answer.Filled(checked, child, "DataExtName");
+    if (!checked.Ok() || named.CompareNoCase(name) != 0) continue;
+    if (definition) answer.Refuse(checked, QXU_Format("the data extension '%s' defined twice", name));
+    definition = child;
+  }
+  return checked.Ok() ? definition : nullptr;
+}
+
 }  // namespace
 
 QX_String AP_SyncSvrToHst::NextName(const QX_String& name) {
@@ -198,13 +244,19 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
   mSyncResolution = syncResolution;
   mCompanyRecId = companyRecId;
   mSchema = &schema;
-  mRefused = 0;
+  mRefused = mHeldBack = 0;
   if (!status.Progress("Sending changes to QuickBooks.", 1, 100)) return FailAborted(status);
 
   AP_AccessQbXml session("Zell Technologies", "MelvarAdmin", 2, qbFilePath);
+  mUndefined.clear();
   for (const auto& def : kDataExtDefs) {
-    DefineDataExt(status, session, def.tableId, def.name, def.type, def.owner, true);
+    const QX_String refusal = DefineDataExt(status, session, def.tableId, def.name, def.type, def.owner, true);
     if (!status.Ok()) return;
+    if (refusal.IsEmpty()) continue;
+    // The documents go all the same; their values of it wait with them.
+    QXU_Log("*** Svr->Hst: the data extension '%s' of <%s> waits for a later push: %s", def.name,
+            schema.FindTable(def.tableId)->Name().c_str(), refusal.c_str());
+    mUndefined.push_back({def.tableId, def.name});
   }
   for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current(); it.Next()) {
     QX_XmlSchemaTable* table = it.Current();
@@ -213,8 +265,11 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
     if (status.Ok()) PushTable(status, session, table);
     if (!status.Ok()) return;
   }
-  if (mRefused > 0) QXU_Log("*** Svr->Hst completed; QuickBooks refused %d records.", mRefused);
-  else QXU_Log("Svr->Hst completed.");
+  QX_String summary = "Svr->Hst completed";
+  if (mRefused > 0) summary += QXU_Format("; QuickBooks refused %d records", mRefused);
+  if (mHeldBack > 0)
+    summary += QXU_Format("; %d %s held back (see MelvarAdmin.log)", mHeldBack, mHeldBack == 1 ? "record" : "records");
+  QXU_Log("%s%s.", mRefused > 0 || mHeldBack > 0 ? "*** " : "", summary.c_str());
 }
 
 bool AP_SyncSvrToHst::DataExtWanted(QX_Status& status, AP_AccessQbXml& session) {
@@ -228,82 +283,83 @@ bool AP_SyncSvrToHst::DataExtWanted(QX_Status& status, AP_AccessQbXml& session) 
   return session.HasQbXmlVersion(status, "2.0", 0) && status.Ok();
 }
 
-int32_t AP_SyncSvrToHst::SendDataExt(QX_Status& status, AP_AccessQbXml& session, const QX_String& body,
-                                     QXXML::Document& answer) {
+void AP_SyncSvrToHst::SendDataExt(QX_Status& status, QX_Status& checked, AP_AccessQbXml& session, const char* request,
+                                  const char* requestId, const QX_String& body, AP_QbAnswerMessage& answer) {
   const QX_String prolog = session.IsVersionSupported(status);
-  if (!status.Ok()) return -1;
-  const QX_String request = prolog + "<QBXML><QBXMLMsgsRq onError=\"stopOnError\" >" + body + "</QBXMLMsgsRq></QBXML>";
-  WriteQbXmlFile(status, request, mProgramFolder + "QB_DataExtReq.xml");
-  if (!status.Ok()) return -1;
-  const QX_String response = session.ProcessRequest(status, request);
-  if (!status.Ok()) return -1;
+  if (!status.Ok()) return;
+  const QX_String text = prolog + "<QBXML><QBXMLMsgsRq onError=\"stopOnError\" >" +
+                         QXU_Format("<%s requestID=\"%s\">", request, requestId) + body +
+                         QXU_Format("</%s>", request) + "</QBXMLMsgsRq></QBXML>";
+  WriteQbXmlFile(status, text, mProgramFolder + "QB_DataExtReq.xml");
+  if (!status.Ok()) return;
+  const QX_String response = session.ProcessRequest(status, text);
+  if (!status.Ok()) return;
   // Once QuickBooks has acted, a trace that cannot be written only costs the
   // trace.
   QX_Status traced;
   WriteQbXmlFile(traced, response, mProgramFolder + "QB_DataExtResp.xml");
   if (!traced.Ok()) QXU_Log("QuickBooks' answer could not be traced: %s", traced.Description().c_str());
-  QXU_ThreadStatus().Reset();
-  answer.Parse(response.c_str(), response.Length());
-  if (QXU_TakeThreadStatus(status)) return -1;
-  AP_AccessQbXml::CheckResponseStatus(status, answer.Root());
-  if (!status.Ok()) return -1;
-  QXXML::Node* coded = answer.Root() ? answer.Root()->FindByAttribute("statusCode") : nullptr;
-  QX_String code;
-  if (coded) coded->GetAttribute(code, "statusCode", "0");
-  return QXU_StringToLong(code.c_str());
+  // Only a query of definitions is due more than one record.
+  answer.Read(checked, response, request, requestId, strcmp(request, "DataExtDefQueryRq") != 0);
 }
 
-void AP_SyncSvrToHst::DefineDataExt(QX_Status& status, AP_AccessQbXml& session, int32_t tableId, const char* name,
-                                    const char* type, const char* owner, bool mayRepeat) {
-  if (!DataExtWanted(status, session)) return;
+QX_String AP_SyncSvrToHst::DefineDataExt(QX_Status& status, AP_AccessQbXml& session, int32_t tableId,
+                                         const char* name, const char* type, const char* owner, bool mayRepeat) {
+  if (!DataExtWanted(status, session)) return QX_String();
   const QX_String object = mSchema->FindTable(tableId)->Name();
   const QX_String ownerId = QXU_Format("<OwnerID>%s</OwnerID>", owner);
-  QXXML::Document answer;
-  const int32_t code = SendDataExt(
-      status, session,
-      QXU_Format("<DataExtDefQueryRq requestID=\"%s\">", kDataExtRequestId) + ownerId + "</DataExtDefQueryRq>", answer);
-  if (!status.Ok()) return;
-  if (code == 1) {
+  QX_Status checked;
+  AP_QbAnswerMessage answer;
+  SendDataExt(status, checked, session, "DataExtDefQueryRq", kDataExtRequestId, ownerId, answer);
+  QXXML::Node* definition = status.Ok() && checked.Ok() ? DefinitionIn(checked, answer, name) : nullptr;
+  if (!status.Ok() || !checked.Ok()) return checked.Description();
+  if (!definition) {
     // No definition under the owner id yet. qbXML's definition add takes
     // the object it is assigned to along.
-    if (!mayRepeat) {
-      status.SetDesc(QXU_Format("QuickBooks did not keep the data extension '%s' defined for <%s>.", name,
-                                object.c_str()));
-      return;
-    }
-    QXXML::Document added;
-    SendDataExt(status, session,
-                QXU_Format("<DataExtDefAddRq requestID=\"%s\"><DataExtDefAdd>", kDataExtRequestId) + ownerId +
+    if (!mayRepeat)
+      return QXU_Format("QuickBooks did not keep the data extension '%s' defined for <%s>.", name, object.c_str());
+    AP_QbAnswerMessage added;
+    SendDataExt(status, checked, session, "DataExtDefAddRq", kDataExtRequestId,
+                "<DataExtDefAdd>" + ownerId +
                     QXU_Format("<DataExtName>%s</DataExtName><DataExtType>%s</DataExtType>", name, type) +
-                    QXU_Format("<AssignToObject>%s</AssignToObject>", object.c_str()) +
-                    "</DataExtDefAdd></DataExtDefAddRq>",
+                    QXU_Format("<AssignToObject>%s</AssignToObject>", object.c_str()) + "</DataExtDefAdd>",
                 added);
-    if (status.Ok()) DefineDataExt(status, session, tableId, name, type, owner, false);
-    return;
+    if (status.Ok() && checked.Ok()) TakenRecord(checked, added, "DataExtDefRet", name);
+    if (!status.Ok() || !checked.Ok()) return checked.Description();
+    return DefineDataExt(status, session, tableId, name, type, owner, false);
   }
-  QXXML::Node* assigned = answer.Root() ? answer.Root()->FindNode("AssignToObject") : nullptr;
-  for (; assigned; assigned = assigned->NextSibling()) {
-    if (assigned->Name() == "AssignToObject" && assigned->Text() == object) return;
-  }
-  QXXML::Document modified;
-  SendDataExt(status, session,
-              QXU_Format("<DataExtDefModRq requestID=\"%s\"><DataExtDefMod>", kDataExtRequestId) + ownerId +
+  if (IsAssigned(definition, object)) return QX_String();
+  AP_QbAnswerMessage modified;
+  SendDataExt(status, checked, session, "DataExtDefModRq", kDataExtRequestId,
+              "<DataExtDefMod>" + ownerId +
                   QXU_Format("<DataExtName>%s</DataExtName><AssignToObject>%s</AssignToObject>", name,
                              object.c_str()) +
-                  "</DataExtDefMod></DataExtDefModRq>",
+                  "</DataExtDefMod>",
               modified);
+  QXXML::Node* record = status.Ok() && checked.Ok() ? TakenRecord(checked, modified, "DataExtDefRet", name) : nullptr;
+  if (record && !IsAssigned(record, object))
+    modified.Refuse(checked, QXU_Format("a definition of '%s' not assigned to <%s>", name, object.c_str()));
+  return checked.Description();
 }
 
-void AP_SyncSvrToHst::AddDataExtValue(QX_Status& status, AP_AccessQbXml& session, int32_t tableId, const char* name,
-                                      const char* owner, const QX_String& txnId, const QX_String& value) {
-  if (value.IsEmpty() || !DataExtWanted(status, session)) return;
-  QXXML::Document answer;
-  SendDataExt(status, session,
-              "<DataExtAddRq requestID=\"389576\"><DataExtAdd>" + QXU_Format("<OwnerID>%s</OwnerID>", owner) +
+QX_String AP_SyncSvrToHst::AddDataExtValue(QX_Status& status, AP_AccessQbXml& session, int32_t tableId,
+                                           const char* name, const char* owner, const QX_String& txnId,
+                                           const QX_String& value) {
+  if (value.IsEmpty() || !DataExtWanted(status, session)) return QX_String();
+  for (const auto& undefined : mUndefined) {
+    if (undefined.first == tableId && undefined.second == name)
+      return "QuickBooks' answers did not show the data extension defined for the document.";
+  }
+  QX_Status checked;
+  AP_QbAnswerMessage answer;
+  SendDataExt(status, checked, session, "DataExtAddRq", kDataExtValueRequestId,
+              "<DataExtAdd>" + QXU_Format("<OwnerID>%s</OwnerID>", owner) +
                   QXU_Format("<DataExtName>%s</DataExtName>", name) +
                   Element("TxnDataExtType", mSchema->FindTable(tableId)->Name()) + Element("TxnID", txnId) +
-                  Element("DataExtValue", value) + "</DataExtAdd></DataExtAddRq>",
+                  Element("DataExtValue", value) + "</DataExtAdd>",
               answer);
+  if (status.Ok() && checked.Ok()) TakenRecord(checked, answer, "DataExtRet", name);
+  return checked.Description();
 }
 
 void AP_SyncSvrToHst::CommitCompanyDb(QX_Status& status) {
@@ -385,6 +441,7 @@ void AP_SyncSvrToHst::PushTable(QX_Status& status, AP_AccessQbXml& session, QX_X
     if (noParty) {
       QXU_Log("Svr->Hst <%s> RecId(%d) names no %s and is kept back.", tableName.c_str(), recId,
               table->Id() == 8500 ? "vendor" : "customer");
+      ++mHeldBack;
       continue;
     }
     const QX_String reason = Unresolved(status, table, record);
@@ -419,6 +476,7 @@ void AP_SyncSvrToHst::PushTable(QX_Status& status, AP_AccessQbXml& session, QX_X
     if (!rs->FindRecId(status, recId) || !status.Ok()) return;
     QXU_Log("Svr->Hst <%s> RecId(%d) is kept for a later push: %s", tableName.c_str(), recId,
             Unresolved(status, table, *rs->GetRecord()).c_str());
+    ++mHeldBack;
   }
 }
 
@@ -452,14 +510,18 @@ void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_
     request.Send(status, session, mSvrDbPath, table, &record);
     if (!status.Ok()) return;
 
+    if (request.mAccepted) {
+      if (request.mStatusCode != 0)
+        QXU_Log("Svr->Hst <%s> RecId(%d) taken by QuickBooks with statusCode(%d): %s", tableName.c_str(), recId,
+                request.mStatusCode, request.mStatusMessage.c_str());
+      StoreAccepted(status, session, table, rs, isNew, request.mKey, {});
+      request.TraceResponse();
+      if (status.Ok())
+        QXU_Log("Svr->Hst <%s> completed for record RecId(%d) ListID/TxnID(%s), EditSequence(%s).", tableName.c_str(),
+                recId, request.mKey.c_str(), request.mEditSequence.c_str());
+      return;
+    }
     switch (request.mStatusCode) {
-      case 0:
-        StoreAccepted(status, session, table, rs, isNew, request.mKey, {});
-        request.TraceResponse();
-        if (status.Ok())
-          QXU_Log("Svr->Hst <%s> completed for record RecId(%d) ListID/TxnID(%s), EditSequence(%s).", tableName.c_str(),
-                  recId, request.mKey.c_str(), request.mEditSequence.c_str());
-        return;
       case 3100: {
         request.TraceResponse();
         if (!table->FindFieldByName(FLD_Name)) {
@@ -490,8 +552,9 @@ void AP_SyncSvrToHst::PushRecord(QX_Status& status, AP_AccessQbXml& session, QX_
         isNew = false;
         continue;
       default:
-        // One record QuickBooks will not take keeps its flags for a later
-        // push; the rest go on, and what refers to it waits.
+        // One record QuickBooks will not take (an error changes nothing in
+        // QuickBooks) keeps its flags for a later push; the rest go on, and
+        // what refers to it waits.
         request.TraceResponse();
         QXU_Log("*** Svr->Hst <%s> RecId(%d) refused by QuickBooks with statusCode(%d): %s", tableName.c_str(), recId,
                 request.mStatusCode, request.mStatusMessage.c_str());
@@ -521,12 +584,23 @@ void AP_SyncSvrToHst::StoreAccepted(QX_Status& status, AP_AccessQbXml& session, 
   // it, or the next push adds it again.
   CommitCompanyDb(status);
   if (!status.Ok() || !valuesToSend) return;
+  bool waiting = false;
   for (const auto& value : kDataExtValues) {
     if (value.tableId != table->Id() ||
         std::find(valuesHeld.begin(), valuesHeld.end(), QX_String(value.name)) != valuesHeld.end())
       continue;
-    AddDataExtValue(status, session, value.tableId, value.name, value.owner, key, TextOf(record, value.fieldId));
+    const QX_String refusal =
+        AddDataExtValue(status, session, value.tableId, value.name, value.owner, key, TextOf(record, value.fieldId));
     if (!status.Ok()) return;
+    if (refusal.IsEmpty()) continue;
+    QXU_Log("*** Svr->Hst <%s> RecId(%d) keeps its mark until QuickBooks holds its value of '%s': %s",
+            table->Name().c_str(), recId, value.name, refusal.c_str());
+    waiting = true;
+  }
+  // The next push asks QuickBooks which values it holds and sends the rest.
+  if (waiting) {
+    ++mRefused;
+    return;
   }
   // Made durable with the next row's change: lost, the row only costs the
   // next push a question to QuickBooks.
@@ -541,10 +615,19 @@ bool AP_SyncSvrToHst::AdoptSent(QX_Status& status, AP_AccessQbXml& session, QX_X
   const bool withValues = HasDataExtValues(table->Id()) && DataExtWanted(status, session);
   if (!status.Ok()) return false;
   AP_QbPushedLookup lookup;
-  const bool found = lookup.Find(status, session, mSvrDbPath, table, record, withValues);
+  const AP_QbPushedLookup::Found found = lookup.Find(status, session, mSvrDbPath, table, record, withValues);
   if (!status.Ok()) return false;
-  if (!found && isNew) return false;
-  if (!found) {
+  if (found == AP_QbPushedLookup::Found::kUnknown) {
+    // Sent again unasked it might be added twice: it waits, marked, for a
+    // push whose question QuickBooks answers soundly.
+    QXU_Log("*** Svr->Hst <%s> RecId(%d) stays marked as sent: QuickBooks' answer to whether it has it was "
+            "refused. %s",
+            tableName.c_str(), GetRecId(record), lookup.mRefusal.c_str());
+    ++mRefused;
+    return true;
+  }
+  if (found == AP_QbPushedLookup::Found::kNo && isNew) return false;
+  if (found == AP_QbPushedLookup::Found::kNo) {
     // Added, and gone from QuickBooks since: nothing is left to send.
     QXU_Log("*** Svr->Hst <%s> RecId(%d) is no longer in QuickBooks; its data-extension values are not sent.",
             tableName.c_str(), GetRecId(record));

@@ -61,8 +61,9 @@ std::vector<StepSeen> gSeen;
 std::atomic<int> gRunning{0}, gMostRunning{0};
 std::atomic<bool> gHold{false};
 int gFailKind = 0, gFailUser = 0;
-// The records each push reports QuickBooks refused.
+// The records each push reports QuickBooks refused, and those it held back.
 int gRefused = 0;
+int gHeldBack = 0;
 // A user whose record goes while its step 5 runs.
 int gGoneUser = 0;
 const char* const kFailure = "The stage could not reach QuickBooks.";
@@ -82,7 +83,10 @@ void FakeStage(QX_Status& status, const AP_SyncStep& step) {
   status.Progress("Fake stage at work", 1, 2);
   while (gHold) Sleep(5);
   if (step.kind == gFailKind && (gFailUser == 0 || gFailUser == step.userRecId)) status.SetDesc(kFailure);
-  if (step.kind == AP_SyncStep::kSvrToHst) step.refused = gRefused;
+  if (step.kind == AP_SyncStep::kSvrToHst) {
+    step.refused = gRefused;
+    step.heldBack = gHeldBack;
+  }
   if (step.kind == 5 && step.userRecId == gGoneUser) {
     QX_Status gone;
     QX_Ref<QX_Recordset> users = AP_App::GetApp()->OpenUserRecordset(gone);
@@ -203,6 +207,7 @@ TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatThe
     bool adminFlag;
     bool pullBox;
     int refused;  // records the push reports refused
+    int heldBack = 0;  // and held back
   };
   const Case cases[] = {
       {"timed batch, two users", kBatch, false, 0, false, "5A 5B 6 1 2A 2B", "Batch Update Complete", false, false, 0},
@@ -215,6 +220,11 @@ TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatThe
        "Batch Update Complete; 2 records refused by QuickBooks (see MelvarAdmin.log)", false, false, 2},
       {"update whose push had a record refused", kUpdate, false, 0, false, "1 2A 5A 6",
        "Update Complete; 1 record refused by QuickBooks (see MelvarAdmin.log)", false, false, 1},
+      {"timed batch whose push held records back", kBatch, false, 0, false, "5A 5B 6 1 2A 2B",
+       "Batch Update Complete; 3 records held back (see MelvarAdmin.log)", false, false, 0, 3},
+      {"round trip whose push refused a record and held one back", kConduit, false, 0, false, "5A 6 1 2A",
+       "Roundtrip Update Complete; 2 records refused by QuickBooks; 1 record held back (see MelvarAdmin.log)", true,
+       false, 2, 1},
       {"timed batch failing for the second user", kBatch, false, 5, true, "5A 5B", kFailure, false, false, 0},
       {"timed batch, pull failing", kBatch, false, 1, false, "5A 5B 6 1", kFailure, false, true, 0},
       {"timed batch, a user gone at the end of its step", kBatch, false, -1, true, "5A 5B",
@@ -224,6 +234,7 @@ TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatThe
     SCOPED_TRACE(c.name);
     gSeen.clear();
     gRefused = c.refused;
+    gHeldBack = c.heldBack;
     gFailKind = c.failKind;
     gFailUser = c.failB ? mB : 0;
     gGoneUser = c.failKind == -1 ? mB : 0;

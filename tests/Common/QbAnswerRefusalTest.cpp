@@ -344,6 +344,20 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
       {"an empty key", &add, Replace("<ListID>" + listId + "</ListID>", "<ListID></ListID>"), {"ListID ''"}},
       {"an EditSequence of 64 KB", &mod, Set("CustomerRet", "EditSequence", std::string(65536, '1')),
        {"CustomerModRq", "EditSequence", "65536 characters"}},
+      // A record in the answer is an add that happened, whatever the
+      // warning; without it the answer does not hold together.
+      {"a warning with its record", &add,
+       Replace("statusCode=\"0\" statusSeverity=\"Info\"", "statusCode=\"530\" statusSeverity=\"Warn\""), {}},
+      {"information with its record", &add, Replace("statusCode=\"0\"", "statusCode=\"1\""), {}},
+      {"a warning without its record", &add,
+       [](std::string answer) {
+         return Replace("statusCode=\"0\" statusSeverity=\"Info\"", "statusCode=\"500\" statusSeverity=\"Warn\"")(
+             Emptied("CustomerAddRs")(answer));
+       },
+       {"CustomerAddRq", "0 records"}},
+      {"a severity QuickBooks does not give", &add, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Fine\""),
+       {"CustomerAddRq", "'Fine'"}},
+      {"a record of another kind", &add, Replace("CustomerRet>", "VendorRet>", true), {"CustomerAddRq", "<VendorRet>"}},
   };
 
   AssertCapture asserts;
@@ -375,6 +389,212 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
     const int32_t flags = std::stoi(customer.at(flagsId));
     EXPECT_EQ(row.recorded == &add ? 16 : 32, flags & 0xFF);
     EXPECT_EQ(row.recorded == &add ? std::string() : mod.listId, customer.at(listIdId));
+  }
+  EXPECT_EQ(0u, asserts.Count());
+  EXPECT_EQ(0u, boxes.Boxes().size());
+}
+
+// The push's questions about records it sent before and its data-extension
+// requests: a company with a vendor and an invoice QuickBooks holds already
+// (both marked as sent, their answers lost) and a new invoice with two
+// values; one answer of the push recorded from the stand-in is mutated and
+// played back. Each answer reads right or leaves its record pending, marked
+// and counted; none adds a record twice, none marks a record done that
+// QuickBooks does not hold whole; the next push settles everything.
+TEST(QbAnswerRefusalInPrivateProgram, AMutatedLookUpOrDataExtensionAnswerReadsRightOrLeavesTheRecordPending) {
+  EnsureAppSchemas();
+  ScratchFolder scratch;
+  const QX_Path admin = scratch.File("Admin.krv");
+  QS_TestCompany company;
+  // Data extensions are used: the setting is absent.
+  QX_Status cleared;
+  QX_Registry(AP_REGISTRY_KEY).DeleteValue(cleared, "DataExtEnabled");
+  typedef std::map<std::string, std::string> Texts;
+  // The stand-in's records of a kind whose child has the text, as XML.
+  auto stored = [&](const char* ret, const char* child, const std::string& text) {
+    QS_CompanyStore store(company.Path());
+    std::string error;
+    EXPECT_TRUE(store.Load(error)) << error;
+    std::vector<std::string> found;
+    for (QS_XmlDoc::NodeId record : store.Records(ret)) {
+      std::string xml;
+      if (store.Doc().ChildText(record, child) == text) found.push_back((store.Doc().Write(record, xml), xml));
+    }
+    return found;
+  };
+  // The text of the record's first element of that name.
+  auto key = [](const std::string& xml, const std::string& name) {
+    const size_t from = xml.find("<" + name + ">") + name.size() + 2;
+    return xml.substr(from, xml.find("</" + name + ">", from) - from);
+  };
+  std::string vendorName, refNumber, customer;
+  {
+    QS_CompanyStore store(company.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    vendorName = store.Doc().ChildText(store.Records("VendorRet").at(0), "Name");
+    const QS_XmlDoc::NodeId invoice = store.Records("InvoiceRet").at(0);
+    refNumber = store.Doc().ChildText(invoice, "RefNumber");
+    customer = store.Doc().ChildText(store.Doc().Child(invoice, "CustomerRef"), "ListID");
+  }
+  const std::string vendorId = key(stored("VendorRet", "Name", vendorName).at(0), "ListID");
+  const std::string heldInvoiceId = key(stored("InvoiceRet", "RefNumber", refNumber).at(0), "TxnID");
+  const QX_Path base = scratch.File("Base.krv");
+  // Marked as sent: the vendor and the invoice QuickBooks holds.
+  AddAppRecord(base, SvrSchema, 6900, Texts{{"RecId", "30"}, {"SyncFlags", "272"}, {"Name", vendorName}});
+  AddAppRecord(base, SvrSchema, 8100,
+               Texts{{"RecId", "40"}, {"SyncFlags", "272"}, {"RefNumber", refNumber}, {"CustomerRef_ListId", customer}});
+  // New, with its signature and user name.
+  AddAppRecord(base, SvrSchema, 8100,
+               Texts{{"RecId", "20"}, {"SyncFlags", "16"}, {"RefNumber", "EXT-1"}, {"CustomerRef_ListId", customer},
+                     {"Signature", "sig"}, {"UserName", "kim"}});
+  AddAppRecord(base, SvrSchema, 8300,
+               Texts{{"RecId", "21"}, {"SyncFlags", "16"}, {"HeaderRef_RecId", "20"}, {"ItemType", "12"},
+                     {"Desc", "Note"}, {"Amount", "2"}});
+  std::string clean, error;
+  ASSERT_TRUE(QS_File::Read(company.Path(), clean, error)) << error;
+  int32_t n = 0;
+  // The company as it was and a company database of its own.
+  auto restart = [&] {
+    QS_File::WriteAtomic(company.Path(), clean, error);
+    DeleteFileA((company.Path() + ".journal").c_str());
+    company.Control("");
+    const QX_Path db = scratch.File(("Run" + std::to_string(++n) + ".krv").c_str());
+    CopyFileA(base.c_str(), db.c_str(), FALSE);
+    return db;
+  };
+  auto push = [&](const QX_Path& db, int32_t& refused) {
+    QX_Status status;
+    AP_SyncSvrToHst pushed;
+    pushed.SyncSvrToHst(status, admin, db, QX_Path(company.Path().c_str()), PTH_ProgramFolder(), 0, 1, SvrSchema);
+    refused = pushed.Refused();
+    return status;
+  };
+  auto row = [&](const QX_Path& db, int32_t tableId, const char* recId) {
+    Texts named;
+    QX_SchemaTable* table = SvrSchema.FindTable(tableId);
+    for (const auto& field : AppRowWhere(db, SvrSchema, tableId, tableId + 1, recId))
+      named[table->FindField(field.first)->Name().c_str()] = field.second;
+    return named;
+  };
+
+  // The whole push's requests and answers, recorded.
+  const size_t logged = company.ReadFile(".log").size();
+  int32_t refused = 0;
+  const QX_Status recorded = push(restart(), refused);
+  ASSERT_TRUE(recorded.Ok()) << recorded.Description().c_str();
+  ASSERT_EQ(0, refused);
+  std::vector<std::pair<std::string, std::string>> exchanges;
+  const std::string log = company.ReadFile(".log").substr(logged);
+  for (size_t at = log.find("--- request\n"); at != std::string::npos;) {
+    const size_t answer = log.find("--- response\n", at);
+    const size_t next = log.find("--- request\n", answer);
+    exchanges.push_back({log.substr(at, answer - at), log.substr(answer + 13, next == std::string::npos ? next : next - answer - 13)});
+    at = next;
+  }
+  // The request holding every fragment, and the one offset from it.
+  auto request = [&](const std::vector<std::string>& fragments, int offset) {
+    for (size_t i = 0; i < exchanges.size(); ++i) {
+      bool all = true;
+      for (const std::string& fragment : fragments) all = all && exchanges[i].first.find(fragment) != std::string::npos;
+      if (all) return static_cast<int32_t>(i) + offset;
+    }
+    ADD_FAILURE() << "no request with " << fragments[0];
+    return 0;
+  };
+  const int32_t vendorLookUp = request({"<VendorQueryRq"}, 0);
+  const int32_t invoiceLookUp = request({"<InvoiceQueryRq"}, 0);
+  const int32_t signature = request({"<DataExtAddRq", "MelvarSignature"}, 0);
+  const int32_t assigned = request({"<DataExtDefModRq", "MelvarSignature", "<AssignToObject>Invoice<"}, 0);
+  const int32_t defined = assigned - 1;
+  ASSERT_NE(std::string::npos, exchanges.at(defined).first.find("<DataExtDefQueryRq"));
+
+  // What stays pending: the vendor (v), the invoice QuickBooks holds (i),
+  // the new invoice's signature (s), or nothing.
+  const struct LookUpRow {
+    const char* what;
+    int32_t request;
+    Mutation mutate;
+    char pending;
+  } rows[] = {
+      {"an error said found, without the record", vendorLookUp,
+       [](std::string answer) {
+         answer = Emptied("VendorQueryRs")(answer);
+         return Replace("statusSeverity=\"Info\"", "statusSeverity=\"Error\"")(answer);
+       },
+       'v'},
+      {"found without a record", vendorLookUp, Emptied("VendorQueryRs"), 'v'},
+      {"an error with the record", vendorLookUp, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Error\""), 'v'},
+      {"nothing found, with the record", vendorLookUp, Replace("statusCode=\"0\"", "statusCode=\"1\""), 'v'},
+      {"another requestID", vendorLookUp, Replace("requestID=\"30\"", "requestID=\"31\""), 'v'},
+      {"a status for another request", vendorLookUp, Replace("VendorQueryRs", "CustomerQueryRs", true), 'v'},
+      {"a renamed message root", vendorLookUp, Replace("QBXMLMsgsRs", "QBXMLMsgsRx", true), 'v'},
+      {"a ListID of 64 KB", vendorLookUp, Replace(vendorId, std::string(65536, '7')), 'v'},
+      {"an EditSequence of 64 KB", vendorLookUp, Set("VendorRet", "EditSequence", std::string(65536, '1')), 'v'},
+      {"an empty EditSequence", vendorLookUp, Set("VendorRet", "EditSequence", ""), 'v'},
+      {"another vendor's record", vendorLookUp, Set("VendorRet", "Name", "Someone Else"), 'v'},
+      {"the record twice", vendorLookUp, Repeat("VendorRet", 1), 'v'},
+      {"an element unknown ahead", vendorLookUp, Replace("<ListID>", "<Unknown>x</Unknown><ListID>"), 0},
+      {"a TxnID of 64 KB", invoiceLookUp, Replace(heldInvoiceId, std::string(65536, '7')), 'i'},
+      {"a record of another kind", invoiceLookUp, Replace("InvoiceRet>", "EstimateRet>", true), 'i'},
+      {"the invoice twice", invoiceLookUp, Repeat("InvoiceRet", 1), 0},
+      {"a value's error said ok", signature, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Error\""), 's'},
+      {"a value refused", signature,
+       [](std::string answer) {
+         answer = Emptied("DataExtAddRs")(answer);
+         return Replace("statusCode=\"0\" statusSeverity=\"Info\"", "statusCode=\"3120\" statusSeverity=\"Error\"")(answer);
+       },
+       's'},
+      {"a value's renamed message root", signature, Replace("QBXML>", "QBXMLX>", true), 's'},
+      {"a value 100,000 times", signature, Repeat("DataExtRet", 100000), 's'},
+      {"another extension's value", signature, Set("DataExtRet", "DataExtName", "MelvarUserName"), 's'},
+      {"a value without its record", signature, Emptied("DataExtAddRs"), 's'},
+      {"a definition found without records", defined, Emptied("DataExtDefQueryRs"), 's'},
+      {"a definition twice", defined, Repeat("DataExtDefRet", 1), 's'},
+      {"an assignment's error said ok", assigned, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Error\""), 's'},
+      {"an assignment left out", assigned, Replace("<AssignToObject>Invoice</AssignToObject>", ""), 's'},
+      {"another definition assigned", assigned, Set("DataExtDefRet", "DataExtName", "Other"), 's'},
+  };
+
+  AssertCapture asserts;
+  MessageBoxScript boxes;
+  for (const LookUpRow& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string answer = r.mutate(exchanges.at(r.request).second);
+    ASSERT_NE(exchanges.at(r.request).second, answer);
+    WriteBytes(company.Folder() + "\\mutated.xml", answer);
+    const QX_Path db = restart();
+    company.Control("pass: ProcessRequest " + std::to_string(r.request) + "\nfault: ProcessRequest answer 1 mutated.xml\n");
+    const QX_Status mutated = push(db, refused);
+    ASSERT_TRUE(mutated.Ok()) << mutated.Description().c_str();
+    EXPECT_EQ(r.pending ? 1 : 0, refused);
+    const Texts vendor = row(db, 6900, "30"), held = row(db, 8100, "40"), added = row(db, 8100, "20");
+    EXPECT_EQ(r.pending == 'v' ? "" : vendorId, vendor.at("ListID"));
+    EXPECT_EQ(r.pending == 'v' ? "272" : "0", vendor.at("SyncFlags"));
+    EXPECT_EQ(r.pending == 'i' ? "" : heldInvoiceId, held.at("TxnID"));
+    EXPECT_EQ(r.pending == 'i' ? "272" : "0", held.at("SyncFlags"));
+    EXPECT_EQ(r.pending == 's' ? "256" : "0", added.at("SyncFlags"));
+    const std::vector<std::string> ext = stored("InvoiceRet", "RefNumber", "EXT-1");
+    ASSERT_EQ(1u, ext.size());
+    EXPECT_EQ(key(ext[0], "TxnID"), added.at("TxnID"));
+    EXPECT_EQ(r.pending == 's' ? 1u : 2u, CountOf(ext[0], "<DataExtRet>")) << ext[0];
+
+    // The next push settles it: every record once, with both values.
+    const QX_Status next = push(db, refused);
+    ASSERT_TRUE(next.Ok()) << next.Description().c_str();
+    EXPECT_EQ(0, refused);
+    EXPECT_EQ(vendorId, row(db, 6900, "30").at("ListID"));
+    EXPECT_EQ(heldInvoiceId, row(db, 8100, "40").at("TxnID"));
+    EXPECT_EQ("0", row(db, 6900, "30").at("SyncFlags"));
+    for (const char* recId : {"20", "40"}) EXPECT_EQ("0", row(db, 8100, recId).at("SyncFlags")) << recId;
+    EXPECT_EQ(1u, stored("VendorRet", "Name", vendorName).size());
+    EXPECT_EQ(0u, stored("VendorRet", "Name", vendorName + "_01").size());
+    EXPECT_EQ(1u, stored("InvoiceRet", "RefNumber", refNumber).size());
+    const std::vector<std::string> settled = stored("InvoiceRet", "RefNumber", "EXT-1");
+    ASSERT_EQ(1u, settled.size());
+    EXPECT_EQ(2u, CountOf(settled[0], "<DataExtRet>")) << settled[0];
+    EXPECT_EQ(1u, CountOf(settled[0], "<DataExtValue>sig</DataExtValue>"));
+    EXPECT_EQ(1u, CountOf(settled[0], "<DataExtValue>kim</DataExtValue>"));
   }
   EXPECT_EQ(0u, asserts.Count());
   EXPECT_EQ(0u, boxes.Boxes().size());

@@ -13,6 +13,7 @@
 #include "QX_File.h"
 #include "QX_Registry.h"
 #include "QX_Status.h"
+#include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -221,5 +222,91 @@ TEST_F(SyncRoundTripInPrivateProgram, ACompanyClaimedElsewhereRunsNoStage) {
   EXPECT_FALSE(AppRows(mUsr, UsrSchema, 1900).empty());
 }
 
+
+// Device invoices the push holds back stay in the user database, and so on
+// the device, until they reach QuickBooks; each round trip's push says how
+// many it held back.
+TEST_F(SyncRoundTripInPrivateProgram, AHeldBackDeviceInvoiceStaysWithTheUserUntilItReachesQuickBooks) {
+  QX_Status status;
+  RoundTrip(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  Sent({1900, 2900, 8100, 8300});
+  std::string error, goneId, itemId;
+  {
+    // QuickBooks no longer has a customer the device still shows.
+    QS_CompanyStore store(mQuickBooks.Path());
+    ASSERT_TRUE(store.Load(error)) << error;
+    itemId = store.Doc().ChildText(store.Records("ItemInventoryRet").at(0), "ListID");
+    QS_XmlDoc::NodeId id = store.Doc().Child(store.Records("CustomerRet").at(2), "ListID");
+    goneId = store.Doc().Text(id);
+    store.Doc().SetText(id, "GONE-1");
+    store.MarkModified();
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+  const Row gone = UserCopy(1900, 1905, goneId);
+  ASSERT_FALSE(gone.empty());
+  RoundTrip(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  // The user keeps this month's invoices only.
+  SetAppFields(mAdmin, SvrSchema, 300, 5, {{380, 3, nullptr}});
+  const std::string tooLong(50, 'L');  // QuickBooks keeps 41 characters of a name
+  AddAppRecord(mUsr, UsrSchema, 1900, {{1901, 90010, nullptr}, {1904, 0x10, nullptr}, {1909, 0, tooLong.c_str()}});
+  const struct {
+    const char* number;
+    int32_t recId, customer, daysAgo;
+    const char* why;  // the push's reason to hold it back
+  } invoices[] = {
+      {"DEV-GONE", 90001, std::stoi(gone.at(1901)), 0,
+       "CustomerRef_ListId names a record missing on the device or the desktop"},
+      {"DEV-OLD", 90003, 90010, 400, "CustomerRef_ListId waits for its record to reach QuickBooks"},
+  };
+  const int32_t item = std::stoi(UserCopy(2900, 2905, itemId).at(2901));
+  for (const auto& invoice : invoices) {
+    AddAppRecord(mUsr, UsrSchema, 8100,
+                 {{8101, invoice.recId, nullptr}, {8104, 0x10, nullptr}, {8110, invoice.customer, nullptr},
+                  {8118, QXU_Today().GetTime() - invoice.daysAgo * 86400, nullptr}, {8119, 0, invoice.number}});
+    AddAppRecord(mUsr, UsrSchema, 8300,
+                 {{8301, invoice.recId + 1, nullptr}, {8304, 0x10, nullptr}, {8307, 1, nullptr}, {8308, 1, nullptr},
+                  {8309, invoice.recId, nullptr}, {8311, item, nullptr}, {8317, 0, "1"}, {8319, 0, "5.00"},
+                  {8321, 0, "5.00"}});
+  }
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round trip " + std::to_string(round));
+    LogCapture log;
+    RoundTrip(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_TRUE(log.Contains("*** Svr->Hst completed; QuickBooks refused 1 records; 2 records held back (see "
+                             "MelvarAdmin.log)."));
+    for (const auto& invoice : invoices) {
+      SCOPED_TRACE(invoice.number);
+      const Row company = AppRowWhere(mSvr, SvrSchema, 8100, 8119, invoice.number);
+      ASSERT_FALSE(company.empty());
+      EXPECT_EQ("16", company.at(8104)) << "still to be sent";
+      EXPECT_TRUE(log.Contains("Svr->Hst <Invoice> RecId(" + company.at(8101) + ") is kept for a later push: " +
+                               invoice.why));
+      const Row user = AppRowWhere(mUsr, UsrSchema, 8100, 8101, std::to_string(invoice.recId));
+      ASSERT_FALSE(user.empty());
+      EXPECT_EQ("0", user.at(8104)) << "neither taken off the device nor sent to it again";
+    }
+  }
+
+  // The administrator shortens the customer's name: customer and invoice
+  // reach QuickBooks, and the invoice, older than the user keeps, leaves.
+  const Row customer = AppRowWhere(mSvr, SvrSchema, 1900, 1909, tooLong);
+  ASSERT_FALSE(customer.empty());
+  SetAppFields(mSvr, SvrSchema, 1900, std::stoi(customer.at(1901)), {{1909, 0, "Shortened"}});
+  LogCapture log;
+  RoundTrip(status);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_TRUE(log.Contains("*** Svr->Hst completed; 1 record held back (see MelvarAdmin.log)."));
+  QS_CompanyStore after(mQuickBooks.Path());
+  ASSERT_TRUE(after.Load(error)) << error;
+  size_t sent = 0;
+  for (QS_XmlDoc::NodeId invoice : after.Records("InvoiceRet")) sent += after.Doc().ChildText(invoice, "RefNumber") == "DEV-OLD";
+  EXPECT_EQ(1u, sent);
+  EXPECT_EQ("4", AppRowWhere(mUsr, UsrSchema, 8100, 8101, "90003").at(8104)) << "on its way off the device";
+  EXPECT_EQ("0", AppRowWhere(mUsr, UsrSchema, 8100, 8101, "90001").at(8104));
+}
 
 }  // namespace

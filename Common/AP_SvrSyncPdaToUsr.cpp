@@ -124,6 +124,7 @@ int64_t AP_SvrSyncPdaToUsr::MaxUploadBytes() {
 
 void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   mRefused = false;
+  mConflicts.clear();
   if (!status.Ok()) return;
   QXU_Log("SyncPdaToUsr() using db: '%s'", mUsrDbPath.c_str());
   CheckSize(status);
@@ -142,11 +143,34 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
-  DeletePendingTxns(status);
-  ApplyEntries(status, in);
-  WriteDbCheckReport(status);
-  scope.End(status);
+  {
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+    DeletePendingTxns(status);
+    ApplyEntries(status, in);
+    if (status.Ok()) {
+      // A failure to write is rolled back by the scope's end itself.
+      scope.End(status);
+    } else {
+      QX_Status rollback;
+      scope.Abandon(rollback);
+      if (!rollback.Ok()) QXU_Log("*** %s ***", rollback.Description().c_str());
+    }
+  }
+  if (!status.Ok()) {
+    mConflicts.clear();
+    status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
+    QXU_Log("%s", status.Description().c_str());
+    return;
+  }
+  // Each is tried: one failing does not hold the other back.
+  QX_Status filed, reported;
+  FileConflicts(filed);
+  WriteDbCheckReport(reported);
+  const QX_String applied = "The upload of '" + mUserName + "' was applied, but ";
+  if (!filed.Ok()) status.SetDesc(applied + "its conflicts could not be filed: " + filed.Description());
+  if (!reported.Ok())
+    status.KeepFirstError(applied + "the device's check report could not be written: " + reported.Description());
+  if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
 }
 
 void AP_SvrSyncPdaToUsr::CheckSize(QX_Status& status) {
@@ -287,9 +311,7 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
   if (!isNew && desktopFlags == SF_USR_MOD && mConflictSetting != kPdaWins) {
     // Changed on both sides since the last download: the desktop's copy
     // stays; under manual resolution both go to the Conflicts page.
-    if (mConflictSetting != kQuickBooksWins)
-      AddPdaUsrConflict(status, mSvrSchema, usrTable, pdaTable, usrRecord, pdaRecord, mAdminDbPath, mCompanyRecId,
-                        mUserRecId);
+    if (mConflictSetting != kQuickBooksWins) KeepConflict(status, pdaTable, usrTable, usrRecord, pdaRecord);
     return;
   }
   CopyFieldsById(usrTable, pdaRecord, usrRecord);
@@ -307,6 +329,31 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
     if (!status.Ok()) return;
   }
   rs.Update(status);
+}
+
+void AP_SvrSyncPdaToUsr::KeepConflict(QX_Status& status, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
+                                      QX_Record& usrRecord, QX_Record& pdaRecord) {
+  const int32_t recId = GetRecId(usrRecord);
+  for (const Conflict& kept : mConflicts)
+    if (kept.usrTable == usrTable && GetRecId(*kept.usrRecord) == recId) return;
+  if (FindPdaUsrConflict(status, mSvrSchema, mAdminDbPath, usrTable->Id(), recId, mCompanyRecId, mUserRecId) ||
+      !status.Ok())
+    return;
+  Conflict conflict{pdaTable, usrTable, QX_Ref<QX_Record>(QX_NEW QX_Record()), QX_Ref<QX_Record>(QX_NEW QX_Record())};
+  CopyFieldsById(usrTable, usrRecord, *conflict.usrRecord);
+  CopyFieldsById(pdaTable, pdaRecord, *conflict.pdaRecord);
+  mConflicts.push_back(conflict);
+}
+
+void AP_SvrSyncPdaToUsr::FileConflicts(QX_Status& status) {
+  if (mConflicts.empty()) return;
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
+  for (Conflict& conflict : mConflicts) {
+    if (!status.Ok()) break;
+    AddPdaUsrConflict(status, mSvrSchema, conflict.usrTable, conflict.pdaTable, *conflict.usrRecord,
+                      *conflict.pdaRecord, mAdminDbPath, mCompanyRecId, mUserRecId);
+  }
+  mConflicts.clear();
 }
 
 void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {
@@ -379,5 +426,8 @@ void AP_SvrSyncPdaToUsr::WriteDbCheckReport(QX_Status& status) {
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status))
     report.WriteLine(status, rs->GetFieldById(DbCheck::kName)->GetString().c_str());
   report.CloseDurably(status);
-  if (status.Ok()) rs->DeleteAll(status);
+  // Rows whose report failed stay for the next one.
+  if (!status.Ok()) return;
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
+  rs->DeleteAll(status);
 }

@@ -16,25 +16,31 @@
 //
 // The dump, the check and the apply each read the upload one entry at a
 // time from the file: besides the database's own caches the apply holds one
-// entry, whatever the upload's size. The changes are made in one cache-use
-// scope, so that they reach the database together, and a failed write of
-// the database rolls all of them back. A failure part-way that is not the
-// database's own (a conflict row the administration database cannot take)
-// leaves the entries before it applied: the device sends the same upload
-// again, which replaces the new records it already added instead of adding
-// them twice.
+// entry, whatever the upload's size (and the conflicts it found).
+//
+// The upload is applied whole or not at all: the changes are made in one
+// cache-use scope, and any failure before it ends (an entry, the look-up
+// of a conflict in the administration database, the write of the user
+// database) rolls all of them back. Only once the user database holds the
+// upload durably are the other files written: the conflict rows in the
+// administration database and the check report. Should they fail, the
+// upload stays applied and the status says so; the device sends it again,
+// which replaces its own new records instead of adding them twice and files
+// each conflict once.
 #pragma once
 #include "QX_Object.h"
 #include "QX_Path.h"
+#include "QX_Record.h"
+#include "QX_Ref.h"
 #include "QX_Schema.h"
 #include "QX_String.h"
 
 #include <cstdint>
+#include <vector>
 
 class AP_InputStream;
 class AP_TfrEntry;
 class QX_Db;
-class QX_Record;
 class QX_Recordset;
 class QX_SchemaTable;
 class QX_Status;
@@ -72,7 +78,7 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   // upload brings them again.
   void DeletePendingTxns(QX_Status& status);
   // The device's database-check rows as "MelvarDbCheckReport_Pda_<user>.txt"
-  // beside the user database; the rows are removed afterwards.
+  // beside the user database; the rows are removed once it is on disk.
   void WriteDbCheckReport(QX_Status& status);
 
   // The user name made fit for a file name: each of \ / : * ? " < > | and
@@ -93,6 +99,13 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   void ApplyEntries(QX_Status& status, AP_InputStream& in);
   void ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
                   QX_Record& pdaRecord);
+  // Keeps a conflict to be filed once the upload is applied, unless one is
+  // on file or kept already for the record. Asking the administration
+  // database now makes a failure there undo the upload.
+  void KeepConflict(QX_Status& status, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable, QX_Record& usrRecord,
+                    QX_Record& pdaRecord);
+  // Files the conflicts kept, as one change of the administration database.
+  void FileConflicts(QX_Status& status);
   // Positions the recordset on the desktop record of the device record's
   // RecId; fails, logging the device record, when there is none (a null
   // recordset: a table the file lacks).
@@ -109,4 +122,12 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   int32_t mCompanyRecId;
   int32_t mUserRecId;
   bool mRefused = false;
+  // A conflict found by the apply: both records as they were then.
+  struct Conflict {
+    QX_SchemaTable* pdaTable;
+    QX_SchemaTable* usrTable;
+    QX_Ref<QX_Record> usrRecord;
+    QX_Ref<QX_Record> pdaRecord;
+  };
+  std::vector<Conflict> mConflicts;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
 #include "AP_DevSyncUsrToPda.h"
 #include "AP_RegistryKey.h"
@@ -22,15 +23,20 @@
 #include "MemoryStreams.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
+#include "QX_Db.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_DbJournal.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_Recordset.h"
 #include "QX_Registry.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
+#include "WriteSeam.h"
 
 namespace {
 
@@ -296,28 +302,177 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
   EXPECT_TRUE(Lines(mFolder.File("anne_PdaToUsr.txt")).empty());
 }
 
-// A failure part-way through the apply that is not the user database's own
-// (here the conflict row that the administration database cannot take)
-// leaves the entries before it applied; the device sends the same upload
-// again, which then adds no record twice and files the conflict once.
-TEST_F(PdaToUsrTest, AnUploadAppliedAgainAfterAFailurePartWayAddsNothingTwice) {
-  AddClass(UsrSchema, mUsr, 2000, 0x02, "Desk");
-  AddClass(PdaSchema, kDevice, 1001, 0x10, "Made");
-  AddClass(PdaSchema, kDevice, 2000, 0x20, "Dev");
-  Produce();
-  const QX_Path admin = mAdmin;
-  mAdmin = mFolder.File("missing\\MelvarAdmin.krv");
-  MessageBoxScript boxes({1, 1});
-  QX_Status status;
-  EXPECT_FALSE(Apply(status)) << "not a refusal the device is told";
-  ASSERT_FALSE(status.Ok());
-  ASSERT_EQ((std::vector<std::string>{"1001|Made|16", "2000|Desk|2"}), Classes(UsrSchema, mUsr))
-      << "the failure comes after the new record was applied";
+// A status that fails at its n-th progress report (the apply reports one
+// as each table's entries begin), as any failure at that point would.
+class FailingAtProgress : public QX_Status {
+ public:
+  explicit FailingAtProgress(int n) : mLeft(n) {}
+  bool Progress(const char*, int, int) override {
+    if (--mLeft == 0) SetDesc("the test's failure");
+    return true;
+  }
 
-  mAdmin = admin;
-  ApplyOk();
-  EXPECT_EQ((std::vector<std::string>{"1001|Made|16", "2000|Desk|2"}), Classes(UsrSchema, mUsr));
-  EXPECT_EQ(1u, Conflicts().size());
+ private:
+  int mLeft;
+};
+
+// The table id of each entry of an upload.
+std::vector<int32_t> EntryTables(const QX_Path& upload) {
+  const std::vector<char> bytes = FileBytes(upload);
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+  };
+  std::vector<int32_t> tables;
+  for (size_t at = 0; at + 8 <= bytes.size(); at += 8 + word(at + 4)) tables.push_back(static_cast<int32_t>(word(at)));
+  return tables;
+}
+
+void CopyBytes(const QX_Path& from, const QX_Path& to) {
+  const std::vector<char> bytes = FileBytes(from);
+  std::ofstream file(to.c_str(), std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every record of every table the user database holds, in table order and
+// RecId order, as "Table: fields"; no table is made.
+std::vector<std::string> DatabaseRecords(const QX_Path& path) {
+  std::vector<std::string> records;
+  QX_Status status;
+  QX_Ref<QX_Db> db = QX_Db::OpenShared(status, path, false);
+  for (QX_SchemaTableIter it = UsrSchema.TableIter(); status.Ok() && !it.Eof(); it.Next()) {
+    QX_SchemaTable* table = it.Current();
+    int32_t hint = -1;
+    if (!db->TableSlotFind(table->Id(), hint)) continue;
+    QX_Ref<QX_Recordset> rs =
+        RS_OpenTableWhere(status, UsrSchema, table->Id(), 0, 0, table->Id() + 1, QX_DbDbTableCreate(path, false));
+    for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
+      QX_String text;
+      QX_DbUtility::RecordToText(text, table, rs->GetRecord(), true, false, '|');
+      records.push_back(std::string(table->Name().c_str()) + ": " + text.c_str());
+    }
+  }
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return records;
+}
+
+// An ordinary upload of 18 entries, produced by the device: the settings,
+// three check rows, a class changed on both sides (a conflict under manual
+// resolution) and two more, customers new and changed, an invoice changed
+// and two new ones with their lines, and a new payment last. The user
+// database also holds a transaction the device keeps open.
+class PdaToUsrWholeTest : public PdaToUsrTest {
+ protected:
+  void SetUp() override {
+    PdaToUsrTest::SetUp();
+    AddClass(UsrSchema, mUsr, 2000, 0x02, "Desk");
+    AddClass(UsrSchema, mUsr, 2001, 0x00, "Plain");
+    AddRecord(UsrSchema, mUsr, kCustomer, {{{1901, 3000}, {1904, 0x00}}, {{1909, "Old Co"}}, {}});
+    AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 40}, {8104, 0x90}}, {{8119, "open"}}, {}});
+    AddRecord(UsrSchema, mUsr, kInvoiceLine, {{{8301, 41}, {8304, 0x90}, {8309, 40}}, {}, {}});
+    AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 50}, {8104, 0x00}}, {{8119, "before"}}, {}});
+
+    for (int32_t i = 1; i <= 3; ++i)
+      AddRecord(PdaSchema, kDevice, kDbCheck, {{{601, i}, {604, 0x10}}, {{605, "check " + std::to_string(i)}}, {}});
+    AddClass(PdaSchema, kDevice, 2000, 0x20, "Dev");
+    AddClass(PdaSchema, kDevice, 2001, 0x20, "Plain changed");
+    AddClass(PdaSchema, kDevice, 1001, 0x10, "Made");
+    for (int32_t recId : {1002, 1003})
+      AddRecord(PdaSchema, kDevice, kCustomer, {{{1901, recId}, {1904, 0x10}}, {{1909, "New Co"}}, {}});
+    AddRecord(PdaSchema, kDevice, kCustomer, {{{1901, 3000}, {1904, 0x20}}, {{1909, "Renamed Co"}}, {}});
+    AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, 50}, {8104, 0x20}}, {{8119, "after"}}, {}});
+    for (int32_t header : {1004, 1005}) {
+      AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, header}, {8104, 0x10}}, {{8119, "new"}}, {}});
+      for (int32_t line : {header + 10, header + 20})
+        AddRecord(PdaSchema, kDevice, kInvoiceLine, {{{8301, line}, {8304, 0x10}, {8309, header}}, {}, {}});
+    }
+    AddRecord(PdaSchema, kDevice, kPayment, {{{8901, 1010}, {8904, 0x10}}, {}, {}});
+    Produce();
+    const std::vector<int32_t> tables = EntryTables(mUpload);
+    ASSERT_EQ(18u, tables.size());
+    EXPECT_EQ(kPayment, tables.back());
+    mBefore = DatabaseRecords(mUsr);
+  }
+
+  // A fresh copy of the user database as it was before any apply.
+  QX_Path FreshUser(const char* name) {
+    const QX_Path usr = mFolder.File(name);
+    CopyBytes(mUsr, usr);
+    return usr;
+  }
+
+  static constexpr int32_t kCustomer = 1900;
+  static constexpr int32_t kInvoiceLine = 8300;
+  static constexpr int32_t kPayment = 8900;
+  std::vector<std::string> mBefore;
+};
+
+// Whatever fails during the apply, nothing of the upload stays: not the
+// entries before the failure, not the transactions kept open (removed
+// before the entries), not a conflict row nor the check report. The
+// device's next sync sends the same upload, which then applies once, whole.
+TEST_F(PdaToUsrWholeTest, AFailureAnywhereInTheApplyLeavesNothingAndTheNextSyncAppliesItWhole) {
+  MessageBoxScript boxes({1, 1, 1, 1, 1, 1, 1});
+  const QX_Path whole = FreshUser("whole.krv");
+  {
+    QX_Status status;
+    Apply(status, 0, whole);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  const std::vector<std::string> applied = DatabaseRecords(whole);
+  ASSERT_NE(mBefore, applied);
+  const QX_Path report = mFolder.File("MelvarDbCheckReport_Pda_anne.txt");
+  ASSERT_EQ(3u, Lines(report).size());
+
+  enum Where { kProgress, kConflictFiling, kUserDbWrite };
+  const struct {
+    const char* what;
+    Where where;
+    int progress;  // the report that fails: one per table of the upload
+  } cases[] = {
+      {"the first entry", kProgress, 1},
+      {"a middle entry (the customers, after the settings, check rows and classes)", kProgress, 4},
+      {"the last entry (the payment)", kProgress, 7},
+      {"the conflict filing (the administration database cannot be opened)", kConflictFiling, 0},
+      {"the write of the user database after the entries", kUserDbWrite, 0},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QX_Status ignored;
+    QXU_FileDelete(ignored, report);
+    const std::string name = "case" + std::to_string(++round);
+    const QX_Path usr = FreshUser((name + ".krv").c_str());
+    const std::vector<char> bytes = FileBytes(usr);
+    const QX_Path admin = mFolder.File((name + "-admin.krv").c_str());
+    mAdmin = c.where == kConflictFiling ? mFolder.File("missing\\MelvarAdmin.krv") : admin;
+    FailingAtProgress status(c.where == kProgress ? c.progress : 0);
+    {
+      int userDbWrites = 0;
+      WriteSeam refuse([&](const char* path, int64_t, const void*, int32_t) {
+        return c.where != kUserDbWrite || !(QX_Path(path) == usr) || ++userDbWrites > 1;
+      });
+      EXPECT_FALSE(Apply(status, 0, usr)) << "not a refusal: the device sends it again";
+    }
+    ASSERT_FALSE(status.Ok());
+    EXPECT_EQ(0u, std::string(status.Description().c_str()).find("The upload of 'anne' was not applied: "))
+        << status.Description().c_str();
+    EXPECT_EQ(mBefore, DatabaseRecords(usr));
+    EXPECT_TRUE(bytes == FileBytes(usr)) << "the user database's bytes changed";
+    EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(usr)));
+    mAdmin = admin;
+    EXPECT_TRUE(Conflicts().empty());
+    EXPECT_FALSE(QXU_FileExists(report));
+
+    // The next sync.
+    QX_Status again;
+    Apply(again, 0, usr);
+    ASSERT_TRUE(again.Ok()) << again.Description().c_str();
+    EXPECT_EQ(applied, DatabaseRecords(usr));
+    EXPECT_EQ(std::vector<std::string>{"1300|3|5"}, Conflicts()) << "filed once, by the whole apply";
+    EXPECT_EQ(3u, Lines(report).size());
+  }
 }
 
 // Record ids are unique in a file: a new record may take a RecId only when no

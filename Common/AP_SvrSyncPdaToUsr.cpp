@@ -1,8 +1,11 @@
 #include "AP_SvrSyncPdaToUsr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
@@ -18,6 +21,7 @@
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbUtility.h"
+#include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Log.h"
@@ -67,6 +71,17 @@ void OpenExistingByRecId(QX_Ref<QX_Recordset>& rs, QX_Status& status, QX_Db* db,
   const int32_t index = RecIdIndex(status, usrTable);
   if (status.Ok() && db && db->TableSlotFind(usrTable->Id(), hint))
     rs = RS_OpenTableWhere(status, usrSchema, usrTable->Id(), 0, 0, index, QX_DbDbTableCreate(path, false));
+}
+
+// Every table of the schema that the file holds, each ordered by RecId (as
+// OpenExistingByRecId opens them).
+void OpenEveryTable(AP_SvrSyncPdaToUsr::TablesByRecId& tables, QX_Status& status, QX_Db* db, const QX_Path& path,
+                    const QX_Schema& usrSchema) {
+  for (QX_SchemaTableIter it = usrSchema.TableIter(); status.Ok() && !it.Eof(); it.Next()) {
+    QX_Ref<QX_Recordset> rs;
+    OpenExistingByRecId(rs, status, db, path, usrSchema, it.Current());
+    if (rs.IsSet()) tables.emplace_back(it.Current(), rs);
+  }
 }
 
 // The record's text with the first SyncFlags value told as the device's
@@ -212,6 +227,10 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
   QX_Ref<QX_Recordset> rs;
   QX_SchemaTable* pdaTable = nullptr;
   QX_SchemaTable* usrTable = nullptr;
+  // The RecId and table of each new entry.
+  std::vector<std::pair<int32_t, int32_t>> newRecIds;
+  // Opened at the first new entry.
+  TablesByRecId everyTable;
   while (entry.Read(status, in)) {
     if (!usrTable || usrTable->Id() != entry.TableId()) {
       if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) break;
@@ -220,9 +239,13 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
     }
     QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
     if (!entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) break;
+    CheckTexts(status, usrTable, *pdaRecord);
+    if (!status.Ok()) break;
     const bool isNew = (GetSyncFlags(*pdaRecord) & SF_PDA_NEW) != 0;
     if (isNew) {
-      CheckNewRecId(status, rs.Get(), usrTable, *pdaRecord);
+      if (newRecIds.empty()) OpenEveryTable(everyTable, status, usrDb, mUsrDbPath, mUsrSchema);
+      CheckNewRecId(status, rs.Get(), everyTable, usrTable, *pdaRecord);
+      newRecIds.emplace_back(GetRecId(*pdaRecord), usrTable->Id());
       continue;
     }
     if (!FindDesktopRecord(status, rs.Get(), pdaTable, *pdaRecord)) continue;
@@ -234,11 +257,25 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
       break;
     }
   }
+  // Two new records under one RecId: the apply would take the second for
+  // the device's earlier copy of the first and replace it.
+  std::sort(newRecIds.begin(), newRecIds.end());
+  for (size_t i = 1; status.Ok() && i < newRecIds.size(); ++i) {
+    if (newRecIds[i].first != newRecIds[i - 1].first) continue;
+    const QX_String first = mUsrSchema.FindTable(newRecIds[i - 1].second)->Name();
+    const QX_String second = mUsrSchema.FindTable(newRecIds[i].second)->Name();
+    status.SetDesc(first == second ? QXU_Format("The upload holds two new '%s' records with RecId(%ld).", first.c_str(),
+                                                static_cast<long>(newRecIds[i].first))
+                                   : QXU_Format("The upload holds a new '%s' record and a new '%s' record with "
+                                                "RecId(%ld).",
+                                                first.c_str(), second.c_str(), static_cast<long>(newRecIds[i].first)));
+    mRefused = true;
+  }
   if (!status.Ok()) status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
 }
 
-void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable,
-                                       QX_Record& pdaRecord) {
+void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, TablesByRecId& everyTable,
+                                       QX_SchemaTable* usrTable, QX_Record& pdaRecord) {
   const long recId = static_cast<long>(GetRecId(pdaRecord));
   if (usrTable->Id() == AP_TableId::kUserConfig) {
     status.SetDesc("SyncPdaToUsr() refuses a new 'UserConfig' record from a device.");
@@ -254,8 +291,33 @@ void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_S
     status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
                               "already holds for another record.",
                               usrTable->Name().c_str(), recId));
+  } else {
+    // Unique across the tables too, whatever the other record's flags.
+    for (auto& other : everyTable) {
+      if (!status.Ok()) break;
+      if (other.first != usrTable && other.second->FindRecId(status, recId))
+        status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
+                                  "already holds for a '%s' record.",
+                                  usrTable->Name().c_str(), recId, other.first->Name().c_str()));
+    }
   }
   mRefused = !status.Ok();
+}
+
+void AP_SvrSyncPdaToUsr::CheckTexts(QX_Status& status, QX_SchemaTable* usrTable, QX_Record& pdaRecord) {
+  for (QX_SchemaFieldIter it = usrTable->FieldIter(); status.Ok() && !it.Eof(); it.Next()) {
+    const QX_SchemaField* field = it.Current();
+    const QX_FieldValue* value = pdaRecord.FieldById(field->Id());
+    if (field->Type() != QXFT_STRING || field->Range() < 0 || !value || value->Type() != QXFT_STRING) continue;
+    const size_t length = strlen(value->TextChars());
+    if (length <= static_cast<size_t>(field->Range())) continue;
+    status.SetDesc(QXU_Format("The '%s' record RecId(%ld) from the device has %lu characters in its field '%s', "
+                              "which holds at most %ld.",
+                              usrTable->Name().c_str(), static_cast<long>(GetRecId(pdaRecord)),
+                              static_cast<unsigned long>(length), field->Name().c_str(),
+                              static_cast<long>(field->Range())));
+    mRefused = true;
+  }
 }
 
 bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* pdaTable,

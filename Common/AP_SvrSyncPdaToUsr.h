@@ -8,15 +8,18 @@
 //
 // The whole upload is checked before anything changes: it must not be larger
 // than the setting "Server_MaxUploadMB" allows, and every entry must decode,
-// name a table a device may send, and, unless it is new, name a record the
-// user database holds; a new one needs a RecId above 0 that the user
-// database holds for no record but the device's own. A refused upload
-// leaves the user database as it was, byte for byte, and the status says
-// why.
+// name a table a device may send, hold no text longer than its desktop field
+// takes, and, unless it is new, name a record the user database holds. A new
+// one needs a RecId above 0 that no other new entry of the upload carries
+// and that the user database holds for no record but the device's own
+// earlier copy in the same table (record ids are unique in a file, across
+// its tables). A refused upload leaves the user database as it was, byte
+// for byte, and the status says why.
 //
 // The dump, the check and the apply each read the upload one entry at a
 // time from the file: besides the database's own caches the apply holds one
-// entry, whatever the upload's size (and the conflicts it found).
+// entry, whatever the upload's size (the check also holds the RecIds of the
+// new entries, and the apply the conflicts it found).
 //
 // The upload is applied whole or not at all: the changes are made in one
 // cache-use scope, and any failure before it ends (an entry, the look-up
@@ -36,6 +39,7 @@
 #include "QX_String.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class AP_InputStream;
@@ -66,10 +70,10 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
                      int32_t conflictSetting, const QX_Path& adminDbPath, int32_t companyRecId, int32_t userRecId);
 
   void SyncPdaToUsr(QX_Status& status);
-  // After SyncPdaToUsr failed: true when it refused the upload for its size
-  // or for a new record's RecId, changing nothing. The device is told: its
-  // data waits on it until the cause is gone (a refresh of the user's data
-  // for a RecId).
+  // After SyncPdaToUsr failed: true when it refused the upload for its size,
+  // for a new record's RecId or for a text too long, changing nothing. The
+  // device is told: its data waits on it until the cause is gone (a refresh
+  // of the user's data for a RecId).
   bool Refused() const { return mRefused; }
 
   // The upload as text, one line per entry, beside it with extension "txt".
@@ -85,6 +89,9 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   // every control character becomes '_'.
   static QX_String SafeFileName(const QX_String& name);
 
+  // Tables of the user database, each ordered by RecId.
+  typedef std::vector<std::pair<QX_SchemaTable*, QX_Ref<QX_Recordset>>> TablesByRecId;
+
  private:
   // The device and user tables of an entry; null (the status failed) for a
   // table a device may not send.
@@ -94,8 +101,12 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   // Every entry checked against the user database held open (null: there
   // is no file yet); nothing changes, not even a table is made.
   void Validate(QX_Status& status, QX_Db* usrDb);
-  // Fails for a new record that may not be added under its RecId.
-  void CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable, QX_Record& pdaRecord);
+  // Fails for a new record that may not be added under its RecId. rs: its
+  // own table, null when the file lacks it; everyTable: the file's tables.
+  void CheckNewRecId(QX_Status& status, QX_Recordset* rs, TablesByRecId& everyTable, QX_SchemaTable* usrTable,
+                     QX_Record& pdaRecord);
+  // Fails for a text longer than its field of the user table takes.
+  void CheckTexts(QX_Status& status, QX_SchemaTable* usrTable, QX_Record& pdaRecord);
   void ApplyEntries(QX_Status& status, AP_InputStream& in);
   void ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
                   QX_Record& pdaRecord);

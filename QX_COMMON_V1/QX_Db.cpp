@@ -1042,7 +1042,9 @@ void QX_Db::ScopeEnter() {
   const uint32_t me = ThisThread();
   if (mScopeOwner == me || mSettling) return;
   if (mScopeOwner != 0) SettleScope();
-  if (InCacheScope()) mScopeOwner = me;
+  if (!InCacheScope()) return;
+  mScopeOwner = me;
+  mModCountAtScope = mModCount;
 }
 
 void QX_Db::SettleScope() {
@@ -1141,6 +1143,9 @@ void QX_Db::AbandonOwnScope(QX_Status& status, bool nested) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (mScopeOwner != ThisThread()) return;
   mScopeOwner = 0;
+  // A file the scope only read ends as at the scope's end.
+  const bool changed = mModCount != mModCountAtScope || mScopeFailed || mJournal.IsActive();
+  if (!changed) return CacheFlush(status, false);
   Abandon(status);
   // The outer scopes' work on the file went with it: their end must not
   // report it done.

@@ -313,5 +313,7 @@ class QX_Db : public QX_Object {
   uint32_t mStampScope = 0;
   // The thread whose scope the cache holds changes of, else 0.
   uint32_t mScopeOwner = 0;
+  // The change count when that scope took the file.
+  uint32_t mModCountAtScope = 0;
   bool mSettling = false;
 };

@@ -118,6 +118,18 @@ TEST(QX_DbScopeAbandon, EveryFileTheScopeChangedIsAsBeforeAndStaysUsable) {
 TEST(QX_DbScopeAbandon, AnInnerScopeAbandonedTakesTheOuterScopesWorkOnItsFilesAndFailsItsEnd) {
   QX_Ref<QX_DbDbTable> table = StoredTable("nested.krv");
   const FileState before = StateOf(table.Get());
+  // A file the scopes only read is no work of theirs.
+  {
+    QX_Status read_status;
+    QX_DbCacheUse outer(QX_DbCacheUse::Kind::kDefer);
+    {
+      QX_DbCacheUse inner(QX_DbCacheUse::Kind::kDefer);
+      EXPECT_EQ(before.records, Snapshot(table.Get()));
+      inner.Abandon(read_status);
+    }
+    outer.End(read_status);
+    EXPECT_TRUE(read_status.Ok()) << read_status.Description().c_str();
+  }
   QX_Status outer_status;
   {
     QX_DbCacheUse outer(QX_DbCacheUse::Kind::kDefer);

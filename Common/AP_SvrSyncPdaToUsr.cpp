@@ -1,6 +1,7 @@
 #include "AP_SvrSyncPdaToUsr.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -71,17 +72,6 @@ void OpenExistingByRecId(QX_Ref<QX_Recordset>& rs, QX_Status& status, QX_Db* db,
   const int32_t index = RecIdIndex(status, usrTable);
   if (status.Ok() && db && db->TableSlotFind(usrTable->Id(), hint))
     rs = RS_OpenTableWhere(status, usrSchema, usrTable->Id(), 0, 0, index, QX_DbDbTableCreate(path, false));
-}
-
-// Every table of the schema that the file holds, each ordered by RecId (as
-// OpenExistingByRecId opens them).
-void OpenEveryTable(AP_SvrSyncPdaToUsr::TablesByRecId& tables, QX_Status& status, QX_Db* db, const QX_Path& path,
-                    const QX_Schema& usrSchema) {
-  for (QX_SchemaTableIter it = usrSchema.TableIter(); status.Ok() && !it.Eof(); it.Next()) {
-    QX_Ref<QX_Recordset> rs;
-    OpenExistingByRecId(rs, status, db, path, usrSchema, it.Current());
-    if (rs.IsSet()) tables.emplace_back(it.Current(), rs);
-  }
 }
 
 // The record's text with the first SyncFlags value told as the device's
@@ -228,9 +218,7 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
   QX_SchemaTable* pdaTable = nullptr;
   QX_SchemaTable* usrTable = nullptr;
   // The RecId and table of each new entry.
-  std::vector<std::pair<int32_t, int32_t>> newRecIds;
-  // Opened at the first new entry.
-  TablesByRecId everyTable;
+  NewRecIds newRecIds;
   while (entry.Read(status, in)) {
     if (!usrTable || usrTable->Id() != entry.TableId()) {
       if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) break;
@@ -243,8 +231,7 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
     if (!status.Ok()) break;
     const bool isNew = (GetSyncFlags(*pdaRecord) & SF_PDA_NEW) != 0;
     if (isNew) {
-      if (newRecIds.empty()) OpenEveryTable(everyTable, status, usrDb, mUsrDbPath, mUsrSchema);
-      CheckNewRecId(status, rs.Get(), everyTable, usrTable, *pdaRecord);
+      CheckNewRecId(status, rs.Get(), usrTable, *pdaRecord);
       newRecIds.emplace_back(GetRecId(*pdaRecord), usrTable->Id());
       continue;
     }
@@ -271,11 +258,12 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
                                                 first.c_str(), second.c_str(), static_cast<long>(newRecIds[i].first)));
     mRefused = true;
   }
+  if (status.Ok() && !newRecIds.empty()) CheckOtherTables(status, usrDb, newRecIds);
   if (!status.Ok()) status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
 }
 
-void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, TablesByRecId& everyTable,
-                                       QX_SchemaTable* usrTable, QX_Record& pdaRecord) {
+void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable,
+                                       QX_Record& pdaRecord) {
   const long recId = static_cast<long>(GetRecId(pdaRecord));
   if (usrTable->Id() == AP_TableId::kUserConfig) {
     status.SetDesc("SyncPdaToUsr() refuses a new 'UserConfig' record from a device.");
@@ -291,24 +279,41 @@ void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, Tabl
     status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
                               "already holds for another record.",
                               usrTable->Name().c_str(), recId));
-  } else {
-    // Unique across the tables too, whatever the other record's flags.
-    for (auto& other : everyTable) {
-      if (!status.Ok()) break;
-      if (other.first != usrTable && other.second->FindRecId(status, recId))
-        status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
-                                  "already holds for a '%s' record.",
-                                  usrTable->Name().c_str(), recId, other.first->Name().c_str()));
-    }
   }
   mRefused = !status.Ok();
 }
 
+void AP_SvrSyncPdaToUsr::CheckOtherTables(QX_Status& status, QX_Db* usrDb, const NewRecIds& newRecIds) {
+  // Each table is asked only for the new RecIds between its lowest and its
+  // highest: the device's ids mostly lie apart from most tables' ids.
+  for (QX_SchemaTableIter it = mUsrSchema.TableIter(); status.Ok() && !it.Eof(); it.Next()) {
+    QX_SchemaTable* table = it.Current();
+    QX_Ref<QX_Recordset> rs;
+    OpenExistingByRecId(rs, status, usrDb, mUsrDbPath, mUsrSchema, table);
+    if (rs.IsSet()) rs->MoveFirst(status);
+    if (!status.Ok() || !rs.IsSet() || rs->Bof() || rs->Eof()) continue;
+    const int32_t lowest = GetRecId(*rs->GetRecord());
+    rs->MoveLast(status);
+    const int32_t highest = status.Ok() ? GetRecId(*rs->GetRecord()) : lowest;
+    for (auto at = std::lower_bound(newRecIds.begin(), newRecIds.end(), std::make_pair(lowest, INT32_MIN));
+         status.Ok() && at != newRecIds.end() && at->first <= highest; ++at) {
+      if (at->second == table->Id() || !rs->FindRecId(status, at->first)) continue;
+      // Unique across the tables too, whatever the other record's flags.
+      status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
+                                "already holds for a '%s' record.",
+                                mUsrSchema.FindTable(at->second)->Name().c_str(), static_cast<long>(at->first),
+                                table->Name().c_str()));
+      mRefused = true;
+    }
+  }
+}
+
 void AP_SvrSyncPdaToUsr::CheckTexts(QX_Status& status, QX_SchemaTable* usrTable, QX_Record& pdaRecord) {
-  for (QX_SchemaFieldIter it = usrTable->FieldIter(); status.Ok() && !it.Eof(); it.Next()) {
-    const QX_SchemaField* field = it.Current();
-    const QX_FieldValue* value = pdaRecord.FieldById(field->Id());
-    if (field->Type() != QXFT_STRING || field->Range() < 0 || !value || value->Type() != QXFT_STRING) continue;
+  for (QX_RecordFieldIter it = pdaRecord.FieldIter(); status.Ok() && !it.Eof(); it.Next()) {
+    const QX_FieldValue* value = it.Current();
+    if (value->Type() != QXFT_STRING || !value->SchemaField()) continue;
+    const QX_SchemaField* field = usrTable->FindField(value->SchemaField()->Id());
+    if (!field || field->Type() != QXFT_STRING || field->Range() < 0) continue;
     const size_t length = strlen(value->TextChars());
     if (length <= static_cast<size_t>(field->Range())) continue;
     status.SetDesc(QXU_Format("The '%s' record RecId(%ld) from the device has %lu characters in its field '%s', "

@@ -89,9 +89,6 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   // every control character becomes '_'.
   static QX_String SafeFileName(const QX_String& name);
 
-  // Tables of the user database, each ordered by RecId.
-  typedef std::vector<std::pair<QX_SchemaTable*, QX_Ref<QX_Recordset>>> TablesByRecId;
-
  private:
   // The device and user tables of an entry; null (the status failed) for a
   // table a device may not send.
@@ -101,10 +98,13 @@ class AP_SvrSyncPdaToUsr : public QX_Object {
   // Every entry checked against the user database held open (null: there
   // is no file yet); nothing changes, not even a table is made.
   void Validate(QX_Status& status, QX_Db* usrDb);
-  // Fails for a new record that may not be added under its RecId. rs: its
-  // own table, null when the file lacks it; everyTable: the file's tables.
-  void CheckNewRecId(QX_Status& status, QX_Recordset* rs, TablesByRecId& everyTable, QX_SchemaTable* usrTable,
-                     QX_Record& pdaRecord);
+  // Fails for a new record that may not be added under its own table's
+  // records (rs: null when the file lacks the table).
+  void CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* usrTable, QX_Record& pdaRecord);
+  // The RecId and table id of each new entry, sorted.
+  typedef std::vector<std::pair<int32_t, int32_t>> NewRecIds;
+  // Fails for a new entry whose RecId a record of another table holds.
+  void CheckOtherTables(QX_Status& status, QX_Db* usrDb, const NewRecIds& newRecIds);
   // Fails for a text longer than its field of the user table takes.
   void CheckTexts(QX_Status& status, QX_SchemaTable* usrTable, QX_Record& pdaRecord);
   void ApplyEntries(QX_Status& status, AP_InputStream& in);

@@ -1,8 +1,12 @@
 #include "AP_SvrSyncPdaToUsr.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AP_ControlFieldIds.h"
 #include "AP_DbUtility.h"
@@ -18,6 +22,7 @@
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
 #include "QX_DbUtility.h"
+#include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Log.h"
@@ -126,6 +131,7 @@ int64_t AP_SvrSyncPdaToUsr::MaxUploadBytes() {
 
 void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   mRefused = false;
+  mConflicts.clear();
   if (!status.Ok()) return;
   QXU_Log("SyncPdaToUsr() using db: '%s'", mUsrDbPath.c_str());
   CheckSize(status);
@@ -144,11 +150,34 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
   AP_FileInputStream in(mUploadPath);
   in.Open(status);
   if (!status.Ok()) return;
-  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
-  DeletePendingTxns(status);
-  ApplyEntries(status, in);
-  WriteDbCheckReport(status);
-  scope.End(status);
+  {
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+    DeletePendingTxns(status);
+    ApplyEntries(status, in);
+    if (status.Ok()) {
+      // A failure to write is rolled back by the scope's end itself.
+      scope.End(status);
+    } else {
+      QX_Status rollback;
+      scope.Abandon(rollback);
+      if (!rollback.Ok()) QXU_Log("*** %s ***", rollback.Description().c_str());
+    }
+  }
+  if (!status.Ok()) {
+    mConflicts.clear();
+    status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
+    QXU_Log("%s", status.Description().c_str());
+    return;
+  }
+  // Each is tried: one failing does not hold the other back.
+  QX_Status filed, reported;
+  FileConflicts(filed);
+  WriteDbCheckReport(reported);
+  const QX_String applied = "The upload of '" + mUserName + "' was applied, but ";
+  if (!filed.Ok()) status.SetDesc(applied + "its conflicts could not be filed: " + filed.Description());
+  if (!reported.Ok())
+    status.KeepFirstError(applied + "the device's check report could not be written: " + reported.Description());
+  if (!status.Ok()) QXU_Log("%s", status.Description().c_str());
 }
 
 void AP_SvrSyncPdaToUsr::CheckSize(QX_Status& status) {
@@ -190,6 +219,8 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
   QX_Ref<QX_Recordset> rs;
   QX_SchemaTable* pdaTable = nullptr;
   QX_SchemaTable* usrTable = nullptr;
+  // The RecId and table of each new entry.
+  NewRecIds newRecIds;
   while (entry.Read(status, in)) {
     if (!usrTable || usrTable->Id() != entry.TableId()) {
       if (!FindTables(status, entry.TableId(), pdaTable, usrTable)) break;
@@ -198,9 +229,12 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
     }
     QX_Ref<QX_Record> pdaRecord(QX_NEW QX_Record());
     if (!entry.DecodeRecord(status, pdaTable, pdaRecord.Get())) break;
+    CheckTexts(status, usrTable, *pdaRecord);
+    if (!status.Ok()) break;
     const bool isNew = (GetSyncFlags(*pdaRecord) & SF_PDA_NEW) != 0;
     if (isNew) {
       CheckNewRecId(status, rs.Get(), usrTable, *pdaRecord);
+      newRecIds.emplace_back(GetRecId(*pdaRecord), usrTable->Id());
       continue;
     }
     if (!FindDesktopRecord(status, rs.Get(), pdaTable, *pdaRecord)) continue;
@@ -212,6 +246,21 @@ void AP_SvrSyncPdaToUsr::Validate(QX_Status& status, QX_Db* usrDb) {
       break;
     }
   }
+  // Two new records under one RecId: the apply would take the second for
+  // the device's earlier copy of the first and replace it.
+  std::sort(newRecIds.begin(), newRecIds.end());
+  for (size_t i = 1; status.Ok() && i < newRecIds.size(); ++i) {
+    if (newRecIds[i].first != newRecIds[i - 1].first) continue;
+    const QX_String first = mUsrSchema.FindTable(newRecIds[i - 1].second)->Name();
+    const QX_String second = mUsrSchema.FindTable(newRecIds[i].second)->Name();
+    status.SetDesc(first == second ? QXU_Format("The upload holds two new '%s' records with RecId(%ld).", first.c_str(),
+                                                static_cast<long>(newRecIds[i].first))
+                                   : QXU_Format("The upload holds a new '%s' record and a new '%s' record with "
+                                                "RecId(%ld).",
+                                                first.c_str(), second.c_str(), static_cast<long>(newRecIds[i].first)));
+    mRefused = true;
+  }
+  if (status.Ok() && !newRecIds.empty()) CheckOtherTables(status, usrDb, newRecIds);
   if (!status.Ok()) status.SetDesc("The upload of '" + mUserName + "' was not applied: " + status.Description());
 }
 
@@ -234,6 +283,48 @@ void AP_SvrSyncPdaToUsr::CheckNewRecId(QX_Status& status, QX_Recordset* rs, QX_S
                               usrTable->Name().c_str(), recId));
   }
   mRefused = !status.Ok();
+}
+
+void AP_SvrSyncPdaToUsr::CheckOtherTables(QX_Status& status, QX_Db* usrDb, const NewRecIds& newRecIds) {
+  // Each table is asked only for the new RecIds between its lowest and its
+  // highest: the device's ids mostly lie apart from most tables' ids.
+  for (QX_SchemaTableIter it = mUsrSchema.TableIter(); status.Ok() && !it.Eof(); it.Next()) {
+    QX_SchemaTable* table = it.Current();
+    QX_Ref<QX_Recordset> rs;
+    OpenExistingByRecId(rs, status, usrDb, mUsrDbPath, mUsrSchema, table);
+    if (rs.IsSet()) rs->MoveFirst(status);
+    if (!status.Ok() || !rs.IsSet() || rs->Bof() || rs->Eof()) continue;
+    const int32_t lowest = GetRecId(*rs->GetRecord());
+    rs->MoveLast(status);
+    const int32_t highest = status.Ok() ? GetRecId(*rs->GetRecord()) : lowest;
+    for (auto at = std::lower_bound(newRecIds.begin(), newRecIds.end(), std::make_pair(lowest, INT32_MIN));
+         status.Ok() && at != newRecIds.end() && at->first <= highest; ++at) {
+      if (at->second == table->Id() || !rs->FindRecId(status, at->first)) continue;
+      // Unique across the tables too, whatever the other record's flags.
+      status.SetDesc(QXU_Format("A new '%s' record from the device has RecId(%ld), which the desktop database "
+                                "already holds for a '%s' record.",
+                                mUsrSchema.FindTable(at->second)->Name().c_str(), static_cast<long>(at->first),
+                                table->Name().c_str()));
+      mRefused = true;
+    }
+  }
+}
+
+void AP_SvrSyncPdaToUsr::CheckTexts(QX_Status& status, QX_SchemaTable* usrTable, QX_Record& pdaRecord) {
+  for (QX_RecordFieldIter it = pdaRecord.FieldIter(); status.Ok() && !it.Eof(); it.Next()) {
+    const QX_FieldValue* value = it.Current();
+    if (value->Type() != QXFT_STRING || !value->SchemaField()) continue;
+    const QX_SchemaField* field = usrTable->FindField(value->SchemaField()->Id());
+    if (!field || field->Type() != QXFT_STRING || field->Range() < 0) continue;
+    const size_t length = strlen(value->TextChars());
+    if (length <= static_cast<size_t>(field->Range())) continue;
+    status.SetDesc(QXU_Format("The '%s' record RecId(%ld) from the device has %lu characters in its field '%s', "
+                              "which holds at most %ld.",
+                              usrTable->Name().c_str(), static_cast<long>(GetRecId(pdaRecord)),
+                              static_cast<unsigned long>(length), field->Name().c_str(),
+                              static_cast<long>(field->Range())));
+    mRefused = true;
+  }
 }
 
 bool AP_SvrSyncPdaToUsr::FindDesktopRecord(QX_Status& status, QX_Recordset* rs, QX_SchemaTable* pdaTable,
@@ -289,9 +380,7 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
   if (!isNew && desktopFlags == SF_USR_MOD && mConflictSetting != kPdaWins) {
     // Changed on both sides since the last download: the desktop's copy
     // stays; under manual resolution both go to the Conflicts page.
-    if (mConflictSetting != kQuickBooksWins)
-      AddPdaUsrConflict(status, mSvrSchema, usrTable, pdaTable, usrRecord, pdaRecord, mAdminDbPath, mCompanyRecId,
-                        mUserRecId);
+    if (mConflictSetting != kQuickBooksWins) KeepConflict(status, pdaTable, usrTable, usrRecord, pdaRecord);
     return;
   }
   CopyFieldsById(usrTable, pdaRecord, usrRecord);
@@ -309,6 +398,31 @@ void AP_SvrSyncPdaToUsr::ApplyEntry(QX_Status& status, QX_Recordset& rs, QX_Sche
     if (!status.Ok()) return;
   }
   rs.Update(status);
+}
+
+void AP_SvrSyncPdaToUsr::KeepConflict(QX_Status& status, QX_SchemaTable* pdaTable, QX_SchemaTable* usrTable,
+                                      QX_Record& usrRecord, QX_Record& pdaRecord) {
+  const int32_t recId = GetRecId(usrRecord);
+  for (const Conflict& kept : mConflicts)
+    if (kept.usrTable == usrTable && GetRecId(*kept.usrRecord) == recId) return;
+  if (FindPdaUsrConflict(status, mSvrSchema, mAdminDbPath, usrTable->Id(), recId, mCompanyRecId, mUserRecId) ||
+      !status.Ok())
+    return;
+  Conflict conflict{pdaTable, usrTable, QX_Ref<QX_Record>(QX_NEW QX_Record()), QX_Ref<QX_Record>(QX_NEW QX_Record())};
+  CopyFieldsById(usrTable, usrRecord, *conflict.usrRecord);
+  CopyFieldsById(pdaTable, pdaRecord, *conflict.pdaRecord);
+  mConflicts.push_back(conflict);
+}
+
+void AP_SvrSyncPdaToUsr::FileConflicts(QX_Status& status) {
+  if (mConflicts.empty()) return;
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
+  for (Conflict& conflict : mConflicts) {
+    if (!status.Ok()) break;
+    AddPdaUsrConflict(status, mSvrSchema, conflict.usrTable, conflict.pdaTable, *conflict.usrRecord,
+                      *conflict.pdaRecord, mAdminDbPath, mCompanyRecId, mUserRecId);
+  }
+  mConflicts.clear();
 }
 
 void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {
@@ -381,5 +495,8 @@ void AP_SvrSyncPdaToUsr::WriteDbCheckReport(QX_Status& status) {
   for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status))
     report.WriteLine(status, rs->GetFieldById(DbCheck::kName)->GetString().c_str());
   report.CloseDurably(status);
-  if (status.Ok()) rs->DeleteAll(status);
+  // Rows whose report failed stay for the next one.
+  if (!status.Ok()) return;
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
+  rs->DeleteAll(status);
 }

@@ -47,10 +47,34 @@ QX_PtrArrayT<QX_Db>& OpenDatabases() {
   return list;
 }
 
-// The failures KeepScopeFailure keeps, by thread.
-std::unordered_map<uint32_t, QX_String>& ScopeFailures() {
-  static std::unordered_map<uint32_t, QX_String> failures;
-  return failures;
+// What became of a thread's deferred changes outside the end of its scope,
+// by thread: a failure KeepScopeFailure keeps, and a file whose changes
+// were written meanwhile (KeepScopeWritten).
+struct ScopeOutcome {
+  QX_String failure;
+  QX_String written;
+};
+std::unordered_map<uint32_t, ScopeOutcome>& ScopeOutcomes() {
+  static std::unordered_map<uint32_t, ScopeOutcome> outcomes;
+  return outcomes;
+}
+
+// Both under the open-database list's lock.
+void KeepScopeWritten(uint32_t thread, const QX_String& path) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  QX_String& written = ScopeOutcomes()[thread].written;
+  if (written.IsEmpty()) written = path;
+}
+
+ScopeOutcome TakeScopeOutcome(uint32_t thread) {
+  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
+  QX_MutexLock<QX_PtrArray> guard(list);
+  const auto found = ScopeOutcomes().find(thread);
+  if (found == ScopeOutcomes().end()) return ScopeOutcome();
+  const ScopeOutcome outcome = found->second;
+  ScopeOutcomes().erase(found);
+  return outcome;
 }
 
 // The header's region: the most of the file's start a journal keeps whole.
@@ -94,6 +118,8 @@ QX_Db::~QX_Db() {
     QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
     // A file let go inside a scope still owes the scope its outcome.
     if (mScopeOwner != 0) KeepScopeFailure(mScopeOwner, status);
+  } else if (mScopeOwner != 0 && mCommitWrote) {
+    KeepScopeWritten(mScopeOwner, GetPath());
   }
   mFile.Close();
   list.Remove(this);
@@ -1016,7 +1042,9 @@ void QX_Db::ScopeEnter() {
   const uint32_t me = ThisThread();
   if (mScopeOwner == me || mSettling) return;
   if (mScopeOwner != 0) SettleScope();
-  if (InCacheScope()) mScopeOwner = me;
+  if (!InCacheScope()) return;
+  mScopeOwner = me;
+  mModCountAtScope = mModCount;
 }
 
 void QX_Db::SettleScope() {
@@ -1028,6 +1056,8 @@ void QX_Db::SettleScope() {
     QXU_Log("*** Deferred changes to database '%s' could not be written: %s ***", GetPath().c_str(),
             status.Description().c_str());
     KeepScopeFailure(mScopeOwner, status);
+  } else if (mCommitWrote) {
+    KeepScopeWritten(mScopeOwner, GetPath());
   }
   // A cache that a failure emptied holds nothing of that scope any more.
   if (mSlotCache.Count() == 0) mScopeOwner = 0;
@@ -1075,18 +1105,55 @@ void QX_Db::ScopeOpen(QX_DbCacheUse::Kind kind) {
   if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) scopes.no_write_through.Set(scopes.no_write_through.Get() + 1);
 }
 
-void QX_Db::ScopeEnd(QX_Status& status, QX_DbCacheUse::Kind kind) {
+uint32_t QX_Db::ScopeClose(QX_DbCacheUse::Kind kind) {
   ThreadScopes& scopes = Scopes();
   const uint32_t open = scopes.open.Get();
   QX_ASSERT(open >= 1);
-  if (open == 0) return;
+  if (open == 0) return 0;
   if (kind == QX_DbCacheUse::Kind::kWriteThrough) scopes.write_through.Set(scopes.write_through.Get() - 1);
   if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) scopes.no_write_through.Set(scopes.no_write_through.Get() - 1);
   scopes.open.Set(open - 1);
+  return open;
+}
+
+void QX_Db::ScopeEnd(QX_Status& status, QX_DbCacheUse::Kind kind) {
+  const uint32_t open = ScopeClose(kind);
   if (open == 1)
     FlushThreadScope(status, false);
-  else if (WriteThrough())
+  else if (open > 1 && WriteThrough())
     FlushThreadScope(status, true);
+}
+
+void QX_Db::ScopeAbandon(QX_Status& status, QX_DbCacheUse::Kind kind) {
+  const uint32_t open = ScopeClose(kind);
+  if (open == 0) return;
+  QX_ArrayT<QX_Ref<QX_Db>> dbs;
+  LiveDatabases(dbs);
+  for (int32_t i = 0; i < dbs.Count(); i++) dbs.GetAt(i)->AbandonOwnScope(status, open > 1);
+  if (open > 1) return;
+  const ScopeOutcome outcome = TakeScopeOutcome(ThisThread());
+  if (!outcome.failure.IsEmpty()) status.KeepFirstError(outcome.failure);
+  if (!outcome.written.IsEmpty())
+    status.KeepFirstError(QXU_Format("Changes to database '%s' were written before the cache-use scope was "
+                                     "abandoned (another thread needed the file, or it was closed); they stay.",
+                                     outcome.written.c_str()));
+}
+
+void QX_Db::AbandonOwnScope(QX_Status& status, bool nested) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (mScopeOwner != ThisThread()) return;
+  mScopeOwner = 0;
+  // A file the scope only read ends as at the scope's end.
+  const bool changed = mModCount != mModCountAtScope || mScopeFailed || mJournal.IsActive();
+  if (!changed) return CacheFlush(status, false);
+  Abandon(status);
+  // The outer scopes' work on the file went with it: their end must not
+  // report it done.
+  if (nested)
+    KeepScopeFailure(ThisThread(), QX_Status(QXU_Format("Changes to database '%s' were rolled back: a cache-use "
+                                                        "scope inside this one was abandoned.",
+                                                        GetPath().c_str())
+                                                 .c_str()));
 }
 
 void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
@@ -1104,8 +1171,9 @@ void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
       QXU_Log("*** %s ***", db_status.Description().c_str());
   }
   if (keep) return;
-  const QX_String failure = TakeScopeFailure(ThisThread());
-  if (!failure.IsEmpty()) status.KeepFirstError(failure);
+  // Changes written before the end are on disk as the scope wanted them.
+  const ScopeOutcome outcome = TakeScopeOutcome(ThisThread());
+  if (!outcome.failure.IsEmpty()) status.KeepFirstError(outcome.failure);
 }
 
 void QX_Db::ChangeEnd(QX_Status& status) {
@@ -1119,7 +1187,7 @@ void QX_Db::ChangeEnd(QX_Status& status) {
       if (InCacheScope())
         mScopeFailed = true;
       else
-        Abandon();
+        Abandon(status);
     }
   }
   mLock.Unlock();
@@ -1141,13 +1209,15 @@ void QX_Db::Commit(QX_Status& status) {
     mJournal.Finish(status);
   }
   mOriginals.Free();
-  if (!status.Ok()) return Abandon();
+  mCommitWrote = false;
+  if (!status.Ok()) return Abandon(status);
   mFreedInChange.clear();
   mFreedSizes.clear();
+  mCommitWrote = wrote;
   if (wrote) TakeStamp();
 }
 
-void QX_Db::Abandon() {
+void QX_Db::Abandon(QX_Status& status) {
   CacheDrop();
   mFreedInChange.clear();
   mFreedSizes.clear();
@@ -1156,15 +1226,17 @@ void QX_Db::Abandon() {
   mOriginals.Free();
   if (!mFile.IsOpen()) return;
   mFile.Close();
-  QX_Status status;
+  QX_Status restored;
   const QX_Path path = mFile.GetPath();
-  QX_DbJournal::Recover(status, path);
-  if (status.Ok() && QXU_FileExists(path)) {
-    mFile.Open(status, path, mReadOnly ? "rb" : "r+b");
+  QX_DbJournal::Recover(restored, path);
+  if (restored.Ok() && QXU_FileExists(path)) {
+    mFile.Open(restored, path, mReadOnly ? "rb" : "r+b");
     mDbHeader = nullptr;
-    ReadStructure(status);
+    ReadStructure(restored);
   }
-  if (!status.Ok()) QXU_Log("*** Database '%s' could not be restored: %s ***", path.c_str(), status.Description().c_str());
+  if (restored.Ok()) return;
+  QXU_Log("*** Database '%s' could not be restored: %s ***", path.c_str(), restored.Description().c_str());
+  status.KeepFirstError(restored);
 }
 
 void QX_Db::CacheRemoveAt(int32_t idx) {
@@ -1293,16 +1365,8 @@ void QX_Db::CommitDeferred(QX_Status& status) {
 void QX_Db::KeepScopeFailure(uint32_t thread, const QX_Status& status) {
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);
-  QX_String& failure = ScopeFailures()[thread];
+  QX_String& failure = ScopeOutcomes()[thread].failure;
   if (failure.IsEmpty()) failure = status.Description();
 }
 
-QX_String QX_Db::TakeScopeFailure(uint32_t thread) {
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
-  const auto found = ScopeFailures().find(thread);
-  if (found == ScopeFailures().end()) return QX_String();
-  const QX_String failure = found->second;
-  ScopeFailures().erase(found);
-  return failure;
-}
+

@@ -144,6 +144,9 @@ class QX_Db : public QX_Object {
   // thread's outermost scope writes what the thread deferred.
   static void ScopeOpen(QX_DbCacheUse::Kind kind);
   static void ScopeEnd(QX_Status& status, QX_DbCacheUse::Kind kind);
+  // Ends the scope rolling back every file the thread's scope holds
+  // changes of (QX_DbCacheUse::Abandon).
+  static void ScopeAbandon(QX_Status& status, QX_DbCacheUse::Kind kind);
   // Inside a cache-use scope: writes this file's deferred changes and makes
   // them durable now, as one change of their own, while the scope goes on
   // deferring what follows (a crash before the scope ends then rolls back
@@ -175,6 +178,12 @@ class QX_Db : public QX_Object {
   // cache stays, the change goes on) or written, ended and the cache let go.
   void FlushOwnScope(QX_Status& status, bool keep);
   static void FlushThreadScope(QX_Status& status, bool keep);
+  // Counts one scope of the thread less; the number open before, 0 when
+  // none was.
+  static uint32_t ScopeClose(QX_DbCacheUse::Kind kind);
+  // When the calling thread's scope holds the file's change: rolls it back.
+  // Nested: the outer scopes' end is failed for it.
+  void AbandonOwnScope(QX_Status& status, bool nested);
   // The bounded checks of a frame read from the file; a failure text or an
   // empty one.
   QX_String CheckFrame(const QX_DbSlot& frame, int32_t offset) const;
@@ -227,7 +236,10 @@ class QX_Db : public QX_Object {
   // Ends the change on disk: header, flush, journal removed; on failure the
   // change is rolled back.
   void Commit(QX_Status& status);
-  void Abandon();
+  // Rolls the running change back: the journal undoes what reached the
+  // file, and the structure is read again. A failure to restore the file
+  // fails the status (when it is not failed already).
+  void Abandon(QX_Status& status);
   void Touch() { mModCount++; }
   // CacheAdd without its precondition: the flush at the end of a scope
   // also caches table slots.
@@ -251,7 +263,6 @@ class QX_Db : public QX_Object {
   // which that scope's end reports; by thread (the open-database list's lock
   // guards them).
   static void KeepScopeFailure(uint32_t thread, const QX_Status& status);
-  static QX_String TakeScopeFailure(uint32_t thread);
   // Counted references to the open databases that are not being destroyed.
   static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
 
@@ -280,6 +291,8 @@ class QX_Db : public QX_Object {
   uint32_t mModCountAtBegin;
   // A change inside the running scope failed after it altered the database.
   bool mScopeFailed;
+  // The last Commit wrote to the file and succeeded.
+  bool mCommitWrote = false;
   bool mReadOnly;
   // Set when the structure read shows damage that reading survives but a
   // change would spread: every write fails with it.
@@ -300,5 +313,7 @@ class QX_Db : public QX_Object {
   uint32_t mStampScope = 0;
   // The thread whose scope the cache holds changes of, else 0.
   uint32_t mScopeOwner = 0;
+  // The change count when that scope took the file.
+  uint32_t mModCountAtScope = 0;
   bool mSettling = false;
 };

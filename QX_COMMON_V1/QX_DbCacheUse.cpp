@@ -23,3 +23,9 @@ void QX_DbCacheUse::End(QX_Status& status) {
   mEnded = true;
   QX_Db::ScopeEnd(status, mKind);
 }
+
+void QX_DbCacheUse::Abandon(QX_Status& status) {
+  if (mEnded) return;
+  mEnded = true;
+  QX_Db::ScopeAbandon(status, mKind);
+}

@@ -37,6 +37,16 @@ class QX_DbCacheUse {
   // changes, and the status tells whether they reached the disk (a file
   // whose changes could not be written is rolled back).
   void End(QX_Status& status);
+  // Ends the scope discarding the thread's work instead, for a caller whose
+  // work failed part-way for a reason of its own: every file whose change
+  // the thread's scope holds is rolled back to where that change began,
+  // slots already written for want of room included. The status fails when
+  // a file could not be restored, or when part of the change was written
+  // before (another thread needed the file, or it was closed inside the
+  // scope), which then stays; changes the thread committed on purpose
+  // (QX_Db::CommitDeferred) stay too. Inside an outer scope of the thread,
+  // that scope's work on those files goes with it, and its end fails.
+  void Abandon(QX_Status& status);
 
  private:
   Kind mKind;

@@ -5,14 +5,15 @@
 // of changes: ship the whole user database compressed with zlib.
 //
 // Then the memory an upload's apply takes, for uploads of 1, 10 and 100 MB
-// of new invoices with full memos: the peak working set of a process that
-// applies it, beside the database's own working set for the same records,
-// taken two ways: a process that only writes them, each entry decoded and
-// added through the engine in one cache-use scope with nothing of the
-// apply's checks, dump or rules (what the file's caches take for those
-// writes), and one that only looks them up in the database the apply left.
-// Each runs in a child of its own, since a process's peak never falls. Last,
-// an upload over the size limit, refused unread.
+// of new invoices with full memos, and of 100 MB of invoices with a 4 MB
+// transaction number (the text field without a limit): the peak working set
+// of a process that applies it, beside the database's own working set for
+// the same records, taken two ways: a process that only writes them, each
+// entry decoded and added through the engine in one cache-use scope with
+// nothing of the apply's checks, dump or rules (what the file's caches take
+// for those writes), and one that only looks them up in the database the
+// apply left. Each runs in a child of its own, since a process's peak never
+// falls. Last, an upload over the size limit, refused unread.
 #include <windows.h>
 #include <psapi.h>
 
@@ -56,25 +57,29 @@ double Download(const QX_Path& usrDb, const QX_Path& target) {
   return seconds;
 }
 
+// The invoice's memo, which takes 4095 characters, and its transaction
+// number, which takes any length.
+const int32_t kMemo = 8154;
+const int32_t kTxnNumber = 8109;
 const int kMemoLength = 4000;
 const double kMB = 1024.0 * 1024.0;
 
-// New device invoices, each with a memo of the length, until the file holds
-// bytes.
-void WriteUpload(const QX_Path& path, int64_t bytes, int memoLength) {
+// New device invoices, each with a text of the length in the field, until
+// the file holds bytes.
+void WriteUpload(const QX_Path& path, int64_t bytes, int32_t textField, int textLength) {
   QX_Status status;
   AP_FileOutputStream out(path);
   out.Open(status);
   QX_SchemaTable* table = PdaSchema.FindTable(8100);
   AP_TfrEntry entry(AP_TfrEntry::kPdaToUsr);
-  const std::string memo(static_cast<size_t>(memoLength), 'm');
+  const std::string text(static_cast<size_t>(textLength), 'm');
   int64_t written = 0;
   for (int32_t recId = 5000000; status.Ok() && written < bytes; ++recId) {
     QX_Ref<QX_Record> invoice(QX_NEW QX_Record());
     invoice->FieldBySchemaField(table->FindField(8101), true)->SetInt32(recId);
     invoice->FieldBySchemaField(table->FindField(8104), true)->SetInt32(SF_PDA_NEW);
     invoice->FieldBySchemaField(table->FindField(8119), true)->SetString(QXU_Format("D%d", recId));
-    invoice->FieldBySchemaField(table->FindField(8154), true)->SetString(memo.c_str());
+    invoice->FieldBySchemaField(table->FindField(textField), true)->SetString(text.c_str());
     entry.Write(status, out, 8100, 0, 0, table, invoice.Get());
     written += entry.Bytes().Length();
   }
@@ -202,7 +207,7 @@ int64_t RunChild(const std::string& arguments) {
   return atoll(output.c_str());
 }
 
-void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, int memoLength) {
+void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, int32_t textField, int textLength) {
   QX_Status status;
   const QX_Path db = folder + QXU_Format("apply%d.krv", megabytes);
   const QX_Path writeDb = folder + QXU_Format("write%d.krv", megabytes);
@@ -210,7 +215,7 @@ void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, in
   QXU_FileCopy(status, usrDb, db);
   QXU_FileCopy(status, usrDb, writeDb);
   Check(status, "copying the user database");
-  WriteUpload(upload, static_cast<int64_t>(megabytes) * 1024 * 1024, memoLength);
+  WriteUpload(upload, static_cast<int64_t>(megabytes) * 1024 * 1024, textField, textLength);
   const std::string uploadArgument = std::string(" \"") + upload.c_str() + "\"";
   const std::string files = std::string("\"") + db.c_str() + "\"" + uploadArgument;
   const int64_t writePeak = RunChild(std::string("write \"") + writeDb.c_str() + "\"" + uploadArgument);
@@ -218,10 +223,10 @@ void MeasureApply(const QX_Path& folder, const QX_Path& usrDb, int megabytes, in
   const int64_t applyPeak = RunChild("apply " + files);
   const double seconds = Seconds() - start;
   const int64_t lookUpPeak = RunChild("lookup " + files);
-  printf("upload of %lld bytes (memos of %d bytes) applied in %.1f s: peak working set %.1f MB; the database's own "
+  printf("upload of %lld bytes (texts of %d bytes) applied in %.1f s: peak working set %.1f MB; the database's own "
          "for its records: writing them %.1f MB, apply / write = %.2f (%+.1f MB); looking them up %.1f MB, "
          "apply / look-up = %.2f (%+.1f MB)\n",
-         static_cast<long long>(QX_File(upload, "rb").Size()), memoLength, seconds, applyPeak / kMB, writePeak / kMB,
+         static_cast<long long>(QX_File(upload, "rb").Size()), textLength, seconds, applyPeak / kMB, writePeak / kMB,
          static_cast<double>(applyPeak) / writePeak, (applyPeak - writePeak) / kMB, lookUpPeak / kMB,
          static_cast<double>(applyPeak) / lookUpPeak, (applyPeak - lookUpPeak) / kMB);
   QXU_FileDelete(status, db);
@@ -325,9 +330,10 @@ int main(int argc, char** argv) {
   Check(status, "applying the upload");
   printf("upload of 10 new invoices of 5 lines applied in %.3f s; / zlib = %.3f\n", apply, apply / zlibSeconds);
 
-  for (int megabytes : {1, 10, 100}) MeasureApply(folder, usrDb, megabytes, kMemoLength);
-  // Few entries of the largest kind: what the apply holds of one entry.
-  MeasureApply(folder, usrDb, 100, 4 << 20);
+  for (int megabytes : {1, 10, 100}) MeasureApply(folder, usrDb, megabytes, kMemo, kMemoLength);
+  // Few entries of the largest kind, a text in the field without a limit:
+  // what the apply holds of one entry.
+  MeasureApply(folder, usrDb, 100, kTxnNumber, 4 << 20);
   MeasureRefusal(upload, usrDb);
   SetCurrentDirectoryA(QXU_GetTempDir().c_str());
   QXU_RemoveTree(status, folder);

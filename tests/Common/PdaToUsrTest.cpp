@@ -4,13 +4,18 @@
 // anything changes.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
 #include "AP_DevSyncUsrToPda.h"
 #include "AP_RegistryKey.h"
@@ -19,18 +24,27 @@
 #include "AP_SyncUsrToPda.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
+#include "HarnessSize.h"
 #include "MemoryStreams.h"
+#include "PrivateProgram.h"
 #include "QX_Buffer.h"
 #include "QX_DateTime.h"
+#include "QX_Db.h"
+#include "QX_DbCacheUse.h"
+#include "QX_DbDbTableCreate.h"
+#include "QX_DbJournal.h"
 #include "QX_DbUtility.h"
+#include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_Recordset.h"
 #include "QX_Registry.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
+#include "WriteSeam.h"
 
 namespace {
 
@@ -62,6 +76,19 @@ void WriteFile(const QX_Path& path, const std::vector<uint8_t>& bytes) {
 // One upload entry: table id, body length, body.
 std::vector<uint8_t> Entry(int32_t tableId, const std::vector<uint8_t>& body) {
   return Bytes().Word(tableId).Word(static_cast<uint32_t>(body.size())).Append(body).Data();
+}
+
+// One upload entry: a device record of the table with these fields.
+std::vector<uint8_t> DeviceEntry(int32_t tableId, const FieldValues& values) {
+  QX_Ref<QX_Record> record(QX_NEW QX_Record());
+  const QX_SchemaTable* table = PdaSchema.FindTable(tableId);
+  for (const auto& v : values.ints) record->FieldBySchemaField(table->FindField(v.first), true)->SetInt32(v.second);
+  for (const auto& v : values.texts)
+    record->FieldBySchemaField(table->FindField(v.first), true)->SetString(v.second.c_str());
+  for (const auto& v : values.bools) record->FieldBySchemaField(table->FindField(v.first), true)->SetBool(v.second);
+  QX_Buffer body;
+  EXPECT_TRUE(QX_DbUtility::RecordToBuffer(table, record.Get(), body));
+  return Entry(tableId, std::vector<uint8_t>(body.Data(), body.Data() + body.Length()));
 }
 
 std::vector<std::string> Lines(const QX_Path& path) {
@@ -104,6 +131,27 @@ class PdaToUsrTest : public ::testing::Test {
     QX_Status status;
     Apply(status, setting);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+
+  // Writes the upload and applies it to the user database. With says, the
+  // upload is to be refused for that text, logged and told, the file left
+  // as it was; without, taken. True when it was taken.
+  bool ApplyUpload(const QX_Path& usr, const std::vector<uint8_t>& upload, const char* says, const char* what) {
+    WriteFile(mUpload, upload);
+    const std::vector<char> before = FileBytes(usr);
+    LogCapture log;
+    QX_Status status;
+    const bool refused = Apply(status, 0, usr);
+    if (!*says) {
+      EXPECT_TRUE(status.Ok()) << what << ": " << status.Description().c_str();
+      return status.Ok();
+    }
+    EXPECT_TRUE(refused) << what;
+    EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find(says))
+        << what << ": " << status.Description().c_str();
+    EXPECT_TRUE(log.Contains(says)) << what;
+    EXPECT_TRUE(before == FileBytes(usr)) << what << ": the user database changed";
+    return false;
   }
 
   // The conflict rows as "table|company|user".
@@ -296,46 +344,283 @@ TEST_F(PdaToUsrTest, HostileOrDamagedUploadsApplyNothing) {
   EXPECT_TRUE(Lines(mFolder.File("anne_PdaToUsr.txt")).empty());
 }
 
-// A failure part-way through the apply that is not the user database's own
-// (here the conflict row that the administration database cannot take)
-// leaves the entries before it applied; the device sends the same upload
-// again, which then adds no record twice and files the conflict once.
-TEST_F(PdaToUsrTest, AnUploadAppliedAgainAfterAFailurePartWayAddsNothingTwice) {
-  AddClass(UsrSchema, mUsr, 2000, 0x02, "Desk");
-  AddClass(PdaSchema, kDevice, 1001, 0x10, "Made");
-  AddClass(PdaSchema, kDevice, 2000, 0x20, "Dev");
-  Produce();
-  const QX_Path admin = mAdmin;
-  mAdmin = mFolder.File("missing\\MelvarAdmin.krv");
-  MessageBoxScript boxes({1, 1});
-  QX_Status status;
-  EXPECT_FALSE(Apply(status)) << "not a refusal the device is told";
-  ASSERT_FALSE(status.Ok());
-  ASSERT_EQ((std::vector<std::string>{"1001|Made|16", "2000|Desk|2"}), Classes(UsrSchema, mUsr))
-      << "the failure comes after the new record was applied";
+// A status that fails at its n-th progress report (the apply reports one
+// as each table's entries begin), as any failure at that point would.
+class FailingAtProgress : public QX_Status {
+ public:
+  explicit FailingAtProgress(int n) : mLeft(n) {}
+  bool Progress(const char*, int, int) override {
+    if (--mLeft == 0) SetDesc("the test's failure");
+    return true;
+  }
 
-  mAdmin = admin;
-  ApplyOk();
-  EXPECT_EQ((std::vector<std::string>{"1001|Made|16", "2000|Desk|2"}), Classes(UsrSchema, mUsr));
-  EXPECT_EQ(1u, Conflicts().size());
+ private:
+  int mLeft;
+};
+
+// The table id of each entry of an upload.
+std::vector<int32_t> EntryTables(const QX_Path& upload) {
+  const std::vector<char> bytes = FileBytes(upload);
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+  };
+  std::vector<int32_t> tables;
+  for (size_t at = 0; at + 8 <= bytes.size(); at += 8 + word(at + 4)) tables.push_back(static_cast<int32_t>(word(at)));
+  return tables;
 }
 
-// Record ids are unique in a file: a new record may take a RecId only when no
-// record holds it but the device's own earlier copy, which it replaces. Any
-// other refuses the upload whole, the file untouched (no table made for the
-// device's check row either), naming table and RecId to the log and the
-// device.
+void CopyBytes(const QX_Path& from, const QX_Path& to) {
+  const std::vector<char> bytes = FileBytes(from);
+  std::ofstream file(to.c_str(), std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every record of every table the user database holds, in table order and
+// RecId order, as "Table: fields"; no table is made.
+std::vector<std::string> DatabaseRecords(const QX_Path& path) {
+  std::vector<std::string> records;
+  QX_Status status;
+  QX_Ref<QX_Db> db = QX_Db::OpenShared(status, path, false);
+  for (QX_SchemaTableIter it = UsrSchema.TableIter(); status.Ok() && !it.Eof(); it.Next()) {
+    QX_SchemaTable* table = it.Current();
+    int32_t hint = -1;
+    if (!db->TableSlotFind(table->Id(), hint)) continue;
+    QX_Ref<QX_Recordset> rs =
+        RS_OpenTableWhere(status, UsrSchema, table->Id(), 0, 0, table->Id() + 1, QX_DbDbTableCreate(path, false));
+    for (rs->MoveFirst(status); status.Ok() && !rs->Bof() && !rs->Eof(); rs->MoveNext(status)) {
+      QX_String text;
+      QX_DbUtility::RecordToText(text, table, rs->GetRecord(), true, false, '|');
+      records.push_back(std::string(table->Name().c_str()) + ": " + text.c_str());
+    }
+  }
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  return records;
+}
+
+// An ordinary upload of 18 entries, produced by the device: the settings,
+// three check rows, a class changed on both sides (a conflict under manual
+// resolution) and two more, customers new and changed, an invoice changed
+// and two new ones with their lines, and a new payment last. The user
+// database also holds a transaction the device keeps open.
+class PdaToUsrWholeTest : public PdaToUsrTest {
+ protected:
+  void SetUp() override {
+    PdaToUsrTest::SetUp();
+    AddClass(UsrSchema, mUsr, 2000, 0x02, "Desk");
+    AddClass(UsrSchema, mUsr, 2001, 0x00, "Plain");
+    AddRecord(UsrSchema, mUsr, kCustomer, {{{1901, 3000}, {1904, 0x00}}, {{1909, "Old Co"}}, {}});
+    AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 40}, {8104, 0x90}}, {{8119, "open"}}, {}});
+    AddRecord(UsrSchema, mUsr, kInvoiceLine, {{{8301, 41}, {8304, 0x90}, {8309, 40}}, {}, {}});
+    AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 50}, {8104, 0x00}}, {{8119, "before"}}, {}});
+
+    for (int32_t i = 1; i <= 3; ++i)
+      AddRecord(PdaSchema, kDevice, kDbCheck, {{{601, i}, {604, 0x10}}, {{605, "check " + std::to_string(i)}}, {}});
+    AddClass(PdaSchema, kDevice, 2000, 0x20, "Dev");
+    AddClass(PdaSchema, kDevice, 2001, 0x20, "Plain changed");
+    AddClass(PdaSchema, kDevice, 1001, 0x10, "Made");
+    for (int32_t recId : {1002, 1003})
+      AddRecord(PdaSchema, kDevice, kCustomer, {{{1901, recId}, {1904, 0x10}}, {{1909, "New Co"}}, {}});
+    AddRecord(PdaSchema, kDevice, kCustomer, {{{1901, 3000}, {1904, 0x20}}, {{1909, "Renamed Co"}}, {}});
+    AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, 50}, {8104, 0x20}}, {{8119, "after"}}, {}});
+    for (int32_t header : {1004, 1005}) {
+      AddRecord(PdaSchema, kDevice, kInvoice, {{{8101, header}, {8104, 0x10}}, {{8119, "new"}}, {}});
+      for (int32_t line : {header + 10, header + 20})
+        AddRecord(PdaSchema, kDevice, kInvoiceLine, {{{8301, line}, {8304, 0x10}, {8309, header}}, {}, {}});
+    }
+    AddRecord(PdaSchema, kDevice, kPayment, {{{8901, 1010}, {8904, 0x10}}, {}, {}});
+    Produce();
+    const std::vector<int32_t> tables = EntryTables(mUpload);
+    ASSERT_EQ(18u, tables.size());
+    EXPECT_EQ(kPayment, tables.back());
+    mBefore = DatabaseRecords(mUsr);
+  }
+
+  // A fresh copy of the user database as it was before any apply.
+  QX_Path FreshUser(const char* name) {
+    const QX_Path usr = mFolder.File(name);
+    CopyBytes(mUsr, usr);
+    return usr;
+  }
+
+  static constexpr int32_t kCustomer = 1900;
+  static constexpr int32_t kInvoiceLine = 8300;
+  static constexpr int32_t kPayment = 8900;
+  std::vector<std::string> mBefore;
+};
+
+// Whatever fails during the apply, nothing of the upload stays: not the
+// entries before the failure, not the transactions kept open (removed
+// before the entries), not a conflict row nor the check report. The
+// device's next sync sends the same upload, which then applies once, whole.
+TEST_F(PdaToUsrWholeTest, AFailureAnywhereInTheApplyLeavesNothingAndTheNextSyncAppliesItWhole) {
+  MessageBoxScript boxes({1, 1, 1, 1, 1, 1, 1});
+  const QX_Path whole = FreshUser("whole.krv");
+  {
+    QX_Status status;
+    Apply(status, 0, whole);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  const std::vector<std::string> applied = DatabaseRecords(whole);
+  ASSERT_NE(mBefore, applied);
+  const QX_Path report = mFolder.File("MelvarDbCheckReport_Pda_anne.txt");
+  ASSERT_EQ(3u, Lines(report).size());
+
+  enum Where { kProgress, kConflictFiling, kUserDbWrite };
+  const struct {
+    const char* what;
+    Where where;
+    int progress;  // the report that fails: one per table of the upload
+  } cases[] = {
+      {"the first entry", kProgress, 1},
+      {"a middle entry (the customers, after the settings, check rows and classes)", kProgress, 4},
+      {"the last entry (the payment)", kProgress, 7},
+      {"the conflict filing (the administration database cannot be opened)", kConflictFiling, 0},
+      {"the write of the user database after the entries", kUserDbWrite, 0},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QX_Status ignored;
+    QXU_FileDelete(ignored, report);
+    const std::string name = "case" + std::to_string(++round);
+    const QX_Path usr = FreshUser((name + ".krv").c_str());
+    const std::vector<char> bytes = FileBytes(usr);
+    const QX_Path admin = mFolder.File((name + "-admin.krv").c_str());
+    mAdmin = c.where == kConflictFiling ? mFolder.File("missing\\MelvarAdmin.krv") : admin;
+    FailingAtProgress status(c.where == kProgress ? c.progress : 0);
+    {
+      int userDbWrites = 0;
+      WriteSeam refuse([&](const char* path, int64_t, const void*, int32_t) {
+        return c.where != kUserDbWrite || !(QX_Path(path) == usr) || ++userDbWrites > 1;
+      });
+      EXPECT_FALSE(Apply(status, 0, usr)) << "not a refusal: the device sends it again";
+    }
+    ASSERT_FALSE(status.Ok());
+    EXPECT_EQ(0u, std::string(status.Description().c_str()).find("The upload of 'anne' was not applied: "))
+        << status.Description().c_str();
+    EXPECT_EQ(mBefore, DatabaseRecords(usr));
+    EXPECT_TRUE(bytes == FileBytes(usr)) << "the user database's bytes changed";
+    EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(usr)));
+    mAdmin = admin;
+    EXPECT_TRUE(Conflicts().empty());
+    EXPECT_FALSE(QXU_FileExists(report));
+
+    // The next sync.
+    QX_Status again;
+    Apply(again, 0, usr);
+    ASSERT_TRUE(again.Ok()) << again.Description().c_str();
+    EXPECT_EQ(applied, DatabaseRecords(usr));
+    EXPECT_EQ(std::vector<std::string>{"1300|3|5"}, Conflicts()) << "filed once, by the whole apply";
+    EXPECT_EQ(3u, Lines(report).size());
+  }
+}
+
+// The apply of a child process killed at a write of a database file or
+// journal; the paths and the write's number come in the environment.
+const char kKillChildFlag[] = "AP_APPLY_KILL_CHILD";
+const unsigned long kKilled = 0x4B;
+TEST(PdaToUsrKilledChild, Applies) {
+  if (!InChildProcess(kKillChildFlag)) GTEST_SKIP() << "runs in the killed child only";
+  EnsureAppSchemas();
+  const int killAt = atoi(getenv("AP_APPLY_KILL_AT"));
+  int writes = 0;
+  WriteSeam kill([&](const char*, int64_t, const void*, int32_t) {
+    if (++writes == killAt) TerminateProcess(GetCurrentProcess(), kKilled);
+    return true;
+  });
+  MessageBoxScript boxes({1});
+  QX_Status status;
+  AP_SvrSyncPdaToUsr(SvrSchema, PdaSchema, UsrSchema, "anne", QX_Path(getenv("AP_APPLY_UPLOAD")),
+                     QX_Path(getenv("AP_APPLY_USR")), 0, QX_Path(getenv("AP_APPLY_ADMIN")), 3, 5)
+      .SyncPdaToUsr(status);
+  FAIL() << "the apply was to be killed at write " << killAt << " of " << writes << "; it ended: "
+         << status.Description().c_str();
+}
+
+// A program killed while it applies an upload (one large enough that the
+// apply writes records before its end, for want of cache room) holds none
+// of it or all of it after the restart, and the device's next sync applies
+// it once, whole, with its conflict filed once.
+TEST_F(PdaToUsrTest, AProgramKilledDuringTheApplyHoldsNoneOrAllOfTheUploadAfterTheRestart) {
+  AddClass(UsrSchema, mUsr, 2000, 0x02, "Desk");
+  AddClass(UsrSchema, mUsr, 2001, 0x00, "Plain");
+  AddRecord(UsrSchema, mUsr, kInvoice, {{{8101, 40}, {8104, 0x90}}, {{8119, "open"}}, {}});
+  {
+    QX_Status status;
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+    for (int32_t recId = 10000; recId < 10700; ++recId) AddClass(PdaSchema, kDevice, recId, 0x10, "Made");
+    scope.End(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  AddClass(PdaSchema, kDevice, 2000, 0x20, "Dev");
+  AddClass(PdaSchema, kDevice, 2001, 0x20, "Plain changed");
+  Produce();
+  MessageBoxScript boxes(std::deque<int>(20, 1));
+  const std::vector<std::string> before = DatabaseRecords(mUsr);
+  const QX_Path pristine = mFolder.File("pristine.krv");
+  CopyBytes(mUsr, pristine);
+
+  // How many writes the whole apply makes, and what it leaves.
+  int writes = 0;
+  {
+    WriteSeam count([&](const char*, int64_t, const void*, int32_t) {
+      ++writes;
+      return true;
+    });
+    QX_Status status;
+    Apply(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  const std::vector<std::string> after = DatabaseRecords(mUsr);
+  ASSERT_NE(before, after);
+  ASSERT_GT(writes, 20);
+
+  const QX_Path upload = mUpload;
+  SetEnvironmentVariableA("AP_APPLY_UPLOAD", upload.c_str());
+  // The first write comes while the entries are applied; the last files the
+  // conflict, after the user database holds the upload.
+  const int points = HarnessSize(4, 16);
+  for (int i = 0; i < points; ++i) {
+    const int killAt = 1 + i * (writes - 1) / (points - 1);
+    SCOPED_TRACE("killed at write " + std::to_string(killAt) + " of " + std::to_string(writes));
+    const QX_Path usr = mFolder.File(("killed" + std::to_string(killAt) + ".krv").c_str());
+    mAdmin = mFolder.File(("killed" + std::to_string(killAt) + "-admin.krv").c_str());
+    CopyBytes(pristine, usr);
+    SetEnvironmentVariableA("AP_APPLY_USR", usr.c_str());
+    SetEnvironmentVariableA("AP_APPLY_ADMIN", mAdmin.c_str());
+    SetEnvironmentVariableA("AP_APPLY_KILL_AT", std::to_string(killAt).c_str());
+    ASSERT_EQ(kKilled, RunInChildProcess("PdaToUsrKilledChild.*", kKillChildFlag));
+
+    const std::vector<std::string> restarted = DatabaseRecords(usr);
+    if (i == 0)
+      EXPECT_EQ(before, restarted);
+    else if (i == points - 1)
+      EXPECT_EQ(after, restarted);
+    else
+      EXPECT_TRUE(restarted == before || restarted == after) << "part of the upload is held";
+
+    QX_Status again;
+    Apply(again, 0, usr);
+    ASSERT_TRUE(again.Ok()) << again.Description().c_str();
+    EXPECT_EQ(after, DatabaseRecords(usr));
+    EXPECT_EQ(std::vector<std::string>{"1300|3|5"}, Conflicts());
+  }
+  for (const char* name : {"AP_APPLY_UPLOAD", "AP_APPLY_USR", "AP_APPLY_ADMIN", "AP_APPLY_KILL_AT"})
+    SetEnvironmentVariableA(name, nullptr);
+}
+
+// Record ids are unique in a file, across its tables: a new record may take
+// a RecId only when no record holds it but the device's own earlier copy in
+// the same table, which it replaces, and when no other new record of the
+// upload carries it (the apply would take the second for the device's copy
+// of the first and replace it, losing one). Any other refuses the upload
+// whole, the file untouched (no table made for the device's check row
+// either), naming table and RecId to the log and the device.
 TEST_F(PdaToUsrTest, ANewRecordUnderAHeldOrImpossibleRecIdIsRefusedWithTheFileUntouched) {
-  const std::vector<uint8_t> checkRow = [] {
-    QX_Ref<QX_Record> row(QX_NEW QX_Record());
-    const QX_SchemaTable* table = PdaSchema.FindTable(kDbCheck);
-    row->FieldBySchemaField(table->FindField(601), true)->SetInt32(1);
-    row->FieldBySchemaField(table->FindField(604), true)->SetInt32(0x10);
-    row->FieldBySchemaField(table->FindField(605), true)->SetString("check line");
-    QX_Buffer body;
-    QX_DbUtility::RecordToBuffer(table, row.Get(), body);
-    return Entry(kDbCheck, std::vector<uint8_t>(body.Data(), body.Data() + body.Length()));
-  }();
+  const std::vector<uint8_t> checkRow = DeviceEntry(kDbCheck, {{{601, 1}, {604, 0x10}}, {{605, "check line"}}, {}});
+  const int32_t kCustomer = 1900;
   const struct {
     const char* what;
     int32_t desktopFlags;  // of the desktop's Class 12
@@ -351,9 +636,27 @@ TEST_F(PdaToUsrTest, ANewRecordUnderAHeldOrImpossibleRecIdIsRefusedWithTheFileUn
        "new 'Class' record from the device has RecId(0); record ids start at 1"},
       {"a negative RecId", 0x00, Entry(kClass, DeviceClassBody(-7, 0x10, "Made 12")),
        "new 'Class' record from the device has RecId(-7)"},
+      {"a RecId a customer holds", 0x00, Entry(kClass, DeviceClassBody(20, 0x10, "Made 20")),
+       "new 'Class' record from the device has RecId(20), which the desktop database already holds for a "
+       "'Customer' record"},
+      {"a RecId the device's own customer holds", 0x00, Entry(kClass, DeviceClassBody(21, 0x10, "Made 21")),
+       "RecId(21), which the desktop database already holds for a 'Customer' record"},
+      {"the settings record's RecId", 0x00, Entry(kClass, DeviceClassBody(5, 0x10, "Made 5")),
+       "RecId(5), which the desktop database already holds for a 'UserConfig' record"},
+      {"two new classes under one RecId", 0x00,
+       Bytes().Append(Entry(kClass, DeviceClassBody(30, 0x10, "First"))).Append(
+           Entry(kClass, DeviceClassBody(30, 0x10, "Second"))).Data(),
+       "The upload holds two new 'Class' records with RecId(30)"},
+      {"a new class and a new customer under one RecId", 0x00,
+       Bytes()
+           .Append(Entry(kClass, DeviceClassBody(31, 0x10, "Class 31")))
+           .Append(DeviceEntry(kCustomer, {{{1901, 31}, {1904, 0x10}}, {{1909, "Customer 31"}}, {}}))
+           .Data(),
+       "The upload holds a new 'Class' record and a new 'Customer' record with RecId(31)"},
       {"the device's own earlier copy", 0x10, Entry(kClass, DeviceClassBody(12, 0x10, "Made 12")), ""},
   };
   ASSERT_EQ(41u, cases[0].upload.size());
+  ASSERT_EQ(41u, cases[5].upload.size());
   for (const auto& c : cases) {
     ScratchFolder folder;
     // Made by its Class table first: the file has no DbCheck table.
@@ -361,22 +664,82 @@ TEST_F(PdaToUsrTest, ANewRecordUnderAHeldOrImpossibleRecIdIsRefusedWithTheFileUn
     mUpload = folder.File("anne_PdaToUsr.tfr");
     AddClass(UsrSchema, usr, 12, c.desktopFlags, "Desktop 12");
     AddUser(usr, 5);
-    WriteFile(mUpload, c.upload);
-    const std::vector<char> before = FileBytes(usr);
-    LogCapture log;
-    QX_Status status;
-    const bool refused = Apply(status, 0, usr);
-    if (*c.says) {
-      EXPECT_TRUE(refused) << c.what;
-      EXPECT_NE(std::string::npos, std::string(status.Description().c_str()).find(c.says))
-          << c.what << ": " << status.Description().c_str();
-      EXPECT_TRUE(log.Contains(c.says)) << c.what;
-      EXPECT_TRUE(before == FileBytes(usr)) << c.what << ": the user database changed";
-    } else {
-      EXPECT_TRUE(status.Ok()) << c.what << ": " << status.Description().c_str();
+    AddRecord(UsrSchema, usr, kCustomer, {{{1901, 20}, {1904, 0x00}}, {{1909, "Customer 20"}}, {}});
+    AddRecord(UsrSchema, usr, kCustomer, {{{1901, 21}, {1904, 0x10}}, {{1909, "Customer 21"}}, {}});
+    if (ApplyUpload(usr, c.upload, c.says, c.what))
       EXPECT_EQ(std::vector<std::string>{"12|Made 12|16"}, Classes(UsrSchema, usr)) << c.what;
+  }
+}
+
+// A text longer than its field of the desktop schema takes refuses the
+// upload before anything is written, naming table, RecId, field and length;
+// one that fits, or goes into a field without a limit, is stored whole.
+TEST_F(PdaToUsrTest, ATextLongerThanItsDesktopFieldRefusesTheUploadUntouched) {
+  const int32_t kCustomer = 1900;
+  auto newCustomer = [](const std::string& name) {
+    return DeviceEntry(kCustomer, {{{1901, 1002}, {1904, 0x10}}, {{1909, name}}, {}});
+  };
+  const std::string fits(41, 'n');
+  const struct {
+    const char* what;
+    std::vector<uint8_t> upload;
+    const char* says;  // empty: taken
+  } cases[] = {
+      {"5,000 characters in a 41-character name", newCustomer(std::string(5000, 'n')),
+       "The 'Customer' record RecId(1002) from the device has 5000 characters in its field 'Name', which holds at "
+       "most 41."},
+      {"100,000 characters", newCustomer(std::string(100000, 'n')), "has 100000 characters in its field 'Name'"},
+      {"one character too many", newCustomer(fits + "n"), "has 42 characters in its field 'Name'"},
+      {"a changed record, after an entry that fits", 
+       Bytes()
+           .Append(Entry(kClass, DeviceClassBody(1001, 0x10, "Made")))
+           .Append(DeviceEntry(kCustomer, {{{1901, 3000}, {1904, 0x20}}, {{1909, "Old Co"}, {1915, fits + "c"}}, {}}))
+           .Data(),
+       "The 'Customer' record RecId(3000) from the device has 42 characters in its field 'CompanyName'"},
+      {"the settings record", DeviceEntry(kUserConfig, {{{301, 5}, {304, 0x20}}, {{310, std::string(60, 's')}}, {}}),
+       "The 'UserConfig' record RecId(5) from the device has 60 characters in its field 'CompanyName', which holds "
+       "at most 59."},
+      {"exactly as long as the field", newCustomer(fits), ""},
+      {"a field without a limit",
+       DeviceEntry(kInvoice, {{{8101, 1003}, {8104, 0x10}}, {{8109, std::string(5000, 't')}}, {}}), ""},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const QX_Path usr = folder.File("anne.krv");
+    mUpload = folder.File("anne_PdaToUsr.tfr");
+    AddUser(usr, 5);
+    AddRecord(UsrSchema, usr, kCustomer, {{{1901, 3000}, {1904, 0x00}}, {{1909, "Old Co"}}, {}});
+    if (!ApplyUpload(usr, c.upload, c.says, c.what)) continue;
+    const std::vector<std::string> customers = TableRows(UsrSchema, usr, kCustomer, {1901, 1909});
+    const std::vector<std::string> invoices = TableRows(UsrSchema, usr, kInvoice, {8109});
+    if (invoices.empty())
+      EXPECT_EQ((std::vector<std::string>{"1002|" + fits, "3000|Old Co"}), customers) << c.what;
+    else
+      EXPECT_EQ(std::vector<std::string>{std::string(5000, 't')}, invoices) << c.what;
+  }
+}
+
+// The check above refuses what the device's own schema would let it send
+// only if a device field took a longer text than the desktop's: then the
+// text would have to be cut instead. None does.
+TEST(PdaToUsrSchemas, NoDeviceFieldTakesALongerTextThanTheDesktopField) {
+  EnsureAppSchemas();
+  std::vector<std::string> longer;
+  int compared = 0;
+  for (QX_SchemaTableIter t = PdaSchema.TableIter(); !t.Eof(); t.Next()) {
+    QX_SchemaTable* usrTable = UsrSchema.FindTable(t.Current()->Id());
+    for (QX_SchemaFieldIter f = t.Current()->FieldIter(); usrTable && !f.Eof(); f.Next()) {
+      const QX_SchemaField* pda = f.Current();
+      const QX_SchemaField* usr = usrTable->FindField(pda->Id());
+      if (!usr || pda->Type() != QXFT_STRING || usr->Type() != QXFT_STRING) continue;
+      compared++;
+      if (usr->Range() >= 0 && (pda->Range() < 0 || pda->Range() > usr->Range()))
+        longer.push_back(std::string(usrTable->Name().c_str()) + "." + usr->Name().c_str() + " " +
+                         std::to_string(pda->Range()) + " > " + std::to_string(usr->Range()));
     }
   }
+  EXPECT_GT(compared, 250);
+  EXPECT_EQ(std::vector<std::string>{}, longer);
 }
 
 // The largest upload taken is a setting in MB; an upload beyond it is

@@ -166,11 +166,15 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
 
-// Ends a cache-use scope, a failure to write its changes failing status
-// unless it failed already.
+// Ends a cache-use scope: a pull that failed (a stop, a record it could not
+// read or place) rolls back what it stored of the answer; one that did not
+// writes it, a failure to do so failing the status.
 void EndScope(QX_Status& status, QX_DbCacheUse& scope) {
   QX_Status ended;
-  scope.End(ended);
+  if (status.Ok())
+    scope.End(ended);
+  else
+    scope.Abandon(ended);
   status.KeepFirstError(ended);
 }
 
@@ -254,10 +258,9 @@ void AP_SyncHstToSvr::SyncHstToSvr(QX_Status& status, const QX_Path& adminDbPath
   const int32_t total = static_cast<int32_t>(sizeof kMergedTables / sizeof kMergedTables[0]);
   QXU_Log("Hst->Svr. Begin updating Svr from QuickBooks query result.");
   // The writes of every table are one change of the company database, as
-  // the answer is one: a write that fails in any table leaves the database
-  // as the pull found it (an operation failing inside the scope makes its
-  // end roll the file's change back). Outside a scope every stored row
-  // would also be its own flushed change.
+  // the answer is one: a failure in any table leaves the database as the
+  // pull found it. Outside a scope every stored row would also be its own
+  // flushed change.
   QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
   int32_t n = 0;
   for (QX_XmlSchemaTableIter it = schema.TableIter(); it.Current() && status.Ok(); it.Next()) {

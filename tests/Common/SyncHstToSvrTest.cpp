@@ -586,19 +586,27 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, AnAnswerCutOffStoresNothingAndIsTraced
 // A pull's status that, once the merge of the table has begun, has the
 // next write to the company database or its journal fail as a failing
 // disk's would; the writes after it go through, as recovery needs.
-class WriteFailsFrom : public QX_Status {
+// The pull fails from a table on: the first write to the company file or
+// its journal is refused, or (stop) the administrator stops the pull while
+// that table's progress shows.
+class PullFailsFrom : public QX_Status {
  public:
-  WriteFailsFrom(const QX_Path& svr, int32_t tableId)
+  PullFailsFrom(const QX_Path& svr, int32_t tableId, bool stop)
       : mSvr(QXU_NativePath(svr).c_str()),
-        mTable(std::string("'") + SvrSchema.FindTable(tableId)->Name().c_str() + "'") {}
+        mTable(std::string("'") + SvrSchema.FindTable(tableId)->Name().c_str() + "'"),
+        mStop(stop) {}
   bool Progress(const char* text, int, int) override {
-    if (strstr(text, mTable.c_str())) mArmed = true;
-    return true;
+    if (!strstr(text, mTable.c_str())) return true;
+    mArmed = true;
+    if (!mStop) return true;
+    mFailed = true;
+    return false;
   }
   bool Failed() const { return mFailed; }
 
  private:
   std::string mSvr, mTable;
+  bool mStop;
   bool mArmed = false, mFailed = false;
   WriteSeam mSeam{[this](const char* path, int64_t, const void*, int32_t) {
     if (!mArmed || mFailed) return true;
@@ -609,20 +617,22 @@ class WriteFailsFrom : public QX_Status {
 };
 
 // The answer is one change of the company database: a write that fails in
-// the first table, a middle one or the last leaves the database byte for
-// byte as the pull found it, in a first pull into an empty database and in
-// a later one with changes of several tables to store; the next pull then
-// stores the whole answer.
+// the first table, a middle one or the last, or the administrator's stop
+// part-way, leaves the database byte for byte as the pull found it, in a
+// first pull into an empty database and in a later one with changes of
+// several tables to store; the next pull then stores the whole answer.
 TEST(AP_SyncHstToSvrPullInPrivateProgram, AWriteThatFailsInAnyTableStoresNothingOfTheAnswer) {
   QS_TestCompany company;
   const struct {
     bool later;
     int32_t failingTable;
-  } cases[] = {{false, 1100}, {false, 1900}, {false, 8700}, {true, 1900}, {true, 8700}};
+    bool stop;
+  } cases[] = {{false, 1100, false}, {false, 1900, false}, {false, 8700, false}, {true, 1900, false},
+               {true, 8700, false},  {false, 1900, true},  {true, 8700, true}};
   int32_t edits = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.later ? "a later pull" : "a first pull") + ", failing from table " +
-                 std::to_string(c.failingTable));
+    SCOPED_TRACE(std::string(c.later ? "a later pull" : "a first pull") +
+                 (c.stop ? ", stopped at table " : ", failing from table ") + std::to_string(c.failingTable));
     PullSetup setup;
     setup.AddUser("Anna", kCompanyRecId, {100, 100, 100, 100});
     QX_Status status;
@@ -642,9 +652,9 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, AWriteThatFailsInAnyTableStoresNothing
     }
     const std::string before = FileBytes(setup.svr);
 
-    WriteFailsFrom failing(setup.svr, c.failingTable);
+    PullFailsFrom failing(setup.svr, c.failingTable, c.stop);
     setup.Pull(failing, company.Path());
-    EXPECT_TRUE(failing.Failed()) << "no write was refused";
+    EXPECT_TRUE(failing.Failed()) << "neither a write was refused nor the pull stopped";
     EXPECT_FALSE(failing.Ok());
     EXPECT_TRUE(before == FileBytes(setup.svr)) << "the company database changed: " << failing.Description().c_str();
     EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(setup.svr)));

@@ -365,11 +365,12 @@ void AP_BatchChain::Continue(int32_t ended) {
 }
 
 void AP_BatchChain::Complete(const char* text) {
+  const auto records = [](int32_t count) {
+    return QXU_Format("%d %s", static_cast<int>(count), count == 1 ? "record" : "records");
+  };
   QX_String shown = text;
-  if (mRefused > 0)
-    shown += QXU_Format("; %d %s refused by QuickBooks", static_cast<int>(mRefused), mRefused == 1 ? "record" : "records");
-  if (mHeldBack > 0)
-    shown += QXU_Format("; %d %s held back", static_cast<int>(mHeldBack), mHeldBack == 1 ? "record" : "records");
+  if (mRefused > 0) shown += "; " + records(mRefused) + " refused by QuickBooks";
+  if (mHeldBack > 0) shown += "; " + records(mHeldBack) + " held back";
   if (mRefused > 0 || mHeldBack > 0) {
     shown += " (see MelvarAdmin.log)";
     QXU_Log("*** %s", shown.c_str());

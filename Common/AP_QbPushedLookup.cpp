@@ -193,8 +193,8 @@ void AP_QbPushedLookup::ReadAnswer(QX_Status& status, QX_Status& checked, const 
     const QX_String named =
         !byName ? foundKey : ChildText(found, ChildNamed(found, "FullName") ? "FullName" : "Name");
     if (!asked.IsEmpty() && named.CompareNoCase(asked) != 0) {
-      answer.Refuse(checked, QXU_Format("the record '%s' where '%s' was asked for", AP_QbAnswerValue::Shown(named).c_str(),
-                                        AP_QbAnswerValue::Shown(asked).c_str()));
+      answer.Refuse(checked, QXU_Format("the record '%s' where '%s' was asked for",
+                                        AP_QbAnswerValue::Shown(named).c_str(), AP_QbAnswerValue::Shown(asked).c_str()));
       return;
     }
     if (asked.IsEmpty()) {
@@ -208,7 +208,8 @@ void AP_QbPushedLookup::ReadAnswer(QX_Status& status, QX_Status& checked, const 
     const QX_String editSequence = answer.Filled(checked, found, "EditSequence");
     std::vector<QX_String> names;
     for (QXXML::Node* child = found->FirstChild(); child && checked.Ok(); child = child->NextSibling()) {
-      if (strcmp(child->Name().c_str(), "DataExtRet") == 0) names.push_back(answer.Filled(checked, child, "DataExtName"));
+      if (strcmp(child->Name().c_str(), "DataExtRet") == 0)
+        names.push_back(answer.Filled(checked, child, "DataExtName"));
     }
     if (!checked.Ok()) return;
     // The newest of several that fit is the one sent last.

@@ -1368,5 +1368,3 @@ void QX_Db::KeepScopeFailure(uint32_t thread, const QX_Status& status) {
   QX_String& failure = ScopeOutcomes()[thread].failure;
   if (failure.IsEmpty()) failure = status.Description();
 }
-
-

@@ -6,13 +6,29 @@
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_Filter.h"
-#include "QX_Mutex.h"
 #include "QX_SchemaTable.h"
 #include "QX_Status.h"
 
 using namespace AP_FieldId;
 
 namespace {
+
+// The control record's file entered for a read and write of the counter
+// with nothing between them.
+class EnteredFile {
+ public:
+  EnteredFile(QX_Status& status, QX_Db* db) : mDb(db && db->Enter(status) ? db : nullptr) {}
+  ~EnteredFile() {
+    if (mDb) mDb->Unlock();
+  }
+  EnteredFile(const EnteredFile&) = delete;
+  EnteredFile& operator=(const EnteredFile&) = delete;
+  bool Ok() const { return mDb != nullptr; }
+
+ private:
+  QX_Db* mDb;
+};
+
 }  // namespace
 
 void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
@@ -24,7 +40,8 @@ void AP_ControlRec::Open(QX_Status& status, const QX_Path& path) {
   QX_Ref<QX_Db> db = FileOf(status);
   if (!db.IsSet()) return;
   // Two first openers of a new file must not both add a control record.
-  QX_MutexLock<QX_Db> guard(*db);
+  EnteredFile entered(status, db.Get());
+  if (!entered.Ok()) return;
   const int32_t count = Count(status);
   if (!status.Ok() || count != 0) return;
   AddNew(status);
@@ -41,7 +58,8 @@ int32_t AP_ControlRec::NextRecId(QX_Status& status) { return ReserveRecIds(statu
 int32_t AP_ControlRec::ReserveRecIds(QX_Status& status, int32_t count) {
   QX_Ref<QX_Db> db = FileOf(status);
   if (!db.IsSet()) return -1;
-  QX_MutexLock<QX_Db> guard(*db);
+  EnteredFile entered(status, db.Get());
+  if (!entered.Ok()) return -1;
   // Another control record of this file may have handed out ids since this
   // one last read the counter.
   Requery(status);
@@ -57,7 +75,8 @@ void AP_ControlRec::ReturnRecIds(QX_Status& status, int32_t first, int32_t end) 
   if (first >= end) return;
   QX_Ref<QX_Db> db = FileOf(status);
   if (!db.IsSet()) return;
-  QX_MutexLock<QX_Db> guard(*db);
+  EnteredFile entered(status, db.Get());
+  if (!entered.Ok()) return;
   Requery(status);
   if (!status.Ok()) return;
   QX_FieldValue* next = GetFieldById(Control::kNextRecId);

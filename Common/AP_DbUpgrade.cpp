@@ -271,6 +271,7 @@ void WriteDbVersion(QX_Status& status, const QX_Schema& schema, const QX_Path& p
   QX_Ref<QX_DbDbTable> control = OpenControl(status, schema, path);
   if (!control.IsSet()) return;
   QX_Ref<QX_Db> db = control->Db();
+  if (!db.IsSet() || !db->Enter(status)) return;
   db->ChangeBegin();
   QX_DbHeaderSlot* header = db->DbHeader();
   header->mVersion1 = version;
@@ -278,6 +279,7 @@ void WriteDbVersion(QX_Status& status, const QX_Schema& schema, const QX_Path& p
   header->mNeedsWrite = true;
   db->SlotWrite(status, header);
   db->ChangeEnd(status);
+  db->Unlock();
 }
 
 void DeleteCompanyAndUserDbFiles(QX_Status& status, const QX_Path& admin_path) {

@@ -18,15 +18,14 @@ namespace {
 
 const int32_t kDeviceUploadStep = 4;
 
-// Tells the administrator, unless that would stall a thread others wait on.
-void Tell(const QX_String& text) {
-  if (QXU_IsUiThread())
-    QXU_ShowMessage(text.c_str(), "Zell Technologies Melvar", QXMB_OK);
-  else
-    QXU_Log("%s", text.c_str());
-}
-
 }  // namespace
+
+void TellPdaUsrConflict(const QX_String& notice) {
+  if (QXU_IsUiThread())
+    QXU_ShowMessage(notice.c_str(), "Zell Technologies Melvar", QXMB_OK);
+  else
+    QXU_Log("%s", notice.c_str());
+}
 
 bool FindPdaUsrConflict(QX_Status& status, const QX_Schema& adminSchema, const QX_Path& adminDbPath, int32_t tableId,
                         int32_t recId, int32_t companyRecId, int32_t userRecId) {
@@ -36,17 +35,17 @@ bool FindPdaUsrConflict(QX_Status& status, const QX_Schema& adminSchema, const Q
 
 void AddPdaUsrConflict(QX_Status& status, const QX_Schema& adminSchema, QX_SchemaTable* usrTable,
                        QX_SchemaTable* pdaTable, QX_Record& usrRecord, QX_Record& pdaRecord, const QX_Path& adminDbPath,
-                       int32_t companyRecId, int32_t userRecId) {
+                       int32_t companyRecId, int32_t userRecId, QX_String& notice) {
   const int32_t recId = GetRecId(usrRecord);
   if (FindPdaUsrConflict(status, adminSchema, adminDbPath, usrTable->Id(), recId, companyRecId, userRecId) ||
       !status.Ok())
     return;
   if (usrTable->FindFieldByName(FLD_Name)) {
     const QX_FieldValue* name = usrRecord.FieldFind(FLD_Name);
-    Tell(QXU_Format(
+    notice = QXU_Format(
         "The record '%s' from table = '%s' has been changed\nboth on the PDA and in QuickBooks.\nThe current setting "
         "is 'Manual Resolution' .\nChoose either 'QuickBooks Wins' or 'PDA Wins' in MelvarAdmin and try again.",
-        name ? name->GetString().c_str() : "", pdaTable->Name().c_str()));
+        name ? name->GetString().c_str() : "", pdaTable->Name().c_str());
   }
   AddConflictRow(status, adminSchema, adminDbPath,
                  {kDeviceUploadStep,

@@ -160,7 +160,9 @@ void AP_SvrSyncPdaToUsr::SyncPdaToUsr(QX_Status& status) {
     } else {
       QX_Status rollback;
       scope.Abandon(rollback);
-      if (!rollback.Ok()) QXU_Log("*** %s ***", rollback.Description().c_str());
+      if (!rollback.Ok())
+        status.SetDesc(status.Description() + " What the upload stored could not be rolled back yet: " +
+                       rollback.Description());
     }
   }
   if (!status.Ok()) {
@@ -416,13 +418,22 @@ void AP_SvrSyncPdaToUsr::KeepConflict(QX_Status& status, QX_SchemaTable* pdaTabl
 
 void AP_SvrSyncPdaToUsr::FileConflicts(QX_Status& status) {
   if (mConflicts.empty()) return;
-  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
-  for (Conflict& conflict : mConflicts) {
-    if (!status.Ok()) break;
-    AddPdaUsrConflict(status, mSvrSchema, conflict.usrTable, conflict.pdaTable, *conflict.usrRecord,
-                      *conflict.pdaRecord, mAdminDbPath, mCompanyRecId, mUserRecId);
+  std::vector<QX_String> notices;
+  {
+    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer, status);
+    for (Conflict& conflict : mConflicts) {
+      if (!status.Ok()) break;
+      QX_String notice;
+      AddPdaUsrConflict(status, mSvrSchema, conflict.usrTable, conflict.pdaTable, *conflict.usrRecord,
+                        *conflict.pdaRecord, mAdminDbPath, mCompanyRecId, mUserRecId, notice);
+      if (!notice.IsEmpty()) notices.push_back(notice);
+    }
+    mConflicts.clear();
   }
-  mConflicts.clear();
+  // Told once the scope ended: while a box is up, the administration
+  // database would be this scope's, and every other task would wait for it.
+  if (status.Ok())
+    for (const QX_String& notice : notices) TellPdaUsrConflict(notice);
 }
 
 void AP_SvrSyncPdaToUsr::BuildHumanReadableFile(QX_Status& status) {

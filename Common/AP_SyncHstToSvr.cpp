@@ -168,14 +168,18 @@ bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
 
 // Ends a cache-use scope: a pull that failed (a stop, a record it could not
 // read or place) rolls back what it stored of the answer; one that did not
-// writes it, a failure to do so failing the status.
+// writes it, a failure to do so failing the status. A roll-back that failed
+// too is said beside the pull's own failure.
 void EndScope(QX_Status& status, QX_DbCacheUse& scope) {
   QX_Status ended;
-  if (status.Ok())
+  if (status.Ok()) {
     scope.End(ended);
-  else
-    scope.Abandon(ended);
-  status.KeepFirstError(ended);
+    status.KeepFirstError(ended);
+    return;
+  }
+  scope.Abandon(ended);
+  if (!ended.Ok())
+    status.SetDesc(status.Description() + " What the pull stored could not be rolled back yet: " + ended.Description());
 }
 
 }  // namespace

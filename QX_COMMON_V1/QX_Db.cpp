@@ -7,8 +7,10 @@
 #include "QX_DbUtility.h"
 #include "QX_File.h"
 #include "QX_Log.h"
+#include "QX_Monitor.h"
 #include "QX_Status.h"
 #include "QX_ThreadWord.h"
+#include "QX_UiThread.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,34 +49,36 @@ QX_PtrArrayT<QX_Db>& OpenDatabases() {
   return list;
 }
 
-// What became of a thread's deferred changes outside the end of its scope,
-// by thread: a failure KeepScopeFailure keeps, and a file whose changes
-// were written meanwhile (KeepScopeWritten).
-struct ScopeOutcome {
-  QX_String failure;
-  QX_String written;
+// The claims of files by cache-use scopes, seen from all threads: the
+// monitor the threads that wait for a claim to end wait on, which thread
+// waits for which (to find two scopes that wait for each other), and the
+// files each thread's scope changed, kept open until the scope ends.
+struct Claims {
+  QX_Monitor monitor;
+  std::unordered_map<uint32_t, uint32_t> waiting;
+  std::unordered_map<uint32_t, std::vector<QX_Ref<QX_Db>>> kept;
 };
-std::unordered_map<uint32_t, ScopeOutcome>& ScopeOutcomes() {
-  static std::unordered_map<uint32_t, ScopeOutcome> outcomes;
-  return outcomes;
+Claims& ClaimState() {
+  static Claims claims;
+  return claims;
 }
 
-// Both under the open-database list's lock.
-void KeepScopeWritten(uint32_t thread, const QX_String& path) {
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
-  QX_String& written = ScopeOutcomes()[thread].written;
-  if (written.IsEmpty()) written = path;
+// The files the thread's scope kept open, taken out to be let go once the
+// scope's work on them is done.
+std::vector<QX_Ref<QX_Db>> TakeKept(uint32_t thread) {
+  Claims& claims = ClaimState();
+  std::lock_guard<QX_Monitor> hold(claims.monitor);
+  const auto found = claims.kept.find(thread);
+  if (found == claims.kept.end()) return {};
+  std::vector<QX_Ref<QX_Db>> kept = std::move(found->second);
+  claims.kept.erase(found);
+  return kept;
 }
 
-ScopeOutcome TakeScopeOutcome(uint32_t thread) {
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
-  const auto found = ScopeOutcomes().find(thread);
-  if (found == ScopeOutcomes().end()) return ScopeOutcome();
-  const ScopeOutcome outcome = found->second;
-  ScopeOutcomes().erase(found);
-  return outcome;
+void NoClaimWait() {}
+
+QX_String BusyText(const QX_String& path, const char* why) {
+  return QXU_Format("Database '%s' is busy: %s. Try again when that task is done.", path.c_str(), why);
 }
 
 // The header's region: the most of the file's start a journal keeps whole.
@@ -83,6 +87,10 @@ const int32_t kHeaderRegion = 240;
 int32_t Allocation(int32_t need) { return need + QX_DbSlot::kGrain - need % QX_DbSlot::kGrain; }
 
 }  // namespace
+
+QX_AtomicSeam<uint32_t> QX_Db::sClaimWaitMs(120000);
+QX_AtomicSeam<uint32_t> QX_Db::sUiClaimWaitMs(3000);
+QX_AtomicSeam<void (*)()> QX_Db::sOnClaimWait(&NoClaimWait);
 
 QX_Db::QX_Db()
     : mNotify(true),
@@ -107,20 +115,14 @@ QX_Db::QX_Db()
 }
 
 QX_Db::~QX_Db() {
-  // What a scope deferred here is written while the list is held: no other
-  // object of this process opens the file meanwhile, nor does a backup copy
-  // it, while it is neither whole nor findable.
+  // A scope that changed the file keeps it open until it ends, so what is
+  // cached here was only read. Emptied while the list is held: no other
+  // object of this process opens the file meanwhile.
   QX_PtrArrayT<QX_Db>& list = OpenDatabases();
   QX_MutexLock<QX_PtrArray> guard(list);
   QX_Status status;
   CacheFlush(status, false);
-  if (!status.Ok()) {
-    QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
-    // A file let go inside a scope still owes the scope its outcome.
-    if (mScopeOwner != 0) KeepScopeFailure(mScopeOwner, status);
-  } else if (mScopeOwner != 0 && mCommitWrote) {
-    KeepScopeWritten(mScopeOwner, GetPath());
-  }
+  if (!status.Ok()) QXU_Log("*** Closing database '%s': %s ***", GetPath().c_str(), status.Description().c_str());
   mFile.Close();
   list.Remove(this);
   if (list.Count() == 0 && mNotify && QX_App::mInstance) {
@@ -430,11 +432,21 @@ bool QX_Db::FreeRegionOverSlot(int32_t& offset, int32_t& table_id) {
 }
 
 void QX_Db::ReadStructureAll(QX_Status& status) {
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
   QX_ArrayT<QX_Ref<QX_Db>> dbs;
   LiveDatabases(dbs);
-  for (int32_t i = 0; i < dbs.Count() && status.Ok(); i++) dbs.GetAt(i)->ReadStructure(status);
+  // A file a running scope changed is read once that scope ended; one still
+  // busy fails the status, and the others are read all the same.
+  for (int32_t i = 0; i < dbs.Count(); i++) {
+    QX_Db* db = dbs.GetAt(i).Get();
+    QX_Status db_status;
+    if (!db->Enter(db_status)) {
+      status.KeepFirstError(db_status);
+      continue;
+    }
+    db->ReadStructure(db_status);
+    db->Unlock();
+    status.KeepFirstError(db_status);
+  }
 }
 
 void QX_Db::FailNotOpen(QX_Status& status) const {
@@ -1036,39 +1048,103 @@ void QX_Db::ChangeBegin() {
   mLock.Lock();
   if (mChangeDepth == 0) ScopeEnter();
   if (mChangeDepth++ == 0) mModCountAtBegin = mModCount;
+  if (mChangeDepth == 1 && mScopeOwner == ThisThread()) KeepOpenForScope();
+}
+
+bool QX_Db::Enter(QX_Status& status, bool wait) {
+  if (!status.Ok()) return false;
+  // A thread that holds the lock already entered: no scope claimed the file
+  // since.
+  if (mLock.HeldHere()) {
+    mLock.Lock();
+    return true;
+  }
+  const uint32_t me = ThisThread();
+  const uint64_t deadline = GetTickCount64() + (QXU_IsUiThread() ? sUiClaimWaitMs.Get() : sClaimWaitMs.Get());
+  for (;;) {
+    mLock.Lock();
+    const uint32_t owner = mScopeOwner;
+    if (owner == 0 || owner == me) return true;
+    if (!ClaimHoldsChange()) {
+      ReleaseClaim();
+      return true;
+    }
+    mLock.Unlock();
+    if (!wait) {
+      status.SetDesc(BusyText(GetPath(), "another task is changing it"));
+      return false;
+    }
+    if (!WaitForClaim(status, owner, deadline)) return false;
+  }
+}
+
+bool QX_Db::WaitForClaim(QX_Status& status, uint32_t owner, uint64_t deadline) {
+  const uint32_t me = ThisThread();
+  Claims& claims = ClaimState();
+  std::unique_lock<QX_Monitor> hold(claims.monitor);
+  // The owner, or a thread it waits for, waiting for this thread's scope:
+  // neither would ever go on, so this one gives way.
+  uint32_t next = owner;
+  for (size_t hops = 0; hops <= claims.waiting.size(); hops++) {
+    const auto found = claims.waiting.find(next);
+    if (found == claims.waiting.end()) break;
+    next = found->second;
+    if (next != me) continue;
+    status.SetDesc(BusyText(GetPath(), "the task changing it waits for a database this task is changing"));
+    return false;
+  }
+  claims.waiting[me] = owner;
+  hold.unlock();
+  sOnClaimWait();
+  hold.lock();
+  const bool ended = claims.monitor.WaitUntil(hold, [&] { return mScopeOwner.load() != owner; }, deadline);
+  claims.waiting.erase(me);
+  if (ended) return true;
+  status.SetDesc(BusyText(GetPath(), "another task is changing it, longer than this task waits"));
+  return false;
 }
 
 void QX_Db::ScopeEnter() {
   const uint32_t me = ThisThread();
-  if (mScopeOwner == me || mSettling) return;
-  if (mScopeOwner != 0) SettleScope();
+  const uint32_t owner = mScopeOwner;
+  if (owner == me) return;
+  if (owner != 0) {
+    // Only a caller that did not enter finds changes of another scope here;
+    // they stay that scope's.
+    if (ClaimHoldsChange()) return;
+    ReleaseClaim();
+  }
   if (!InCacheScope()) return;
   mScopeOwner = me;
   mModCountAtScope = mModCount;
 }
 
-void QX_Db::SettleScope() {
-  mSettling = true;
-  QX_Status status;
-  CacheFlush(status, true);
-  Commit(status);
-  if (!status.Ok()) {
-    QXU_Log("*** Deferred changes to database '%s' could not be written: %s ***", GetPath().c_str(),
-            status.Description().c_str());
-    KeepScopeFailure(mScopeOwner, status);
-  } else if (mCommitWrote) {
-    KeepScopeWritten(mScopeOwner, GetPath());
-  }
-  // A cache that a failure emptied holds nothing of that scope any more.
-  if (mSlotCache.Count() == 0) mScopeOwner = 0;
-  mSettling = false;
+bool QX_Db::ClaimHoldsChange() const {
+  return mModCount != mModCountAtScope || mScopeFailed || mJournal.IsActive();
+}
+
+void QX_Db::ReleaseClaim() {
+  CacheDrop();
+  Claims& claims = ClaimState();
+  std::lock_guard<QX_Monitor> hold(claims.monitor);
+  mScopeOwner = 0;
+  claims.monitor.NotifyAll();
+}
+
+void QX_Db::KeepOpenForScope() {
+  Claims& claims = ClaimState();
+  std::lock_guard<QX_Monitor> hold(claims.monitor);
+  std::vector<QX_Ref<QX_Db>>& kept = claims.kept[ThisThread()];
+  for (const QX_Ref<QX_Db>& db : kept)
+    if (db.Get() == this) return;
+  kept.push_back(QX_Ref<QX_Db>(this));
 }
 
 void QX_Db::FlushOwnScope(QX_Status& status, bool keep) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (mScopeOwner != ThisThread()) return;
   CacheFlush(status, keep);
-  if (!keep) mScopeOwner = 0;
+  if (!keep) ReleaseClaim();
 }
 
 void QX_Db::CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& target) {
@@ -1078,16 +1154,25 @@ void QX_Db::CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& t
     QX_MutexLock<QX_PtrArray> guard(list);
     db = FindOpen(path);
     // Not open in this process: while the list is held nothing here opens
-    // it, or writes what a closing object of it still owed.
+    // it.
     if (!db.IsSet()) return CopyFileBytes(status, path, target);
   }
   QX_MutexLock<QX_Mutex<>> guard(db->mLock);
-  if (db->mChangeDepth == 0 && db->mScopeOwner != 0 && db->mScopeOwner != ThisThread()) db->SettleScope();
-  if (db->mJournal.IsActive()) {
+  if (db->mChangeDepth > 0) {
     status.SetDesc(QXU_Format("Database '%s' was not copied: a change of it is under way.", path.c_str()));
     return;
   }
   CopyFileBytes(status, path, target);
+  if (!status.Ok() || !db->mJournal.IsActive()) return;
+  // A scope wrote part of its work: the copy is rolled back as the file
+  // would be after a crash now. What reached the file is saved in the
+  // journal before it was written.
+  const QX_Path target_journal = QX_DbJournal::PathFor(target);
+  CopyFileBytes(status, QX_DbJournal::PathFor(path), target_journal);
+  QX_DbJournal::Recover(status, target);
+  if (status.Ok()) return;
+  QX_Status removed;
+  QXU_FileDelete(removed, target_journal);
 }
 
 bool QX_Db::InCacheScope() { return Scopes().open.Get() > 0; }
@@ -1129,51 +1214,48 @@ void QX_Db::ScopeAbandon(QX_Status& status, QX_DbCacheUse::Kind kind) {
   if (open == 0) return;
   QX_ArrayT<QX_Ref<QX_Db>> dbs;
   LiveDatabases(dbs);
-  for (int32_t i = 0; i < dbs.Count(); i++) dbs.GetAt(i)->AbandonOwnScope(status, open > 1);
-  if (open > 1) return;
-  const ScopeOutcome outcome = TakeScopeOutcome(ThisThread());
-  if (!outcome.failure.IsEmpty()) status.KeepFirstError(outcome.failure);
-  if (!outcome.written.IsEmpty())
-    status.KeepFirstError(QXU_Format("Changes to database '%s' were written before the cache-use scope was "
-                                     "abandoned (another thread needed the file, or it was closed); they stay.",
-                                     outcome.written.c_str()));
+  for (int32_t i = 0; i < dbs.Count(); i++) {
+    QX_Status db_status;
+    dbs.GetAt(i)->AbandonOwnScope(db_status, open > 1);
+    status.KeepFirstError(db_status);
+  }
+  if (open == 1) TakeKept(ThisThread());
 }
 
 void QX_Db::AbandonOwnScope(QX_Status& status, bool nested) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   if (mScopeOwner != ThisThread()) return;
-  mScopeOwner = 0;
   // A file the scope only read ends as at the scope's end.
-  const bool changed = mModCount != mModCountAtScope || mScopeFailed || mJournal.IsActive();
-  if (!changed) return CacheFlush(status, false);
+  if (!ClaimHoldsChange()) {
+    CacheFlush(status, false);
+    return ReleaseClaim();
+  }
   Abandon(status);
-  // The outer scopes' work on the file went with it: their end must not
-  // report it done.
-  if (nested)
-    KeepScopeFailure(ThisThread(), QX_Status(QXU_Format("Changes to database '%s' were rolled back: a cache-use "
-                                                        "scope inside this one was abandoned.",
-                                                        GetPath().c_str())
-                                                 .c_str()));
+  if (!nested) return ReleaseClaim();
+  // The outer scopes' work on the file went with it: the file stays theirs,
+  // their later changes of it are not written, and their end fails.
+  mScopeFailed = true;
+  mScopeDoomed = true;
 }
 
 void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
   QX_ArrayT<QX_Ref<QX_Db>> dbs;
   LiveDatabases(dbs);
   // Each file's change stands alone: one failure does not keep the others
-  // from reaching the disk, and no cache may outlive the scope.
+  // from reaching the disk, and no cache may outlive the scope. The status
+  // names every file that failed.
   for (int32_t i = 0; i < dbs.Count(); i++) {
     QX_Status db_status;
     dbs.GetAt(i)->FlushOwnScope(db_status, keep);
     if (db_status.Ok()) continue;
+    QXU_Log("*** %s ***", db_status.Description().c_str());
     if (status.Ok())
       status = db_status;
     else
-      QXU_Log("*** %s ***", db_status.Description().c_str());
+      status.SetDesc(status.Description() + " " + db_status.Description());
   }
-  if (keep) return;
-  // Changes written before the end are on disk as the scope wanted them.
-  const ScopeOutcome outcome = TakeScopeOutcome(ThisThread());
-  if (!outcome.failure.IsEmpty()) status.KeepFirstError(outcome.failure);
+  // The files the scope changed are let go once none of its work is left.
+  if (!keep) TakeKept(ThisThread());
 }
 
 void QX_Db::ChangeEnd(QX_Status& status) {
@@ -1195,9 +1277,12 @@ void QX_Db::ChangeEnd(QX_Status& status) {
 
 void QX_Db::Commit(QX_Status& status) {
   if (mScopeFailed && status.Ok())
-    status.SetDesc(QXU_Format("Changes to database '%s' were discarded because an operation inside the cache-use "
-                              "scope failed.",
-                              GetPath().c_str()));
+    status.SetDesc(mScopeDoomed ? QXU_Format("Changes to database '%s' were rolled back: a cache-use scope inside "
+                                             "this one was abandoned.",
+                                             GetPath().c_str())
+                                : QXU_Format("Changes to database '%s' were discarded because an operation inside "
+                                             "the cache-use scope failed.",
+                                             GetPath().c_str()));
   WriteHeader(status);
   // Only a change that wrote moves the stamp: taking it after one that did
   // not would pass over another process's change made meanwhile.
@@ -1222,6 +1307,7 @@ void QX_Db::Abandon(QX_Status& status) {
   mFreedInChange.clear();
   mFreedSizes.clear();
   mScopeFailed = false;
+  mScopeDoomed = false;
   mJournal.Close();
   mOriginals.Free();
   if (!mFile.IsOpen()) return;
@@ -1360,11 +1446,4 @@ void QX_Db::CacheFlush(QX_Status& status, bool keep) {
 void QX_Db::CommitDeferred(QX_Status& status) {
   if (!status.Ok() || !InCacheScope()) return;
   FlushOwnScope(status, false);
-}
-
-void QX_Db::KeepScopeFailure(uint32_t thread, const QX_Status& status) {
-  QX_PtrArrayT<QX_Db>& list = OpenDatabases();
-  QX_MutexLock<QX_PtrArray> guard(list);
-  QX_String& failure = ScopeOutcomes()[thread].failure;
-  if (failure.IsEmpty()) failure = status.Description();
 }

@@ -12,7 +12,11 @@
 //
 // The threads of the program share one object per file: its lock guards the
 // slot buffer, the cache and the structure, and a table holds it across a
-// whole insert, update or delete with its index rows.
+// whole insert, update or delete with its index rows. While a thread's
+// cache-use scope holds changes of the file, the file is that scope's alone:
+// another thread that needs it (to read, change or read its structure) waits
+// in Enter until the scope ends, so that nothing reads, mixes with or writes
+// over work the scope may still roll back.
 #pragma once
 #include "QX_ArrayT.h"
 #include "QX_Buffer.h"
@@ -28,6 +32,7 @@
 #include "QX_Mutex.h"
 #include "QX_PtrArrayT.h"
 #include "QX_Ref.h"
+#include "QX_Seam.h"
 
 #include <atomic>
 #include <unordered_map>
@@ -73,9 +78,10 @@ class QX_Db : public QX_Object {
   // walk of many tables reads the file's structure once, not once a table.
   static QX_Ref<QX_Db> OpenShared(QX_Status& status, const QX_Path& path, bool create);
   // Copies the file to target as its last finished change left it (a
-  // backup): under the file's lock, after the changes that another thread's
-  // cache-use scope deferred there are written, so that no change of this
-  // process is in flight while the bytes are read. A file not open here is
+  // backup), without waiting for a cache-use scope that holds changes of it:
+  // under the file's lock, the file and the journal of the change under way
+  // are copied and the copy rolled back, so that it holds none of the
+  // scope's work, whatever the scope wrote so far. A file not open here is
   // copied while no object of it can be opened or closed.
   static void CopySettled(QX_Status& status, const QX_Path& path, const QX_Path& target);
   QX_DbHeaderSlot* DbHeader() const { return mDbHeader.Get(); }
@@ -133,8 +139,20 @@ class QX_Db : public QX_Object {
   // altered the database makes that flush fail and roll back.
   void ChangeBegin();
   void ChangeEnd(QX_Status& status);
-  void Lock() { mLock.Lock(); }
+  // Takes the file's lock for the calling thread's work on the file, which
+  // Unlock ends. While another thread's cache-use scope holds changes of the
+  // file, the caller first waits for that scope to end: at most
+  // sClaimWaitMs (sUiClaimWaitMs on the user-interface thread, which must
+  // not freeze), and not at all without wait; then it fails the status
+  // saying the file is busy, as it does at once when that scope's thread
+  // waits in turn for a file the caller's own scope holds. A scope that only
+  // read the file lets it go instead. False, the lock not held, on failure.
+  bool Enter(QX_Status& status, bool wait = true);
   void Unlock() { mLock.Unlock(); }
+  static QX_AtomicSeam<uint32_t> sClaimWaitMs;
+  static QX_AtomicSeam<uint32_t> sUiClaimWaitMs;
+  // Told each time a thread starts to wait for another thread's scope.
+  static QX_AtomicSeam<void (*)()> sOnClaimWait;
 
   // Slot cache (used while a cache-use scope is open).
   void CacheAdd(QX_Status& status, QX_DbSlot* slot);
@@ -166,23 +184,35 @@ class QX_Db : public QX_Object {
   static void CacheStats(int32_t& cached, int32_t& dirty);
 
  private:
-  // Under the lock, before the calling thread works on the file: changes
-  // another thread's scope deferred here go to disk first, as a change of
-  // their own, so that this thread's work is neither held back by that
-  // scope nor mixed into it; a thread in a scope then takes the cache.
+  // Under the lock, as the calling thread starts to work on the file: a
+  // thread in a scope claims the file (its cache and changes are then the
+  // scope's until the scope ends); a claim of another scope that read but
+  // did not change the file is let go. Enter has already waited out a claim
+  // that holds changes; a caller that did not enter finds it kept.
   void ScopeEnter();
-  // Writes the deferred changes of the scope that holds the cache, and ends
-  // them as one change; a failure is kept for that scope's end.
-  void SettleScope();
+  // Whether the claiming scope changed the file (or failed a change of it).
+  bool ClaimHoldsChange() const;
+  // Ends the claim: the cache goes (it holds no change by then) and the
+  // threads that wait for the file look again.
+  void ReleaseClaim();
+  // The calling thread's scope changes the file: it stays open until the
+  // scope ends, so that no other thread's closing of it writes the work the
+  // scope may still roll back.
+  void KeepOpenForScope();
+  // Waits, the file's lock let go, until the owner's claim of it ends; false
+  // with the busy text in the status when it did not end by the deadline,
+  // or when the owner waits for a file the calling thread's scope holds.
+  bool WaitForClaim(QX_Status& status, uint32_t owner, uint64_t deadline);
   // The deferred changes of the calling thread's scope: written (keep: the
-  // cache stays, the change goes on) or written, ended and the cache let go.
+  // cache stays, the change goes on) or written, ended and the file let go.
   void FlushOwnScope(QX_Status& status, bool keep);
   static void FlushThreadScope(QX_Status& status, bool keep);
   // Counts one scope of the thread less; the number open before, 0 when
   // none was.
   static uint32_t ScopeClose(QX_DbCacheUse::Kind kind);
   // When the calling thread's scope holds the file's change: rolls it back.
-  // Nested: the outer scopes' end is failed for it.
+  // Nested: the file stays the outer scope's, whose later changes of it are
+  // not written and whose end fails.
   void AbandonOwnScope(QX_Status& status, bool nested);
   // The bounded checks of a frame read from the file; a failure text or an
   // empty one.
@@ -258,11 +288,6 @@ class QX_Db : public QX_Object {
   // a reader that decodes it at once (ReadUse::kDecode): one per file,
   // made anew only while an earlier reader still holds it.
   QX_DbRecordSlot* DecodeSlot();
-  // The failure of deferred changes written outside the end of the scope
-  // that made them (the file was closed, or another thread needed it),
-  // which that scope's end reports; by thread (the open-database list's lock
-  // guards them).
-  static void KeepScopeFailure(uint32_t thread, const QX_Status& status);
   // Counted references to the open databases that are not being destroyed.
   static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
 
@@ -289,8 +314,10 @@ class QX_Db : public QX_Object {
   int32_t mChangeDepth;
   uint32_t mModCount;
   uint32_t mModCountAtBegin;
-  // A change inside the running scope failed after it altered the database.
+  // A change inside the running scope failed after it altered the database,
+  // or a scope inside it was abandoned (doomed): the scope's end rolls back.
   bool mScopeFailed;
+  bool mScopeDoomed = false;
   // The last Commit wrote to the file and succeeded.
   bool mCommitWrote = false;
   bool mReadOnly;
@@ -311,9 +338,10 @@ class QX_Db : public QX_Object {
   uint8_t mStampHeader[240];
   int32_t mStampHeaderLength = 0;
   uint32_t mStampScope = 0;
-  // The thread whose scope the cache holds changes of, else 0.
-  uint32_t mScopeOwner = 0;
+  // The thread whose scope claims the file (its cache holds that scope's
+  // slots and changes), else 0. Written under the lock; its end also under
+  // the monitor the waiting threads wait on.
+  std::atomic<uint32_t> mScopeOwner{0};
   // The change count when that scope took the file.
   uint32_t mModCountAtScope = 0;
-  bool mSettling = false;
 };

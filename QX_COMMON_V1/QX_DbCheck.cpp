@@ -431,10 +431,10 @@ bool QX_DbCheck::ReadRecordQuietly(QX_Status& status, QX_DbDbTable* table, int32
   QX_DbTableSlot* table_slot = table->TableSlot();
   const int32_t position = PositionOf(unique_id);
   if (!status.Ok() || !db.IsSet() || !table_slot || position < 0) return false;
-  {
-    QX_MutexLock<QX_Db> lock(*db.Get());
+  if (db->Enter(status)) {
     QX_Ref<QX_DbRecordSlot> slot = db->RecordReadAt(status, table_slot, position);
     if (status.Ok() && slot.IsSet()) table->RecordFromBytes(status, record, slot->mData);
+    db->Unlock();
   }
   if (status.Ok()) return true;
   status.Reset();

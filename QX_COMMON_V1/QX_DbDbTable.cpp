@@ -48,7 +48,9 @@ bool QX_DbDbTable::AttachTo(QX_Status& status, QX_Ref<QX_Db> db, Attached& attac
   attached.db = attached.keep.Get();
   attached.table_slot = nullptr;
   if (attached.db) {
-    attached.db->Lock();
+    // A file busy with another thread's scope fails this operation only:
+    // the table stays open.
+    if (!attached.db->Enter(status)) return false;
     attached.locked = true;
     attached.db->RefreshIfChanged(status);
     attached.table_slot = status.Ok() ? attached.db->TableSlotFind(mTableId, mTableSlotIdx) : nullptr;
@@ -119,7 +121,15 @@ void QX_DbDbTable::Open(QX_Status& status, QX_TableCreate* table_create) {
     mDb = db;
   }
   mTableId = mSchemaTable->Id();
-  // A new table slot and its index rows are one change.
+  // A table that is there takes nothing of the file.
+  if (TableSlot()) return;
+  // A new table slot and its index rows are one change. The open-table list
+  // is held here, which a scope that holds the file's changes may need to
+  // end: the table is then not made now rather than waited for.
+  if (!db->Enter(status, false)) {
+    CheckStatus(status);
+    return;
+  }
   db->ChangeBegin();
   bool created = false;
   if (!TableSlot()) {
@@ -132,6 +142,7 @@ void QX_DbDbTable::Open(QX_Status& status, QX_TableCreate* table_create) {
   if (status.Ok()) CreateIndexRows(status, created);
   CheckStatus(status);
   db->ChangeEnd(status);
+  db->Unlock();
 }
 
 void QX_DbDbTable::Insert(QX_Status& status, QX_Record* record) {
@@ -278,9 +289,10 @@ void QX_DbDbTable::MemRecordResize(QX_Status& status, int32_t position, int32_t 
   }
   QX_Ref<QX_Db> db = Db();
   if (!db.IsSet()) return;
-  QX_MutexLock<QX_Db> lock(*db.Get());
+  if (!db->Enter(status)) return;
   if (!mem_record->mDbRecord->Resize(size))
     status.SetDesc(QXU_Format("Out of memory for a record of %ld bytes.", static_cast<long>(size)));
+  db->Unlock();
 }
 
 uint32_t QX_DbDbTable::RecordUniqueId(QX_Status& status, int32_t position) {

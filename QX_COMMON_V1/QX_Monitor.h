@@ -27,6 +27,18 @@ class QX_Monitor {
     QX_ASSERT(hold.owns_lock() && hold.mutex() == this);
     while (!ready()) SleepConditionVariableSRW(&mCondition, &mLock, INFINITE, 0);
   }
+  // As Wait, but gives up at the tick count deadline (GetTickCount64);
+  // whether ready() held.
+  template <class Ready>
+  bool WaitUntil(std::unique_lock<QX_Monitor>& hold, Ready ready, ULONGLONG deadline) {
+    QX_ASSERT(hold.owns_lock() && hold.mutex() == this);
+    while (!ready()) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= deadline) return false;
+      SleepConditionVariableSRW(&mCondition, &mLock, static_cast<DWORD>(deadline - now), 0);
+    }
+    return true;
+  }
   // Wakes every waiter, to look at its condition again.
   void NotifyAll() { WakeAllConditionVariable(&mCondition); }
 

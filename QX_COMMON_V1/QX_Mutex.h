@@ -45,14 +45,14 @@ class QX_Mutex {
   }
   // The value without locking, for the owner while it holds the lock.
   V* Value() { return mValue; }
-
- private:
   // Taken again by its holder, the lock only counts: the engine's calls
   // nest (a read takes the file's lock in three or four frames), and every
   // entry of a critical section is an interlocked instruction. Only the
   // holder writes the owner, so a thread finds its own id there exactly
   // while it holds the section.
   bool HeldHere() const { return mOwner.load(std::memory_order_relaxed) == GetCurrentThreadId(); }
+
+ private:
 
   CRITICAL_SECTION mSection;
   std::atomic<DWORD> mOwner{0};

@@ -69,8 +69,10 @@ class PdaUsrConflictTest : public ::testing::Test {
             const char* name = "Acme") {
     QX_Ref<QX_Record> usr = MakeRecord(UsrSchema, tableId, recId, name);
     QX_Ref<QX_Record> pda = MakeRecord(PdaSchema, tableId, recId + 1000, name);
+    QX_String notice;
     AddPdaUsrConflict(status, SvrSchema, UsrSchema.FindTable(tableId), PdaSchema.FindTable(tableId), *usr, *pda,
-                      mAdmin, company, user);
+                      mAdmin, company, user, notice);
+    if (!notice.IsEmpty()) TellPdaUsrConflict(notice);
   }
 
   void FileOk(int32_t tableId, int32_t recId, int32_t company, int32_t user) {
@@ -189,9 +191,11 @@ TEST_F(PdaUsrConflictTest, AnAdministrationDatabaseThatCannotBeOpenedFilesNothin
   QX_Status status;
   QX_Ref<QX_Record> usr = MakeRecord(UsrSchema, 1900, 57, "Acme");
   QX_Ref<QX_Record> pda = MakeRecord(PdaSchema, 1900, 57, "Acme");
+  QX_String notice;
   AddPdaUsrConflict(status, SvrSchema, UsrSchema.FindTable(1900), PdaSchema.FindTable(1900), *usr, *pda, QX_Path(),
-                    3, 5);
+                    3, 5, notice);
   EXPECT_FALSE(status.Ok());
+  EXPECT_TRUE(notice.IsEmpty());
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_FALSE(QXU_FileExists(mAdmin));
 }

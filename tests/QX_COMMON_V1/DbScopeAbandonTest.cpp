@@ -1,8 +1,8 @@
 // A cache-use scope abandoned by its caller: every file the scope changed is
 // as it was before, byte for byte and record for record, also after the
-// scope ran out of cache room and wrote records early; what can no longer be
-// rolled back (written for another thread, or the work of an outer scope)
-// is reported, not passed over.
+// scope ran out of cache room and wrote records early, and after another
+// thread needed the file meanwhile; an outer scope whose work went with an
+// inner one's is failed, not reported done.
 #include "DbDamage.h"
 #include "DbFixture.h"
 #include "QX_Db.h"
@@ -11,12 +11,14 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -150,40 +152,31 @@ TEST(QX_DbScopeAbandon, AnInnerScopeAbandonedTakesTheOuterScopesWorkOnItsFilesAn
   ExpectState(before, table.Get(), "after the outer scope");
 }
 
-struct Reader {
-  QX_DbDbTable* table;
-  size_t records;
-};
+HANDLE gReaderWaits = nullptr;
+void ReaderWaits() { SetEvent(gReaderWaits); }
 
-DWORD WINAPI ReadTable(void* arg) {
-  Reader* reader = static_cast<Reader*>(arg);
-  reader->records = Snapshot(reader->table).size();
-  return 0;
-}
-
-TEST(QX_DbScopeAbandon, ChangesWrittenForAnotherThreadStayAndTheAbandonSaysSo) {
-  QX_Ref<QX_DbDbTable> table = StoredTable("settled.krv");
-  const size_t before = Snapshot(table.Get()).size();
+TEST(QX_DbScopeAbandon, AnotherThreadWaitsForTheScopeAndFindsNothingOfItOnceAbandoned) {
+  QX_Ref<QX_DbDbTable> table = StoredTable("waited.krv");
+  const FileState before = StateOf(table.Get());
+  gReaderWaits = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  QX_SeamOverride<void (*)()> waits(QX_Db::sOnClaimWait, &ReaderWaits);
   QX_Status status;
+  std::vector<std::string> seen;
   {
     QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
-    Insert(table.Get(), 2, "written for the reader");
-    // The reader's thread needs the file: the scope's changes so far go to
-    // disk first, as a change of their own.
-    Reader reader{table.Get(), 0};
-    HANDLE thread = CreateThread(nullptr, 0, ReadTable, &reader, 0, nullptr);
-    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
-    CloseHandle(thread);
-    EXPECT_EQ(before + 2, reader.records);
-    Insert(table.Get(), 3, "rolled back");
+    Insert(table.Get(), 2, "before the reader");
+    // The reader's thread needs the file while the scope holds changes of
+    // it: it waits for the scope, which goes on meanwhile.
+    std::thread reader([&] { seen = Snapshot(table.Get()); });
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(gReaderWaits, 60000));
+    Insert(table.Get(), 3, "after the reader");
     scope.Abandon(status);
+    reader.join();
   }
-  EXPECT_FALSE(status.Ok());
-  EXPECT_NE(-1, FoundAt(status.Description(), "were written before the cache-use scope was abandoned"))
-      << status.Description().c_str();
-  const std::string records = Joined(Snapshot(table.Get()));
-  EXPECT_EQ(before + 2, Snapshot(table.Get()).size()) << records;
-  EXPECT_EQ(std::string::npos, records.find("rolled back")) << records;
+  CloseHandle(gReaderWaits);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(before.records, seen);
+  ExpectState(before, table.Get(), "after the abandoned scope");
 
   // The next scope of the thread starts clean.
   QX_Status next;

@@ -1,6 +1,7 @@
 #include "TestHooks.h"
 
 #include "QX_Assert.h"
+#include "QX_Db.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
 #include "QX_Status.h"
@@ -64,6 +65,9 @@ bool OnAssert(const char* expression, const char* file, int line) {
 }
 
 int OnMessageBox(const char* text, const char* caption, int kind) {
+  // While a box is up, every database the thread's scope holds would keep
+  // every other task waiting.
+  if (QX_Db::InCacheScope()) ADD_FAILURE() << "message box inside a cache-use scope \"" << caption << "\": " << text;
   std::lock_guard<std::mutex> hold(gLock);
   if (gBoxScripts > 0) {
     gBoxes.push_back({text, caption, kind});

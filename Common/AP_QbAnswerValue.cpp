@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -77,6 +78,37 @@ bool IsDecimal(const QX_String& text, bool fraction) {
   return digits && *at == '\0';
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Two groups of hexadecimal digits joined by a dash, as "8000002C-1197683283".
+bool IsQbId(const QX_String& text) {
+  const char* at = text.c_str();
+  const char* first = at;
+  while (IsHexDigit(*at)) ++at;
+  if (at == first || *at++ != '-') return false;
+  const char* second = at;
+  while (IsHexDigit(*at)) ++at;
+  return at != second && *at == '\0';
+}
+
+bool IsPrintableWord(const QX_String& text) {
+  for (const char* at = text.c_str(); *at; ++at) {
+    if (*at <= ' ' || *at > '~') return false;
+  }
+  return true;
+}
+
+bool HasForm(AP_QbAnswerValue::Form form, const QX_String& text) {
+  switch (form) {
+    case AP_QbAnswerValue::Form::kId:
+      return IsQbId(text);
+    case AP_QbAnswerValue::Form::kEditSequence:
+      return !text.IsEmpty() && IsPrintableWord(text);
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 int32_t AP_QbAnswerValue::MaxLength(const char* element) {
@@ -86,8 +118,16 @@ int32_t AP_QbAnswerValue::MaxLength(const char* element) {
   return 0;
 }
 
+AP_QbAnswerValue::Form AP_QbAnswerValue::FormOf(const char* element) {
+  if (!element) return Form::kText;
+  for (const char* id : {"ListID", "TxnID", "TxnLineID"}) {
+    if (strcmp(element, id) == 0) return Form::kId;
+  }
+  return strcmp(element, "EditSequence") == 0 ? Form::kEditSequence : Form::kText;
+}
+
 bool AP_QbAnswerValue::Fits(const char* element, const QX_String& text) {
-  return !text.IsEmpty() && text.Length() <= MaxLength(element);
+  return !text.IsEmpty() && text.Length() <= MaxLength(element) && HasForm(FormOf(element), text);
 }
 
 QX_String AP_QbAnswerValue::Shown(const QX_String& text) {
@@ -95,12 +135,14 @@ QX_String AP_QbAnswerValue::Shown(const QX_String& text) {
   return text.Length() <= kShown ? text : QXU_Format("%s... (%d characters)", text.Left(kShown).c_str(), text.Length());
 }
 
-QX_String AP_QbAnswerValue::Refusal(const QX_XmlSchemaField* field, int32_t maxLength, const QX_String& text) {
+QX_String AP_QbAnswerValue::Refusal(const QX_XmlSchemaField* field, Form form, int32_t maxLength,
+                                     const QX_String& text) {
   switch (field->Type()) {
     case QXFT_STRING: {
       if (maxLength > 0 && text.Length() > maxLength)
         return QXU_Format("longer than the %d characters QuickBooks gives it", maxLength);
-      return QX_String();
+      if ((form == Form::kId && text.IsEmpty()) || HasForm(form, text)) return QX_String();
+      return "which is none QuickBooks gives";
     }
     case QXFT_BOOL:
       return text == "true" || text == "false" || text == "1" || text == "0" ? QX_String() : "which is no true or false";

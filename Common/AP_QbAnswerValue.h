@@ -11,14 +11,23 @@ class QX_XmlSchemaField;
 
 class AP_QbAnswerValue {
  public:
+  // What QuickBooks makes the element's text, beyond its length: any text,
+  // an id (two hexadecimal numbers joined by a dash) or an EditSequence
+  // (printable characters without blanks; QuickBooks writes a number).
+  enum class Form { kText, kId, kEditSequence };
+
   // Empty when the text may be stored in the field; otherwise why not, as
-  // words that follow "holds '<text>', ". maxLength is the element's
-  // MaxLength, looked up once per field by the caller rather than per value.
-  static QX_String Refusal(const QX_XmlSchemaField* field, int32_t maxLength, const QX_String& text);
+  // words that follow "holds '<text>', ". form and maxLength are the
+  // element's FormOf and MaxLength, looked up once per field by the caller
+  // rather than per value. An empty id passes: the merge leaves a record
+  // without its key out.
+  static QX_String Refusal(const QX_XmlSchemaField* field, Form form, int32_t maxLength, const QX_String& text);
   // The longest text QuickBooks gives for the element; 0 when it sets none.
   static int32_t MaxLength(const char* element);
+  static Form FormOf(const char* element);
   // The text of an element QuickBooks always fills (an id, an EditSequence,
-  // a data extension's name): not empty, and no longer than it makes it.
+  // a data extension's name): not empty, no longer than it makes it, and
+  // of the element's form.
   static bool Fits(const char* element, const QX_String& text);
   // The value as a message shows it: a long text cut short.
   static QX_String Shown(const QX_String& text);

@@ -181,13 +181,30 @@ void AP_QbPushedLookup::ReadAnswer(QX_Status& status, QX_Status& checked, const 
   const char* keyElement = isList ? "ListID" : "TxnID";
   const QX_String element = message->Name().Left(message->Name().Length() - 7) + "Ret";
   if (!asked.IsEmpty() && !answer.OneRecord(checked, element)) return;
-  // A record the company database holds already under its key is another
-  // row's: a device may give two documents one number.
+  QX_XmlSchemaField* refNumberField = table->FindFieldByName(FLD_RefNumber);
+  const int32_t refNumberLength = AP_QbAnswerValue::MaxLength("RefNumber");
+  // Every record is checked before any is passed over: one whose number is
+  // none QuickBooks gives must not make the answer "not found".
   for (QXXML::Node* found = message->FirstChild(); found; found = found->NextSibling()) {
     if (!answer.Holds(checked, found, element)) return;
-    if (asked.IsEmpty() && ChildText(found, "RefNumber") != refNumber) continue;
     const QX_String foundKey = answer.Filled(checked, found, keyElement);
+    const QX_String editSequence = checked.Ok() ? answer.Filled(checked, found, "EditSequence") : QX_String();
+    std::vector<QX_String> names;
+    for (QXXML::Node* child = found->FirstChild(); child && checked.Ok(); child = child->NextSibling()) {
+      if (strcmp(child->Name().c_str(), "DataExtRet") == 0)
+        names.push_back(answer.Filled(checked, child, "DataExtName"));
+    }
     if (!checked.Ok()) return;
+    const QX_String foundNumber = ChildText(found, "RefNumber");
+    const QX_String wrongNumber = refNumberField ? AP_QbAnswerValue::Refusal(refNumberField, AP_QbAnswerValue::Form::kText,
+                                                                           refNumberLength, foundNumber)
+                                                 : QX_String();
+    if (!wrongNumber.IsEmpty()) {
+      answer.Refuse(checked, QXU_Format("RefNumber '%s', %s", AP_QbAnswerValue::Shown(foundNumber).c_str(),
+                                        wrongNumber.c_str()));
+      return;
+    }
+    if (asked.IsEmpty() && foundNumber != refNumber) continue;
     // Asked by key or full name, the record must be the one asked for (a
     // vendor's full name is its name).
     const QX_String named =
@@ -197,6 +214,8 @@ void AP_QbPushedLookup::ReadAnswer(QX_Status& status, QX_Status& checked, const 
                                         AP_QbAnswerValue::Shown(named).c_str(), AP_QbAnswerValue::Shown(asked).c_str()));
       return;
     }
+    // A record the company database holds already under its key is another
+    // row's: a device may give two documents one number.
     if (asked.IsEmpty()) {
       QX_Ref<QX_Recordset> holders;
       RS_RsForTableFilterWhereExact(holders, status, svrDbPath, table, GetSyncKeyField(table)->Id(), foundKey, -1);
@@ -205,13 +224,6 @@ void AP_QbPushedLookup::ReadAnswer(QX_Status& status, QX_Status& checked, const 
       if (!status.Ok()) return;
       if (!holders->Bof() && !holders->Eof()) continue;
     }
-    const QX_String editSequence = answer.Filled(checked, found, "EditSequence");
-    std::vector<QX_String> names;
-    for (QXXML::Node* child = found->FirstChild(); child && checked.Ok(); child = child->NextSibling()) {
-      if (strcmp(child->Name().c_str(), "DataExtRet") == 0)
-        names.push_back(answer.Filled(checked, child, "DataExtName"));
-    }
-    if (!checked.Ok()) return;
     // The newest of several that fit is the one sent last.
     mKey = foundKey;
     mEditSequence = editSequence;

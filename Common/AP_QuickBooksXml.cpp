@@ -477,10 +477,13 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
 void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlSchemaTable* lineTable,
                                 int32_t groupState) {
   mGroupState = groupState;
-  // The group line gets its number when its first inner line is met.
+  // The group line gets its number when its first inner line is met. A
+  // header without an EditSequence gives its lines none: an empty one is
+  // refused as none QuickBooks gives.
+  const bool headerSequence = !mCurrentEditSequence.IsEmpty();
   if (mGroupState == 2 && mLastRecord) {
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_HeaderRef_ListId, mCurrentKey);
-    SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
+    if (headerSequence) SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
     if (Field(mLastRecordTable, FLD_LineNo))
       SetFieldByName(mLastRecord, mLastRecordTable, FLD_LineNo, QXU_Format("%d", mLineCounter++));
   }
@@ -489,7 +492,7 @@ void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlS
   // The line just loaded, or the last line inside a group.
   SetFieldByName(mLastRecord, mLastRecordTable, FLD_HeaderRef_ListId, mCurrentKey);
   if (mRateKind != "2") SetFieldByName(mLastRecord, mLastRecordTable, FLD_RateOrPercent, mRateKind);
-  SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
+  if (headerSequence) SetFieldByName(mLastRecord, mLastRecordTable, FLD_EditSequence, mCurrentEditSequence);
   if (Field(mLastRecordTable, FLD_LineNo))
     SetFieldByName(mLastRecord, mLastRecordTable, FLD_LineNo, QXU_Format("%d", mLineCounter++));
 }
@@ -562,6 +565,7 @@ const AP_QuickBooksXml::ValueRule& AP_QuickBooksXml::Rule(QX_XmlSchemaTable* tab
   rule.enumerated = (table->Id() == 1100 && Is(field->Name(), FLD_AccountType)) ||
                     (table->Id() == 1900 && Is(field->Name(), FLD_JobStatus));
   rule.element = field->Tag().IsEmpty() ? field->Name() : field->Tag();
+  rule.form = AP_QbAnswerValue::FormOf(rule.element.c_str());
   rule.maxLength = AP_QbAnswerValue::MaxLength(rule.element.c_str());
   return mRules.emplace(field, rule).first->second;
 }
@@ -570,7 +574,7 @@ void AP_QuickBooksXml::SetField(QX_Record* record, QX_XmlSchemaTable* table, QX_
                                 const QX_String& text) {
   if (!record || !field) return;
   const ValueRule& rule = Rule(table, field);
-  const QX_String refusal = rule.enumerated ? QX_String() : AP_QbAnswerValue::Refusal(field, rule.maxLength, text);
+  const QX_String refusal = rule.enumerated ? QX_String() : AP_QbAnswerValue::Refusal(field, rule.form, rule.maxLength, text);
   if (!refusal.IsEmpty()) {
     // The first refusal is the one reported; nothing of the answer is used.
     if (mRefusal.IsEmpty())

@@ -6,6 +6,7 @@
 // element (a rate or a percentage, which price form, sale and purchase) and
 // the two data extensions' values are filled in as fields.
 #pragma once
+#include "AP_QbAnswerValue.h"
 #include "AP_QbTableCache.h"
 #include "QXXML_ElementSink.h"
 #include "QX_DateTime.h"
@@ -86,6 +87,7 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   // element's name and longest text were looked up by name for every value.
   struct ValueRule {
     QX_String element;
+    AP_QbAnswerValue::Form form;
     int32_t maxLength;
     bool enumerated;
   };

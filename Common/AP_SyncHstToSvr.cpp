@@ -10,6 +10,7 @@
 #include "AP_ListFieldIds.h"
 #include "AP_QbAnswerText.h"
 #include "AP_QbAnswerValue.h"
+#include "AP_QbTableCache.h"
 #include "AP_QuickBooksXml.h"
 #include "AP_SyncUtility.h"
 #include "AP_TableIds.h"
@@ -117,11 +118,13 @@ bool KeepsWhenAbsent(const QX_SchemaTable* table, const QX_SchemaField* field) {
   return key && key->mHostKeyField != nullptr;
 }
 
-void RepeatedKey(QX_Status& status, const QX_SchemaTable* table, const QX_SchemaField* keyField, const QX_String& key) {
-  status.SetDesc(QXU_Format("*** QuickBooks answered the %s '%s' twice in the list of <%s>; nothing of the answer "
-                            "was stored ***",
-                            keyField->Name().c_str(), AP_QbAnswerValue::Shown(key).c_str(), table->Name().c_str()));
+// where: "the list of <Customer>", or of a line, its document.
+void RepeatedKey(QX_Status& status, const QX_SchemaField* keyField, const QX_String& key, const QX_String& where) {
+  status.SetDesc(QXU_Format("*** QuickBooks answered the %s '%s' twice in %s; nothing of the answer was stored ***",
+                            keyField->Name().c_str(), AP_QbAnswerValue::Shown(key).c_str(), where.c_str()));
 }
+
+QX_String ListOf(const QX_SchemaTable* table) { return QXU_Format("the list of <%s>", table->Name().c_str()); }
 
 std::string Upper(const QX_String& text) {
   std::string upper(text.c_str());
@@ -135,6 +138,27 @@ QX_String TextOf(QX_Record& record, const QX_SchemaField* field) {
   QX_String text;
   value->GetAsString(text, true);
   return text;
+}
+
+// Two lines of one document under one TxnLineID would both be stored, and
+// a change of either could not tell them apart.
+void CheckLineIdsOnce(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbTableCache& lines) {
+  const QX_SchemaField* lineIdField = table->FindFieldByName(FLD_TxnLineID);
+  if (!lineIdField) return;
+  const QX_SchemaField* headerField = GetSyncKeyField(table);
+  const std::vector<const QX_SchemaField*> only = {headerField, lineIdField};
+  std::unordered_set<std::string> ids;
+  QX_Record read;
+  for (int32_t i = 0; i < lines.Count() && status.Ok(); ++i) {
+    lines.Read(i, read, &only);
+    const QX_String lineId = TextOf(read, lineIdField);
+    if (lineId.IsEmpty()) continue;
+    const QX_String header = TextOf(read, headerField);
+    if (ids.insert(Upper(header) + '\n' + Upper(lineId)).second) continue;
+    RepeatedKey(status, lineIdField, lineId,
+                QXU_Format("the lines of the document '%s' in <%s>", AP_QbAnswerValue::Shown(header).c_str(),
+                           table->Name().c_str()));
+  }
 }
 
 // Every field of the record as text, in the table's order.
@@ -172,14 +196,18 @@ bool OnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
 // too is said beside the pull's own failure.
 void EndScope(QX_Status& status, QX_DbCacheUse& scope) {
   QX_Status ended;
-  if (status.Ok()) {
+  const bool failed = !status.Ok();
+  if (failed)
+    scope.Abandon(ended);
+  else
     scope.End(ended);
-    status.KeepFirstError(ended);
-    return;
-  }
-  scope.Abandon(ended);
-  if (!ended.Ok())
+  if (failed && !ended.Ok())
     status.SetDesc(status.Description() + " What the pull stored could not be rolled back yet: " + ended.Description());
+  status.KeepFirstError(ended);
+  // The tables' counts logged before tell of changes that are gone: a
+  // write that failed rolled its file back, an abandon that failed did not.
+  const bool rolledBack = failed ? ended.Ok() : !ended.Ok();
+  if (rolledBack) QXU_Log("Hst->Svr. The pull failed: the changes logged above were rolled back.");
 }
 
 }  // namespace
@@ -514,6 +542,7 @@ void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schem
                                 "was stored ***",
                                 cached->Count(), table->Name().c_str()));
     }
+    if (kind == SYNC_KEY_LINE) CheckLineIdsOnce(status, table, *cached);
     if (kind != SYNC_KEY_LIST && kind != SYNC_KEY_TRANSACTION) continue;
     const QX_SchemaField* keyField = GetSyncKeyField(table);
     const std::vector<const QX_SchemaField*> only = {keyField};
@@ -526,9 +555,9 @@ void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schem
       if (key.IsEmpty()) continue;
       const std::string upper = Upper(key);
       if (!keys.insert(upper).second) {
-        RepeatedKey(status, table, keyField, key);
+        RepeatedKey(status, keyField, key, ListOf(table));
       } else if (derivedId != 0 && !derivedKeys[derivedId].insert(upper).second) {
-        RepeatedKey(status, schema.FindTable(derivedId), keyField, key);
+        RepeatedKey(status, keyField, key, ListOf(schema.FindTable(derivedId)));
       }
     }
   }

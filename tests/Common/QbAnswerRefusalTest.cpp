@@ -96,6 +96,21 @@ Mutation Repeat(const std::string& ret, int32_t times) {
   };
 }
 
+// The first TxnLineID of the first record of that kind given to its
+// second line too.
+Mutation SecondLineIdRepeated(const std::string& ret) {
+  return [=](std::string answer) {
+    const std::string open = "<TxnLineID>", close = "</TxnLineID>";
+    size_t start, end;
+    if (!FindRecord(answer, ret, start, end)) return std::string("no ") + ret;
+    const size_t first = answer.find(open, start) + open.size(), second = answer.find(open, first);
+    if (second > end) return std::string("no second line in ") + ret;
+    const std::string id = answer.substr(first, answer.find(close, first) - first);
+    const size_t from = second + open.size();
+    return answer.replace(from, answer.find(close, from) - from, id);
+  };
+}
+
 // Every record of the message answering that request left out, the
 // status kept.
 Mutation Emptied(const std::string& message) {
@@ -158,6 +173,11 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
   const std::string termsId = firstListId("StandardTermsRet");
   ASSERT_NE("", listId);
   ASSERT_NE("", termsId);
+  // The first invoice's first TxnLineID, given again to its second line.
+  size_t invoiceStart, invoiceEnd;
+  ASSERT_TRUE(FindRecord(recorded, "InvoiceRet", invoiceStart, invoiceEnd));
+  const size_t lineIdAt = recorded.find("<TxnLineID>", invoiceStart) + 11;
+  const std::string lineId = recorded.substr(lineIdAt, recorded.find("</TxnLineID>", lineIdAt) - lineIdAt);
 
   const std::string megabyte(1 << 20, 'N');
   const std::vector<Row> rows = {
@@ -190,7 +210,18 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
       {"a name of a megabyte", Set("CustomerRet", "CompanyName", megabyte), {"CompanyName", "1048576 characters"}},
       {"a key of 64 KB", Replace("<ListID>" + listId + "</ListID>", "<ListID>" + std::string(65536, 'A') + "</ListID>"),
        {"ListID", "65536 characters"}},
+      // Keys of a length QuickBooks gives, but none of the form it gives
+      // them (two hexadecimal numbers joined by a dash).
+      {"a key of the wrong form", Set("CustomerRet", "ListID", "ZZZZZZZZ-ZZZZZZZZZZ"),
+       {"<Customer>", "ListID", "'ZZZZZZZZ-ZZZZZZZZZZ'", "none QuickBooks gives"}},
+      {"a key of words", Set("InvoiceRet", "TxnID", "not a key"), {"<Invoice>", "TxnID", "'not a key'"}},
+      {"a reference of the wrong form", Set("InvoiceRet", "ListID", "1;DROP"), {"ListID", "'1;DROP'"}},
+      {"a line key of unknown characters", Set("InvoiceLineRet", "TxnLineID", "??"), {"TxnLineID", "'??'"}},
+      {"an empty EditSequence", Set("CustomerRet", "EditSequence", ""), {"EditSequence", "''"}},
+      {"an EditSequence with a blank", Set("CustomerRet", "EditSequence", "11 00"), {"EditSequence", "'11 00'"}},
       {"a customer twice", Repeat("CustomerRet", 1), {"ListID '" + listId + "'", "twice", "<Customer>"}},
+      {"a line key twice in one invoice", SecondLineIdRepeated("InvoiceRet"),
+       {"TxnLineID '" + lineId + "'", "twice", "<InvoiceLineItem>", "nothing of the answer was stored"}},
       // Each of these tables is merged after others.
       {"the company twice", Repeat("CompanyRet", 1),
        {"2 records of <CompanyData>", "nothing of the answer was stored"}},
@@ -342,6 +373,12 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
       {"no requestID", &add, Replace(" requestID=\"10\"", ""), {"CustomerAddRq requestID=\"10\""}},
       {"a key of 64 KB", &add, Replace(listId, std::string(65536, '8')), {"ListID", "65536 characters"}},
       {"an empty key", &add, Replace("<ListID>" + listId + "</ListID>", "<ListID></ListID>"), {"ListID ''"}},
+      {"a key of the wrong form", &add, Set("CustomerRet", "ListID", "ZZZZZZZZ-ZZZZZZZZZZ"),
+       {"CustomerAddRq", "ListID 'ZZZZZZZZ-ZZZZZZZZZZ'"}},
+      {"a key of words", &add, Set("CustomerRet", "ListID", "not a key"), {"ListID 'not a key'"}},
+      {"a key of unknown characters", &add, Set("CustomerRet", "ListID", "?evil"), {"ListID '?evil'"}},
+      {"an EditSequence of words", &mod, Set("CustomerRet", "EditSequence", "not a number"),
+       {"CustomerModRq", "EditSequence 'not a number'"}},
       {"an EditSequence of 64 KB", &mod, Set("CustomerRet", "EditSequence", std::string(65536, '1')),
        {"CustomerModRq", "EditSequence", "65536 characters"}},
       // A record in the answer is an add that happened, whatever the
@@ -535,7 +572,13 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedLookUpOrDataExtensionAnswerReadsRi
       {"another vendor's record", vendorLookUp, Set("VendorRet", "Name", "Someone Else"), 'v'},
       {"the record twice", vendorLookUp, Repeat("VendorRet", 1), 'v'},
       {"an element unknown ahead", vendorLookUp, Replace("<ListID>", "<Unknown>x</Unknown><ListID>"), 0},
+      {"a ListID of the wrong form", vendorLookUp, Replace(vendorId, "ZZZZZZZZ-ZZZZZZZZZZ"), 'v'},
+      {"an EditSequence of words", vendorLookUp, Set("VendorRet", "EditSequence", "not a number"), 'v'},
       {"a TxnID of 64 KB", invoiceLookUp, Replace(heldInvoiceId, std::string(65536, '7')), 'i'},
+      {"a TxnID of words", invoiceLookUp, Replace(heldInvoiceId, "not a key"), 'i'},
+      // A number QuickBooks never gives is no other invoice's: the answer
+      // does not tell whether QuickBooks has it.
+      {"a RefNumber of a megabyte", invoiceLookUp, Set("InvoiceRet", "RefNumber", std::string(1 << 20, 'K')), 'i'},
       {"a record of another kind", invoiceLookUp, Replace("InvoiceRet>", "EstimateRet>", true), 'i'},
       {"the invoice twice", invoiceLookUp, Repeat("InvoiceRet", 1), 0},
       {"a value's error said ok", signature, Replace("statusSeverity=\"Info\"", "statusSeverity=\"Error\""), 's'},

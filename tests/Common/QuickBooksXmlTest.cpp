@@ -60,9 +60,9 @@ TEST(AP_QuickBooksXml, EachObjectBecomesARecordWithOnlyTheFieldsItCarries) {
             "<ParentRef><ListID>80000009-1</ListID></ParentRef></CustomerRet>"
             "<CustomerRet><ListID>80000002-1</ListID><JobStatus>Sideways</JobStatus></CustomerRet>"
             "</CustomerQueryRs>"
-            "<AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A1</ListID><AccountType>Bank</AccountType>"
-            "</AccountRet><AccountRet><ListID>A2</ListID><AccountType>NonPosting</AccountType></AccountRet>"
-            "<AccountRet><ListID>A3</ListID><AccountType>Savings</AccountType></AccountRet></AccountQueryRs>"));
+            "<AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A1-1</ListID><AccountType>Bank</AccountType>"
+            "</AccountRet><AccountRet><ListID>A2-1</ListID><AccountType>NonPosting</AccountType></AccountRet>"
+            "<AccountRet><ListID>A3-1</ListID><AccountType>Savings</AccountType></AccountRet></AccountQueryRs>"));
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   AP_QbTableCache* customers = loader.CachedRecords(1900);
   ASSERT_NE(nullptr, customers);
@@ -90,20 +90,20 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
   QX_Status status;
   const std::string line = "<InvoiceLineRet><TxnLineID>%</TxnLineID>";
   Load(loader, status,
-       Wrap("<InvoiceQueryRs statusCode=\"0\"><InvoiceRet><TxnID>T-1</TxnID><EditSequence>77</EditSequence>"
-            "<CustomerRef><ListID>C1</ListID><FullName>Acme:East:Depot 4</FullName></CustomerRef>"
+       Wrap("<InvoiceQueryRs statusCode=\"0\"><InvoiceRet><TxnID>D-1</TxnID><EditSequence>77</EditSequence>"
+            "<CustomerRef><ListID>C1-1</ListID><FullName>Acme:East:Depot 4</FullName></CustomerRef>"
             "<IsFinanceCharge>true</IsFinanceCharge>"
-            "<InvoiceLineRet><TxnLineID>L1</TxnLineID><RatePercent>10</RatePercent></InvoiceLineRet>"
-            "<InvoiceLineGroupRet><TxnLineID>G</TxnLineID><ItemGroupRef><ListID>IG</ListID></ItemGroupRef>"
-            "<InvoiceLineRet><TxnLineID>A</TxnLineID><Rate>2.50</Rate></InvoiceLineRet>"
-            "<InvoiceLineRet><TxnLineID>B</TxnLineID></InvoiceLineRet></InvoiceLineGroupRet>"
-            "<InvoiceLineRet><TxnLineID>L2</TxnLineID><ItemRef><ListID>I2</ListID></ItemRef></InvoiceLineRet>"
+            "<InvoiceLineRet><TxnLineID>1-1</TxnLineID><RatePercent>10</RatePercent></InvoiceLineRet>"
+            "<InvoiceLineGroupRet><TxnLineID>2-1</TxnLineID><ItemGroupRef><ListID>F-1</ListID></ItemGroupRef>"
+            "<InvoiceLineRet><TxnLineID>3-1</TxnLineID><Rate>2.50</Rate></InvoiceLineRet>"
+            "<InvoiceLineRet><TxnLineID>4-1</TxnLineID></InvoiceLineRet></InvoiceLineGroupRet>"
+            "<InvoiceLineRet><TxnLineID>5-1</TxnLineID><ItemRef><ListID>F2-1</ListID></ItemRef></InvoiceLineRet>"
             "<DataExtRet><OwnerID>" +
             std::string(AP_DATAEXT_OWNER_USERNAME) +
             "</OwnerID><DataExtName>MelvarUserName</DataExtName><DataExtValue>rep1</DataExtValue></DataExtRet>"
             "<DataExtRet><OwnerID>{00000000-0000-0000-0000-000000000000}</OwnerID><DataExtValue>x</DataExtValue>"
             "</DataExtRet></InvoiceRet>"
-            "<InvoiceRet><TxnID>T-2</TxnID><CustomerRef><FullName>Solo</FullName></CustomerRef></InvoiceRet>"
+            "<InvoiceRet><TxnID>D-2</TxnID><CustomerRef><FullName>Solo</FullName></CustomerRef></InvoiceRet>"
             "</InvoiceQueryRs>"));
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   AP_QbTableCache* invoices = loader.CachedRecords(8100);
@@ -112,7 +112,7 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
   const QX_Ref<QX_Record> invoice = invoices->Record(0);
   EXPECT_EQ("Acme", Field(invoice, "CustomerName"));
   EXPECT_EQ("Depot 4", Field(invoice, "JobName"));
-  EXPECT_EQ("C1", Field(invoice, "CustomerRef_ListId"));
+  EXPECT_EQ("C1-1", Field(invoice, "CustomerRef_ListId"));
   EXPECT_EQ("1", Field(invoice, "IsFinanaceCharge"));
   EXPECT_EQ("rep1", Field(invoice, "UserName"));
   EXPECT_EQ("-", Field(invoice, "Signature"));
@@ -124,7 +124,8 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
   const struct {
     const char *id, *lineNo, *rateKind, *item;
   } expected[] = {
-      {"L1", "1", "1", "-"}, {"G", "2", "-", "-"}, {"A", "3", "0", "-"}, {"B", "5", "-", "-"}, {"L2", "6", "-", "I2"},
+      {"1-1", "1", "1", "-"}, {"2-1", "2", "-", "-"},      {"3-1", "3", "0", "-"},
+      {"4-1", "5", "-", "-"}, {"5-1", "6", "-", "F2-1"},
   };
   ASSERT_EQ(5, lines->Count());
   for (int32_t i = 0; i < 5; i++) {
@@ -133,10 +134,10 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
     EXPECT_EQ(expected[i].lineNo, Field(record, "LineNo")) << expected[i].id;
     EXPECT_EQ(expected[i].rateKind, Field(record, "RateOrPercent")) << expected[i].id;
     EXPECT_EQ(expected[i].item, Field(record, "ItemRef_ListId")) << expected[i].id;
-    EXPECT_EQ("T-1", Field(record, "HeaderRef_ListId")) << expected[i].id;
+    EXPECT_EQ("D-1", Field(record, "HeaderRef_ListId")) << expected[i].id;
     EXPECT_EQ("77", Field(record, "EditSequence")) << expected[i].id;
   }
-  EXPECT_EQ("IG", Field(lines->Record(1), "ItemGroupRef_ListId"));
+  EXPECT_EQ("F-1", Field(lines->Record(1), "ItemGroupRef_ListId"));
 }
 
 TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheirOwnListId) {
@@ -144,14 +145,14 @@ TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheir
   QX_Status status;
   Load(loader, status,
        Wrap("<ItemServiceQueryRs statusCode=\"0\">"
-            "<ItemServiceRet><ListID>S1</ListID><SalesOrPurchase><Desc>Fix</Desc><PricePercent>5</PricePercent>"
+            "<ItemServiceRet><ListID>5-1</ListID><SalesOrPurchase><Desc>Fix</Desc><PricePercent>5</PricePercent>"
             "</SalesOrPurchase></ItemServiceRet>"
-            "<ItemServiceRet><ListID>S2</ListID><SalesAndPurchase><SalesPrice>9.5</SalesPrice></SalesAndPurchase>"
+            "<ItemServiceRet><ListID>5-2</ListID><SalesAndPurchase><SalesPrice>9.5</SalesPrice></SalesAndPurchase>"
             "</ItemServiceRet>"
-            "<ItemServiceRet><ListID>S3</ListID></ItemServiceRet></ItemServiceQueryRs>"
-            "<ItemSalesTaxGroupQueryRs statusCode=\"0\"><ItemSalesTaxGroupRet><ListID>TG</ListID>"
-            "<ItemSalesTaxRef><ListID>TAX1</ListID><FullName>State</FullName></ItemSalesTaxRef>"
-            "<ItemSalesTaxRef><ListID>TAX2</ListID></ItemSalesTaxRef></ItemSalesTaxGroupRet>"
+            "<ItemServiceRet><ListID>5-3</ListID></ItemServiceRet></ItemServiceQueryRs>"
+            "<ItemSalesTaxGroupQueryRs statusCode=\"0\"><ItemSalesTaxGroupRet><ListID>7-1</ListID>"
+            "<ItemSalesTaxRef><ListID>7A-1</ListID><FullName>State</FullName></ItemSalesTaxRef>"
+            "<ItemSalesTaxRef><ListID>7A-2</ListID></ItemSalesTaxRef></ItemSalesTaxGroupRet>"
             "</ItemSalesTaxGroupQueryRs>"));
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
   AP_QbTableCache* services = loader.CachedRecords(4900);
@@ -167,9 +168,9 @@ TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheir
   AP_QbTableCache* taxLines = loader.CachedRecords(4500);
   ASSERT_NE(nullptr, taxLines);
   ASSERT_EQ(2, taxLines->Count());
-  EXPECT_EQ("TAX1", Field(taxLines->Record(0), "ItemSalesTaxRef_ListId"));
-  EXPECT_EQ("TAX2", Field(taxLines->Record(1), "ItemSalesTaxRef_ListId"));
-  EXPECT_EQ("TG", Field(taxLines->Record(1), "HeaderRef_ListId"));
+  EXPECT_EQ("7A-1", Field(taxLines->Record(0), "ItemSalesTaxRef_ListId"));
+  EXPECT_EQ("7A-2", Field(taxLines->Record(1), "ItemSalesTaxRef_ListId"));
+  EXPECT_EQ("7-1", Field(taxLines->Record(1), "HeaderRef_ListId"));
 }
 
 TEST(AP_QuickBooksXml, StatusCodesAndUnexpectedElementsDecideWhatLoads) {
@@ -230,11 +231,11 @@ std::vector<std::string> Loaded(AP_QuickBooksXml& loader) {
 TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
   EnsureAppSchemas();
   const std::string invoice =
-      "<InvoiceRet><TxnID>T-1</TxnID><EditSequence>7</EditSequence>"
-      "<CustomerRef><ListID>C1</ListID><FullName>Acme:East</FullName></CustomerRef>"
-      "<InvoiceLineRet><TxnLineID>L1</TxnLineID><RatePercent>10</RatePercent></InvoiceLineRet>"
-      "<InvoiceLineGroupRet><TxnLineID>G</TxnLineID><ItemGroupRef><ListID>IG</ListID></ItemGroupRef>"
-      "<InvoiceLineRet><TxnLineID>A</TxnLineID><Rate>2.50</Rate></InvoiceLineRet></InvoiceLineGroupRet>"
+      "<InvoiceRet><TxnID>D-1</TxnID><EditSequence>7</EditSequence>"
+      "<CustomerRef><ListID>C1-1</ListID><FullName>Acme:East</FullName></CustomerRef>"
+      "<InvoiceLineRet><TxnLineID>1-1</TxnLineID><RatePercent>10</RatePercent></InvoiceLineRet>"
+      "<InvoiceLineGroupRet><TxnLineID>2-1</TxnLineID><ItemGroupRef><ListID>F-1</ListID></ItemGroupRef>"
+      "<InvoiceLineRet><TxnLineID>3-1</TxnLineID><Rate>2.50</Rate></InvoiceLineRet></InvoiceLineGroupRet>"
       "<DataExtRet><OwnerID>" +
       std::string(AP_DATAEXT_OWNER_USERNAME) + "</OwnerID><DataExtValue>rep1</DataExtValue></DataExtRet></InvoiceRet>";
   const struct {
@@ -242,13 +243,13 @@ TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
     int32_t nodesLeft;  // the tree after the parse
     size_t records;
   } cases[] = {
-      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><ListID>1</ListID><JobStatus>Sideways</JobStatus>"
-            "<ParentRef><ListID>9</ListID></ParentRef></CustomerRet><CustomerRet><ListID>2</ListID></CustomerRet>"
-            "</CustomerQueryRs><AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A</ListID>"
+      {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><ListID>1-1</ListID><JobStatus>Sideways</JobStatus>"
+            "<ParentRef><ListID>9-1</ListID></ParentRef></CustomerRet><CustomerRet><ListID>2-1</ListID></CustomerRet>"
+            "</CustomerQueryRs><AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A-1</ListID>"
             "<AccountType>Bank</AccountType></AccountRet></AccountQueryRs>"),
        4, 3},
-      {Wrap("<InvoiceQueryRs statusCode=\"0\">" + invoice + "<InvoiceRet><TxnID>T-2</TxnID></InvoiceRet>" +
-            "</InvoiceQueryRs><ItemServiceQueryRs statusCode=\"0\"><ItemServiceRet><ListID>S1</ListID>"
+      {Wrap("<InvoiceQueryRs statusCode=\"0\">" + invoice + "<InvoiceRet><TxnID>D-2</TxnID></InvoiceRet>" +
+            "</InvoiceQueryRs><ItemServiceQueryRs statusCode=\"0\"><ItemServiceRet><ListID>5-1</ListID>"
             "<SalesOrPurchase><PricePercent>5</PricePercent></SalesOrPurchase></ItemServiceRet>"
             "</ItemServiceQueryRs>"),
        4, 6},
@@ -256,7 +257,7 @@ TEST(AP_QuickBooksXml, RecordsTakenWhileParsedLoadAsTheWholeTreeDoes) {
       // A refusing message: its records stay for the loader's own check.
       {Wrap("<CustomerQueryRs statusCode=\"0\"><CustomerRet><Name>A</Name></CustomerRet></CustomerQueryRs>"
             "<VendorQueryRs statusCode=\"3100\" statusMessage=\"Busy\"><VendorRet><Name>V</Name></VendorRet>"
-            "</VendorQueryRs><AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A</ListID></AccountRet>"
+            "</VendorQueryRs><AccountQueryRs statusCode=\"0\"><AccountRet><ListID>A-1</ListID></AccountRet>"
             "</AccountQueryRs>"),
        9, 1},
       // A record out of place ends the taking there.

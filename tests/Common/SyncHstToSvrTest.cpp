@@ -653,15 +653,26 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, AWriteThatFailsInAnyTableStoresNothing
     const std::string before = FileBytes(setup.svr);
 
     PullFailsFrom failing(setup.svr, c.failingTable, c.stop);
-    setup.Pull(failing, company.Path());
+    std::vector<std::string> logged;
+    {
+      LogCapture log;
+      setup.Pull(failing, company.Path());
+      logged = log.Lines();
+    }
     EXPECT_TRUE(failing.Failed()) << "neither a write was refused nor the pull stopped";
     EXPECT_FALSE(failing.Ok());
     EXPECT_TRUE(before == FileBytes(setup.svr)) << "the company database changed: " << failing.Description().c_str();
     EXPECT_FALSE(QXU_FileExists(QX_DbJournal::PathFor(setup.svr)));
+    // The counts logged for the tables merged before the failure tell of
+    // changes that are gone: the log's last word says so.
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(std::string::npos, logged.back().find("the changes logged above were rolled back")) << logged.back();
 
+    LogCapture log;
     setup.Pull(status, company.Path());
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
     EXPECT_FALSE(before == FileBytes(setup.svr));
+    EXPECT_FALSE(log.Contains("rolled back"));
   }
 }
 

@@ -239,7 +239,7 @@ TEST_F(SyncRoundTripInPrivateProgram, AHeldBackDeviceInvoiceStaysWithTheUserUnti
     itemId = store.Doc().ChildText(store.Records("ItemInventoryRet").at(0), "ListID");
     QS_XmlDoc::NodeId id = store.Doc().Child(store.Records("CustomerRet").at(2), "ListID");
     goneId = store.Doc().Text(id);
-    store.Doc().SetText(id, "GONE-1");
+    store.Doc().SetText(id, "DEAD-1");
     store.MarkModified();
     ASSERT_TRUE(store.Save(error)) << error;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -87,6 +88,17 @@ TEST(QS_CompanyStore, TheGeneratedCompanyHoldsEveryKindOfRecord) {
     if (!id.empty()) ids.insert(id), ++records;
   }
   EXPECT_EQ(ids.size(), records);
+  // Every id and EditSequence has the form QuickBooks gives it.
+  const std::regex idForm("[0-9A-F]+-[0-9A-F]+"), sequenceForm("[0-9]{1,16}");
+  for (QS_XmlDoc::NodeId node = 0; node < store.Doc().NodeCount(); ++node) {
+    const std::string& name = store.Doc().Name(node);
+    const std::string text = store.Doc().Text(node);
+    if (name == "ListID" || name == "TxnID" || name == "TxnLineID") {
+      EXPECT_TRUE(std::regex_match(text, idForm) && text.size() <= 36) << name << " " << text;
+    } else if (name == "EditSequence") {
+      EXPECT_TRUE(std::regex_match(text, sequenceForm)) << text;
+    }
+  }
 }
 
 TEST(QS_CompanyStore, TransactionsDatedNearADayLieInTheFourWeeksUpToIt) {

@@ -300,12 +300,13 @@ TEST_F(UpdateHandlerTest, NewIdentifiersAreUniqueInTheCompanyAndInQuickBooksForm
     std::string text = ElementText(response.substr(at), element);
     if (element == "EditSequence") {
       EXPECT_TRUE(sequences.insert(text).second) << text;
+      EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]{1,16}"))) << text;
       continue;
     }
     // References name existing records; only the first id of a record, or a line's, is new.
     if (response.compare(at - 5, 5, "Ret>") != 0 && element == "ListID") continue;
     EXPECT_TRUE(ids.insert(text).second) << text;
-    EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_match(text, std::regex("[0-9A-F]+-[0-9A-F]+")) && text.size() <= 36) << text;
   }
   EXPECT_EQ(sequences.size(), 20u);
   EXPECT_EQ(CountOf(response, "<TotalAmount>3.75</TotalAmount>"), 10u);

@@ -141,15 +141,48 @@ bool StillAsLeft(HANDLE db, const JournalImage& journal) {
   return match;
 }
 
-bool RollBack(HANDLE db, const JournalImage& journal) {
-  bool ok = true;
+// A step of a roll-back that failed, or that the file seam refused.
+void RollBackFailed(QX_Status& status, const QX_Path& db_path, const QX_String& step, bool refused) {
+  QX_String reason("the file seam refused it");
+  if (!refused) {
+    QXU_StatusFromSystemError(status, GetLastError());
+    reason = status.Description();
+  }
+  status.SetDesc(QXU_Format("Rolling back database '%s' failed at %s: %s", QXU_NativePath(db_path).c_str(),
+                            step.c_str(), reason.c_str()));
+}
+
+// Writes saved bytes back, through the file seam as every write of the file.
+void WriteBack(QX_Status& status, HANDLE db, const QX_Path& db_path, int64_t offset, const uint8_t* data,
+               int32_t length) {
+  if (!status.Ok() || length <= 0) return;
+  const bool refused = !QX_DbJournal::NotifyWrite(db_path, offset, data, length);
+  if (refused || !WriteAt(db, offset, data, length))
+    RollBackFailed(status, db_path,
+                   QXU_Format("the write of %ld bytes at offset %ld", static_cast<long>(length),
+                              static_cast<long>(offset)),
+                   refused);
+}
+
+// Every saved region written back, the old header last, the file cut to its
+// old length and flushed; each step passes the file seam, and the first that
+// fails ends the roll-back, its journal kept. Every step may be done again:
+// until the flush the file keeps at least its old length and a header the
+// journal holds, so a roll-back cut short anywhere is rolled back anew.
+void RollBack(QX_Status& status, HANDLE db, const QX_Path& db_path, const JournalImage& journal) {
   journal.ForEachRecord([&](int32_t kind, int32_t offset, const uint8_t* data, int32_t count) {
-    if (kind == kKindRegion && ok) ok = WriteAt(db, offset, data, count);
+    if (kind == kKindRegion) WriteBack(status, db, db_path, offset, data, count);
   });
+  WriteBack(status, db, db_path, 0, journal.mHeader, journal.mHeaderLength);
+  if (!status.Ok()) return;
+  const QX_String cut = QXU_Format("the cut to %ld bytes", static_cast<long>(journal.mOldLength));
+  if (!QX_DbJournal::NotifyTruncate(db_path, journal.mOldLength)) return RollBackFailed(status, db_path, cut, true);
   LARGE_INTEGER end;
   end.QuadPart = journal.mOldLength;
-  return ok && WriteAt(db, 0, journal.mHeader, journal.mHeaderLength) &&
-         SetFilePointerEx(db, end, nullptr, FILE_BEGIN) && SetEndOfFile(db) && FlushFileBuffers(db);
+  if (!SetFilePointerEx(db, end, nullptr, FILE_BEGIN) || !SetEndOfFile(db))
+    return RollBackFailed(status, db_path, cut, false);
+  if (!FlushFileBuffers(db)) return RollBackFailed(status, db_path, "the flush", false);
+  QX_DbJournal::NotifyFlush(db_path);
 }
 
 }  // namespace
@@ -161,6 +194,11 @@ QX_Seam<QX_DbFileSeam*> QX_DbJournal::sFileSeam{nullptr};
 bool QX_DbJournal::NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length) {
   QX_DbFileSeam* seam = sFileSeam.Get();
   return !seam || seam->OnWrite(QXU_NativePath(path).c_str(), offset, data, length);
+}
+
+bool QX_DbJournal::NotifyTruncate(const QX_Path& path, int64_t length) {
+  QX_DbFileSeam* seam = sFileSeam.Get();
+  return !seam || seam->OnTruncate(QXU_NativePath(path).c_str(), length);
 }
 
 void QX_DbJournal::NotifyFlush(const QX_Path& path) {
@@ -368,11 +406,13 @@ void QX_DbJournal::Recover(QX_Status& status, const QX_Path& db_path) {
       return;
     }
     QXU_Log("Database '%s' was being created when it was interrupted; removed", QXU_NativePath(db_path).c_str());
-  } else if (!RollBack(db, journal)) {
-    Fail(status, "Rolling back database", db_path);
-    CloseHandle(db);
-    return;
   } else {
+    RollBack(status, db, db_path, journal);
+    if (!status.Ok()) {
+      // The journal stays: the next open rolls back again.
+      CloseHandle(db);
+      return;
+    }
     QXU_Log("Database '%s' rolled back to its state before an interrupted change", QXU_NativePath(db_path).c_str());
   }
   if (db != INVALID_HANDLE_VALUE) CloseHandle(db);

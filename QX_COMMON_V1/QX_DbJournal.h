@@ -71,16 +71,21 @@ class QX_DbJournal {
   // still as that change left it (its length not below the old one and its
   // header one the change saved); otherwise the file is kept and the journal
   // discarded, both logged. Removes the journal either way; nothing happens
-  // without one. A file the change created is removed.
+  // without one. A file the change created is removed. The roll-back's
+  // writes, its cut of the file to the old length and its flush pass the
+  // file seam as every other write does; one that fails or is refused fails
+  // the status and keeps the journal, so that the next open rolls back again.
   static void Recover(QX_Status& status, const QX_Path& db_path);
   // Makes the file's written data durable.
   static void SyncFile(QX_Status& status, const QX_Path& path);
 
-  // What sees every write and flush of database files and journals first
-  // (none: they go straight to the operating system).
+  // What sees every write, cut of length and flush of database files and
+  // journals first (none: they go straight to the operating system).
   static QX_Seam<QX_DbFileSeam*> sFileSeam;
   // False when the seam refuses the write.
   static bool NotifyWrite(const QX_Path& path, int64_t offset, const void* data, int32_t length);
+  // False when the seam refuses the cut.
+  static bool NotifyTruncate(const QX_Path& path, int64_t length);
   static void NotifyFlush(const QX_Path& path);
 
  private:

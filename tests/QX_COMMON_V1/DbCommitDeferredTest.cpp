@@ -68,6 +68,7 @@ TEST(QX_DbCommitDeferred, ACommittedChangeSurvivesACrashBeforeTheScopeEnds) {
 class DurableBytes : public QX_DbFileSeam {
  public:
   bool OnWrite(const char*, int64_t, const void*, int32_t) override { return true; }
+  bool OnTruncate(const char*, int64_t) override { return true; }
   void OnFlush(const char* path) override { mDurable[path] = FileBytes(QX_Path(path)); }
 
   // Lays the file and its journal down at the copy's path as the cut leaves

@@ -257,7 +257,8 @@ TEST(QX_DbCacheUse, AScopeWhoseFlushFailsReportsItAndLeavesTheFileAsBefore) {
       WriteSeam seam([&](const char* path_written, int64_t offset, const void*, int32_t) {
         if (QX_Path(path_written).GetExt() != ".krv") return true;
         writes++;
-        const bool refuse = c.refused == 0 ? offset == 0 : writes == c.refused;
+        // One write is refused; the roll-back's own writes pass.
+        const bool refuse = !refused && (c.refused == 0 ? offset == 0 : writes == c.refused);
         refused = refused || refuse;
         return !refuse;
       });

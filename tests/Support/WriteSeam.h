@@ -1,6 +1,7 @@
 // A test's own seam in the engine's file writes: while alive, every write to
 // a database file or a journal is shown to a function first, which may
-// refuse it (the write then fails as a failing disk's would).
+// refuse it (the write then fails as a failing disk's would). A roll-back's
+// cut of a file to its old length always passes.
 #pragma once
 #include "QX_DbFileSeam.h"
 #include "QX_DbJournal.h"
@@ -19,6 +20,7 @@ class WriteSeam : public QX_DbFileSeam {
   bool OnWrite(const char* path, int64_t offset, const void* data, int32_t length) override {
     return mOnWrite(path, offset, data, length);
   }
+  bool OnTruncate(const char*, int64_t) override { return true; }
   void OnFlush(const char*) override {}
 
  private:

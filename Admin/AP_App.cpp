@@ -185,8 +185,7 @@ void AP_App::InitInstance(QX_Status& status) {
     stepDone("server settings");
   }
   if (!status.Ok()) {
-    QXU_Log("%s", status.Description().c_str());
-    QXU_MessageBox(nullptr, status.Description().c_str(), kAdminMsgTitle, QXMB_OK, QXMB_ICON_ERROR);
+    StartUpBox(status.Description().c_str(), kAdminMsgTitle, QXMB_OK, QXMB_ICON_ERROR);
     return;
   }
   // The resources hold no accelerator table: the loop translates every
@@ -219,7 +218,7 @@ bool AP_App::CheckDatabaseLock(QX_Status& status) {
   QXU_MsgFormat(text, "ERR_DB_LOCK", "user", GetDbLockHolder().c_str(), nullptr);
   status.Reset();
   status.SetError(text, "ERR_DB_LOCK");
-  QXU_MessageBox(nullptr, text.c_str(), "Database Locked!", QXMB_OK, QXMB_ICON_ERROR);
+  StartUpBox(text.c_str(), "Database Locked!", QXMB_OK, QXMB_ICON_ERROR);
   return false;
 }
 
@@ -232,7 +231,7 @@ bool AP_App::UpgradeDatabases(QX_Status& status) {
       "of the Melvar databases then\nit is recommended that you allow me to delete all\nfiles with a KRV extension "
       "from the folder:\n   %s\n\nClick YES to attempt to delete files.",
       status.Description().c_str(), folder.c_str());
-  if (QXU_MessageBox(nullptr, question.c_str(), kUpgradeTitle, QXMB_YESNO, QXMB_ICON_QUESTION) != QXMB_RESULT_YES) {
+  if (StartUpBox(question.c_str(), kUpgradeTitle, QXMB_YESNO, QXMB_ICON_QUESTION) != QXMB_RESULT_YES) {
     QXU_Log("*** User elects not to allow delete of *.krv files. ***");
     return false;
   }
@@ -247,7 +246,7 @@ bool AP_App::UpgradeDatabases(QX_Status& status) {
         "Attempt to delete files failed.\n\nIt is suggested you remove any KRV files from:\n   %s\nmanually using "
         "Windows Explorer and then restart MelvarAdmin.",
         folder.c_str());
-    QXU_MessageBox(nullptr, text.c_str(), kUpgradeTitle, QXMB_OK, QXMB_ICON_ERROR);
+    StartUpBox(text.c_str(), kUpgradeTitle, QXMB_OK, QXMB_ICON_ERROR);
     return false;
   }
   QXU_Log("The databases of the failed upgrade were moved to '%s'.", setAside.c_str());
@@ -483,8 +482,7 @@ void AP_App::LoadServerSettings(QX_Status& status) {
         "MelvarAdmin->User->Upgrade/Install\n\nSending the changed settings to Palm devices\n*will* be performed on "
         "next HotSync.\n\nYes - to change Server HostLocalAddress.\nNo  - to leave as is.",
         local.c_str(), machine.c_str(), machine.c_str());
-    if (QXU_MessageBox(nullptr, question.c_str(), kAdminMsgTitle, QXMB_YESNO, QXMB_ICON_QUESTION) ==
-        QXMB_RESULT_YES) {
+    if (StartUpBox(question.c_str(), kAdminMsgTitle, QXMB_YESNO, QXMB_ICON_QUESTION) == QXMB_RESULT_YES) {
       registry.SetString(status, "Server_HostLocalAddr", machine.c_str());
       if (status.Ok() && remote == local) registry.SetString(status, "Server_HostRemoteAddr", machine.c_str());
       if (!status.Ok()) return;
@@ -514,6 +512,11 @@ void AP_App::StartServer(QX_Status&) {
   QX_Status started;
   AP_SocketServer::ServerStart(started);
   if (started.Ok()) return;
-  QXU_Log("%s", started.Description().c_str());
-  QXU_MessageBox(nullptr, started.Description().c_str(), kAdminMsgTitle, QXMB_OK, QXMB_ICON_ERROR);
+  AP_SocketServer::AddFailure(started, "ServerStart() failed.");
+  StartUpBox(started.Description().c_str(), kAdminMsgTitle, QXMB_OK, QXMB_ICON_ERROR);
+}
+
+int AP_App::StartUpBox(const char* text, const char* caption, int kind, int icon) {
+  QXU_Log("The box '%s' waits for an answer: %s", caption, text);
+  return QXU_MessageBox(nullptr, text, caption, kind, icon);
 }

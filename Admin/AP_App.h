@@ -140,6 +140,10 @@ class AP_App : public QX_App {
   // own, so that start-up can go on with empty databases.
   void SetAsideDatabases(QX_Status& status, QX_Path& folder);
   void StartServer(QX_Status& status);
+  // A box of the start-up, told in the log first: on a display no one looks
+  // at (scripts/run's virtual one) the program would wait unseen, and the
+  // log is where its console learns what the box says.
+  static int StartUpBox(const char* text, const char* caption, int kind, int icon);
 
   bool mDeveloperMode;
   bool mTrayMode;

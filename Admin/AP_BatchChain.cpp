@@ -14,6 +14,7 @@
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
 #include "QX_Registry.h"
+#include "QX_StringUtility.h"
 
 using namespace AP_FieldId;
 
@@ -297,11 +298,11 @@ void AP_BatchChain::OnStepComplete() {
       mRefused += mWorker.Refused();
       mHeldBack += mWorker.HeldBack();
       if (mWorker.Refused() > 0)
-        QXU_Log("*** SvrToHst for '%s': %d records refused by QuickBooks", records.companyName.c_str(),
-                static_cast<int>(mWorker.Refused()));
+        QXU_Log("*** SvrToHst for '%s': %s refused by QuickBooks", records.companyName.c_str(),
+                QXU_CountOf(mWorker.Refused(), "record", "records").c_str());
       if (mWorker.HeldBack() > 0)
-        QXU_Log("*** SvrToHst for '%s': %d records held back", records.companyName.c_str(),
-                static_cast<int>(mWorker.HeldBack()));
+        QXU_Log("*** SvrToHst for '%s': %s held back", records.companyName.c_str(),
+                QXU_CountOf(mWorker.HeldBack(), "record", "records").c_str());
       break;
   }
   Continue(mStep);
@@ -365,12 +366,9 @@ void AP_BatchChain::Continue(int32_t ended) {
 }
 
 void AP_BatchChain::Complete(const char* text) {
-  const auto records = [](int32_t count) {
-    return QXU_Format("%d %s", static_cast<int>(count), count == 1 ? "record" : "records");
-  };
   QX_String shown = text;
-  if (mRefused > 0) shown += "; " + records(mRefused) + " refused by QuickBooks";
-  if (mHeldBack > 0) shown += "; " + records(mHeldBack) + " held back";
+  if (mRefused > 0) shown += "; " + QXU_CountOf(mRefused, "record", "records") + " refused by QuickBooks";
+  if (mHeldBack > 0) shown += "; " + QXU_CountOf(mHeldBack, "record", "records") + " held back";
   if (mRefused > 0 || mHeldBack > 0) {
     shown += " (see MelvarAdmin.log)";
     QXU_Log("*** %s", shown.c_str());

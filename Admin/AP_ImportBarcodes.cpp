@@ -144,12 +144,6 @@ void AP_ImportBarcodes::OnItem(QX_Status& status, const QX_StringArray& fields) 
   const QX_String& name = fields.GetAt(kNameField);
   const int32_t tableId = ItemTableForType(fields.GetAt(kTypeField));
   if (tableId == 0) return;
-  const QX_SchemaField* barcodeField = SvrSchema.FindTable(tableId)->FindField(FindItemKind(tableId)->barcodeField);
-  if (barcode.Length() > barcodeField->Range()) {
-    QXU_Log("ImportBarcodes::Record %d Name '%s': the barcode '%s' is longer than %d characters: skipped", mLineCount,
-            name.c_str(), barcode.c_str(), barcodeField->Range());
-    return;
-  }
   const bool found = UpdateItemBarcode(status, tableId, name, barcode);
   if (!status.Ok()) QXU_Log("ImportBarcodes::Record %d Name '%s': %s", mLineCount, name.c_str(), status.Description().c_str());
   if (found) ++mFoundCount;
@@ -180,6 +174,14 @@ bool AP_ImportBarcodes::UpdateItemBarcode(QX_Status& status, int32_t tableId, co
     QXU_Log("ImportBarcodes::Record %d Name '%s' not found in table, Barcode '%s'", mLineCount, fullName.c_str(),
             barcode.c_str());
     return false;
+  }
+  // The item is there: it counts as found, and a barcode it has no room for
+  // leaves it unchanged rather than cut short.
+  const int32_t room = items->SchemaTable()->FindField(kind->barcodeField)->Range();
+  if (barcode.Length() > room) {
+    QXU_Log("ImportBarcodes::Record %d Name '%s': the barcode '%s' is longer than %d characters: found, not updated",
+            mLineCount, fullName.c_str(), barcode.c_str(), room);
+    return true;
   }
   QX_FieldValue* stored = items->GetFieldById(kind->barcodeField);
   if (stored->GetString() == barcode) return true;

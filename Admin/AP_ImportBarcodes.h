@@ -52,7 +52,8 @@ class AP_ImportBarcodes : public QX_Import {
   // Empty, and false, when the row does not hold the field the setting
   // names.
   bool BarcodeOfRow(const QX_StringArray& fields, QX_String& barcode) const;
-  // True when the item was found, whether or not its barcode changed.
+  // True when the item was found, whether or not its barcode changed; a
+  // barcode longer than the item's field leaves the item as it was.
   bool UpdateItemBarcode(QX_Status& status, int32_t tableId, const QX_String& fullName, const QX_String& barcode);
   // The table in its full-name order, opened once per import.
   QX_Recordset* ItemTable(QX_Status& status, int32_t tableId);

@@ -160,7 +160,7 @@ int AP_PageServer::ApplySettings(QX_Status& status) {
   if (wasRunning) {
     AP_SocketServer::ServerStart(status);
     if (!status.Ok()) {
-      AddFailure(status, "ServerStart() failed.");
+      AP_SocketServer::AddFailure(status, "ServerStart() failed.");
       return QXMB_RESULT_NO;
     }
     AP_SocketServer::AddEvent("");
@@ -169,17 +169,12 @@ int AP_PageServer::ApplySettings(QX_Status& status) {
   return QXMB_RESULT_YES;
 }
 
-void AP_PageServer::AddFailure(const QX_Status& status, const char* what) {
-  AP_SocketServer::AddEvent(status.Description());
-  AP_SocketServer::AddEvent(what);
-}
-
 void AP_PageServer::StartStop() {
   QX_Status status;
   if (!AP_SocketServer::IsRunning() && IsChanged(status)) {
     if (ApplySettings(status) == QXMB_RESULT_CANCEL) return;
     if (!status.Ok()) {
-      AddFailure(status, "Server failed to start.");
+      AP_SocketServer::AddFailure(status, "Server failed to start.");
       return;
     }
   }
@@ -192,7 +187,7 @@ void AP_PageServer::StartStop() {
     if (status.Ok())
       AP_SocketServer::AddEvent("Server started ok.");
     else
-      AddFailure(status, "ServerStart() failed.");
+      AP_SocketServer::AddFailure(status, "ServerStart() failed.");
   }
   mStartStopButton.Enable(true);
 }

@@ -41,7 +41,6 @@ class AP_PageServer : public QX_TabCtrlPage {
   // that order) differs from the registry.
   bool Differs(QX_Status& status, int count);
   void StartStop();
-  static void AddFailure(const QX_Status& status, const char* what);
 
   QX_EditCtrl mLocalAddress;
   QX_EditCtrl mRemoteAddress;

@@ -266,9 +266,8 @@ void AP_SyncSvrToHst::SyncSvrToHst(QX_Status& status, const QX_Path& adminDbPath
     if (!status.Ok()) return;
   }
   QX_String summary = "Svr->Hst completed";
-  if (mRefused > 0) summary += QXU_Format("; QuickBooks refused %d records", mRefused);
-  if (mHeldBack > 0)
-    summary += QXU_Format("; %d %s held back (see MelvarAdmin.log)", mHeldBack, mHeldBack == 1 ? "record" : "records");
+  if (mRefused > 0) summary += "; QuickBooks refused " + QXU_CountOf(mRefused, "record", "records");
+  if (mHeldBack > 0) summary += "; " + QXU_CountOf(mHeldBack, "record", "records") + " held back (see MelvarAdmin.log)";
   QXU_Log("%s%s.", mRefused > 0 || mHeldBack > 0 ? "*** " : "", summary.c_str());
 }
 

@@ -74,10 +74,17 @@ bool AP_TfrEntry::Read(QX_Status& status, AP_InputStream& in) {
   mSyncFlags = mLayout == kUsrToPda ? GetWord(pch) : 0;
   const int32_t length = GetWord(pch);
   const int64_t left = in.Size() - (mOffset + headerSize);
-  if (length < 0 || length > kMaxBodySize || length > left) {
+  const uint32_t claimed = static_cast<uint32_t>(length);
+  if (claimed > static_cast<uint32_t>(kMaxBodySize)) {
+    status.SetDesc(QXU_Format(
+        "The entry at byte %lld of the transfer file claims a record of %lu bytes; a record has at most %ld bytes.",
+        static_cast<long long>(mOffset), static_cast<unsigned long>(claimed), static_cast<long>(kMaxBodySize)));
+    return false;
+  }
+  if (length > left) {
     status.SetDesc(
         QXU_Format("The entry at byte %lld of the transfer file claims a record of %lu bytes; %lld are left.",
-                   static_cast<long long>(mOffset), static_cast<unsigned long>(static_cast<uint32_t>(length)),
+                   static_cast<long long>(mOffset), static_cast<unsigned long>(claimed),
                    static_cast<long long>(left < 0 ? 0 : left)));
     return false;
   }

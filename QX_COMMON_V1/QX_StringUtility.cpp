@@ -55,6 +55,9 @@ bool QXU_StringToBool(const char* text) {
 }
 
 QX_String QXU_LongToString(int32_t value) { return QXU_Format("%ld", static_cast<long>(value)); }
+QX_String QXU_CountOf(int32_t count, const char* singular, const char* plural) {
+  return QXU_Format("%ld %s", static_cast<long>(count), count == 1 ? singular : plural);
+}
 QX_String QXU_ULongToString(uint32_t value) { return QXU_Format("%lu", static_cast<unsigned long>(value)); }
 QX_String QXU_DoubleToString(double value) { return QXU_Format("%f", value); }
 int32_t QXU_StringToLong(const char* text) { return text ? static_cast<int32_t>(atol(text)) : 0; }

@@ -15,6 +15,8 @@ struct _GUID;
 QX_String QXU_BoolToString(bool value, const char* pair);
 bool QXU_StringToBool(const char* text);
 QX_String QXU_LongToString(int32_t value);
+// The count and the noun that fits it: "1 record", "2 records".
+QX_String QXU_CountOf(int32_t count, const char* singular, const char* plural);
 QX_String QXU_ULongToString(uint32_t value);
 QX_String QXU_DoubleToString(double value);
 int32_t QXU_StringToLong(const char* text);

@@ -318,6 +318,11 @@ void AP_SocketServer::AddEvent(const QX_String& text) {
   history.Unlock();
 }
 
+void AP_SocketServer::AddFailure(const QX_Status& status, const char* what) {
+  AddEvent(status.Description());
+  AddEvent(what);
+}
+
 int32_t AP_SocketServer::EventCount() {
   QX_Mutex<QX_StringArray>& history = History();
   int32_t count = history.Lock()->Count();

@@ -41,6 +41,8 @@ class AP_SocketServer : public QX_TcpListener {
 
   // Safe from any thread, with or without a server.
   static void AddEvent(const QX_String& text);
+  // A failure as the history shows one: its description, then what failed.
+  static void AddFailure(const QX_Status& status, const char* what);
   static int32_t EventCount();
   // Empty past the end.
   static QX_String GetEvent(int32_t index);

@@ -936,5 +936,8 @@ int main(int argc, char** argv) {
   }
   RunAppTables(folder, argc > 2 ? argv[2] : "");
   printf("\nPeak working set of the whole run (the application tables' runs apart): %.1f MB\n", PeakWorkingSetMb());
+  // The stores of a run take hundreds of megabytes of the Temp folder.
+  QXU_RemoveTree(status, folder);
+  Require(status);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "ProgramRegistry.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
+#include "QX_MessageBox.h"
 #include "QX_Status.h"
 #include "QX_StringArray.h"
 #include "QX_TrayIcon.h"
@@ -30,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,7 +286,32 @@ TEST_F(AdminAppInPrivateProgram, StartUpRegistryRules) {
   }
 }
 
-// The port in use: the administrator is told, the window is up and the
+namespace {
+
+// The boxes of a start-up, each with whether the log told of it, in the
+// words scripts/run watches for, before it showed.
+LogCapture* gStartUpLog = nullptr;
+std::vector<std::pair<std::string, bool>> gStartUpBoxes;
+int AnswerOkLookingAtTheLog(const char* text, const char* caption, int) {
+  const std::string told = std::string("The box '") + caption + "' waits for an answer: " + text;
+  gStartUpBoxes.emplace_back(caption, gStartUpLog->Contains(told));
+  return QXMB_RESULT_OK;
+}
+
+// The Server page's history without the lines' "hh:mm  " stamps.
+std::vector<std::string> HistoryTexts() {
+  std::vector<std::string> texts;
+  for (int32_t i = 0; i < AP_SocketServer::EventCount(); ++i) {
+    const std::string line = AP_SocketServer::GetEvent(i).c_str();
+    texts.push_back(line.substr(line.find("  ") + 2));
+  }
+  return texts;
+}
+
+}  // namespace
+
+// The port in use: the administrator is told, in a box that the log tells
+// of first and in the Server page's history, the window is up and the
 // server is stopped; the Server page can then mend the setting.
 TEST_F(AdminAppInPrivateProgram, PortInUseLeavesServerStopped) {
   WSADATA data;
@@ -296,20 +323,32 @@ TEST_F(AdminAppInPrivateProgram, PortInUseLeavesServerStopped) {
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   ASSERT_EQ(0, bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address));
   ASSERT_EQ(0, listen(blocker, 1));
-  MessageBoxScript boxes({QXMB_RESULT_OK});
+  LogCapture log;
+  gStartUpLog = &log;
+  gStartUpBoxes.clear();
+  const QX_MessageBoxHandler before = QX_SetMessageBoxHandler(AnswerOkLookingAtTheLog);
+  AP_SocketServer::ClearEvents();
   bool visible = false, running = true;
+  std::vector<std::string> history;
   const int code = Start([&](TestAdminApp&) {
     visible = IsWindowVisible(Frame()) != FALSE;
     running = AP_SocketServer::IsRunning();
+    history = HistoryTexts();
     return 5;
   });
+  QX_SetMessageBoxHandler(before);
   closesocket(blocker);
   WSACleanup();
   EXPECT_EQ(5, code) << "the program runs on";
   EXPECT_TRUE(visible);
   EXPECT_FALSE(running);
-  ASSERT_EQ(1u, boxes.Boxes().size());
-  EXPECT_EQ("Melvar Admin Msg", boxes.Boxes()[0].caption);
+  ASSERT_EQ(1u, gStartUpBoxes.size());
+  EXPECT_EQ("Melvar Admin Msg", gStartUpBoxes[0].first);
+  EXPECT_TRUE(gStartUpBoxes[0].second) << "the log did not tell of the box before it showed";
+  ASSERT_EQ(3u, history.size());
+  EXPECT_EQ("AutoStarted server on app startup.", history[0]);
+  EXPECT_EQ(0u, history[1].find("Unable to bind local addr to the socket. Err = 0x2740")) << history[1];
+  EXPECT_EQ("ServerStart() failed.", history[2]);
 }
 
 // Another process holds the databases: "Database Locked!" and the program

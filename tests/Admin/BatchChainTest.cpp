@@ -264,6 +264,8 @@ TEST_F(BatchChainInPrivateProgram, ChainsRunTheirStepsAndEveryEndingFreesWhatThe
         "", nullptr);
     EXPECT_EQ(c.steps, StepsSeen());
     EXPECT_EQ(c.text, pageText) << "the Status page shows how the chain ended";
+    EXPECT_FALSE(log.Contains(" 1 records")) << "the log's counts of one take the singular";
+    if (c.refused == 1) EXPECT_TRUE(log.Contains("': 1 record refused by QuickBooks"));
     EXPECT_FALSE(busyAfter) << "the company is free again";
     EXPECT_EQ("None", dbLockAfter);
     EXPECT_TRUE(SemaphoreFree());

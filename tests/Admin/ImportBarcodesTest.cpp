@@ -8,6 +8,7 @@
 #include "QX_File.h"
 #include "QX_Registry.h"
 #include "ScratchFolder.h"
+#include "TestHooks.h"
 #include "UserDbRecords.h"
 #include "WriteSeam.h"
 
@@ -140,7 +141,9 @@ TEST_F(AP_ImportBarcodesTest, WithoutACustomFieldColumnNothingIsImported) {
   EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|", "Labour|", "Tools:Hammer|", "Tools:Saw|"}));
 }
 
-TEST_F(AP_ImportBarcodesTest, ShortRowsLongBarcodesAndUnknownItemsAreSkippedAndLaterRowsGoOn) {
+// A barcode too long for the field leaves its item, which is there, as it
+// was: the item counts as found and not updated, and the log names it.
+TEST_F(AP_ImportBarcodesTest, ShortRowsAndUnknownItemsAreSkippedLongBarcodesFoundButNotStoredAndLaterRowsGoOn) {
   const std::string text = std::string(kHeader) +
                            "!INVITEM\tNAME\tREFNUM\tTIMESTAMP\tINVITEMTYPE\tDESC\tCUSTFLD1\r\n"
                            "INVITEM\tTools:Hammer\t1\r\n"
@@ -148,10 +151,13 @@ TEST_F(AP_ImportBarcodesTest, ShortRowsLongBarcodesAndUnknownItemsAreSkippedAndL
                            "INVITEM\tTools:Drill\t6\t1765850006\tINVENTORY\tDrill\tD-1\r\n"
                            "INVITEM\tTools:Saw\t5\t1765850005\tSTOCK\tSaw\t" + std::string(31, '5') + "\r\n"
                            "INVITEM\tLabour\t4\t1765850004\tSERV\tPer hour\tL-1";
+  LogCapture log;
   QX_Status status;
-  EXPECT_EQ(Import(status, WriteIif(text), 1), "2/2") << "the unknown drill is not found";
+  EXPECT_EQ(Import(status, WriteIif(text), 1), "3/2") << "the hammer is found, the unknown drill is not";
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(Barcodes(), (Rows{"1/2\" pipe|", "Labour|L-1", "Tools:Hammer|", "Tools:Saw|" + std::string(31, '5')}));
+  EXPECT_TRUE(log.Contains("ImportBarcodes::Record 7 Name 'Tools:Hammer': the barcode '" + std::string(32, '7') +
+                           "' is longer than 31 characters: found, not updated"));
 }
 
 // DbLock names the program while the file is read, and "None" once the

@@ -276,7 +276,7 @@ TEST_F(SyncRoundTripInPrivateProgram, AHeldBackDeviceInvoiceStaysWithTheUserUnti
     LogCapture log;
     RoundTrip(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    EXPECT_TRUE(log.Contains("*** Svr->Hst completed; QuickBooks refused 1 records; 2 records held back (see "
+    EXPECT_TRUE(log.Contains("*** Svr->Hst completed; QuickBooks refused 1 record; 2 records held back (see "
                              "MelvarAdmin.log)."));
     for (const auto& invoice : invoices) {
       SCOPED_TRACE(invoice.number);

@@ -101,6 +101,41 @@ TEST(QS_CompanyStore, TheGeneratedCompanyHoldsEveryKindOfRecord) {
   }
 }
 
+// As in QuickBooks, a bill-to address begins with the name of the customer
+// billed (a job's customer for a job), the street below it; other addresses
+// begin with the street.
+TEST(QS_CompanyStore, BillToAddressesBeginWithTheCustomersName) {
+  QS_TestCompany company;
+  QS_CompanyStore store(company.Path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  const QS_XmlDoc& doc = store.Doc();
+  struct Case {
+    const char* kind;
+    const char* nameOf;  // the child whose FullName, or the record's own FullName when null
+  } cases[] = {{"CustomerRet", nullptr}, {"InvoiceRet", "CustomerRef"}, {"EstimateRet", "CustomerRef"},
+               {"CreditMemoRet", "CustomerRef"}};
+  bool sawJob = false;
+  for (const Case& c : cases) {
+    ASSERT_FALSE(store.Records(c.kind).empty()) << c.kind;
+    for (QS_XmlDoc::NodeId record : store.Records(c.kind)) {
+      const std::string fullName = doc.ChildText(c.nameOf ? doc.Child(record, c.nameOf) : record, "FullName");
+      ASSERT_FALSE(fullName.empty()) << c.kind;
+      const size_t colon = fullName.find(':');
+      sawJob = sawJob || colon != std::string::npos;
+      const QS_XmlDoc::NodeId bill = doc.Child(record, "BillAddress");
+      EXPECT_EQ(fullName.substr(0, colon), doc.ChildText(bill, "Addr1")) << c.kind << " of " << fullName;
+      EXPECT_NE(std::string::npos, doc.ChildText(bill, "Addr2").find(" Market Street")) << c.kind;
+      const QS_XmlDoc::NodeId ship = doc.Child(record, "ShipAddress");
+      if (ship != QS_XmlDoc::kNone)
+        EXPECT_NE(std::string::npos, doc.ChildText(ship, "Addr1").find(" Market Street")) << c.kind;
+    }
+  }
+  EXPECT_TRUE(sawJob) << "no job was billed";
+  for (QS_XmlDoc::NodeId order : store.Records("PurchaseOrderRet"))
+    EXPECT_NE(std::string::npos, doc.ChildText(doc.Child(order, "VendorAddress"), "Addr1").find(" Market Street"));
+}
+
 TEST(QS_CompanyStore, TransactionsDatedNearADayLieInTheFourWeeksUpToIt) {
   struct Case {
     const char* end;

@@ -69,9 +69,16 @@ class Builder {
     Add(node, "ListID", ref.listId);
     Add(node, "FullName", ref.fullName);
   }
-  void AddAddress(NodeId parent, const char* name, int n) {
+  // A bill-to address: QuickBooks fills its first line with the name of
+  // the customer billed, the customer's own for a job.
+  void AddBillAddress(NodeId parent, int n, const std::string& customerFullName) {
+    AddAddress(parent, "BillAddress", n, customerFullName.substr(0, customerFullName.find(':')));
+  }
+  // Other addresses begin with the street.
+  void AddAddress(NodeId parent, const char* name, int n, const std::string& firstLine = std::string()) {
     NodeId address = Add(parent, name);
-    Add(address, "Addr1", std::to_string(10 + n % 890) + " Market Street");
+    if (!firstLine.empty()) Add(address, "Addr1", firstLine);
+    Add(address, firstLine.empty() ? "Addr1" : "Addr2", std::to_string(10 + n % 890) + " Market Street");
     Add(address, "City", n % 2 ? "Springfield" : "Riverton");
     if (o.canadian) {
       Add(address, "Province", n % 3 ? "ON" : "BC");
@@ -319,7 +326,7 @@ void Builder::Customers() {
     Add(record, "CompanyName", std::string(name) + " Inc");
     Add(record, "FirstName", i % 2 ? "Pat" : "Sam");
     Add(record, "LastName", "Lee" + std::to_string(i % 97));
-    AddAddress(record, "BillAddress", i);
+    AddBillAddress(record, i, ref.fullName);
     AddAddress(record, "ShipAddress", i + 1);
     Add(record, "Phone", "555-1" + std::to_string(100 + i % 900));
     Add(record, "Email", "customer" + std::to_string(i + 1) + "@example.com");
@@ -512,7 +519,10 @@ void Builder::Transactions(const char* kind, int count) {
     if (invoice || credit) AddRef(record, "ARAccountRef", mReceivable);
     Add(record, "TxnDate", date);
     Add(record, "RefNumber", std::to_string(1000 + i));
-    AddAddress(record, purchase ? "VendorAddress" : "BillAddress", i);
+    if (purchase)
+      AddAddress(record, "VendorAddress", i);
+    else
+      AddBillAddress(record, i, party ? party->fullName : std::string());
     if (invoice || credit) AddAddress(record, "ShipAddress", i + 1);
     if (estimate) Add(record, "IsActive", "true");
     if (invoice || credit) Add(record, "IsPending", "false");

@@ -1060,7 +1060,7 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
     return true;
   }
   const uint32_t me = ThisThread();
-  const uint64_t deadline = GetTickCount64() + (QXU_IsUiThread() ? sUiClaimWaitMs.Get() : sClaimWaitMs.Get());
+  uint64_t deadline = 0;
   for (;;) {
     mLock.Lock();
     const uint32_t owner = mScopeOwner;
@@ -1074,6 +1074,8 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
       status.SetDesc(BusyText(GetPath(), "another task is changing it"));
       return false;
     }
+    if (deadline == 0)
+      deadline = GetTickCount64() + (QXU_IsUiThread() ? sUiClaimWaitMs.Get() : sClaimWaitMs.Get());
     if (!WaitForClaim(status, owner, deadline)) return false;
   }
 }

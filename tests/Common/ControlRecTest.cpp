@@ -4,9 +4,11 @@
 #include "AP_ControlRec.h"
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
+#include "QX_DbCacheUse.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
 #include "QX_Status.h"
+#include "ScopeWaiter.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,53 @@ TEST_F(ControlRecTest, IdsTakenAheadAreGivenBackOnlyWhenNoOneTookIdsSince) {
     pull.ReturnRecIds(status, first + 2, first + 5);
     EXPECT_TRUE(status.Ok()) << status.Description().c_str();
     EXPECT_EQ(c.counter, other.NextRecId(status)) << c.name;
+  }
+}
+
+// A thread without a scope takes ids while another thread's scope holds
+// ids it took (as the company's Add beside a batch filing conflicts): it
+// waits for the scope, so that no id is handed out twice and the counter
+// never goes back, whether the scope's work stands or is rolled back.
+TEST_F(ControlRecTest, IdsTakenBesideAScopeThatTookSomeAreNeverTakenTwice) {
+  const struct {
+    const char* name;
+    bool abandon;
+    std::vector<int32_t> scope, other;  // the ids each got
+    int32_t counter;
+  } cases[] = {{"the scope ends", false, {2, 3, 4, 5}, {6, 7}, 8}, {"the scope is abandoned", true, {2, 3, 4, 5}, {2, 3}, 4}};
+  for (const auto& c : cases) {
+    const QX_Path path = mFolder.File((std::string(c.name) + ".krv").c_str());
+    QX_Status status;
+    AP_ControlRec scoped(SvrSchema);
+    scoped.Open(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    std::vector<int32_t> scope_ids, other_ids;
+    QX_Status other_status;
+    {
+      ScopeWaiter other;
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+      for (int i = 0; i < 2; ++i) scope_ids.push_back(scoped.NextRecId(status));
+      EXPECT_TRUE(other.Start([&] {
+        AP_ControlRec own(SvrSchema);
+        own.Open(other_status, path);
+        for (int i = 0; i < 2; ++i) other_ids.push_back(own.NextRecId(other_status));
+      })) << c.name;
+      for (int i = 0; i < 2; ++i) scope_ids.push_back(scoped.NextRecId(status));
+      QX_Status ended;
+      if (c.abandon)
+        scope.Abandon(ended);
+      else
+        scope.End(ended);
+      EXPECT_TRUE(ended.Ok()) << ended.Description().c_str();
+    }
+    EXPECT_TRUE(status.Ok() && other_status.Ok()) << status.Description().c_str() << other_status.Description().c_str();
+    EXPECT_EQ(c.scope, scope_ids) << c.name;
+    EXPECT_EQ(c.other, other_ids) << c.name;
+    QX_Status read;
+    AP_ControlRec stored(SvrSchema);
+    stored.Open(read, path);
+    EXPECT_EQ(c.counter, stored.GetFieldById(103)->GetInt32()) << c.name;
+    EXPECT_EQ(1, stored.Count(read)) << c.name;
   }
 }
 

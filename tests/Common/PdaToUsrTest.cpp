@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AP_DbBackup.h"
 #include "AP_DbUtility.h"
 #include "AP_DevSyncPdaToUsr.h"
 #include "AP_DevSyncUsrToPda.h"
@@ -42,6 +44,7 @@
 #include "QX_Registry.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
+#include "ScopeWaiter.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
 #include "WriteSeam.h"
@@ -514,6 +517,102 @@ TEST_F(PdaToUsrWholeTest, AFailureAnywhereInTheApplyLeavesNothingAndTheNextSyncA
     EXPECT_EQ(applied, DatabaseRecords(usr));
     EXPECT_EQ(std::vector<std::string>{"1300|3|5"}, Conflicts()) << "filed once, by the whole apply";
     EXPECT_EQ(3u, Lines(report).size());
+  }
+}
+
+// Runs another thread's work at one progress report of the apply (the
+// entries before it are applied, in the scope's hands) and fails the apply
+// at a later one, or not at all.
+class OtherThreadAtProgress : public QX_Status {
+ public:
+  OtherThreadAtProgress(int at, int failAt, std::function<void()> work)
+      : mAt(at), mFailAt(failAt), mWork(std::move(work)) {}
+  bool Progress(const char*, int, int) override {
+    ++mReports;
+    if (mReports == mAt) mWaited = mOther.Start(mWork);
+    if (mReports == mFailAt) SetDesc("the test's failure");
+    return true;
+  }
+  bool Waited() const { return mWaited; }
+  void Join() { mOther.Join(); }
+
+ private:
+  int mAt, mFailAt, mReports = 0;
+  std::function<void()> mWork;
+  ScopeWaiter mOther;
+  bool mWaited = false;
+};
+
+std::vector<std::string> WithoutCheckRows(const std::vector<std::string>& records) {
+  const std::string check = std::string(UsrSchema.FindTable(kDbCheck)->Name().c_str()) + ": ";
+  std::vector<std::string> kept;
+  for (const std::string& record : records)
+    if (record.compare(0, check.size(), check) != 0) kept.push_back(record);
+  return kept;
+}
+
+// The database viewer reads the user database and a batch of another
+// company backs the program folder up while a device's upload is applied:
+// the reader waits for the apply and sees the database before or after it,
+// whole; the backup does not wait and holds the database as it was before
+// the apply; an apply that fails stores nothing, whatever the other thread
+// did.
+TEST_F(PdaToUsrWholeTest, AReaderOrABackupBesideTheApplyGetsNoHalfUpload) {
+  MessageBoxScript boxes({1, 1, 1, 1});
+  const QX_Path whole = FreshUser("whole.krv");
+  {
+    QX_Status status;
+    Apply(status, 0, whole);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  const std::vector<std::string> applied = DatabaseRecords(whole);
+  const struct {
+    const char* what;
+    bool backup;
+    bool fails;
+  } cases[] = {
+      {"a read; the apply fails at its last entry", false, true},
+      {"a read; the apply stands", false, false},
+      {"a backup; the apply fails at its last entry", true, true},
+      {"a backup; the apply stands", true, false},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "window" + std::to_string(++round);
+    const QX_Path folder = mFolder.File(name.c_str());
+    QX_Status made;
+    QXU_CreateDirectories(made, folder);
+    const QX_Path usr = folder + "user.krv";
+    CopyBytes(mUsr, usr);
+    const std::vector<char> bytes = FileBytes(usr);
+    const QX_Path backup = mFolder.File((name + "-backup").c_str());
+    QXU_CreateDirectories(made, backup);
+    ASSERT_TRUE(made.Ok()) << made.Description().c_str();
+    mAdmin = mFolder.File((name + "-admin.krv").c_str());
+    std::vector<std::string> seen;
+    QX_Status copied;
+    OtherThreadAtProgress status(4, c.fails ? 7 : 0, [&] {
+      if (c.backup)
+        AP_DbBackup::CopyFiles(copied, backup, folder + "*.krv");
+      else
+        seen = DatabaseRecords(usr);
+    });
+    Apply(status, 0, usr);
+    status.Join();
+    EXPECT_EQ(!c.backup, status.Waited()) << "a reader waits for the apply; a backup does not";
+    EXPECT_EQ(c.fails, !status.Ok()) << status.Description().c_str();
+    const std::vector<std::string>& after = c.fails ? mBefore : applied;
+    EXPECT_EQ(after, DatabaseRecords(usr));
+    if (c.fails) EXPECT_TRUE(bytes == FileBytes(usr)) << "the user database's bytes changed";
+    if (c.backup) {
+      ASSERT_TRUE(copied.Ok()) << copied.Description().c_str();
+      EXPECT_EQ(mBefore, DatabaseRecords(backup + "user.krv"));
+    } else {
+      // The check rows of the upload go once their report is written, in a
+      // change of its own after the apply's: the reader may come between.
+      EXPECT_EQ(WithoutCheckRows(after), WithoutCheckRows(seen));
+    }
   }
 }
 

@@ -11,14 +11,14 @@
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Record.h"
-#include "QX_Seam.h"
 #include "QX_Status.h"
+#include "ScopeWaiter.h"
+#include "WriteSeam.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -152,14 +152,9 @@ TEST(QX_DbScopeAbandon, AnInnerScopeAbandonedTakesTheOuterScopesWorkOnItsFilesAn
   ExpectState(before, table.Get(), "after the outer scope");
 }
 
-HANDLE gReaderWaits = nullptr;
-void ReaderWaits() { SetEvent(gReaderWaits); }
-
 TEST(QX_DbScopeAbandon, AnotherThreadWaitsForTheScopeAndFindsNothingOfItOnceAbandoned) {
   QX_Ref<QX_DbDbTable> table = StoredTable("waited.krv");
   const FileState before = StateOf(table.Get());
-  gReaderWaits = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  QX_SeamOverride<void (*)()> waits(QX_Db::sOnClaimWait, &ReaderWaits);
   QX_Status status;
   std::vector<std::string> seen;
   {
@@ -167,13 +162,12 @@ TEST(QX_DbScopeAbandon, AnotherThreadWaitsForTheScopeAndFindsNothingOfItOnceAban
     Insert(table.Get(), 2, "before the reader");
     // The reader's thread needs the file while the scope holds changes of
     // it: it waits for the scope, which goes on meanwhile.
-    std::thread reader([&] { seen = Snapshot(table.Get()); });
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(gReaderWaits, 60000));
+    ScopeWaiter reader;
+    EXPECT_TRUE(reader.Start([&] { seen = Snapshot(table.Get()); }));
     Insert(table.Get(), 3, "after the reader");
     scope.Abandon(status);
-    reader.join();
+    reader.Join();
   }
-  CloseHandle(gReaderWaits);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(before.records, seen);
   ExpectState(before, table.Get(), "after the abandoned scope");
@@ -186,6 +180,42 @@ TEST(QX_DbScopeAbandon, AnotherThreadWaitsForTheScopeAndFindsNothingOfItOnceAban
     scope.Abandon(next);
   }
   EXPECT_TRUE(next.Ok()) << next.Description().c_str();
+}
+
+// A roll-back the disk refuses leaves the file to the journal: the abandon
+// says so, the table's later operations fail cleanly, and the next open of
+// the file restores it.
+TEST(QX_DbScopeAbandon, ARollBackTheDiskRefusesFailsTheAbandonAndTheNextOpenRestores) {
+  QX_Path path;
+  FileState before;
+  QX_Status abandoned, later;
+  {
+    QX_Ref<QX_DbDbTable> table = StoredTable("refused.krv");
+    path = table->Db()->GetPath();
+    before = StateOf(table.Get());
+    {
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+      // Enough that the scope writes records early, which the roll-back
+      // must write back.
+      Insert(table.Get(), 2 * QX_Db::kSlotCacheLimit, "rolled back");
+      bool rolling_back = false;
+      WriteSeam refuse([&](const char* written, int64_t, const void*, int32_t) {
+        return !(QX_Path(written) == path) || !rolling_back;
+      });
+      rolling_back = true;
+      scope.Abandon(abandoned);
+    }
+    QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+    record->FieldById(601, true)->SetInt32(5001);
+    table->Insert(later, record.Get());
+  }
+  EXPECT_FALSE(abandoned.Ok());
+  EXPECT_FALSE(later.Ok());
+  EXPECT_TRUE(QXU_FileExists(QX_DbJournal::PathFor(path)));
+  QX_Status status;
+  QX_Ref<QX_DbDbTable> reopened = OpenSmallTable(status, path, 1, false);
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  ExpectState(before, reopened.Get(), "after the next open");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "QX_Seam.h"
 #include "QX_Status.h"
 #include "ReportCheck.h"
+#include "ScopeWaiter.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,10 +130,6 @@ void ExpectSound(const QX_Path& path, QX_DbTable* table, const std::string& labe
   }
 }
 
-// Set by the seam as a thread starts to wait for another thread's scope.
-HANDLE gWaiting = nullptr;
-void SignalWaiting() { SetEvent(gWaiting); }
-
 // What the second thread does with the file.
 enum class Step { kRead, kInsert, kDelete, kScopedInsert, kCopy, kStructure };
 // How the first thread's scope ends.
@@ -165,9 +162,7 @@ class QX_DbScopeThreads : public ::testing::TestWithParam<Case> {
     for (int i = 1; i <= kStored; i++) InsertCustomer(mTable.Get(), i, ("stored " + std::to_string(i)).c_str());
     scope.End(status);
     ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    gWaiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   }
-  void TearDown() override { CloseHandle(gWaiting); }
 
   // The second thread's step; what it read or copied goes to seen.
   void RunStep(Step step, std::map<int32_t, std::string>& seen, QX_Status& status) {
@@ -200,22 +195,17 @@ class QX_DbScopeThreads : public ::testing::TestWithParam<Case> {
 TEST_P(QX_DbScopeThreads, TheOtherThreadsWorkAndTheScopesOutcomeAreBothWhole) {
   const Case c = GetParam();
   const std::string label = Label(c);
-  QX_SeamOverride<void (*)()> waiting(QX_Db::sOnClaimWait, &SignalWaiting);
   const std::map<int32_t, std::string> before = Records(mTable.Get());
   const uint32_t next_before = NextSlotId(mTable.Get());
 
   std::map<int32_t, std::string> seen;
   QX_Status other_status;
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::thread other;
-  // Starts the second thread and goes on once it finished or waits.
+  ScopeWaiter other;
+  // It waits exactly when the scope holds changes of the file; a copy never
+  // waits.
   auto start_other = [&] {
-    other = std::thread([&] {
-      RunStep(c.step, seen, other_status);
-      SetEvent(done);
-    });
-    HANDLE either[] = {done, gWaiting};
-    ASSERT_NE(WAIT_TIMEOUT, WaitForMultipleObjects(2, either, FALSE, 60000)) << label;
+    const bool waited = other.Start([&] { RunStep(c.step, seen, other_status); });
+    EXPECT_EQ(c.when == When::kAfterChange && c.step != Step::kCopy, waited) << label;
   };
 
   QX_Status scope_status;
@@ -243,8 +233,7 @@ TEST_P(QX_DbScopeThreads, TheOtherThreadsWorkAndTheScopesOutcomeAreBothWhole) {
     else
       outer.End(scope_status);
   }
-  other.join();
-  CloseHandle(done);
+  other.Join();
   EXPECT_TRUE(other_status.Ok()) << label << ": " << other_status.Description().c_str();
 
   // What the scope did, when it stands.

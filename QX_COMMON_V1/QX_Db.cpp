@@ -1048,7 +1048,7 @@ void QX_Db::ChangeBegin() {
   mLock.Lock();
   if (mChangeDepth == 0) ScopeEnter();
   if (mChangeDepth++ == 0) mModCountAtBegin = mModCount;
-  if (mChangeDepth == 1 && mScopeOwner == ThisThread()) KeepOpenForScope();
+  if (mChangeDepth == 1 && mKeptFor != ThisThread() && mScopeOwner == ThisThread()) KeepOpenForScope();
 }
 
 bool QX_Db::Enter(QX_Status& status, bool wait) {
@@ -1127,6 +1127,7 @@ bool QX_Db::ClaimHoldsChange() const {
 
 void QX_Db::ReleaseClaim() {
   CacheDrop();
+  mKeptFor = 0;
   Claims& claims = ClaimState();
   std::lock_guard<QX_Monitor> hold(claims.monitor);
   mScopeOwner = 0;
@@ -1134,6 +1135,7 @@ void QX_Db::ReleaseClaim() {
 }
 
 void QX_Db::KeepOpenForScope() {
+  mKeptFor = ThisThread();
   Claims& claims = ClaimState();
   std::lock_guard<QX_Monitor> hold(claims.monitor);
   std::vector<QX_Ref<QX_Db>>& kept = claims.kept[ThisThread()];

@@ -344,4 +344,7 @@ class QX_Db : public QX_Object {
   std::atomic<uint32_t> mScopeOwner{0};
   // The change count when that scope took the file.
   uint32_t mModCountAtScope = 0;
+  // The thread whose scope keeps the file open, so that a change need not
+  // ask again (under the lock).
+  uint32_t mKeptFor = 0;
 };

@@ -813,6 +813,17 @@ std::vector<unsigned char> RefusedHeaderWrite(const QX_Path& path, PowerLossSeam
   return before;
 }
 
+// The customers' change, whole in a scope, under the seam that captures it.
+void ChangeWatched(const QX_Path& crashed, QX_DbFileSeam& capture) {
+  QX_SeamOverride<QX_DbFileSeam*> watched(QX_DbJournal::sFileSeam, &capture);
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, crashed);
+  QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+  ChangeCustomers(table.Get());
+  scope.End(status);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
 // The change, whole in a scope, crashes where the capture says; the next open
 // finds its journal.
 std::vector<unsigned char> OpenedAfterACrash(const QX_Path& path, PowerLossSeam& seam, bool at_flush) {
@@ -820,15 +831,7 @@ std::vector<unsigned char> OpenedAfterACrash(const QX_Path& path, PowerLossSeam&
   MakeCustomers(crashed);
   const std::vector<unsigned char> before = FileBytes(crashed);
   CrashCapture capture(crashed, at_flush);
-  {
-    QX_SeamOverride<QX_DbFileSeam*> watched(QX_DbJournal::sFileSeam, &capture);
-    QX_Status status;
-    QX_Ref<QX_DbTable> table = OpenCustomers(status, crashed);
-    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
-    ChangeCustomers(table.Get());
-    scope.End(status);
-    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-  }
+  ChangeWatched(crashed, capture);
   EXPECT_TRUE(capture.mTaken && capture.mJournal.exists);
   LayImage(path, capture.mDb);
   LayImage(QX_DbJournal::PathFor(path), capture.mJournal);
@@ -955,15 +958,7 @@ TEST(QX_DbJournal, ARollBackWhoseWriteOrCutIsRefusedFailsAndKeepsTheJournalForTh
   MakeCustomers(crashed);
   const std::vector<unsigned char> before = FileBytes(crashed);
   CrashCapture capture(crashed, true);
-  {
-    QX_SeamOverride<QX_DbFileSeam*> watched(QX_DbJournal::sFileSeam, &capture);
-    QX_Status status;
-    QX_Ref<QX_DbTable> table = OpenCustomers(status, crashed);
-    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
-    ChangeCustomers(table.Get());
-    scope.End(status);
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  }
+  ChangeWatched(crashed, capture);
   ASSERT_TRUE(capture.mTaken && capture.mJournal.exists);
   const QX_Path path = ScratchDbPath("refused.krv"), journal = QX_DbJournal::PathFor(path);
   int steps = 0;

@@ -52,46 +52,48 @@ class Held {
   bool mHeld;
 };
 
-// RecId -> name of every customer; a RecId stored twice fails the test.
-std::map<int32_t, std::string> Records(QX_DbTable* table) {
-  std::map<int32_t, std::string> records;
+// Each customer, the table held throughout, until visit returns false.
+void ForEachCustomer(QX_DbTable* table, const std::function<bool(QX_Record&)>& visit) {
   QX_Status status;
   Held held(status, table);
   const int32_t count = table->RecordCount(status);
   for (int32_t position = table->IndexRows(); position < count && status.Ok(); position++) {
     QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
     table->RecordReadAt(status, position, record.Get());
-    if (!status.Ok()) break;
-    const int32_t rec_id = record->FieldById(kCustRecId)->GetInt32();
-    EXPECT_TRUE(records.emplace(rec_id, record->FieldById(kCustName)->GetString().c_str()).second)
-        << "RecId " << rec_id << " stored twice";
+    if (status.Ok() && !visit(*record)) return;
   }
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+// RecId -> name of every customer; a RecId stored twice fails the test.
+std::map<int32_t, std::string> Records(QX_DbTable* table) {
+  std::map<int32_t, std::string> records;
+  ForEachCustomer(table, [&](QX_Record& record) {
+    const int32_t rec_id = record.FieldById(kCustRecId)->GetInt32();
+    EXPECT_TRUE(records.emplace(rec_id, record.FieldById(kCustName)->GetString().c_str()).second)
+        << "RecId " << rec_id << " stored twice";
+    return true;
+  });
   return records;
 }
 
 std::set<int32_t> UniqueIds(QX_DbTable* table) {
   std::set<int32_t> ids;
-  QX_Status status;
-  Held held(status, table);
-  const int32_t count = table->RecordCount(status);
-  for (int32_t position = table->IndexRows(); position < count && status.Ok(); position++)
-    ids.insert(static_cast<int32_t>(table->RecordUniqueId(status, position)));
+  ForEachCustomer(table, [&](QX_Record& record) {
+    ids.insert(static_cast<int32_t>(QX_DbTable::GetUniqueId(&record)));
+    return true;
+  });
   return ids;
 }
 
 uint32_t UniqueIdOf(QX_DbTable* table, int32_t rec_id) {
-  QX_Status status;
-  Held held(status, table);
-  const int32_t count = table->RecordCount(status);
-  for (int32_t position = table->IndexRows(); position < count && status.Ok(); position++) {
-    QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-    table->RecordReadAt(status, position, record.Get());
-    if (status.Ok() && record->FieldById(kCustRecId)->GetInt32() == rec_id)
-      return QX_DbTable::GetUniqueId(record.Get());
-  }
-  ADD_FAILURE() << "no customer " << rec_id;
-  return 0;
+  uint32_t found = 0;
+  ForEachCustomer(table, [&](QX_Record& record) {
+    if (record.FieldById(kCustRecId)->GetInt32() == rec_id) found = QX_DbTable::GetUniqueId(&record);
+    return found == 0;
+  });
+  EXPECT_NE(0u, found) << "no customer " << rec_id;
+  return found;
 }
 
 void Rename(QX_DbTable* table, int32_t rec_id, const char* name) {

@@ -286,6 +286,9 @@ void AP_App::OnScreenUpdateRequest() {
   }
   QX_Status status;
   QX_Db::ReadStructureAll(status);
+  // A file busy with a device's or a batch's work keeps what it showed; the
+  // page reads it afresh next time.
+  if (!status.Ok()) QXU_Log("*** Screen update: %s ***", status.Description().c_str());
   if (mMainFrame) mMainFrame->RefreshPage(0);
 }
 

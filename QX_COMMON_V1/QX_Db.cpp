@@ -4,13 +4,13 @@
 #include "QX_Assert.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_DbTableSlot.h"
+#include "QX_DbFailure.h"
 #include "QX_DbUtility.h"
 #include "QX_File.h"
 #include "QX_Log.h"
 #include "QX_Monitor.h"
 #include "QX_Status.h"
 #include "QX_ThreadWord.h"
-#include "QX_UiThread.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,36 +49,38 @@ QX_PtrArrayT<QX_Db>& OpenDatabases() {
   return list;
 }
 
-// The claims of files by cache-use scopes, seen from all threads: the
-// monitor the threads that wait for a claim to end wait on, which thread
-// waits for which (to find two scopes that wait for each other), and the
-// files each thread's scope changed, kept open until the scope ends.
-struct Claims {
+// The files each thread's scope changed, kept open until the scope ends.
+struct KeptFiles {
   QX_Monitor monitor;
-  std::unordered_map<uint32_t, uint32_t> waiting;
   std::unordered_map<uint32_t, std::vector<QX_Ref<QX_Db>>> kept;
 };
-Claims& ClaimState() {
-  static Claims claims;
-  return claims;
+KeptFiles& Kept() {
+  static KeptFiles files;
+  return files;
 }
 
 // The files the thread's scope kept open, taken out to be let go once the
 // scope's work on them is done.
 std::vector<QX_Ref<QX_Db>> TakeKept(uint32_t thread) {
-  Claims& claims = ClaimState();
-  std::lock_guard<QX_Monitor> hold(claims.monitor);
-  const auto found = claims.kept.find(thread);
-  if (found == claims.kept.end()) return {};
+  KeptFiles& files = Kept();
+  std::lock_guard<QX_Monitor> hold(files.monitor);
+  const auto found = files.kept.find(thread);
+  if (found == files.kept.end()) return {};
   std::vector<QX_Ref<QX_Db>> kept = std::move(found->second);
-  claims.kept.erase(found);
+  files.kept.erase(found);
   return kept;
 }
 
-void NoClaimWait() {}
+// Opening a file and entering it in the open-database list are one step:
+// two threads that open one file at once share one object.
+QX_Mutex<>& OpenLock() {
+  static QX_Mutex<> lock;
+  return lock;
+}
 
-QX_String BusyText(const QX_String& path, const char* why) {
-  return QXU_Format("Database '%s' is busy: %s. Try again when that task is done.", path.c_str(), why);
+QX_String RolledBackText(const QX_String& path) {
+  return QXU_Format("Changes to database '%s' were rolled back: a cache-use scope inside this one was abandoned.",
+                    path.c_str());
 }
 
 // The header's region: the most of the file's start a journal keeps whole.
@@ -87,10 +89,6 @@ const int32_t kHeaderRegion = 240;
 int32_t Allocation(int32_t need) { return need + QX_DbSlot::kGrain - need % QX_DbSlot::kGrain; }
 
 }  // namespace
-
-QX_AtomicSeam<uint32_t> QX_Db::sClaimWaitMs(120000);
-QX_AtomicSeam<uint32_t> QX_Db::sUiClaimWaitMs(3000);
-QX_AtomicSeam<void (*)()> QX_Db::sOnClaimWait(&NoClaimWait);
 
 QX_Db::QX_Db()
     : mNotify(true),
@@ -174,10 +172,22 @@ void QX_Db::CacheStats(int32_t& cached, int32_t& dirty) {
 }
 
 QX_Ref<QX_Db> QX_Db::OpenShared(QX_Status& status, const QX_Path& path, bool create) {
+  return OpenSharedAs(status, path, create, false);
+}
+
+QX_Ref<QX_Db> QX_Db::OpenSharedReadOnly(QX_Status& status, const QX_Path& path) {
+  return OpenSharedAs(status, path, false, true);
+}
+
+QX_Ref<QX_Db> QX_Db::OpenSharedAs(QX_Status& status, const QX_Path& path, bool create, bool read_only) {
+  QX_MutexLock<QX_Mutex<>> opening(OpenLock());
   QX_Ref<QX_Db> db = FindOpen(path);
   if (db.IsSet() || !status.Ok()) return db;
   db = QX_NEW QX_Db;
-  db->Open(status, path, create);
+  if (read_only)
+    db->OpenReadOnly(status, path);
+  else
+    db->Open(status, path, create);
   if (!status.Ok()) db = nullptr;
   return db;
 }
@@ -856,7 +866,7 @@ void QX_Db::WriteTableSlot(QX_Status& status, QX_DbTableSlot* table_slot) {
 }
 
 void QX_Db::TableCreate(QX_Status& status, QX_DbTableSlot* table_slot) {
-  if (!status.Ok()) return;
+  if (!status.Ok() || RefuseIfDoomed(status)) return;
   ChangeBegin();
   StoreNewSlot(status, table_slot);
   if (status.Ok()) {
@@ -886,7 +896,7 @@ QX_DbTableSlot* QX_Db::TableSlotFind(int32_t table_id, int32_t& hint) {
 
 void QX_Db::TableUpdate(QX_Status& status, QX_DbTableSlot* table_slot) {
   QX_ASSERT(table_slot->mOffset >= 0);
-  if (!status.Ok()) return;
+  if (!status.Ok() || RefuseIfDoomed(status)) return;
   ChangeBegin();
   table_slot->mNeedsWrite = true;
   Touch();
@@ -949,11 +959,16 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordReadAt(QX_Status& status, QX_DbTableSlot* t
   QX_MutexLock<QX_Mutex<>> guard(mLock);
   const QX_DbSlotOffsetColl* record_list = table_slot->mRecordList.Get();
   if (position < 0 || position >= record_list->Count()) {
-    status.SetDesc(QXU_Format("Table '%s' has no record at position %ld", table_slot->mName.c_str(),
-                              static_cast<long>(position)));
+    FailNoRecordAt(status, table_slot, position);
     return QX_Ref<QX_DbRecordSlot>();
   }
   return ReadRecordSlot(status, record_list->GetAt(position), use);
+}
+
+void QX_Db::FailNoRecordAt(QX_Status& status, const QX_DbTableSlot* table_slot, int32_t position) {
+  QX_DbFailure::Fail(status, QX_DbFailure::kGone,
+                     QXU_Format("Table '%s' has no record at position %ld", table_slot->mName.c_str(),
+                                static_cast<long>(position)));
 }
 
 QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id,
@@ -971,14 +986,15 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* tab
     // waiting on a window no one may see. A caller on the user-interface
     // thread shows its own message.
     QXU_Log("%s", text.c_str());
-    status.SetDesc(text);
+    // Another thread may have removed it: the file is no worse for that.
+    QX_DbFailure::Fail(status, QX_DbFailure::kGone, text);
     return QX_Ref<QX_DbRecordSlot>();
   }
   return RecordReadAt(status, table_slot, position, use);
 }
 
 void QX_Db::RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
-  if (!status.Ok()) return;
+  if (!status.Ok() || RefuseIfDoomed(status)) return;
   ChangeBegin();
   StoreNewSlot(status, record_slot);
   if (status.Ok()) {
@@ -995,7 +1011,7 @@ void QX_Db::RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRec
 
 void QX_Db::RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
   QX_ASSERT(record_slot->mOffset >= 0);
-  if (!status.Ok()) return;
+  if (!status.Ok() || RefuseIfDoomed(status)) return;
   ChangeBegin();
   QX_ASSERT(!InCacheScope() || CacheSeek(record_slot->mSlotId) == record_slot);
   mRecordCache.Forget(record_slot->mSlotId);
@@ -1018,7 +1034,7 @@ void QX_Db::RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRec
 
 void QX_Db::RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot) {
   QX_ASSERT(record_slot->mOffset >= 0);
-  if (!status.Ok()) return;
+  if (!status.Ok() || RefuseIfDoomed(status)) return;
   ChangeBegin();
   Touch();
   record_slot->mNeedsWrite = false;
@@ -1048,7 +1064,7 @@ void QX_Db::ChangeBegin() {
   mLock.Lock();
   if (mChangeDepth == 0) ScopeEnter();
   if (mChangeDepth++ == 0) mModCountAtBegin = mModCount;
-  if (mChangeDepth == 1 && mKeptFor != ThisThread() && mScopeOwner == ThisThread()) KeepOpenForScope();
+  if (mChangeDepth == 1 && mKeptFor != ThisThread() && mClaim.Owner() == ThisThread()) KeepOpenForScope();
 }
 
 bool QX_Db::Enter(QX_Status& status, bool wait) {
@@ -1060,55 +1076,29 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
     return true;
   }
   const uint32_t me = ThisThread();
-  uint64_t deadline = 0;
+  QX_DbClaim::Entry entry(mClaim);
   for (;;) {
     mLock.Lock();
-    const uint32_t owner = mScopeOwner;
-    if (owner == 0 || owner == me) return true;
-    if (!ClaimHoldsChange()) {
-      ReleaseClaim();
+    entry.Note();
+    const uint32_t owner = mClaim.Owner();
+    const bool theirs = owner != 0 && owner != me;
+    const bool held = theirs && ClaimHoldsChange();
+    if (owner == me || (!held && (!wait || entry.Turn()))) {
+      if (theirs) ReleaseClaim();
       return true;
     }
     mLock.Unlock();
     if (!wait) {
-      status.SetDesc(BusyText(GetPath(), "another task is changing it"));
+      QX_DbClaim::FailBusy(status, GetPath(), "another task is changing it");
       return false;
     }
-    if (deadline == 0)
-      deadline = GetTickCount64() + (QXU_IsUiThread() ? sUiClaimWaitMs.Get() : sClaimWaitMs.Get());
-    if (!WaitForClaim(status, owner, deadline)) return false;
+    if (!entry.Wait(status, held ? owner : 0, GetPath())) return false;
   }
-}
-
-bool QX_Db::WaitForClaim(QX_Status& status, uint32_t owner, uint64_t deadline) {
-  const uint32_t me = ThisThread();
-  Claims& claims = ClaimState();
-  std::unique_lock<QX_Monitor> hold(claims.monitor);
-  // The owner, or a thread it waits for, waiting for this thread's scope:
-  // neither would ever go on, so this one gives way.
-  uint32_t next = owner;
-  for (size_t hops = 0; hops <= claims.waiting.size(); hops++) {
-    const auto found = claims.waiting.find(next);
-    if (found == claims.waiting.end()) break;
-    next = found->second;
-    if (next != me) continue;
-    status.SetDesc(BusyText(GetPath(), "the task changing it waits for a database this task is changing"));
-    return false;
-  }
-  claims.waiting[me] = owner;
-  hold.unlock();
-  sOnClaimWait();
-  hold.lock();
-  const bool ended = claims.monitor.WaitUntil(hold, [&] { return mScopeOwner.load() != owner; }, deadline);
-  claims.waiting.erase(me);
-  if (ended) return true;
-  status.SetDesc(BusyText(GetPath(), "another task is changing it, longer than this task waits"));
-  return false;
 }
 
 void QX_Db::ScopeEnter() {
   const uint32_t me = ThisThread();
-  const uint32_t owner = mScopeOwner;
+  const uint32_t owner = mClaim.Owner();
   if (owner == me) return;
   if (owner != 0) {
     // Only a caller that did not enter finds changes of another scope here;
@@ -1117,7 +1107,7 @@ void QX_Db::ScopeEnter() {
     ReleaseClaim();
   }
   if (!InCacheScope()) return;
-  mScopeOwner = me;
+  mClaim.Take(me);
   mModCountAtScope = mModCount;
 }
 
@@ -1128,17 +1118,14 @@ bool QX_Db::ClaimHoldsChange() const {
 void QX_Db::ReleaseClaim() {
   CacheDrop();
   mKeptFor = 0;
-  Claims& claims = ClaimState();
-  std::lock_guard<QX_Monitor> hold(claims.monitor);
-  mScopeOwner = 0;
-  claims.monitor.NotifyAll();
+  mClaim.End();
 }
 
 void QX_Db::KeepOpenForScope() {
   mKeptFor = ThisThread();
-  Claims& claims = ClaimState();
-  std::lock_guard<QX_Monitor> hold(claims.monitor);
-  std::vector<QX_Ref<QX_Db>>& kept = claims.kept[ThisThread()];
+  KeptFiles& files = Kept();
+  std::lock_guard<QX_Monitor> hold(files.monitor);
+  std::vector<QX_Ref<QX_Db>>& kept = files.kept[ThisThread()];
   for (const QX_Ref<QX_Db>& db : kept)
     if (db.Get() == this) return;
   kept.push_back(QX_Ref<QX_Db>(this));
@@ -1146,7 +1133,7 @@ void QX_Db::KeepOpenForScope() {
 
 void QX_Db::FlushOwnScope(QX_Status& status, bool keep) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  if (mScopeOwner != ThisThread()) return;
+  if (mClaim.Owner() != ThisThread()) return;
   CacheFlush(status, keep);
   if (!keep) ReleaseClaim();
 }
@@ -1228,7 +1215,7 @@ void QX_Db::ScopeAbandon(QX_Status& status, QX_DbCacheUse::Kind kind) {
 
 void QX_Db::AbandonOwnScope(QX_Status& status, bool nested) {
   QX_MutexLock<QX_Mutex<>> guard(mLock);
-  if (mScopeOwner != ThisThread()) return;
+  if (mClaim.Owner() != ThisThread()) return;
   // A file the scope only read ends as at the scope's end.
   if (!ClaimHoldsChange()) {
     CacheFlush(status, false);
@@ -1281,9 +1268,7 @@ void QX_Db::ChangeEnd(QX_Status& status) {
 
 void QX_Db::Commit(QX_Status& status) {
   if (mScopeFailed && status.Ok())
-    status.SetDesc(mScopeDoomed ? QXU_Format("Changes to database '%s' were rolled back: a cache-use scope inside "
-                                             "this one was abandoned.",
-                                             GetPath().c_str())
+    status.SetDesc(mScopeDoomed ? RolledBackText(GetPath())
                                 : QXU_Format("Changes to database '%s' were discarded because an operation inside "
                                              "the cache-use scope failed.",
                                              GetPath().c_str()));
@@ -1449,5 +1434,14 @@ void QX_Db::CacheFlush(QX_Status& status, bool keep) {
 
 void QX_Db::CommitDeferred(QX_Status& status) {
   if (!status.Ok() || !InCacheScope()) return;
+  // A doomed file stays the outer scope's, doomed, until that scope ends.
+  if (RefuseIfDoomed(status)) return;
   FlushOwnScope(status, false);
+}
+
+bool QX_Db::RefuseIfDoomed(QX_Status& status) {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  if (!mScopeDoomed || mClaim.Owner() != ThisThread()) return false;
+  QX_DbFailure::Fail(status, QX_DbFailure::kRolledBack, RolledBackText(GetPath()));
+  return true;
 }

@@ -21,6 +21,7 @@
 #include "QX_ArrayT.h"
 #include "QX_Buffer.h"
 #include "QX_DbCacheUse.h"
+#include "QX_DbClaim.h"
 #include "QX_DbDamagedFiles.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
@@ -32,7 +33,6 @@
 #include "QX_Mutex.h"
 #include "QX_PtrArrayT.h"
 #include "QX_Ref.h"
-#include "QX_Seam.h"
 
 #include <atomic>
 #include <unordered_map>
@@ -76,7 +76,13 @@ class QX_Db : public QX_Object {
   // The open database of the path, else the file opened (made when create
   // and missing). Every table of the path shares it, so holding it across a
   // walk of many tables reads the file's structure once, not once a table.
+  // Threads that open one file at once get one object: two would each take
+  // the other's changes for another process's and claim nothing between
+  // them.
   static QX_Ref<QX_Db> OpenShared(QX_Status& status, const QX_Path& path, bool create);
+  // As OpenShared, but a file not open yet is opened for reading only
+  // (OpenReadOnly).
+  static QX_Ref<QX_Db> OpenSharedReadOnly(QX_Status& status, const QX_Path& path);
   // Copies the file to target as its last finished change left it (a
   // backup), without waiting for a cache-use scope that holds changes of it:
   // under the file's lock, the file and the journal of the change under way
@@ -120,6 +126,8 @@ class QX_Db : public QX_Object {
                                        ReadUse use = ReadUse::kChange);
   QX_Ref<QX_DbRecordSlot> RecordRead(QX_Status& status, QX_DbTableSlot* table_slot, int32_t slot_id,
                                      ReadUse use = ReadUse::kChange);
+  // Fails the status: the table has no record at the position (any more).
+  static void FailNoRecordAt(QX_Status& status, const QX_DbTableSlot* table_slot, int32_t position);
   void RecordInsert(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordUpdate(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
   void RecordDelete(QX_Status& status, QX_DbTableSlot* table_slot, QX_DbRecordSlot* record_slot);
@@ -141,18 +149,13 @@ class QX_Db : public QX_Object {
   void ChangeEnd(QX_Status& status);
   // Takes the file's lock for the calling thread's work on the file, which
   // Unlock ends. While another thread's cache-use scope holds changes of the
-  // file, the caller first waits for that scope to end: at most
-  // sClaimWaitMs (sUiClaimWaitMs on the user-interface thread, which must
-  // not freeze), and not at all without wait; then it fails the status
-  // saying the file is busy, as it does at once when that scope's thread
-  // waits in turn for a file the caller's own scope holds. A scope that only
-  // read the file lets it go instead. False, the lock not held, on failure.
+  // file, or threads that came earlier wait for it, the caller first waits
+  // its turn as QX_DbClaim says (bounded; not at all without wait, which
+  // then only waits for no one who came earlier); then it fails the status
+  // busy. A scope that only read the file lets it go instead. False, the
+  // lock not held, on failure.
   bool Enter(QX_Status& status, bool wait = true);
   void Unlock() { mLock.Unlock(); }
-  static QX_AtomicSeam<uint32_t> sClaimWaitMs;
-  static QX_AtomicSeam<uint32_t> sUiClaimWaitMs;
-  // Told each time a thread starts to wait for another thread's scope.
-  static QX_AtomicSeam<void (*)()> sOnClaimWait;
 
   // Slot cache (used while a cache-use scope is open).
   void CacheAdd(QX_Status& status, QX_DbSlot* slot);
@@ -190,6 +193,10 @@ class QX_Db : public QX_Object {
   // did not change the file is let go. Enter has already waited out a claim
   // that holds changes; a caller that did not enter finds it kept.
   void ScopeEnter();
+  // Fails a change of the file with the rolled-back text while the calling
+  // thread's scope is doomed: it would not be stored, so it must not
+  // report success.
+  bool RefuseIfDoomed(QX_Status& status);
   // Whether the claiming scope changed the file (or failed a change of it).
   bool ClaimHoldsChange() const;
   // Ends the claim: the cache goes (it holds no change by then) and the
@@ -199,10 +206,6 @@ class QX_Db : public QX_Object {
   // scope ends, so that no other thread's closing of it writes the work the
   // scope may still roll back.
   void KeepOpenForScope();
-  // Waits, the file's lock let go, until the owner's claim of it ends; false
-  // with the busy text in the status when it did not end by the deadline,
-  // or when the owner waits for a file the calling thread's scope holds.
-  bool WaitForClaim(QX_Status& status, uint32_t owner, uint64_t deadline);
   // The deferred changes of the calling thread's scope: written (keep: the
   // cache stays, the change goes on) or written, ended and the file let go.
   void FlushOwnScope(QX_Status& status, bool keep);
@@ -290,6 +293,9 @@ class QX_Db : public QX_Object {
   QX_DbRecordSlot* DecodeSlot();
   // Counted references to the open databases that are not being destroyed.
   static void LiveDatabases(QX_ArrayT<QX_Ref<QX_Db>>& dbs);
+  // The open database of the path, else a new object opened for reading
+  // only or as Open does.
+  static QX_Ref<QX_Db> OpenSharedAs(QX_Status& status, const QX_Path& path, bool create, bool read_only);
 
   QX_Buffer mBuffer;
   // The original bytes read for the journal, kept from one save to the next
@@ -338,10 +344,9 @@ class QX_Db : public QX_Object {
   uint8_t mStampHeader[240];
   int32_t mStampHeaderLength = 0;
   uint32_t mStampScope = 0;
-  // The thread whose scope claims the file (its cache holds that scope's
-  // slots and changes), else 0. Written under the lock; its end also under
-  // the monitor the waiting threads wait on.
-  std::atomic<uint32_t> mScopeOwner{0};
+  // The scope that claims the file (its cache holds that scope's slots and
+  // changes), and the threads that wait for it.
+  QX_DbClaim mClaim;
   // The change count when that scope took the file.
   uint32_t mModCountAtScope = 0;
   // The thread whose scope keeps the file open, so that a change need not

@@ -4,6 +4,7 @@
 #include "QX_Db.h"
 #include "QX_DbDbTable.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbFailure.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbIndex.h"
 #include "QX_DbIndexExclusive.h"
@@ -55,8 +56,9 @@ void QX_DbCheck::Check(QX_Status& status, const QX_Schema& schema, QX_TableCreat
     table_create->SetSchemaTable(it.Current());
     CheckTable(status, it.Current(), table_create);
   }
-  // A table the check could not finish holds damage it could not list.
-  if (!status.Ok()) KeepFinding(status.Description());
+  // A table the check could not finish holds damage it could not list;
+  // one busy with another thread's work says nothing of the file.
+  if (!status.Ok() && !QX_DbFailure::LeavesFileSound(status)) KeepFinding(status.Description());
   // Only now: the check itself makes the tables the file lacks.
   if (mFindingDb.IsSet())
     mFindingDb->RefuseWrites(QXU_Format("Database '%s' failed its consistency check, so it is not changed: %s",
@@ -81,8 +83,7 @@ bool QX_DbCheck::ReadOnlyTableExists(QX_Status& status, QX_SchemaTable* schema_t
       return false;
     }
     // The tables that the create functions make find this one open.
-    db = QX_NEW QX_Db;
-    db->OpenReadOnly(status, path);
+    db = QX_Db::OpenSharedReadOnly(status, path);
     if (!status.Ok()) return false;
     mReadOnlyDb = db;
   }
@@ -114,6 +115,11 @@ void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_
   }
   QX_DbDbTable* table = static_cast<QX_DbDbTable*>(made);
   mTableDb = table->Db();
+  // The walk sees one state of the file: another thread's change between
+  // two of its reads would show as damage. It waits for the file as any
+  // other use does, or fails busy.
+  QX_DbTable::Hold hold(table, status);
+  if (!status.Ok()) return;
   const int32_t index_rows = table->IndexRows();
   const int32_t count = table->RecordCount(status);
   if (!status.Ok()) return;

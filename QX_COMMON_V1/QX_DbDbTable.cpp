@@ -2,6 +2,7 @@
 
 #include "QX_Assert.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbFailure.h"
 #include "QX_DbTableSlot.h"
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
@@ -96,11 +97,17 @@ void QX_DbDbTable::HoldEnd() {
 
 bool QX_DbDbTable::CheckStatus(QX_Status& status) {
   if (status.Ok()) return true;
+  // A busy file, or a record another thread removed, is this call's failure
+  // only: the threads that share the table go on with it.
+  if (!QX_DbFailure::LeavesFileSound(status)) Release();
+  return false;
+}
+
+void QX_DbDbTable::Release() {
   // The holder's later calls attach as any other's: and so fail.
   if (mHolder.load(std::memory_order_relaxed) == GetCurrentThreadId()) mHeldSlot = nullptr;
   QX_MutexLock<QX_Mutex<>> guard(mDbGuard);
   mDb = nullptr;
-  return false;
 }
 
 bool QX_DbDbTable::Matches(QX_TableCreate* table_create) {
@@ -127,7 +134,8 @@ void QX_DbDbTable::Open(QX_Status& status, QX_TableCreate* table_create) {
   // is held here, which a scope that holds the file's changes may need to
   // end: the table is then not made now rather than waited for.
   if (!db->Enter(status, false)) {
-    CheckStatus(status);
+    // Not made, the table must not match: the next open tries again.
+    Release();
     return;
   }
   db->ChangeBegin();
@@ -299,9 +307,7 @@ uint32_t QX_DbDbTable::RecordUniqueId(QX_Status& status, int32_t position) {
   Attached at;
   if (!Attach(status, at)) return static_cast<uint32_t>(-1);
   const int32_t slot_id = at.db->RecordIdAt(at.table_slot, position);
-  if (slot_id == -1)
-    status.SetDesc(QXU_Format("Table '%s' has no record at position %ld", at.table_slot->mName.c_str(),
-                              static_cast<long>(position)));
+  if (slot_id == -1) QX_Db::FailNoRecordAt(status, at.table_slot, position);
   return static_cast<uint32_t>(slot_id);
 }
 

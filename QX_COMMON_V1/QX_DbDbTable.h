@@ -1,8 +1,10 @@
 // A table stored in a database file: its records are the record slots of
 // its table slot, their unique ids the slot ids. Insert, update and delete
 // each run as one change of the file under the file's lock, index rows
-// included. After a failure the table lets its file go and matches no
-// parameters any more; its operations then fail until it is opened again.
+// included. After a failure that may mean a damaged or unreadable file the
+// table lets its file go and matches no parameters any more; its operations
+// then fail until it is opened again. A failure that says nothing of the
+// file (QX_DbFailure) fails the call alone.
 #pragma once
 #include "QX_Db.h"
 #include "QX_DbTable.h"
@@ -67,6 +69,8 @@ class QX_DbDbTable : public QX_DbTable {
     QX_Ref<QX_Db> keep;
     bool locked = false;
   };
+  // Lets the file go (CheckStatus).
+  void Release();
   // False (the status failed) when the table no longer holds its file.
   bool Attach(QX_Status& status, Attached& attached);
   bool AttachTo(QX_Status& status, QX_Ref<QX_Db> db, Attached& attached);

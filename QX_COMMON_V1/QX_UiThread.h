@@ -4,7 +4,17 @@
 // for, so code that may run there asks first. Unless the program names
 // another, it is the thread that started the program.
 #pragma once
+#include <cstdint>
 
 // Makes the calling thread the user-interface thread.
 void QXU_SetUiThread();
 bool QXU_IsUiThread();
+
+// The user action the user-interface thread is handling: the window layer
+// begins one as the thread starts on a message from outside any handler of
+// its own (or from a modal loop's), and ends it when that handler returns.
+// What is bounded per action rather than per call (the waits for files
+// other threads hold) compares the number: 0 while none is under way.
+void QXU_UiActionBegin();
+void QXU_UiActionEnd();
+uint32_t QXU_UiAction();

@@ -5,8 +5,10 @@
 #include "AppDbFixture.h"
 #include "AppSchemas.h"
 #include "QX_DbCacheUse.h"
+#include "QX_DbClaim.h"
 #include "QX_DbTable.h"
 #include "QX_FieldValue.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "ScopeWaiter.h"
 
@@ -188,6 +190,52 @@ TEST_F(ControlRecTest, FourThreadsGetDistinctIds) {
   Stored(UsrSchema, next, count);
   EXPECT_EQ(kThreads * kIds + 2, next);
   EXPECT_EQ(1, count);
+}
+
+// Another thread's control record opened while a scope holds ids it took
+// fails busy once its bound runs out, and closes nothing: the scope's own
+// control record goes on taking ids, and the other thread's next one,
+// after the scope, takes the ids that follow what the scope kept.
+TEST_F(ControlRecTest, AnOpenThatFindsTheFileBusyLeavesTheScopesControlRecordWorking) {
+  QX_SeamOverride<uint32_t> bound(QX_DbClaim::sClaimWaitMs, 200);
+  for (const bool abandon : {false, true}) {
+    SCOPED_TRACE(abandon ? "the scope is abandoned" : "the scope ends");
+    const QX_Path path = mFolder.File(abandon ? "abandoned.krv" : "ended.krv");
+    QX_Status status, other_status;
+    AP_ControlRec scoped(SvrSchema);
+    scoped.Open(status, path);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    std::vector<int32_t> scope_ids;
+    {
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+      scope_ids.push_back(scoped.NextRecId(status));
+      std::thread([&] {
+        AP_ControlRec own(SvrSchema);
+        own.Open(other_status, path);
+        if (other_status.Ok()) own.NextRecId(other_status);
+      }).join();
+      scope_ids.push_back(scoped.NextRecId(status));
+      QX_Status ended;
+      if (abandon)
+        scope.Abandon(ended);
+      else
+        scope.End(ended);
+      EXPECT_TRUE(ended.Ok()) << ended.Description().c_str();
+    }
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ((std::vector<int32_t>{2, 3}), scope_ids);
+    EXPECT_NE(std::string::npos, std::string(other_status.Description().c_str()).find("is busy"))
+        << other_status.Description().c_str();
+    int32_t next_id = 0;
+    std::thread([&] {
+      QX_Status again;
+      AP_ControlRec own(SvrSchema);
+      own.Open(again, path);
+      next_id = own.NextRecId(again);
+      EXPECT_TRUE(again.Ok()) << again.Description().c_str();
+    }).join();
+    EXPECT_EQ(abandon ? 2 : 4, next_id);
+  }
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AP_DbBackup.h"
@@ -33,17 +35,21 @@
 #include "QX_DateTime.h"
 #include "QX_Db.h"
 #include "QX_DbCacheUse.h"
+#include "QX_DbClaim.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbJournal.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
+#include "QX_Filter.h"
 #include "QX_File.h"
 #include "QX_Record.h"
 #include "QX_Recordset.h"
 #include "QX_Registry.h"
 #include "QX_SchemaField.h"
 #include "QX_SchemaTable.h"
+#include "QX_Seam.h"
+#include "QX_UiThread.h"
 #include "ScopeWaiter.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
@@ -613,6 +619,73 @@ TEST_F(PdaToUsrWholeTest, AReaderOrABackupBesideTheApplyGetsNoHalfUpload) {
       // change of its own after the apply's: the reader may come between.
       EXPECT_EQ(WithoutCheckRows(after), WithoutCheckRows(seen));
     }
+  }
+}
+
+// Runs work on a thread of its own at one progress report of the apply (the
+// entries before it are applied, in the scope's hands) and waits for it to
+// end before the apply goes on.
+class WorkAtProgress : public QX_Status {
+ public:
+  WorkAtProgress(int at, std::function<void()> work) : mAt(at), mWork(std::move(work)) {}
+  bool Progress(const char*, int, int) override {
+    if (++mReports == mAt) std::thread(mWork).join();
+    return true;
+  }
+
+ private:
+  int mAt, mReports = 0;
+  std::function<void()> mWork;
+};
+
+// The database viewer repaints tables of a user database on the
+// user-interface thread while a device's upload is applied to it, a scope
+// that lasts longer than that thread waits: the repaint finds the database
+// busy, cell after cell, and the upload is applied whole all the same.
+TEST_F(PdaToUsrWholeTest, AViewerRepaintOnTheUserInterfaceThreadLeavesTheUploadWhole) {
+  MessageBoxScript boxes({1, 1});
+  const QX_Path whole = FreshUser("whole.krv");
+  {
+    QX_Status status;
+    Apply(status, 0, whole);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+  const std::vector<std::string> applied = DatabaseRecords(whole);
+  const QX_Path usr = FreshUser("viewed.krv");
+  mAdmin = mFolder.File("viewed-admin.krv");
+  QX_SeamOverride<uint32_t> bound(QX_DbClaim::sUiClaimWaitMs, 100);
+  // The viewer's readers are open before the upload comes, on the tables the
+  // upload changes.
+  std::vector<std::unique_ptr<QX_Recordset>> readers;
+  for (int32_t table : {kCustomer, kInvoice, kInvoiceLine, kPayment}) {
+    readers.emplace_back(new QX_Recordset(QX_NEW QX_Filter(UsrSchema.FindTable(table), -1)));
+    QX_Ref<QX_DbDbTableCreate> params(QX_NEW QX_DbDbTableCreate(usr, false));
+    QX_Status opened;
+    ASSERT_TRUE(readers.back()->Open(opened, params.Get())) << opened.Description().c_str();
+  }
+  std::vector<std::string> cells;
+  WorkAtProgress status(2, [&] {
+    QXU_SetUiThread();
+    QXU_UiActionBegin();
+    for (auto& reader : readers)
+      for (int cell = 0; cell < 10; cell++) {
+        QX_Status painted;
+        reader->Move(painted, 0);
+        cells.push_back(painted.Description().c_str());
+      }
+    QXU_UiActionEnd();
+  });
+  Apply(status, 0, usr);
+  QXU_SetUiThread();
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  ASSERT_EQ(40u, cells.size());
+  for (const std::string& cell : cells) EXPECT_NE(std::string::npos, cell.find("is busy")) << cell;
+  EXPECT_EQ(applied, DatabaseRecords(usr));
+  // Once the upload is in, the viewer reads again.
+  for (auto& reader : readers) {
+    QX_Status painted;
+    reader->MoveFirst(painted);
+    EXPECT_TRUE(painted.Ok()) << painted.Description().c_str();
   }
 }
 

@@ -144,6 +144,22 @@ TEST(QX_DbScopeAbandon, AnInnerScopeAbandonedTakesTheOuterScopesWorkOnItsFilesAn
     }
     EXPECT_TRUE(inner_status.Ok()) << inner_status.Description().c_str();
     EXPECT_EQ(before.records, Snapshot(table.Get()));
+    // What the doomed scope does later would not be kept: each says so, and
+    // a commit of it now does not end the doom.
+    const char* rolled_back = "were rolled back: a cache-use scope inside this one was abandoned";
+    auto insert_later = [&](int32_t rec_id) {
+      QX_Status later;
+      QX_Ref<QX_Record> record(QX_NEW QX_Record(table.Get()));
+      record->FieldById(601, true)->SetInt32(rec_id);
+      record->FieldById(602, true)->SetString("after the doom");
+      table->Insert(later, record.Get());
+      EXPECT_NE(-1, FoundAt(later.Description(), rolled_back)) << rec_id << ": " << later.Description().c_str();
+    };
+    insert_later(2000);
+    QX_Status committed;
+    table->Db()->CommitDeferred(committed);
+    EXPECT_NE(-1, FoundAt(committed.Description(), rolled_back)) << committed.Description().c_str();
+    insert_later(2001);
     outer.End(outer_status);
   }
   EXPECT_FALSE(outer_status.Ok());

@@ -3,6 +3,7 @@
 // scope holds changes of the file, so that nothing of its work is lost,
 // mixed into the scope's, written over by the scope's end, or kept after the
 // scope is abandoned; a scope that only read the file lets it go at once.
+#include "CustomerRecords.h"
 #include "DbDamage.h"
 #include "DbFixture.h"
 #include "IndexFixture.h"
@@ -35,102 +36,6 @@
 namespace {
 
 const int kStored = 20;
-
-// A walk over positions holds the table: another thread's change between
-// two reads would move the positions.
-class Held {
- public:
-  Held(QX_Status& status, QX_DbTable* table) : mTable(static_cast<QX_DbDbTable*>(table)) {
-    mHeld = mTable->HoldBegin(status);
-  }
-  ~Held() {
-    if (mHeld) mTable->HoldEnd();
-  }
-
- private:
-  QX_DbDbTable* mTable;
-  bool mHeld;
-};
-
-// Each customer, the table held throughout, until visit returns false.
-void ForEachCustomer(QX_DbTable* table, const std::function<bool(QX_Record&)>& visit) {
-  QX_Status status;
-  Held held(status, table);
-  const int32_t count = table->RecordCount(status);
-  for (int32_t position = table->IndexRows(); position < count && status.Ok(); position++) {
-    QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-    table->RecordReadAt(status, position, record.Get());
-    if (status.Ok() && !visit(*record)) return;
-  }
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-}
-
-// RecId -> name of every customer; a RecId stored twice fails the test.
-std::map<int32_t, std::string> Records(QX_DbTable* table) {
-  std::map<int32_t, std::string> records;
-  ForEachCustomer(table, [&](QX_Record& record) {
-    const int32_t rec_id = record.FieldById(kCustRecId)->GetInt32();
-    EXPECT_TRUE(records.emplace(rec_id, record.FieldById(kCustName)->GetString().c_str()).second)
-        << "RecId " << rec_id << " stored twice";
-    return true;
-  });
-  return records;
-}
-
-std::set<int32_t> UniqueIds(QX_DbTable* table) {
-  std::set<int32_t> ids;
-  ForEachCustomer(table, [&](QX_Record& record) {
-    ids.insert(static_cast<int32_t>(QX_DbTable::GetUniqueId(&record)));
-    return true;
-  });
-  return ids;
-}
-
-uint32_t UniqueIdOf(QX_DbTable* table, int32_t rec_id) {
-  uint32_t found = 0;
-  ForEachCustomer(table, [&](QX_Record& record) {
-    if (record.FieldById(kCustRecId)->GetInt32() == rec_id) found = QX_DbTable::GetUniqueId(&record);
-    return found == 0;
-  });
-  EXPECT_NE(0u, found) << "no customer " << rec_id;
-  return found;
-}
-
-void Rename(QX_DbTable* table, int32_t rec_id, const char* name) {
-  QX_Status status;
-  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-  table->RecordRead(status, UniqueIdOf(table, rec_id), record.Get());
-  record->FieldById(kCustName, true)->SetString(name);
-  table->Update(status, record.Get());
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-}
-
-void Remove(QX_DbTable* table, int32_t rec_id) {
-  QX_Status status;
-  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-  QX_DbTable::SetUniqueId(record.Get(), UniqueIdOf(table, rec_id));
-  table->RecordRead(status, QX_DbTable::GetUniqueId(record.Get()), record.Get());
-  table->Delete(status, record.Get());
-  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
-}
-
-uint32_t NextSlotId(QX_DbTable* table) {
-  return static_cast<QX_DbDbTable*>(table)->Db()->DbHeader()->mNextSlotId;
-}
-
-// The consistency check finds nothing, and the record-id and name indexes
-// each list every record once.
-void ExpectSound(const QX_Path& path, QX_DbTable* table, const std::string& label) {
-  const ReportCheck::Outcome outcome = ReportCheck::Run(path, false, CustomerSchema());
-  EXPECT_TRUE(outcome.ok && outcome.errors == 0) << label << "\n" << outcome.Text();
-  const std::set<int32_t> ids = UniqueIds(table);
-  for (QX_DbIndex* index : {table->IndexColl().FindById(kCustRecId), table->IndexColl().FindById(kCustName)}) {
-    ASSERT_NE(nullptr, index);
-    std::vector<int32_t> entries = IndexEntries(index);
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.end()), entries) << label << ": index " << index->GetIndexId();
-  }
-}
 
 // What the second thread does with the file.
 enum class Step { kRead, kInsert, kDelete, kScopedInsert, kCopy, kStructure };
@@ -229,7 +134,13 @@ TEST_P(QX_DbScopeThreads, TheOtherThreadsWorkAndTheScopesOutcomeAreBothWhole) {
         EXPECT_TRUE(inner_status.Ok()) << label << ": " << inner_status.Description().c_str();
       }
     }
-    if (c.ending == Ending::kNestedAbandon) InsertCustomer(mTable.Get(), 1004, "after the inner scope");
+    if (c.ending == Ending::kNestedAbandon) {
+      // The doomed scope's later change would not be kept: it says so.
+      QX_Status doomed;
+      TryInsert(doomed, mTable.Get(), 1004, "after the inner scope");
+      EXPECT_NE(-1, FoundAt(doomed.Description(), "were rolled back: a cache-use scope inside this one"))
+          << label << ": " << doomed.Description().c_str();
+    }
     if (c.ending == Ending::kAbandon)
       outer.Abandon(scope_status);
     else
@@ -282,58 +193,63 @@ INSTANTIATE_TEST_SUITE_P(Interleavings, QX_DbScopeThreads, ::testing::ValuesIn(A
                            return name;
                          });
 
-// Inserts without failing the test: the insert may be the one that gives way.
-void TryInsert(QX_Status& status, QX_DbTable* table, int32_t rec_id, const char* name) {
-  QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
-  record->FieldById(kCustRecId, true)->SetInt32(rec_id);
-  record->FieldById(kCustName, true)->SetString(name);
-  table->Insert(status, record.Get());
-}
-
 // Two scopes that each wait for a file the other changed: one of them gives
-// way at once with the busy text, and the other then goes on.
+// way at once with the busy text, and the other then goes on with both
+// files, whether the step that waits is an insert or an index read: a
+// failed wait closes no table the two share.
 TEST(QX_DbScopeThreadsDeadlock, TwoScopesWaitingForEachOthersFileEndWithOneClearFailure) {
-  ScratchFolder folder;
-  QX_Status status;
-  QX_Ref<QX_DbTable> first = OpenCustomers(status, folder.File("first.krv"));
-  QX_Ref<QX_DbTable> second = OpenCustomers(status, folder.File("second.krv"));
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  HANDLE first_changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE second_changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  // Each scope changes its own file, then wants the other's.
-  auto run = [](QX_Status& outcome, QX_DbTable* own, QX_DbTable* other, HANDLE changed, HANDLE other_changed,
-                const char* name) {
-    QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
-    TryInsert(outcome, own, 1, name);
-    SetEvent(changed);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other_changed, 60000));
-    TryInsert(outcome, other, 2, name);
-    QX_Status ended;
-    if (outcome.Ok())
-      scope.End(outcome);
-    else
-      scope.Abandon(ended);
-    EXPECT_TRUE(ended.Ok()) << ended.Description().c_str();
-  };
-  QX_Status theirs, mine;
-  std::thread other([&] { run(theirs, second.Get(), first.Get(), second_changed, first_changed, "theirs"); });
-  run(mine, first.Get(), second.Get(), first_changed, second_changed, "mine");
-  other.join();
-  CloseHandle(first_changed);
-  CloseHandle(second_changed);
-  // Exactly one gave way; which one depends on who came to wait second.
-  ASSERT_NE(mine.Ok(), theirs.Ok()) << mine.Description().c_str() << " / " << theirs.Description().c_str();
-  const QX_String failure = mine.Ok() ? theirs.Description() : mine.Description();
-  EXPECT_NE(-1, FoundAt(failure, "is busy: the task changing it waits for a database this task is changing"))
-      << failure.c_str();
-  // The one that went on stored both its rows; nothing is left of the other.
-  const char* winner = mine.Ok() ? "mine" : "theirs";
-  QX_DbTable* own = mine.Ok() ? first.Get() : second.Get();
-  QX_DbTable* others = mine.Ok() ? second.Get() : first.Get();
-  EXPECT_EQ((std::map<int32_t, std::string>{{1, winner}}), Records(own));
-  EXPECT_EQ((std::map<int32_t, std::string>{{2, winner}}), Records(others));
-  for (QX_DbTable* table : {first.Get(), second.Get()})
-    ExpectSound(static_cast<QX_DbDbTable*>(table)->Db()->GetPath(), table, "deadlock");
+  for (const bool read : {false, true}) {
+    const char* what = read ? "an index read waits" : "an insert waits";
+    SCOPED_TRACE(what);
+    ScratchFolder folder;
+    QX_Status status;
+    QX_Ref<QX_DbTable> first = OpenCustomers(status, folder.File("first.krv"));
+    QX_Ref<QX_DbTable> second = OpenCustomers(status, folder.File("second.krv"));
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    HANDLE first_changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE second_changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // Each scope changes its own file, then wants the other's; the one that
+    // goes on changes its own file once more.
+    auto run = [read](QX_Status& outcome, QX_DbTable* own, QX_DbTable* other, HANDLE changed, HANDLE other_changed,
+                      const char* name) {
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+      TryInsert(outcome, own, 1, name);
+      SetEvent(changed);
+      EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other_changed, 60000));
+      if (read)
+        other->IndexColl().FindById(kCustName)->Count(outcome);
+      else
+        TryInsert(outcome, other, 2, name);
+      TryInsert(outcome, own, 3, name);
+      QX_Status ended;
+      if (outcome.Ok())
+        scope.End(outcome);
+      else
+        scope.Abandon(ended);
+      EXPECT_TRUE(ended.Ok()) << ended.Description().c_str();
+    };
+    QX_Status theirs, mine;
+    std::thread other([&] { run(theirs, second.Get(), first.Get(), second_changed, first_changed, "theirs"); });
+    run(mine, first.Get(), second.Get(), first_changed, second_changed, "mine");
+    other.join();
+    CloseHandle(first_changed);
+    CloseHandle(second_changed);
+    // Exactly one gave way; which one depends on who came to wait second.
+    ASSERT_NE(mine.Ok(), theirs.Ok()) << mine.Description().c_str() << " / " << theirs.Description().c_str();
+    const QX_String failure = mine.Ok() ? theirs.Description() : mine.Description();
+    EXPECT_NE(-1, FoundAt(failure, "is busy: the task changing it waits for a database this task is changing"))
+        << failure.c_str();
+    // The one that went on stored all its rows; nothing is left of the other.
+    const std::string winner = mine.Ok() ? "mine" : "theirs";
+    QX_DbTable* own = mine.Ok() ? first.Get() : second.Get();
+    QX_DbTable* others = mine.Ok() ? second.Get() : first.Get();
+    EXPECT_EQ((std::map<int32_t, std::string>{{1, winner}, {3, winner}}), Records(own));
+    const std::map<int32_t, std::string> others_expected =
+        read ? std::map<int32_t, std::string>() : std::map<int32_t, std::string>{{2, winner}};
+    EXPECT_EQ(others_expected, Records(others));
+    for (QX_DbTable* table : {first.Get(), second.Get()})
+      ExpectSound(static_cast<QX_DbDbTable*>(table)->Db()->GetPath(), table, what);
+  }
 }
 
 // A scope whose cache ran out of room wrote part of its work to the file: a

@@ -415,13 +415,20 @@ TEST(QX_DbTable, AHoldKeepsOtherThreadsOutAndEndsAtTheFirstFailure) {
     EXPECT_EQ(WaitForSingleObject(thread, 300), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(table->RecordCount(status), 4);  // the index row and three records
 
-    // A read of a record the table lacks fails and closes the table: the
-    // calls after it inside the hold fail as well.
+    // A read of a record the table lacks (another thread may have removed
+    // it) fails that call alone: the hold goes on.
     MessageBoxScript boxes;
     QX_Ref<QX_Record> missing(QX_NEW QX_Record(table.Get()));
     table->RecordRead(status, 999, missing.Get());
     EXPECT_FALSE(status.Ok());
     EXPECT_TRUE(boxes.Boxes().empty());
+    QX_Status going_on;
+    EXPECT_EQ(table->RecordCount(going_on), 4);
+    EXPECT_TRUE(going_on.Ok()) << going_on.Description().c_str();
+    // A failure that may mean a damaged file closes the table: the calls
+    // after it inside the hold fail as well.
+    QX_Status damaged("a record of table 'Small' could not be decoded");
+    EXPECT_FALSE(table->CheckStatus(damaged));
     QX_Status later;
     EXPECT_EQ(table->RecordCount(later), -1);
     EXPECT_NE(FoundAt(later.Description(), "earlier failure closed it"), -1) << later.Description().c_str();

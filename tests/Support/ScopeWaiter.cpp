@@ -1,6 +1,6 @@
 #include "ScopeWaiter.h"
 
-#include "QX_Db.h"
+#include "QX_DbClaim.h"
 #include "QX_Seam.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ bool ScopeWaiter::Start(std::function<void()> work) {
   gWaiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DWORD woke;
   {
-    QX_SeamOverride<void (*)()> waiting(QX_Db::sOnClaimWait, &SignalWaiting);
+    QX_SeamOverride<void (*)()> waiting(QX_DbClaim::sOnClaimWait, &SignalWaiting);
     mThread = std::thread([this, work] {
       work();
       SetEvent(mDone);

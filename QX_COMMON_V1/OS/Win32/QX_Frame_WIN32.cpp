@@ -135,8 +135,11 @@ void QX_Frame::ShowForeground() {
 INT_PTR QX_Frame::DoModal(HWND parent) {
   QX_ASSERT(sAppInstanceHandle != NULL);
   mHandle = kPendingModal;
-  INT_PTR result = DialogBoxParamA(sAppInstanceHandle, MAKEINTRESOURCEA(mDialogId), parent,
-                                   &QX_Frame::ModalDialogProc, 0);
+  INT_PTR result;
+  {
+    ModalLoop loop;
+    result = DialogBoxParamA(sAppInstanceHandle, MAKEINTRESOURCEA(mDialogId), parent, &QX_Frame::ModalDialogProc, 0);
+  }
   // The dialog window is gone: forget it and its procedure, so that the
   // object can run the dialog again.
   mHandle = nullptr;

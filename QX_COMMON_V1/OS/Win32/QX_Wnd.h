@@ -77,13 +77,28 @@ class QX_Wnd : public QX_Object {
   // Alive while a window procedure of the framework runs. An object that
   // must go away inside a handler (a frame closing itself from its own
   // command) is deleted once the outermost procedure has returned, so no
-  // code of the dispatch chain runs on a deleted object.
+  // code of the dispatch chain runs on a deleted object. The outermost
+  // procedure, or one a modal loop called, is one user action of the
+  // user-interface thread (QXU_UiActionBegin).
   class DispatchScope {
    public:
     DispatchScope();
     ~DispatchScope();
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
+  };
+  // Alive while a modal loop runs inside a handler: each message it hands to
+  // a procedure is a user action of its own, and the handler goes on as a
+  // new one once the loop ends.
+  class ModalLoop {
+   public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+   private:
+    int mOuterBase;
   };
   static void DeleteAfterDispatch(QX_Wnd* wnd);
 

@@ -8,6 +8,7 @@
 #include "QX_MessageBox.h"
 #include "QX_PtrArray.h"
 #include "QX_Status.h"
+#include "QX_UiThread.h"
 
 #include <commctrl.h>
 
@@ -36,6 +37,9 @@ QX_PtrArray& PendingDeletes() {
   return list;
 }
 int gDispatchDepth;
+// The depth at which a procedure begins a user action: 0, or that of the
+// handler running the innermost modal loop.
+int gActionBase;
 
 QX_InputSource* InputSource() {
   return QX_App::mInstance ? QX_App::mInstance->GetInputSource() : nullptr;
@@ -43,16 +47,29 @@ QX_InputSource* InputSource() {
 
 }  // namespace
 
-QX_Wnd::DispatchScope::DispatchScope() { ++gDispatchDepth; }
+QX_Wnd::DispatchScope::DispatchScope() {
+  if (gDispatchDepth++ == gActionBase && QXU_IsUiThread()) QXU_UiActionBegin();
+}
 
 QX_Wnd::DispatchScope::~DispatchScope() {
-  if (--gDispatchDepth > 0) return;
+  if (--gDispatchDepth == gActionBase && QXU_IsUiThread()) QXU_UiActionEnd();
+  if (gDispatchDepth > 0) return;
   QX_PtrArray& pending = PendingDeletes();
   while (pending.Count() > 0) {
     QX_Wnd* wnd = static_cast<QX_Wnd*>(pending.GetAt(0));
     pending.RemoveAt(0, false);
     delete wnd;
   }
+}
+
+QX_Wnd::ModalLoop::ModalLoop() : mOuterBase(gActionBase) {
+  gActionBase = gDispatchDepth;
+  if (QXU_IsUiThread()) QXU_UiActionEnd();
+}
+
+QX_Wnd::ModalLoop::~ModalLoop() {
+  gActionBase = mOuterBase;
+  if (gDispatchDepth > gActionBase && QXU_IsUiThread()) QXU_UiActionBegin();
 }
 
 void QX_Wnd::DeleteAfterDispatch(QX_Wnd* wnd) {

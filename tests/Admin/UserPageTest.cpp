@@ -292,6 +292,8 @@ TEST_F(UserPageInPrivateProgram, DiscoveryLogsEachUserItCouldNotStoreAndOnlyTheS
   const std::string lines = testing::PrintToString(log.Lines());
   EXPECT_EQ(stored.end(), std::find(stored.begin(), stored.end(), "Anne"));
   EXPECT_TRUE(log.Contains("User 'Anne' not added: " + BusyText(PTH_MelvarAdminDbPath()))) << lines;
+  // Bob was tried after the scope let go: Anne's failure is not his.
+  EXPECT_FALSE(log.Contains("User 'Bob' not added: " + BusyText(PTH_MelvarAdminDbPath()))) << lines;
   for (const std::string name : {"Anne", "Bob"}) {
     const bool added = std::find(stored.begin(), stored.end(), name) != stored.end();
     EXPECT_EQ(added, log.Contains("User '" + name + "' automatically added")) << name << lines;

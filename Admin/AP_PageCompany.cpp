@@ -314,6 +314,17 @@ void AP_PageCompany::CompanyAdd() {
     MessageBox(status.Description().c_str());
     return;
   }
+  // The id is the add's first use of the administration database: when
+  // another task holds it, the add stops here, before it started anything.
+  AP_ControlRec control(SvrSchema);
+  const QX_Path adminDbPath = AP_App::GetApp()->GetAdminDbPath();
+  control.Open(status, adminDbPath);
+  const int32_t recId = status.Ok() ? control.NextRecId(status) : -1;
+  if (!status.Ok()) {
+    QXU_Log("Unable to get control record when adding company %s", quickBooksFile.c_str());
+    MessageBox(status.Description().c_str());
+    return;
+  }
   const bool attached = FindCompanyFile(status, quickBooksFile);
   if (!status.Ok()) {
     MessageBox(status.Description().c_str());
@@ -324,15 +335,6 @@ void AP_PageCompany::CompanyAdd() {
         QXU_Format("A company with the path\n%s\nAlready exists within Melvar\n", quickBooksFile.c_str());
     QXU_Log("%s", text.c_str());
     MessageBox(text.c_str(), "Melvar Admin", QXMB_OK);
-    BackToSelected();
-    return;
-  }
-  AP_ControlRec control(SvrSchema);
-  const QX_Path adminDbPath = AP_App::GetApp()->GetAdminDbPath();
-  control.Open(status, adminDbPath);
-  const int32_t recId = status.Ok() ? control.NextRecId(status) : -1;
-  if (!status.Ok()) {
-    QXU_Log("Unable to get control record when adding company %s", quickBooksFile.c_str());
     BackToSelected();
     return;
   }

@@ -143,27 +143,37 @@ void AP_PageConflicts::Acknowledge() {
   // The row that followed becomes current; after the last row, the new
   // last one.
   DeleteAndStay(status, *mConflictRecordset);
-  if (!status.Ok()) return;
-  mCount = CountConflicts();
-  if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
-  UpdateButtons();
+  ShowSettled(status);
 }
 
 void AP_PageConflicts::Settle(bool quickBooksWins) {
   if (mCount <= 0 || !IsOnRecord(*mConflictRecordset)) return;
   QX_Status status;
-  AP_CheckNoSyncInProgress(status);
-  // A device sync writes the same databases under this claim.
-  AP_DbAccessGuard guard;
-  if (status.Ok() && !guard.Claimed()) AP_SetSyncInProgress(status);
+  {
+    AP_CheckNoSyncInProgress(status);
+    // A device sync writes the same databases under this claim, which no
+    // box may keep.
+    AP_DbAccessGuard guard;
+    if (status.Ok() && !guard.Claimed()) AP_SetSyncInProgress(status);
+    const bool settled =
+        status.Ok() && (quickBooksWins
+                            ? AP_SettleQbWins(status, *mConflictRecordset, *mCompanyRecordset)
+                            : AP_SettlePdaWins(status, *mConflictRecordset, *mCompanyRecordset, *mUserRecordset));
+    if (settled) DeleteAndStay(status, *mConflictRecordset);
+  }
+  ShowSettled(status);
+}
+
+void AP_PageConflicts::ShowSettled(const QX_Status& status) {
   if (!status.Ok()) {
+    // Nothing was settled (a busy file refuses a change whole): the row
+    // stays for the administrator to try again.
     MessageBox(status.Description().c_str(), kMsgCaption, QXMB_OK);
     return;
   }
-  const bool settled = quickBooksWins
-                           ? AP_SettleQbWins(status, *mConflictRecordset, *mCompanyRecordset)
-                           : AP_SettlePdaWins(status, *mConflictRecordset, *mCompanyRecordset, *mUserRecordset);
-  if (settled) Acknowledge();
+  mCount = CountConflicts();
+  if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
+  UpdateButtons();
 }
 
 void AP_PageConflicts::OnDestroy() {

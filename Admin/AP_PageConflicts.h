@@ -9,6 +9,7 @@
 #include "QX_Button.h"
 #include "QX_Recordset.h"
 #include "QX_Ref.h"
+#include "QX_Status.h"
 #include "QX_TabCtrl.h"
 #include "QX_TabCtrlPage.h"
 
@@ -43,9 +44,12 @@ class AP_PageConflicts : public QX_TabCtrlPage {
   void ShowCurrent();
   // Deletes the current conflict row.
   void Acknowledge();
-  // QB Wins (true) or PDA Wins; refused, with a box, while a sync or batch
-  // may write the same databases.
+  // QB Wins (true) or PDA Wins; refused while a sync or batch may write the
+  // same databases.
   void Settle(bool quickBooksWins);
+  // After a settle button: the failure in a box, or the conflicts as they
+  // are now.
+  void ShowSettled(const QX_Status& status);
   int32_t CountConflicts();
 
   QX_TabCtrl mTabs;

@@ -500,18 +500,26 @@ void AP_PageUser::AddUser(QX_Status& status, QX_Recordset& users, const QX_Strin
 }
 
 void AP_PageUser::AddOrReactivateUsers(const QX_StringArray& names, QX_Recordset& users, int32_t pdaType) {
-  QX_Status status;
   for (int32_t i = 0; i < names.Count(); ++i) {
     const QX_String& name = names.GetAt(i);
-    if (FindUserByName(status, users, name)) {
-      if (users.GetFieldById(UserConfig::kMagicNumber)->GetString() != kRemoved) continue;
+    // Each name its own status: one that could not be stored (a busy
+    // database) leaves the next to be tried.
+    QX_Status status;
+    const bool found = FindUserByName(status, users, name);
+    if (found && users.GetFieldById(UserConfig::kMagicNumber)->GetString() != kRemoved) continue;
+    if (found) {
       users.GetFieldById(UserConfig::kMagicNumber)->SetString("");
       users.Update(status);
-      QXU_Log("User '%s' was previously removed, now active again", name.c_str());
-    } else {
+    } else if (status.Ok()) {
       AddUser(status, users, name, pdaType);
-      QXU_Log("User '%s' automatically added", name.c_str());
     }
+    if (!status.Ok())
+      QXU_Log("User '%s' not %s: %s", name.c_str(), found ? "made active again" : "added",
+              status.Description().c_str());
+    else if (found)
+      QXU_Log("User '%s' was previously removed, now active again", name.c_str());
+    else
+      QXU_Log("User '%s' automatically added", name.c_str());
   }
   if (names.Count() == 0) QXU_Log("There are no %s PDA users defined", PdaTypeName(pdaType).c_str());
 }

@@ -1,6 +1,7 @@
 #include "AdminPageTest.h"
 
 #include "AP_App.h"
+#include "AP_ControlRec.h"
 #include "AP_MainFrame.h"
 #include "AP_ResourceIds.h"
 #include "AdminAppRun.h"
@@ -37,3 +38,20 @@ void AdminPageTest::OnCompanyPage(const std::function<void()>& steps, int innerT
 }
 
 HWND AdminPageTest::Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
+
+std::unique_ptr<OtherThreadScope> AdminPageTest::HoldChanged(const QX_Path& db, const QX_Schema& schema) {
+  // A control table made inside the scope would go with its Abandon.
+  QX_Status made;
+  AP_ControlRec(schema).Open(made, db);
+  EXPECT_TRUE(made.Ok()) << made.Description().c_str();
+  return std::make_unique<OtherThreadScope>([db, &schema](QX_Status& status) {
+    AP_ControlRec control(schema);
+    control.Open(status, db);
+    control.NextRecId(status);
+  });
+}
+
+std::string AdminPageTest::BusyText(const QX_Path& db) {
+  return std::string("Database '") + db.c_str() +
+         "' is busy: another task is changing it, longer than this task waits. Try again when that task is done.";
+}

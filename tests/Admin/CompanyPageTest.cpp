@@ -24,11 +24,13 @@
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
 #include "QS_TestCompany.h"
+#include "QX_Db.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
 #include "QX_Recordset.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "TabQuery.h"
 #include "TestHooks.h"
@@ -42,6 +44,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -354,6 +357,51 @@ TEST_F(CompanyPageInPrivateProgram, QuickBooksAccessErrorsAskToRetry) {
       if (answer == QXMB_RESULT_NO) break;  // one code shows the drop
     }
   }
+}
+
+// Add while another thread's scope holds the administration database (a
+// batch in the midst of its work): the administrator is told the busy text
+// once QuickBooks named its file, and nothing of the company is stored,
+// not even a record id taken; once the scope let go, Add attaches it.
+TEST_F(CompanyPageInPrivateProgram, AddThatMeetsABusyAdministrationDatabaseSaysSoAndStoresNothing) {
+  QS_TestCompany company;
+  QX_SeamOverride<uint32_t> shortWait(QX_Db::sUiClaimWaitMs, 10);
+  MessageBoxScript boxes({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK});
+  LogCapture log;
+  std::vector<MessageBoxRecord> told;
+  size_t listedWhileHeld = 0, listed = 0;
+  int32_t counterBefore = 0, counterAfter = 0;
+  const auto counter = [] {
+    QX_Status status;
+    AP_ControlRec control(SvrSchema);
+    control.Open(status, PTH_MelvarAdminDbPath());
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    return control.GetFieldById(103)->GetInt32();
+  };
+  OnCompanyPage([&] {
+    OpenInQuickBooks(company);
+    counterBefore = counter();
+    std::unique_ptr<OtherThreadScope> scope = HoldChanged(PTH_MelvarAdminDbPath(), SvrSchema);
+    ClickButton(Item(IDC_COMPANY_ADD));
+    listedWhileHeld = ComboTexts(Item(IDC_COMPANY_LIST)).size();
+    scope->LetGo();
+    told = boxes.Boxes();
+    counterAfter = counter();
+    EXPECT_TRUE(Rows(700, {701}).empty());
+    EXPECT_FALSE(QXU_FileExists(Folder() + "Company.krv"));
+    ClickButton(Item(IDC_COMPANY_ADD));
+    listed = ComboTexts(Item(IDC_COMPANY_LIST)).size();
+  });
+  ASSERT_EQ(2u, told.size());
+  EXPECT_EQ("Connect to QuickBooks", told[0].caption);
+  EXPECT_EQ(BusyText(PTH_MelvarAdminDbPath()), told[1].text);
+  EXPECT_TRUE(log.Contains("Unable to get control record when adding company " + company.Path()));
+  EXPECT_EQ(0u, listedWhileHeld);
+  EXPECT_EQ(counterBefore, counterAfter);
+  EXPECT_EQ(3u, boxes.Boxes().size()) << "Add once the scope let go asks only to connect";
+  EXPECT_EQ(1u, listed);
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{std::to_string(counterBefore), company.Path()}}),
+            Rows(700, {701, 704}));
 }
 
 // A company with two users (one of another company) and conflicts of both

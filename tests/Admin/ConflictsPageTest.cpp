@@ -16,12 +16,14 @@
 #include "DemoSeed.h"
 #include "ListViewQuery.h"
 #include "MessagePump.h"
+#include "QX_Db.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_MessageBox.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
 #include "QX_SchemaTable.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
@@ -107,6 +109,38 @@ class ConflictsPageInPrivateProgram : public AdminPageTest {
     QX_Ref<QX_Recordset> rs;
     RS_RsForTable(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(500), 501);
     return status.Ok() ? rs->Count(status) : -1;
+  }
+
+  // Fresh company and user databases, each with customer 42 changed on
+  // both sides (0x20 from the device, 0x02 on the desktop), and the one
+  // conflict on file between the side firstBlob and the next (kHst:
+  // QuickBooks against company, kSvr: company against user, kUsr: user
+  // against device). QuickBooks' version carries EditSequence 77, or none.
+  void FileAgainstRecord42(int32_t firstBlob, const char* desc, bool editSequenceFromQuickBooks = true) {
+    QX_Status status;
+    for (const QX_Path& db : {CompanyDb(), UserDb()}) QXU_FileDelete(status, db);
+    {
+      QX_Ref<QX_Recordset> conflicts;
+      RS_RsForTable(conflicts, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(500), 501);
+      conflicts->DeleteAll(status);
+    }
+    AddRecord(SvrSchema, CompanyDb(), kCustomer, {{{1901, 42}, {1904, 0x22}}, {{1908, "10"}, {1909, "Acme"}}, {}});
+    AddRecord(UsrSchema, UserDb(), kCustomer, {{{1901, 42}, {1904, 0x22}}, {{1908, "20"}, {1909, "Acme"}}, {}});
+    std::vector<Version> versions;
+    for (int32_t blob : {firstBlob, firstBlob + 1}) {
+      Version v{blob, {{1909, "Acme"}}, {{1901, 42}}, {}};
+      if (blob == kHst && editSequenceFromQuickBooks) v.texts.push_back({1908, "77"});
+      if (blob == kHst && !editSequenceFromQuickBooks) v.missing.push_back(1908);
+      versions.push_back(v);
+    }
+    File(firstBlob == kUsr ? 4 : firstBlob == kHst ? 1 : 2, kCustomer, desc, versions);
+  }
+  // Customer 42's "SyncFlags|EditSequence" in the company database, then
+  // in the user database.
+  std::vector<std::string> Record42() {
+    std::vector<std::string> rows = TableRows(SvrSchema, CompanyDb(), kCustomer, {1904, 1908});
+    for (const std::string& row : TableRows(UsrSchema, UserDb(), kCustomer, {1904, 1908})) rows.push_back(row);
+    return rows;
   }
 
   // Starts the program on the Conflicts tab and runs the steps there.
@@ -316,31 +350,11 @@ TEST_F(ConflictsPageInPrivateProgram, SettlingWritesTheWinningSideAndRemovesTheR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QX_Status status;
-    for (const QX_Path& db : {CompanyDb(), UserDb()}) QXU_FileDelete(status, db);
-    {
-      QX_Ref<QX_Recordset> conflicts;
-      RS_RsForTable(conflicts, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(500), 501);
-      conflicts->DeleteAll(status);
-    }
-    // Record 42 changed on both sides (0x20 from the device, 0x02 on the
-    // desktop), in the company and in the user database.
-    AddRecord(SvrSchema, CompanyDb(), kCustomer, {{{1901, 42}, {1904, 0x22}}, {{1908, "10"}, {1909, "Acme"}}, {}});
-    AddRecord(UsrSchema, UserDb(), kCustomer, {{{1901, 42}, {1904, 0x22}}, {{1908, "20"}, {1909, "Acme"}}, {}});
-    std::vector<Version> versions;
-    for (int32_t blob : {c.firstBlob, c.firstBlob + 1}) {
-      Version v{blob, {{1909, "Acme"}}, {{1901, 42}}, {}};
-      if (blob == kHst && c.editSequenceFromQuickBooks) v.texts.push_back({1908, "77"});
-      if (blob == kHst && !c.editSequenceFromQuickBooks) v.missing.push_back(1908);
-      versions.push_back(v);
-    }
-    File(c.firstBlob == kUsr ? 4 : c.firstBlob == kHst ? 1 : 2, kCustomer, c.what, versions);
+    FileAgainstRecord42(c.firstBlob, c.what, c.editSequenceFromQuickBooks);
     MessageBoxScript boxes;
     OnConflictsPage([&] { ClickButton(Item(c.button)); });
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(std::vector<std::string>{std::string(c.company)},
-              TableRows(SvrSchema, CompanyDb(), kCustomer, {1904, 1908}));
-    EXPECT_EQ(std::vector<std::string>{std::string(c.user)}, TableRows(UsrSchema, UserDb(), kCustomer, {1904, 1908}));
+    EXPECT_EQ((std::vector<std::string>{c.company, c.user}), Record42());
     EXPECT_EQ(c.rowsLeft, ConflictCount());
   }
 }
@@ -377,6 +391,52 @@ TEST_F(ConflictsPageInPrivateProgram, SettlingIsRefusedWhileASyncMayWrite) {
     EXPECT_EQ(0u, boxes.Boxes()[0].text.find("MsgId: MSG_SYNC_IN_PROGRESS"));
     EXPECT_EQ(std::vector<std::string>{"34"}, TableRows(SvrSchema, CompanyDb(), kCustomer, {1904}));
     EXPECT_EQ(1, ConflictCount());
+  }
+}
+
+// A settle button pressed while another thread's scope holds a database
+// the settle writes (a batch or a device sync in the midst of its work)
+// tells the administrator the busy text and changes nothing: the row and
+// the records stay as they were, and the same button settles the conflict
+// once that scope let go.
+TEST_F(ConflictsPageInPrivateProgram, ASettleThatMeetsABusyDatabaseSaysSoAndChangesNothing) {
+  enum Held { kAdminDb, kCompanyDb, kUserDb };
+  const struct {
+    const char* what;
+    int button;
+    int32_t firstBlob;  // with the next side, as in the settling cases
+    Held held;
+    const char* company;  // the company record's "SyncFlags|EditSequence" once settled
+    const char* user;     // the user record's
+  } cases[] = {
+      {"Acknowledge", IDC_CONFLICT_ACKNOWLEDGE, kUsr, kAdminDb, "34|10", "34|20"},
+      {"QB Wins, QuickBooks against company", IDC_CONFLICT_QB_WINS, kHst, kCompanyDb, "2|10", "34|20"},
+      {"PDA Wins, user against device", IDC_CONFLICT_PDA_WINS, kUsr, kUserDb, "34|10", "32|20"},
+  };
+  QX_SeamOverride<uint32_t> shortWait(QX_Db::sUiClaimWaitMs, 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileAgainstRecord42(c.firstBlob, c.what);
+    const QX_Path held = c.held == kAdminDb ? PTH_MelvarAdminDbPath() : c.held == kCompanyDb ? CompanyDb() : UserDb();
+    MessageBoxScript boxes;
+    std::vector<std::string> whileHeld, settled;
+    std::vector<MessageBoxRecord> told;
+    OnConflictsPage([&] {
+      std::unique_ptr<OtherThreadScope> scope = HoldChanged(held, c.held == kUserDb ? UsrSchema : SvrSchema);
+      ClickButton(Item(c.button));
+      scope->LetGo();
+      told = boxes.Boxes();
+      whileHeld = Record42();
+      whileHeld.push_back(std::to_string(ConflictCount()));
+      ClickButton(Item(c.button));
+    });
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(BusyText(held), told[0].text);
+    EXPECT_EQ("Melvar Admin Msg", told[0].caption);
+    EXPECT_EQ((std::vector<std::string>{"34|10", "34|20", "1"}), whileHeld);
+    EXPECT_EQ(1u, boxes.Boxes().size()) << "the settle once the scope let go";
+    EXPECT_EQ((std::vector<std::string>{c.company, c.user}), Record42());
+    EXPECT_EQ(0, ConflictCount());
   }
 }
 

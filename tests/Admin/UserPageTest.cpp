@@ -22,11 +22,13 @@
 #include "MessagePump.h"
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
+#include "QX_Db.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Msg.h"
 #include "QX_Record.h"
 #include "QX_Recordset.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
 #include "TabQuery.h"
 #include "TestHooks.h"
@@ -39,6 +41,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,6 +261,51 @@ TEST_F(UserPageInPrivateProgram, DiscoveryAddsAUserWithItsDefaultsAndLogsIt) {
   EXPECT_GT(users[0].recId, 1) << "a record id from the control record";
   EXPECT_EQ("", users[0].file);
   EXPECT_TRUE(log.Contains("User 'Anne' automatically added"));
+}
+
+// Discovery beside another thread's scope that holds the administration
+// database: a new user that meets it busy is logged as not added, with the
+// busy text, and is not stored; the user after it, tried once the scope
+// let go, has its own outcome: logged as added only when it was stored,
+// otherwise as not added with its reason. The next start adds whoever is
+// left out.
+TEST_F(UserPageInPrivateProgram, DiscoveryLogsEachUserItCouldNotStoreAndOnlyTheStoredAsAdded) {
+  InstallActiveSync("00000001 Anne\n00000002 Bob\n");
+  QX_SeamOverride<uint32_t> shortWait(QX_Db::sUiClaimWaitMs, 10);
+  std::unique_ptr<OtherThreadScope> scope;
+  // The Palm pass (no library) ends before the users are sought; Anne's
+  // outcome, whatever it is, lets the scope go.
+  LogCapture log([&](const std::string& line) {
+    if (line.find("There are no Palm PDA users defined") != std::string::npos)
+      scope = HoldChanged(PTH_MelvarAdminDbPath(), SvrSchema);
+    if (line.find("User 'Anne'") != std::string::npos && scope) scope->LetGo();
+  });
+  RunProgram(nullptr);
+  ASSERT_TRUE(scope) << "the Palm pass was not logged";
+  scope.reset();
+  const auto storedNames = [] {
+    std::vector<std::string> names;
+    for (const StoredUser& user : Users()) names.push_back(user.name);
+    return names;
+  };
+  const std::vector<std::string> stored = storedNames();
+  const std::string lines = testing::PrintToString(log.Lines());
+  EXPECT_EQ(stored.end(), std::find(stored.begin(), stored.end(), "Anne"));
+  EXPECT_TRUE(log.Contains("User 'Anne' not added: " + BusyText(PTH_MelvarAdminDbPath()))) << lines;
+  // Bob was tried after the scope let go: Anne's failure is not his.
+  EXPECT_FALSE(log.Contains("User 'Bob' not added: " + BusyText(PTH_MelvarAdminDbPath()))) << lines;
+  for (const std::string name : {"Anne", "Bob"}) {
+    const bool added = std::find(stored.begin(), stored.end(), name) != stored.end();
+    EXPECT_EQ(added, log.Contains("User '" + name + "' automatically added")) << name << lines;
+    EXPECT_EQ(!added, log.Contains("User '" + name + "' not added: ")) << name << lines;
+  }
+
+  LogCapture next;
+  RunProgram(nullptr);
+  std::vector<std::string> after = storedNames();
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ((std::vector<std::string>{"Anne", "Bob"}), after);
+  EXPECT_TRUE(next.Contains("User 'Anne' automatically added"));
 }
 
 // Yes to every question removes each unknown user and its database once; a

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -133,7 +134,8 @@ class ForwardingTarget : public QX_LogTarget {
 ForwardingTarget* gShim;
 }  // namespace
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture() : LogCapture(nullptr) {}
+LogCapture::LogCapture(std::function<void(const std::string&)> onLine) : mOnLine(std::move(onLine)) {
   {
     std::lock_guard<std::mutex> hold(gCaptureLock);
     gLogCapture = this;
@@ -149,8 +151,11 @@ LogCapture::~LogCapture() {
   if (gLogCapture == this) gLogCapture = nullptr;
 }
 void LogCapture::Write(const QX_String& text) {
-  std::lock_guard<std::mutex> hold(mLock);
-  mLines.push_back(text.c_str());
+  {
+    std::lock_guard<std::mutex> hold(mLock);
+    mLines.push_back(text.c_str());
+  }
+  if (mOnLine) mOnLine(text.c_str());
 }
 std::vector<std::string> LogCapture::Lines() const {
   std::lock_guard<std::mutex> hold(mLock);

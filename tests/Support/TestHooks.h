@@ -5,6 +5,7 @@
 #include "QX_String.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class MessageBoxScript {
 class LogCapture : public QX_LogTarget {
  public:
   LogCapture();
+  // Also runs the action with each line, on the thread that logs it, after
+  // the line is captured; other threads' lines wait until it returns, so
+  // the action must not wait for a thread that logs.
+  explicit LogCapture(std::function<void(const std::string&)> onLine);
   ~LogCapture() override;
   void Open(QX_Status&) override {}
   void Write(const QX_String& text) override;
@@ -45,6 +50,7 @@ class LogCapture : public QX_LogTarget {
  private:
   mutable std::mutex mLock;
   std::vector<std::string> mLines;
+  std::function<void(const std::string&)> mOnLine;
 };
 
 // Installs the default handlers: an unexpected assertion or message box

@@ -25,6 +25,7 @@
 #include "ProgramRegistry.h"
 #include "QS_TestCompany.h"
 #include "QX_Db.h"
+#include "QX_DbClaim.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Msg.h"
@@ -365,7 +366,7 @@ TEST_F(CompanyPageInPrivateProgram, QuickBooksAccessErrorsAskToRetry) {
 // not even a record id taken; once the scope let go, Add attaches it.
 TEST_F(CompanyPageInPrivateProgram, AddThatMeetsABusyAdministrationDatabaseSaysSoAndStoresNothing) {
   QS_TestCompany company;
-  QX_SeamOverride<uint32_t> shortWait(QX_Db::sUiClaimWaitMs, 10);
+  QX_SeamOverride<uint32_t> shortWait(QX_DbClaim::sUiClaimWaitMs, 10);
   MessageBoxScript boxes({QXMB_RESULT_OK, QXMB_RESULT_OK, QXMB_RESULT_OK});
   LogCapture log;
   std::vector<MessageBoxRecord> told;

@@ -17,6 +17,7 @@
 #include "ListViewQuery.h"
 #include "MessagePump.h"
 #include "QX_Db.h"
+#include "QX_DbClaim.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_MessageBox.h"
@@ -413,7 +414,7 @@ TEST_F(ConflictsPageInPrivateProgram, ASettleThatMeetsABusyDatabaseSaysSoAndChan
       {"QB Wins, QuickBooks against company", IDC_CONFLICT_QB_WINS, kHst, kCompanyDb, "2|10", "34|20"},
       {"PDA Wins, user against device", IDC_CONFLICT_PDA_WINS, kUsr, kUserDb, "34|10", "32|20"},
   };
-  QX_SeamOverride<uint32_t> shortWait(QX_Db::sUiClaimWaitMs, 10);
+  QX_SeamOverride<uint32_t> shortWait(QX_DbClaim::sUiClaimWaitMs, 10);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FileAgainstRecord42(c.firstBlob, c.what);

@@ -23,6 +23,7 @@
 #include "ProgramProcess.h"
 #include "ProgramRegistry.h"
 #include "QX_Db.h"
+#include "QX_DbClaim.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Msg.h"
@@ -266,12 +267,11 @@ TEST_F(UserPageInPrivateProgram, DiscoveryAddsAUserWithItsDefaultsAndLogsIt) {
 // Discovery beside another thread's scope that holds the administration
 // database: a new user that meets it busy is logged as not added, with the
 // busy text, and is not stored; the user after it, tried once the scope
-// let go, has its own outcome: logged as added only when it was stored,
-// otherwise as not added with its reason. The next start adds whoever is
+// let go, is stored and logged as added. The next start adds whoever is
 // left out.
 TEST_F(UserPageInPrivateProgram, DiscoveryLogsEachUserItCouldNotStoreAndOnlyTheStoredAsAdded) {
   InstallActiveSync("00000001 Anne\n00000002 Bob\n");
-  QX_SeamOverride<uint32_t> shortWait(QX_Db::sUiClaimWaitMs, 10);
+  QX_SeamOverride<uint32_t> shortWait(QX_DbClaim::sUiClaimWaitMs, 10);
   std::unique_ptr<OtherThreadScope> scope;
   // The Palm pass (no library) ends before the users are sought; Anne's
   // outcome, whatever it is, lets the scope go.
@@ -292,8 +292,10 @@ TEST_F(UserPageInPrivateProgram, DiscoveryLogsEachUserItCouldNotStoreAndOnlyTheS
   const std::string lines = testing::PrintToString(log.Lines());
   EXPECT_EQ(stored.end(), std::find(stored.begin(), stored.end(), "Anne"));
   EXPECT_TRUE(log.Contains("User 'Anne' not added: " + BusyText(PTH_MelvarAdminDbPath()))) << lines;
-  // Bob was tried after the scope let go: Anne's failure is not his.
+  // Bob was tried after the scope let go: Anne's failure is not his, and
+  // closed nothing he needs.
   EXPECT_FALSE(log.Contains("User 'Bob' not added: " + BusyText(PTH_MelvarAdminDbPath()))) << lines;
+  EXPECT_NE(stored.end(), std::find(stored.begin(), stored.end(), "Bob")) << lines;
   for (const std::string name : {"Anne", "Bob"}) {
     const bool added = std::find(stored.begin(), stored.end(), name) != stored.end();
     EXPECT_EQ(added, log.Contains("User '" + name + "' automatically added")) << name << lines;

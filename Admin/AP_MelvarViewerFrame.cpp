@@ -411,6 +411,13 @@ void AP_MelvarViewerFrame::ClearTable() {
   mDetails.DeleteAllItems();
   while (ListView_DeleteColumn(mGrid.GetHandle(), 0)) {
   }
+  ShowHeadingBar(false);
+}
+
+void AP_MelvarViewerFrame::ShowHeadingBar(bool shown) {
+  const HWND grid = mGrid.GetHandle();
+  const LONG_PTR style = GetWindowLongPtrA(grid, GWL_STYLE);
+  SetWindowLongPtrA(grid, GWL_STYLE, shown ? style & ~LVS_NOCOLUMNHEADER : style | LVS_NOCOLUMNHEADER);
 }
 
 QX_Ref<QX_Recordset> AP_MelvarViewerFrame::OpenRecordset(QX_Status& status) {
@@ -467,6 +474,7 @@ void AP_MelvarViewerFrame::Reload(QX_Status& status, bool newSort) {
     mGrid.InsertColumn(name.c_str(), column, 10 * name.Length(), LVCFMT_LEFT);
     mColumns.push_back(it.Current());
   }
+  ShowHeadingBar(true);
   mGrid.SetItemCount(mRowCount);
   SelectRow(0);
 }

@@ -84,6 +84,10 @@ class AP_MelvarViewerFrame : public QX_Frame {
   void OpenTable(QX_Status& status, bool newSort);
   QX_Ref<QX_Recordset> OpenRecordset(QX_Status& status);
   void ClearTable();
+  // Wine's heading bar paints nothing once its last column is gone, which
+  // would leave the previous table's headings on the screen: a grid without
+  // columns shows no bar.
+  void ShowHeadingBar(bool shown);
   void ShowDetails(QX_Record* record);
   void SelectRow(int32_t row);
   // The editor's field named in row of the details list; null, the status

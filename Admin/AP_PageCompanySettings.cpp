@@ -9,7 +9,7 @@
 #include "AP_RegistryKey.h"
 #include "AP_ResourceIds.h"
 #include "QX_BoundRecordset.h"
-#include "QX_ComboBoxBoundItem.h"
+#include "QX_ChoiceComboBoxBoundItem.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
@@ -57,7 +57,7 @@ bool AP_PageCompanySettings::OnInit() {
   for (int32_t field = 1; field <= 5; ++field)
     mBarcodeField.AddString(QXU_Format("Custom Field %d", static_cast<int>(field)).c_str(), field);
   mBarcodeField.SetCurSel(0);
-  Bind(new QX_ComboBoxBoundItem(CompanyField(QBCompany::kBarcode)), mBarcodeField);
+  Bind(new QX_ChoiceComboBoxBoundItem(CompanyField(QBCompany::kBarcode)), mBarcodeField);
   Refresh();
   return AP_PageCompanyTab::OnInit();
 }

@@ -7,7 +7,7 @@
 #include "AP_PageCompany.h"
 #include "AP_ResourceIds.h"
 #include "QX_BoundRecordset.h"
-#include "QX_ComboBoxBoundItem.h"
+#include "QX_ChoiceComboBoxBoundItem.h"
 #include "QX_FieldValue.h"
 #include "QX_Log.h"
 #include "QX_MessageBox.h"
@@ -97,8 +97,8 @@ bool AP_PageCompanySyncMethod::OnInit() {
   Bind(new QX_RadioCtrlBoundItem(method, kPdaInitiated), mPdaInitiated);
   Bind(new QX_RadioCtrlBoundItem(method, kTimerInitiated), mTimerInitiated);
   Bind(new QX_RadioCtrlBoundItem(method, kManual), mManual);
-  Bind(new QX_ComboBoxBoundItem(CompanyField(QBCompany::kAutoFrequency)), mPeriod);
-  Bind(new QX_ComboBoxBoundItem(CompanyField(QBCompany::kAutoInterval)), mTime);
+  Bind(new QX_ChoiceComboBoxBoundItem(CompanyField(QBCompany::kAutoFrequency)), mPeriod);
+  Bind(new QX_ChoiceComboBoxBoundItem(CompanyField(QBCompany::kAutoInterval)), mTime);
   Refresh();
   return AP_PageCompanyTab::OnInit();
 }
@@ -127,7 +127,8 @@ void AP_PageCompanySyncMethod::FillTimeCombo(int32_t period) {
                                 "on Friday", "on Saturday", "on Sunday"};
     for (int32_t day = 0; day < 7; ++day) mTime.AddString(days[day], (day + 1) % 7);
   }
-  mTime.SetCurSel(0);
+  // A period none of the three (stored by hand) has no times to offer.
+  if (mTime.ItemCount() > 0) mTime.SetCurSel(0);
 }
 
 void AP_PageCompanySyncMethod::UpdateDescription() {

@@ -5,7 +5,7 @@
 #include "AP_SvrToUsrTables.h"
 #include "QX_BoundRecordset.h"
 #include "QX_CheckBitBoundItem.h"
-#include "QX_ComboBoxBoundItem.h"
+#include "QX_ChoiceComboBoxBoundItem.h"
 #include "QX_EditCtrlBoundItem.h"
 #include "QX_FieldValue.h"
 #include "QX_RadioBitBoundItem.h"
@@ -91,7 +91,7 @@ bool AP_PageUserDocument::OnInit() {
     Bind(users, mNumber, mNumberItem);
     if (mLayout.editAfterPrintingId)
       Bind(users, mEditAfterPrinting, QX_NEW QX_CheckBitBoundItem(permission, kEditAfterPrintingBit));
-    Bind(users, mHistory, QX_NEW QX_ComboBoxBoundItem(table->FindField(mLayout.historyField)));
+    Bind(users, mHistory, QX_NEW QX_ChoiceComboBoxBoundItem(table->FindField(mLayout.historyField)));
     Bind(users, mPrefixRadio,
          QX_NEW QX_RadioBitBoundItem(permission, AP_DOC_ALL_DOCUMENTS_BIT, QX_BitBoundItem::kClearsBits));
     Bind(users, mAllRadio,

@@ -141,6 +141,18 @@ class CompanyPageInPrivateProgram : public AdminPageTest {
     RS_RsForTableOrderByRecId(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(table), recId);
     return status.Ok() ? rs->GetFieldById(field)->GetInt32() : -1;
   }
+  // The company's timed update period and time, and no barcode field yet.
+  static void SetSchedule(int32_t recId, int32_t period, int32_t interval) {
+    QX_Status status;
+    QX_Ref<QX_Recordset> rs;
+    RS_RsForTableOrderByRecId(rs, status, PTH_MelvarAdminDbPath(), SvrSchema.FindTable(700), recId);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    rs->GetFieldById(711)->SetInt32(period);
+    rs->GetFieldById(712)->SetInt32(interval);
+    rs->GetFieldById(713)->SetInt32(0);
+    rs->Update(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
 
   static AP_PageCompany& Page() { return AP_App::GetMainFrame()->GetPageCompany(); }
   static bool Visible(int id) { return IsWindowVisible(Item(id)) != FALSE; }
@@ -240,6 +252,42 @@ TEST_F(CompanyPageInPrivateProgram, SyncMethodShowsTheStoredScheduleAndEachMetho
   EXPECT_EQ("3", Stored(700, acme, 711));
   EXPECT_EQ("1", Stored(700, acme, 712));
   EXPECT_EQ("2", Stored(700, acme, 709));
+}
+
+// A stored period or time that the Sync Method lists do not offer (the
+// demo's --update-soon minute, or a value written by hand) shows no choice,
+// and leaving the tab and applying another tab's change keeps it; a time
+// chosen there is stored.
+TEST_F(CompanyPageInPrivateProgram, SyncMethodKeepsAStoredTimeItCannotShowUntilOneIsChosen) {
+  const int32_t acme = AddCompany("Acme", 2);
+  const struct {
+    int32_t period, interval;
+    int chosenTime;  // -1: none chosen
+    const char *shownPeriod, *storedInterval;
+  } cases[] = {{1, 1886, -1, "Hourly", "1886"}, {1, 1886, 3, "Hourly", "1800"}, {4, 600, -1, "", "600"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.period) + "/" + std::to_string(c.interval) + " chosen " +
+                 std::to_string(c.chosenTime));
+    SetSchedule(acme, c.period, c.interval);
+    std::string period, time;
+    MessageBoxScript boxes;
+    OnCompanyPage(
+        [&] {
+          period = SelectedText(Item(IDC_SYNC_PERIOD));
+          time = SelectedText(Item(IDC_SYNC_TIME));
+          if (c.chosenTime >= 0) SelectComboItem(Item(IDC_SYNC_TIME), c.chosenTime);
+          ClickTab(Item(IDC_COMPANY_TABS), AP_PageCompany::kBarcodes);
+          SelectComboItem(Item(IDC_BARCODE_FIELD), 1);
+          ClickButton(Item(IDOK));
+        },
+        AP_PageCompany::kSyncMethod);
+    for (const MessageBoxRecord& box : boxes.Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(c.shownPeriod, period);
+    EXPECT_EQ("", time);
+    EXPECT_EQ("1", Stored(700, acme, 713)) << "the Barcodes tab's change applied";
+    EXPECT_EQ(std::to_string(c.period), Stored(700, acme, 711));
+    EXPECT_EQ(c.storedInterval, Stored(700, acme, 712));
+  }
 }
 
 // Add attaches the file open in QuickBooks with the new company's settings

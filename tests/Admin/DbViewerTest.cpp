@@ -12,6 +12,7 @@
 #include "AdminAppRun.h"
 #include "DemoSeed.h"
 #include "DialogClicker.h"
+#include "DibCanvas.h"
 #include "GuiTest.h"
 #include "ListViewQuery.h"
 #include "MessagePump.h"
@@ -180,6 +181,24 @@ void ClearCompanyPath(const char* name) {
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
 }
 
+// How many pixels of text the grid's heading bar shows on the screen right
+// of its first columns (all of it for none), once the viewer has painted
+// what it owes; the bar's edges are left out.
+int HeadingTextPixels(const Viewer& v, int columns) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageA(v.Item(IDC_VIEWER_GRID), LVM_GETHEADER, 0, 0));
+  RedrawWindow(v.frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT bar;
+  GetClientRect(header, &bar);
+  POINT topLeft = {0, 0};
+  ClientToScreen(header, &topLeft);
+  DibCanvas canvas(bar.right, bar.bottom);
+  canvas.CopyScreen(topLeft);
+  RECT last = {0, 0, 0, 0};
+  if (columns > 0) SendMessageA(header, HDM_GETITEMRECT, columns - 1, reinterpret_cast<LPARAM>(&last));
+  const int edge = 3;
+  return canvas.DarkPixels(RECT{last.right + edge, edge, bar.right - edge, bar.bottom - edge});
+}
+
 }  // namespace
 
 TEST_F(DbViewerInPrivateProgram, AdminShowsItsFileAndFourTablesOpeningTheSecond) {
@@ -224,6 +243,32 @@ TEST_F(DbViewerInPrivateProgram, ServerWithoutCompaniesShowsNothing) {
     EXPECT_TRUE(ComboItems(v.Item(IDC_VIEWER_FILE)).empty());
     EXPECT_EQ(0, v.Rows());
     EXPECT_EQ(0, ListCount(v.Item(IDC_VIEWER_DETAILS)));
+  });
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+}
+
+// The heading bar shows the headings of the table shown and nothing more:
+// none of a previous table's stays painted beyond them, nor over a table
+// without records, which has no columns.
+TEST_F(DbViewerInPrivateProgram, TheHeadingsShownAreTheTablesOwn) {
+  AddCompany("Alpha");
+  AddRecord(SvrSchema, CompanyDb("Alpha"), kControl, {{{101, 1}, {103, 50}}, {}, {}});
+  AddRecord(SvrSchema, CompanyDb("Alpha"), kCustomer, {{{1901, 5}}, {{1909, "Bob's Deli"}}, {}});
+  MessageBoxScript boxes;
+  WithViewer([&](const Viewer& v) {
+    v.Pick(IDC_VIEWER_KIND, "Server");
+    v.Pick(IDC_VIEWER_TABLE, "Customer");
+    ASSERT_EQ(1, v.Rows());
+    EXPECT_GT(HeadingTextPixels(v, 0), 0) << "Customer's headings";
+    v.Pick(IDC_VIEWER_TABLE, "Control");
+    ASSERT_EQ(1, v.Rows());
+    const int columns = static_cast<int>(ListColumnTitles(v.Item(IDC_VIEWER_GRID)).size());
+    EXPECT_EQ(0, HeadingTextPixels(v, columns)) << "beyond Control's " << columns << " headings";
+    v.Pick(IDC_VIEWER_TABLE, "ReceivePayment");
+    ASSERT_EQ(0, v.Rows());
+    EXPECT_TRUE(ListColumnTitles(v.Item(IDC_VIEWER_GRID)).empty());
+    EXPECT_EQ(0, HeadingTextPixels(v, 0));
+    SaveWindowScreenshot(v.frame, "DbViewer-EmptyTable");
   });
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
 }

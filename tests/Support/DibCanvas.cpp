@@ -32,6 +32,12 @@ HDC DibCanvas::HandOver() {
   return mDc;
 }
 
+void DibCanvas::CopyScreen(POINT topLeft) {
+  HDC screen = GetDC(nullptr);
+  BitBlt(mDc, 0, 0, mWidth, mHeight, screen, topLeft.x, topLeft.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+}
+
 bool DibCanvas::IsInk(int x, int y) const {
   GdiFlush();
   return Ink(x, y);
@@ -63,6 +69,17 @@ RECT DibCanvas::InkBounds(const RECT& within) const {
       }
   if (bounds.right < 0) bounds = RECT{0, 0, 0, 0};
   return bounds;
+}
+
+int DibCanvas::DarkPixels(const RECT& within) const {
+  GdiFlush();
+  int dark = 0;
+  for (int y = std::max<int>(within.top, 0); y < std::min<int>(within.bottom, mHeight); y++)
+    for (int x = std::max<int>(within.left, 0); x < std::min<int>(within.right, mWidth); x++) {
+      const UINT32 pixel = mBits[static_cast<size_t>(y) * mWidth + x];
+      if ((pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF) < 3 * 0x80) dark++;
+    }
+  return dark;
 }
 
 int DibCanvas::InkBands(int left, int right) const {

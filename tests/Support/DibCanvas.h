@@ -1,5 +1,5 @@
 // A white 32-bit DIB section in a memory device context, for tests that draw
-// and then look at the pixels.
+// and then look at the pixels, or that look at what the screen shows.
 #pragma once
 #include <windows.h>
 
@@ -13,6 +13,8 @@ class DibCanvas {
   DibCanvas& operator=(const DibCanvas&) = delete;
 
   HDC Dc() const { return mDc; }
+  // Copies the screen's area of this size from its top left corner.
+  void CopyScreen(POINT topLeft);
   // Hands the device context to an owner that deletes it.
   HDC HandOver();
   bool IsInk(int x, int y) const;
@@ -21,6 +23,9 @@ class DibCanvas {
   RECT InkBounds() const;
   // The same within a part of the canvas.
   RECT InkBounds(const RECT& within) const;
+  // How many pixels of a part of the canvas are darker than mid-grey: the
+  // strokes of text in the system's text colour on a light face.
+  int DarkPixels(const RECT& within) const;
   // How many separate bands of inked rows the column range holds: the lines
   // of a text.
   int InkBands(int left, int right) const;

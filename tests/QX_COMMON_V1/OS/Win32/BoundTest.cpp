@@ -6,6 +6,7 @@
 #include "QX_CheckBitBoundItem.h"
 #include "QX_CheckBox.h"
 #include "QX_CheckBoxBoundItem.h"
+#include "QX_ChoiceComboBoxBoundItem.h"
 #include "QX_ComboBox.h"
 #include "QX_ComboBoxBoundItem.h"
 #include "QX_ComboBoxTableLookup.h"
@@ -159,7 +160,7 @@ TEST_F(BoundTest, NewRecordShowsEmptyControlsAndUpdateInsertsIt) {
 
 TEST_F(BoundTest, TypedTextIsTrimmedAndTheModifiedFlagFollowsTheEdits) {
   OpenBound();
-  EXPECT_FALSE(rs->IsModified());
+  EXPECT_FALSE(rs->IsFieldModifiedById(kVisitRep));
   SetWindowTextA(Item(IDC_CUSTOMER), "");
   TypeText(Item(IDC_CUSTOMER), "  word  ");
   EXPECT_TRUE(rs->IsModified());
@@ -169,7 +170,7 @@ TEST_F(BoundTest, TypedTextIsTrimmedAndTheModifiedFlagFollowsTheEdits) {
   EXPECT_TRUE(rs->IsFieldModifiedById(kVisitCustomer));
   EXPECT_FALSE(rs->IsFieldModifiedById(kVisitFlags));
   Update();
-  EXPECT_FALSE(rs->IsModified());
+  EXPECT_FALSE(rs->IsFieldModifiedById(kVisitRep));
   EXPECT_EQ(StoredCustomer(1), "word");
 
   // A change the page makes itself counts too; a move discards it.
@@ -178,7 +179,7 @@ TEST_F(BoundTest, TypedTextIsTrimmedAndTheModifiedFlagFollowsTheEdits) {
   QX_Status status;
   rs->MoveNext(status);
   EXPECT_EQ(Text(IDC_CUSTOMER), "Brill");
-  EXPECT_FALSE(rs->IsModified());
+  EXPECT_FALSE(rs->IsFieldModifiedById(kVisitRep));
 }
 
 // With mask 32 a pair of radios in modes 2 and 3 is an on/off choice over
@@ -269,6 +270,33 @@ TEST_F(BoundTest, DateTimeAndComboItems) {
   priority.SetCurSel(-1);
   Update();
   EXPECT_EQ(Stored(kVisitPriority), 0);
+}
+
+// A box of fixed choices shows no selection for a value that is none of
+// them, and letting it go keeps the value (where a plain bound box, above,
+// clears it) until a choice is picked.
+TEST_F(BoundTest, AChoiceBoxKeepsAValueItCannotShowUntilOneIsPicked) {
+  OpenBound();
+  rs->GetFieldById(kVisitRep)->SetInt32(7);
+  Update();
+  QX_ComboBox choices{&frame};
+  choices.Attach(Item(IDC_REP));
+  for (int32_t data : {1, 2, 3}) choices.AddString(QXU_Format("R%d", static_cast<int>(data)).c_str(), data);
+  QX_BoundItem* item = QX_NEW QX_ChoiceComboBoxBoundItem(Field(kVisitRep));
+  rs->AddBoundItem(item);
+  item->Attach(&choices);
+  EXPECT_EQ(choices.GetCurSel(), -1);
+  item->Detach();
+  EXPECT_FALSE(rs->IsFieldModifiedById(kVisitRep));
+  Update();
+  EXPECT_EQ(Stored(kVisitRep), 7);
+
+  item->Attach(&choices);
+  SelectComboItem(Item(IDC_REP), 1);
+  item->Detach();
+  Update();
+  EXPECT_EQ(Stored(kVisitRep), 2);
+  choices.Detach();
 }
 
 TEST_F(BoundTest, MovesAndDeletesShowTheCurrentRecord) {

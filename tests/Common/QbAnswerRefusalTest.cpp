@@ -49,8 +49,8 @@ const WrongValue kWrongValues[] = {
     {"an id with a folded letter", "ListID", "8000000\xC3\x81-1234567890", "'8000000\xC1-1234567890'"},
     {"an EditSequence with a folded letter", "EditSequence", "123456789\xC3\xA9", "'123456789\xE9'"},
 };
-// Ids of the forms QuickBooks writes, the longest it gives among them:
-// every kind of answer takes them.
+// Ids of the forms QuickBooks writes, up to the longest it gives: every
+// kind of answer takes them.
 const char* const kRightIds[] = {"80000001-1234567890", "8000000A-1234567890", "0123456789ABCDEF-0123456789ABCDEF012"};
 static_assert(sizeof "0123456789ABCDEF-0123456789ABCDEF012" - 1 == 36, "the longest id QuickBooks gives");
 

@@ -2,9 +2,10 @@
 // made for one task on one thread, it connects on first use (retrying while
 // QuickBooks is busy starting), picks the qbXML prolog for the installed
 // edition and returns responses as 8-bit text with accented letters folded
-// to ASCII. Any failed call closes the conversation; the next call connects
-// again. COM is entered on the thread that connects and left by the close on
-// that same thread, only when this conversation's entry counted.
+// to ASCII, but for those of ids and EditSequences (AP_QbAnswerNarrowing).
+// Any failed call closes the conversation; the next call connects again. COM
+// is entered on the thread that connects and left by the close on that same
+// thread, only when this conversation's entry counted.
 #pragma once
 #include "QX_Path.h"
 #include "QX_Seam.h"

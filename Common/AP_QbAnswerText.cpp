@@ -16,38 +16,6 @@ namespace {
 // are kept in one piece when a piece holds no '<' to end before.
 const int32_t kCardNumberReach = sizeof AP_AccessQbXml::kCardNumberLabel - 1 + 32;
 
-// The 8-bit character of each unit up to 0xFF, folded.
-struct FoldTable {
-  char bytes[256];
-  FoldTable() {
-    static const char kDosLetters[] = "CueaaaaceeeiiiAAExAooouuyOUcPYPFa";  // 128 to 160
-    for (int unit = 0; unit < 256; ++unit) {
-      unsigned char byte = (unit >= 0x20 || unit == '\t' || unit == '\n' || unit == '\r') ? unit : '?';
-      switch (byte) {
-        case 0xC1: byte = 'A'; break;
-        case 0xD1: byte = 'N'; break;
-        case 0xE1: case 0xE4: byte = 'a'; break;
-        case 0xE9: byte = 'e'; break;
-        case 0xED: byte = 'i'; break;
-        case 0xF1: byte = 'n'; break;
-        case 0xF3: byte = 'o'; break;
-        case 0xFA: case 0xFC: byte = 'u'; break;
-        default: break;
-      }
-      if (byte >= 128 && byte <= 160) byte = static_cast<unsigned char>(kDosLetters[byte - 128]);
-      bytes[unit] = static_cast<char>(byte);
-    }
-  }
-};
-
-void Narrow(const wchar_t* units, int32_t count, char* out) {
-  static const FoldTable kFold;
-  for (int32_t i = 0; i < count; ++i) {
-    const wchar_t unit = units[i];
-    out[i] = unit <= 0xFF ? kFold.bytes[unit] : '?';
-  }
-}
-
 }  // namespace
 
 AP_QbAnswerText::AP_QbAnswerText(wchar_t* answer, int32_t pieceSize)
@@ -61,7 +29,7 @@ AP_QbAnswerText::~AP_QbAnswerText() { SysFreeString(mAnswer); }
 
 QX_String AP_QbAnswerText::Whole() const {
   std::vector<char> text(static_cast<size_t>(mLength));
-  Narrow(mAnswer, mLength, text.data());
+  AP_QbAnswerNarrowing().Narrow(mAnswer, mLength, text.data());
   return QX_String(text.data(), mLength);
 }
 
@@ -84,7 +52,7 @@ int32_t AP_QbAnswerText::Next(const char** piece) {
   const int32_t end = PieceEnd(mRead);
   const int32_t length = end - mRead;
   mPiece.resize(static_cast<size_t>(length));
-  Narrow(mAnswer + mRead, length, mPiece.data());
+  mNarrowing.Narrow(mAnswer + mRead, length, mPiece.data());
   mRead = end;
   Trace(mPiece.data(), length);
   *piece = mPiece.data();

@@ -1,11 +1,11 @@
 // QuickBooks' answer as COM hands it over (a wide BSTR), read as the 8-bit
-// text the pull parses: each unit narrowed to Latin-1 (a unit without a
-// byte of its own becomes '?', so that nothing cut to its low byte turns
-// into a control byte no XML parser takes), the accented letters the devices
-// cannot show folded to ASCII. Read piece by piece by the parser, so that
-// an answer of many megabytes is never copied whole; each piece can be
-// written to a trace file as it goes, card numbers masked.
+// text the pull parses (AP_QbAnswerNarrowing: Latin-1, the accented letters
+// the devices cannot show folded to ASCII, ids and EditSequences never
+// folded). Read piece by piece by the parser, so that an answer of many
+// megabytes is never copied whole; each piece can be written to a trace
+// file as it goes, card numbers masked.
 #pragma once
+#include "AP_QbAnswerNarrowing.h"
 #include "QXXML_TextSource.h"
 #include "QX_Status.h"
 #include "QX_String.h"
@@ -52,5 +52,7 @@ class AP_QbAnswerText : public QXXML::TextSource {
   int32_t mPieceSize;
   int32_t mRead;
   std::vector<char> mPiece;
+  // The pieces' narrowing, which goes on where the last piece ended.
+  AP_QbAnswerNarrowing mNarrowing;
   QX_File* mTrace;
 };

@@ -78,7 +78,9 @@ bool IsDecimal(const QX_String& text, bool fraction) {
   return digits && *at == '\0';
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+// QuickBooks writes the letters of its ids in upper case: a key in lower
+// case is none it gave.
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // Two groups of hexadecimal digits joined by a dash, as "8000002C-1197683283".
 bool IsQbId(const QX_String& text) {
@@ -91,9 +93,12 @@ bool IsQbId(const QX_String& text) {
   return at != second && *at == '\0';
 }
 
+// Printable ASCII: a byte beyond it is a character QuickBooks never puts
+// in an EditSequence.
 bool IsPrintableWord(const QX_String& text) {
   for (const char* at = text.c_str(); *at; ++at) {
-    if (*at <= ' ' || *at > '~') return false;
+    const unsigned char c = static_cast<unsigned char>(*at);
+    if (c <= ' ' || c > '~') return false;
   }
   return true;
 }
@@ -141,7 +146,7 @@ QX_String AP_QbAnswerValue::Refusal(const QX_XmlSchemaField* field, Form form, i
     case QXFT_STRING: {
       if (maxLength > 0 && text.Length() > maxLength)
         return QXU_Format("longer than the %d characters QuickBooks gives it", maxLength);
-      if ((form == Form::kId && text.IsEmpty()) || HasForm(form, text)) return QX_String();
+      if (HasForm(form, text)) return QX_String();
       return "which is none QuickBooks gives";
     }
     case QXFT_BOOL:

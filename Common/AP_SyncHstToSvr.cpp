@@ -551,8 +551,15 @@ void AP_SyncHstToSvr::CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schem
     for (int32_t i = 0; i < cached->Count() && status.Ok(); ++i) {
       cached->Read(i, read, &only);
       const QX_String key = TextOf(read, keyField);
-      // Records without a key are left out by the merge.
-      if (key.IsEmpty()) continue;
+      // QuickBooks gives every list and transaction record its key; the
+      // merge would count the company's copy of one without it as gone from
+      // QuickBooks and delete it.
+      if (key.IsEmpty()) {
+        status.SetDesc(QXU_Format("*** QuickBooks answered a record of <%s> without its %s; nothing of the answer was "
+                                  "stored ***",
+                                  table->Name().c_str(), keyField->Name().c_str()));
+        break;
+      }
       const std::string upper = Upper(key);
       if (!keys.insert(upper).second) {
         RepeatedKey(status, keyField, key, ListOf(table));
@@ -697,21 +704,27 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, co
   };
 
   // A QuickBooks record without a key could never be matched again: each
-  // pull would add it anew.
+  // pull would add it anew. A list or transaction record without one has
+  // refused the answer already; a line has one unless it came before its
+  // document's key.
   size_t keyless = 0;
   while (keyless < sorted.size() && sorted[keyless].key.IsEmpty()) ++keyless;
   if (keyless > 0) {
     QXU_Log("*** Hst->Svr <%s>: %d QuickBooks records without %s left out ***", table->Name().c_str(),
             static_cast<int32_t>(keyless), keyField->Name().c_str());
   }
+  // Keys compare as the key index orders them, without regard to case, in
+  // the match as in the order: compared otherwise, a key in another case
+  // than the company's copy would delete that copy and add the record anew.
   size_t i = keyless, j = 0;
   while (status.Ok() && i < sorted.size() && j < rows.size()) {
     const CompanyRow& row = rows[j];
     const QX_String& hstKey = sorted[i].key;
+    const int order = row.key.CompareNoCase(hstKey);
     if (row.key.IsEmpty()) {
       // Made on a device; QuickBooks has not received it yet.
       ++j;
-    } else if (row.key == hstKey) {
+    } else if (order == 0) {
       hst.Read(sorted[i].index, hstRecord);
       if (IsChanged(table, hstRecord, row, barcode)) {
         if (row.syncFlags == 0 || mSyncResolution == kQuickBooksWins) {
@@ -735,7 +748,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, co
       }
       ++i;
       ++j;
-    } else if (row.key.CompareNoCase(hstKey) <= 0) {
+    } else if (order < 0) {
       // QuickBooks no longer has it.
       deleteRow(j);
       ++j;

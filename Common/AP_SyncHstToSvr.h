@@ -99,10 +99,11 @@ class AP_SyncHstToSvr : public QX_Object {
   // Adds the derived table's records made from those of the source table.
   void BuildDerived(QX_XmlSchemaTable* derived, AP_QbTableCache& records, AP_QuickBooksXml& loader,
                     int32_t sourceTableId);
-  // Fails the status when a list or transaction of the answer holds one key
-  // twice, a derived table would (both of its sources hold the key), or the
-  // answer holds more than one company record; checked before anything is
-  // merged, since the merge relies on keys held once.
+  // Fails the status when a list or transaction of the answer holds a
+  // record without its key or one key twice, a derived table would hold one
+  // key twice (both of its sources hold it), or the answer holds more than
+  // one company record; checked before anything is merged, since the merge
+  // relies on every key held once.
   static void CheckKeysOnce(QX_Status& status, const QX_XmlSchema& schema, AP_QuickBooksXml& loader);
   void MergeTable(QX_Status& status, QX_XmlSchemaTable* table, const AP_QbTableCache& hst, bool barcode);
   // The records' keys in the order of the key field's index.

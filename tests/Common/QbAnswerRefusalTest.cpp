@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -30,6 +31,28 @@
 namespace {
 
 const int32_t kCompanyRecId = 7;
+
+// Ids and EditSequences QuickBooks never writes, as the UTF-8 of an answer
+// carries them, and as a refusal shows them (the answer read as Latin-1):
+// every kind of answer refuses them and stores nothing.
+struct WrongValue {
+  const char* what;
+  const char* element;  // "ListID" (or the record's key) or "EditSequence"
+  const char* text;
+  const char* shown;
+};
+const WrongValue kWrongValues[] = {
+    {"an empty id", "ListID", "", "''"},
+    {"an id in lower case", "ListID", "8000000a-1234567890", "'8000000a-1234567890'"},
+    // An 'A' with an acute accent, which the answer's text folds to 'A'
+    // elsewhere.
+    {"an id with a folded letter", "ListID", "8000000\xC3\x81-1234567890", "'8000000\xC1-1234567890'"},
+    {"an EditSequence with a folded letter", "EditSequence", "123456789\xC3\xA9", "'123456789\xE9'"},
+};
+// Ids of the forms QuickBooks writes, up to the longest it gives: every
+// kind of answer takes them.
+const char* const kRightIds[] = {"80000001-1234567890", "8000000A-1234567890", "0123456789ABCDEF-0123456789ABCDEF012"};
+static_assert(sizeof "0123456789ABCDEF-0123456789ABCDEF012" - 1 == 36, "the longest id QuickBooks gives");
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
@@ -71,6 +94,18 @@ Mutation Set(const std::string& ret, const std::string& element, const std::stri
     const size_t firstEnd = answer.find("</", start) ;
     const size_t after = answer.find('>', firstEnd) + 1;
     return answer.insert(after, open + value + close);
+  };
+}
+
+// The element left out of the first record of that kind.
+Mutation Without(const std::string& ret, const std::string& element) {
+  return [=](std::string answer) {
+    size_t start, end;
+    if (!FindRecord(answer, ret, start, end)) return std::string("no ") + ret;
+    const std::string close = "</" + element + ">";
+    const size_t at = answer.find("<" + element + ">", start);
+    if (at == std::string::npos || at > end) return std::string("no ") + element;
+    return answer.erase(at, answer.find(close, at) + close.size() - at);
   };
 }
 
@@ -123,9 +158,13 @@ Mutation Emptied(const std::string& message) {
 }
 
 struct Row {
-  const char* what;
+  std::string what;
   Mutation mutate;
   std::vector<std::string> words;  // in the failure's text; empty: applied
+  // Set: the first customer's ListID, in the answer before the mutation and
+  // in the company database the answer is pulled into, where that customer
+  // was changed on a device.
+  std::string key;
 };
 
 // The answer the stand-in gave to the last request of its log.
@@ -180,7 +219,7 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
   const std::string lineId = recorded.substr(lineIdAt, recorded.find("</TxnLineID>", lineIdAt) - lineIdAt);
 
   const std::string megabyte(1 << 20, 'N');
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
       {"a balance beyond 32 bits", Set("CustomerRet", "TotalBalance", "1e308"), {"TotalBalance", "'1e308'", listId}},
       {"a negative limit beyond 32 bits", Set("CustomerRet", "CreditLimit", "-1e308"), {"CreditLimit", "'-1e308'"}},
       {"a quantity of twenty digits", Set("InvoiceLineRet", "Quantity", "99999999999999999999"),
@@ -229,6 +268,54 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
        {"ListID '" + termsId + "'", "twice", "<CombinedTerms>", "nothing of the answer was stored"}},
       // The same generator's sound change is taken.
       {"a new balance", Set("CustomerRet", "Balance", "12.50"), {}},
+      // Ids of other records QuickBooks never writes.
+      {"an invoice's empty TxnID", Set("InvoiceRet", "TxnID", ""), {"<Invoice>", "TxnID", "''"}},
+      {"an estimate's TxnID in lower case", Set("EstimateRet", "TxnID", "1000a-1200000001"),
+       {"<Estimate>", "TxnID", "'1000a-1200000001'"}},
+      {"a service item's ListID in lower case", Set("ItemServiceRet", "ListID", "8000002d-1100000045"),
+       {"<ItemService>", "ListID", "'8000002d-1100000045'"}},
+      {"a reference in lower case", Set("InvoiceRet", "ListID", "8000000a-1234567890"), {"ListID", "'8000000a-1234567890'"}},
+      {"a TxnLineID with a folded letter", Set("InvoiceLineRet", "TxnLineID", kWrongValues[2].text),
+       {"TxnLineID", kWrongValues[2].shown}},
+  };
+  // The customer changed on a device under a key of the right form: each
+  // wrong value in its place is refused, the device's change kept; every
+  // right form is taken.
+  const std::string deviceKey = kRightIds[1];
+  for (const WrongValue& wrong : kWrongValues) {
+    rows.push_back({std::string(wrong.what) + " of a customer changed on a device",
+                    Set("CustomerRet", wrong.element, wrong.text),
+                    {"<Customer>", wrong.element, wrong.shown, "nothing of the answer was stored"}, deviceKey});
+  }
+  rows.push_back({"a customer changed on a device without its ListID", Without("CustomerRet", "ListID"),
+                  {"<Customer> without its ListID", "nothing of the answer was stored"}, deviceKey});
+  for (const char* id : kRightIds) {
+    rows.push_back({std::string("a customer changed on a device under ") + id + ", a vendor's new balance",
+                    Set("VendorRet", "Balance", "12.50"), {}, id});
+  }
+  // The recorded answer with the first customer's ListID replaced, and the
+  // company database pulled from it with that customer changed on a device.
+  auto keyed = [&](const std::string& key) { return key.empty() ? recorded : Replace(listId, key, true)(recorded); };
+  struct DeviceChanged {
+    std::string bytes, recId;
+    size_t customers = 0;
+  };
+  std::map<std::string, DeviceChanged> deviceChanged;
+  auto changedOnDevice = [&](const std::string& key) -> const DeviceChanged& {
+    DeviceChanged& made = deviceChanged[key];
+    if (!made.bytes.empty()) return made;
+    const QX_Path db = scratch.File(("Device" + std::to_string(deviceChanged.size()) + ".krv").c_str());
+    WriteBytes(company.Folder() + "\\mutated.xml", keyed(key));
+    company.Control("fault: ProcessRequest answer 1 mutated.xml\n");
+    const QX_Status pulledKeyed = pull(db);
+    EXPECT_TRUE(pulledKeyed.Ok()) << key << ": " << pulledKeyed.Description().c_str();
+    std::map<int32_t, std::string> customer = AppRowWhere(db, SvrSchema, 1900, 1905, key);
+    made.recId = customer[1901];
+    if (!made.recId.empty())
+      SetAppFields(db, SvrSchema, 1900, std::stoi(made.recId), {{1915, 0, "Device edit"}, {1904, 0x20, nullptr}});
+    made.customers = AppRows(db, SvrSchema, 1900).size();
+    made.bytes = FileBytes(db.c_str());
+    return made;
   };
 
   // An empty company database as the pull leaves it when it refuses.
@@ -240,8 +327,10 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
   AssertCapture asserts;
   MessageBoxScript boxes;
   for (const Row& row : rows) {
-    const std::string answer = row.mutate(recorded);
-    ASSERT_NE(recorded, answer) << row.what;
+    const DeviceChanged* changed = row.key.empty() ? nullptr : &changedOnDevice(row.key);
+    const std::string base = keyed(row.key);
+    const std::string answer = row.mutate(base);
+    ASSERT_NE(base, answer) << row.what;
     ASSERT_EQ('<', answer[0]) << row.what << ": " << answer.substr(0, 100);
     WriteBytes(company.Folder() + "\\mutated.xml", answer);
     for (const bool empty : {false, true}) {
@@ -249,7 +338,7 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
       // A file of its own for each, so that nothing of the engine's carries over.
       const QX_Path svr = scratch.File((std::to_string(&row - rows.data()) + (empty ? "Empty.krv" : "Pulled.krv")).c_str());
       DeleteFileA(svr.c_str());
-      const std::string& start = empty ? emptyBytes : pulledBytes;
+      const std::string& start = empty ? emptyBytes : changed ? changed->bytes : pulledBytes;
       if (start != "(no file)") WriteBytes(svr.c_str(), start);
       const std::string before = FileBytes(svr.c_str());
       company.Control("fault: ProcessRequest answer 1 mutated.xml\n");
@@ -258,6 +347,15 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
       if (row.words.empty()) {
         EXPECT_TRUE(status.Ok()) << text;
         EXPECT_NE(before, FileBytes(svr.c_str()));
+        if (!changed) continue;
+        // The customer is the one of that key, once: the one changed on the
+        // device, its change kept, in the database that held it.
+        std::map<int32_t, std::string> customer = AppRowWhere(svr, SvrSchema, 1900, 1905, row.key);
+        if (empty) continue;
+        EXPECT_EQ(changed->recId, customer[1901]);
+        EXPECT_EQ("Device edit", customer[1915]);
+        EXPECT_EQ("32", customer[1904]);
+        EXPECT_EQ(changed->customers, AppRows(svr, SvrSchema, 1900).size());
         continue;
       }
       EXPECT_FALSE(status.Ok());
@@ -346,12 +444,14 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
   ASSERT_TRUE(FindRecord(add.answer, "CustomerRet", start, end));
   const std::string created = add.answer.substr(add.answer.find("<TimeCreated>"),
                                                 add.answer.find("</TimeCreated>") + 14 - add.answer.find("<TimeCreated>"));
-  const struct PushRow {
-    const char* what;
+  struct PushRow {
+    std::string what;
     Recorded* recorded;
     Mutation mutate;
     std::vector<std::string> words;  // empty: applied, with the answer's ListID
-  } rows[] = {
+    std::string taken;               // an add's ListID when applied; empty: the one recorded
+  };
+  std::vector<PushRow> rows = {
       {"an add without its record", &add, Emptied("CustomerAddRs"), {"CustomerAddRq", "0 records"}},
       {"an add with its record three times", &add, Repeat("CustomerRet", 2), {"CustomerAddRq", "3 records"}},
       {"a modify without its record", &mod, Emptied("CustomerModRs"), {"CustomerModRq", "0 records"}},
@@ -372,7 +472,6 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
        {"CustomerAddRq requestID=\"10\"", "no"}},
       {"no requestID", &add, Replace(" requestID=\"10\"", ""), {"CustomerAddRq requestID=\"10\""}},
       {"a key of 64 KB", &add, Replace(listId, std::string(65536, '8')), {"ListID", "65536 characters"}},
-      {"an empty key", &add, Replace("<ListID>" + listId + "</ListID>", "<ListID></ListID>"), {"ListID ''"}},
       {"a key of the wrong form", &add, Set("CustomerRet", "ListID", "ZZZZZZZZ-ZZZZZZZZZZ"),
        {"CustomerAddRq", "ListID 'ZZZZZZZZ-ZZZZZZZZZZ'"}},
       {"a key of words", &add, Set("CustomerRet", "ListID", "not a key"), {"ListID 'not a key'"}},
@@ -396,6 +495,17 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
        {"CustomerAddRq", "'Fine'"}},
       {"a record of another kind", &add, Replace("CustomerRet>", "VendorRet>", true), {"CustomerAddRq", "<VendorRet>"}},
   };
+  for (Recorded* recorded : {&add, &mod}) {
+    const std::string request = recorded == &add ? "CustomerAddRq" : "CustomerModRq";
+    for (const WrongValue& wrong : kWrongValues) {
+      rows.push_back({std::string(wrong.what) + " in " + request, recorded, Set("CustomerRet", wrong.element, wrong.text),
+                      {request, std::string(wrong.element) + " " + wrong.shown}});
+    }
+    for (const char* id : kRightIds) {
+      rows.push_back({std::string("the ListID ") + id + " in " + request, recorded, Set("CustomerRet", "ListID", id), {},
+                      recorded == &add ? id : ""});
+    }
+  }
 
   AssertCapture asserts;
   MessageBoxScript boxes;
@@ -414,7 +524,8 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAddOrModifyAnswerLeavesTheRowToBeS
     const std::map<int32_t, std::string> customer = AppRowWhere(work, SvrSchema, 1900, 1901, row.recorded->recId);
     if (row.words.empty()) {
       EXPECT_TRUE(status.Ok()) << text;
-      EXPECT_EQ(listId, customer.at(listIdId));
+      // A modify keeps the ListID the row had.
+      EXPECT_EQ(row.recorded == &mod ? mod.listId : row.taken.empty() ? listId : row.taken, customer.at(listIdId));
       EXPECT_EQ("0", customer.at(flagsId));
       continue;
     }
@@ -548,12 +659,14 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedLookUpOrDataExtensionAnswerReadsRi
 
   // What stays pending: the vendor (v), the invoice QuickBooks holds (i),
   // the new invoice's signature (s), or nothing.
-  const struct LookUpRow {
-    const char* what;
+  struct LookUpRow {
+    std::string what;
     int32_t request;
     Mutation mutate;
     char pending;
-  } rows[] = {
+    std::string taken;  // the key the vendor or invoice looked up gets; empty: its own
+  };
+  std::vector<LookUpRow> rows = {
       {"an error said found, without the record", vendorLookUp,
        [](std::string answer) {
          answer = Emptied("VendorQueryRs")(answer);
@@ -598,6 +711,26 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedLookUpOrDataExtensionAnswerReadsRi
       {"an assignment left out", assigned, Replace("<AssignToObject>Invoice</AssignToObject>", ""), 's'},
       {"another definition assigned", assigned, Set("DataExtDefRet", "DataExtName", "Other"), 's'},
   };
+  const struct {
+    int32_t request;
+    const char* ret;
+    const char* key;
+    const std::string& id;
+    char pending;
+  } lookUps[] = {{vendorLookUp, "VendorRet", "ListID", vendorId, 'v'},
+                 {invoiceLookUp, "InvoiceRet", "TxnID", heldInvoiceId, 'i'}};
+  for (const auto& lookUp : lookUps) {
+    const std::string open = std::string("<") + lookUp.key + ">", close = std::string("</") + lookUp.key + ">";
+    for (const WrongValue& wrong : kWrongValues) {
+      const bool isKey = strcmp(wrong.element, "ListID") == 0;
+      rows.push_back({std::string(wrong.what) + " in a " + lookUp.ret, lookUp.request,
+                      isKey ? Replace(open + lookUp.id + close, open + wrong.text + close)
+                            : Set(lookUp.ret, wrong.element, wrong.text),
+                      lookUp.pending});
+    }
+    for (const char* id : kRightIds)
+      rows.push_back({std::string("the key ") + id + " in a " + lookUp.ret, lookUp.request, Replace(lookUp.id, id), 0, id});
+  }
 
   AssertCapture asserts;
   MessageBoxScript boxes;
@@ -612,9 +745,11 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedLookUpOrDataExtensionAnswerReadsRi
     ASSERT_TRUE(mutated.Ok()) << mutated.Description().c_str();
     EXPECT_EQ(r.pending ? 1 : 0, refused);
     const Texts vendor = row(db, 6900, "30"), held = row(db, 8100, "40"), added = row(db, 8100, "20");
-    EXPECT_EQ(r.pending == 'v' ? "" : vendorId, vendor.at("ListID"));
+    const std::string vendorTaken = r.request == vendorLookUp && !r.taken.empty() ? r.taken : vendorId;
+    const std::string heldTaken = r.request == invoiceLookUp && !r.taken.empty() ? r.taken : heldInvoiceId;
+    EXPECT_EQ(r.pending == 'v' ? "" : vendorTaken, vendor.at("ListID"));
     EXPECT_EQ(r.pending == 'v' ? "272" : "0", vendor.at("SyncFlags"));
-    EXPECT_EQ(r.pending == 'i' ? "" : heldInvoiceId, held.at("TxnID"));
+    EXPECT_EQ(r.pending == 'i' ? "" : heldTaken, held.at("TxnID"));
     EXPECT_EQ(r.pending == 'i' ? "272" : "0", held.at("SyncFlags"));
     EXPECT_EQ(r.pending == 's' ? "256" : "0", added.at("SyncFlags"));
     const std::vector<std::string> ext = stored("InvoiceRet", "RefNumber", "EXT-1");
@@ -626,8 +761,8 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedLookUpOrDataExtensionAnswerReadsRi
     const QX_Status next = push(db, refused);
     ASSERT_TRUE(next.Ok()) << next.Description().c_str();
     EXPECT_EQ(0, refused);
-    EXPECT_EQ(vendorId, row(db, 6900, "30").at("ListID"));
-    EXPECT_EQ(heldInvoiceId, row(db, 8100, "40").at("TxnID"));
+    EXPECT_EQ(vendorTaken, row(db, 6900, "30").at("ListID"));
+    EXPECT_EQ(heldTaken, row(db, 8100, "40").at("TxnID"));
     EXPECT_EQ("0", row(db, 6900, "30").at("SyncFlags"));
     for (const char* recId : {"20", "40"}) EXPECT_EQ("0", row(db, 8100, recId).at("SyncFlags")) << recId;
     EXPECT_EQ(1u, stored("VendorRet", "Name", vendorName).size());

@@ -15,6 +15,7 @@
 #include <oleauto.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,26 @@ TEST(AP_QbAnswerText, EachUnitReadsAsItsFoldedLatin1CharacterInPiecesOfAnySize) 
       {L"tab\tline\r\n", "tab\tline\r\n"},
       {L"\u0080\u0081\u00A0", "Cua"},
       {L"\u00E7\u00E0\u00BD", "\xE7\xE0\xBD"},
+      // The text of ids and EditSequences is never folded: what the fold
+      // would change keeps its Latin-1 byte, or becomes kNoByte, and the
+      // value checks refuse it. Everything around them folds as before.
+      {L"<CustomerRet><ListID>8000000\u00C1-1</ListID><Name>\u00C1</Name></CustomerRet>",
+       "<CustomerRet><ListID>8000000\xC1-1</ListID><Name>A</Name></CustomerRet>"},
+      {L"<EditSequence>1\u00E9\u00A0\u2019\u0001</EditSequence>\u00E9",
+       "<EditSequence>1\xE9\xA0\xBF\xBF</EditSequence>e"},
+      {L"<TxnID a=\"\u00E9>\" b='/>'>\u00E1</TxnID ><TxnLineID\n>\u00F1</TxnLineID>\u00F1",
+       "<TxnID a=\"e>\" b='/>'>\xE1</TxnID ><TxnLineID\n>\xF1</TxnLineID>n"},
+      // An empty id element holds no text.
+      {L"<ListID/>\u00E9<ListID />\u00E9", "<ListID/>e<ListID />e"},
+      // A section, comment or instruction inside an id: the text of the
+      // section is the id's; a comment's "</x>" ends nothing.
+      {L"<ListID><![CDATA[\u00C1]]><!-- </x> \u00C1 --><?p \u00C1?>\u00C1<x>\u00C1</x>\u00C1</ListID>\u00C1",
+       "<ListID><![CDATA[\xC1]]><!-- </x> A --><?p A?>\xC1<x>\xC1</x>\xC1</ListID>A"},
+      // A name that reads as an id's once folded is one, as the parser reads it.
+      {L"<Ed\u00EDtSequence>\u00E9</Ed\u00EDtSequence>\u00E9", "<EditSequence>\xE9</EditSequence>e"},
+      // A declaration: nothing after it is folded.
+      {L"<!DOCTYPE x [<!ATTLIST a b CDATA \">\">]><Name>\u00C1\u2019</Name>",
+       "<!DOCTYPE x [<!ATTLIST a b CDATA \">\">]><Name>\xC1\xBF</Name>"},
   };
   for (const auto& c : cases) {
     std::wstring long_(c.wide);
@@ -67,6 +88,40 @@ TEST(AP_QbAnswerText, EachUnitReadsAsItsFoldedLatin1CharacterInPiecesOfAnySize) 
   AP_QbAnswerText none(nullptr);
   EXPECT_EQ(0, none.Length());
   EXPECT_EQ("", ReadPieces(none));
+}
+
+// The parser reads the ids' text as the narrowing kept it, whatever markup
+// lies inside or around them: no folded letter reaches an id or an
+// EditSequence, and every other text is folded.
+TEST(AP_QbAnswerText, TheParserReadsIdsUnfoldedAndAllOtherTextFolded) {
+  const struct {
+    std::wstring xml;
+    std::map<std::string, std::string> texts;  // by element name
+  } cases[] = {
+      {L"<R a=\"/>ListID>\"><Name>\u00C1</Name><ListID>8000000\u00C1-1</ListID>"
+       L"<EditSequence>\u00E9</EditSequence></R>",
+       {{"Name", "A"}, {"ListID", "8000000\xC1-1"}, {"EditSequence", "\xE9"}}},
+      {L"<R><ListID><![CDATA[\u00C1]]><!-- </ListID> \u00C1 --><?p </ListID>?>\u00C1<x>\u00C1</x>\u00C1</ListID>"
+       L"<Name><![CDATA[<ListID>\u00C1]]>\u00C1</Name></R>",
+       {{"ListID", "\xC1\xC1\xC1"}, {"x", "\xC1"}, {"Name", "<ListID>AA"}}},
+      {L"<R><TxnID\t/><Memo>\u00E9</Memo><TxnLineID x='>'>\u2019</TxnLineID ></R>",
+       {{"TxnID", ""}, {"Memo", "e"}, {"TxnLineID", "\xBF"}}},
+  };
+  for (const auto& c : cases) {
+    for (int32_t pieceSize : {1, AP_QbAnswerText::kMinPieceSize}) {
+      AP_QbAnswerText answer(Bstr(c.xml), pieceSize);
+      QXU_ThreadStatus().Reset();
+      QXXML::Document document;
+      document.Parse(answer, nullptr);
+      QX_Status parsed;
+      ASSERT_FALSE(QXU_TakeThreadStatus(parsed)) << parsed.Description().c_str();
+      for (const auto& text : c.texts) {
+        const QXXML::Node* node = document.FindNode(text.first.c_str());
+        ASSERT_NE(nullptr, node) << text.first;
+        EXPECT_EQ(text.second, std::string(node->Text().c_str(), node->Text().Length())) << text.first << " " << pieceSize;
+      }
+    }
+  }
 }
 
 TEST(AP_QbAnswerText, TheTraceIsTheWholeAnswerWithCardNumbersMaskedWhereverTheParseStops) {

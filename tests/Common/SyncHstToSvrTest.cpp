@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -443,6 +444,49 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, ADeviceChangeThatQuickBooksAlsoChanged
   }
 }
 
+// A key the company database holds in another case than QuickBooks answers
+// it (as an older add answer stored it) is the same record, in the match as
+// in the order of the merge: its row keeps its RecId, the device's change
+// and the documents that refer to it, and no second row is made.
+TEST(AP_SyncHstToSvrPullInPrivateProgram, AKeyHeldInAnotherCaseIsTheSameRecord) {
+  QS_TestCompany company;
+  PullSetup setup;
+  QX_Status status;
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  const auto customers = setup.Rows(1900);
+  std::string upper, lower, recId;
+  for (const auto& customer : customers) {
+    const std::string& key = customer.at(1905);
+    if (key.find_first_of("ABCDEF") == std::string::npos) continue;
+    upper = key;
+    recId = customer.at(1901);
+    break;
+  }
+  ASSERT_NE("", upper) << "no customer's ListID holds a letter";
+  for (const char c : upper) lower += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  SetAppFields(setup.svr, SvrSchema, 1900, std::stoi(recId),
+               {{1905, 0, lower.c_str()}, {1915, 0, "Device edit"}, {1904, 0x20, nullptr}});
+  size_t invoices = 0;
+  for (const auto& invoice : setup.Rows(8100)) invoices += invoice.at(8111) == upper ? 1 : 0;
+
+  setup.Pull(status, company.Path());
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(customers.size(), setup.Rows(1900).size());
+  const auto row = setup.Row(1900, 1901, recId);
+  ASSERT_FALSE(row.empty()) << "the customer's row is gone";
+  EXPECT_EQ(lower, row.at(1905));
+  EXPECT_EQ("Device edit", row.at(1915));
+  EXPECT_EQ("32", row.at(1904));
+  size_t referring = 0;
+  for (const auto& invoice : setup.Rows(8100)) {
+    if (invoice.at(8111) != upper) continue;
+    ++referring;
+    EXPECT_EQ(recId, invoice.at(8110));
+  }
+  EXPECT_EQ(invoices, referring);
+}
+
 TEST(AP_SyncHstToSvrPullInPrivateProgram, BarcodesFollowNamesWhenTheCompanySaysSo) {
   QS_TestCompany company;
   PullSetup setup(0);
@@ -679,17 +723,13 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, AWriteThatFailsInAnyTableStoresNothing
 TEST(AP_SyncHstToSvrPullInPrivateProgram, WhatQuickBooksLacksIsRemovedOrMadeUp) {
   QS_TestCompany company;
   std::string badTypeCustomer;
-  size_t shipMethods = 0;
   {
     // No company record, no classes, and a customer whose type is gone.
     StoreView view(company.Path());
     QS_XmlDoc& doc = view.store.Doc();
     const QS_XmlDoc::NodeId customer = view.store.Records("CustomerRet")[5];
-    shipMethods = view.Count("ShipMethodRet");
     badTypeCustomer = view.Text(customer, "ListID");
     doc.SetText(doc.Child(doc.Child(customer, "CustomerTypeRef"), "ListID"), "80FFFFFF-1999999999");
-    // A ship method without its ListID.
-    doc.SetText(doc.Child(view.store.Records("ShipMethodRet")[0], "ListID"), "");
     std::vector<QS_XmlDoc::NodeId> records;
     for (QS_XmlDoc::NodeId record : doc.Children(doc.Root())) {
       if (doc.Name(record) != "CompanyRet" && doc.Name(record) != "ClassRet") records.push_back(record);
@@ -721,13 +761,6 @@ TEST(AP_SyncHstToSvrPullInPrivateProgram, WhatQuickBooksLacksIsRemovedOrMadeUp) 
   EXPECT_EQ("0", customer.at(1942));
   EXPECT_TRUE(log.Contains("********DataIntegrity error - probably QuickBooks2002 upgrade error\n    "
                            "Customer->CustomerTypeRef_ListId referencing CustomerType using 80FFFFFF-1999999999"));
-  // The ship method without a key is left out, at every pull.
-  EXPECT_EQ(shipMethods - 1, setup.Rows(6500).size());
-  EXPECT_TRUE(log.Contains("*** Hst->Svr <ShipMethod>: 1 QuickBooks records without ListID left out ***"));
-  setup.Pull(status, company.Path());
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-  EXPECT_EQ(shipMethods - 1, setup.Rows(6500).size());
-
   // The answer's copy, for reading a failed pull.
   EXPECT_NE(std::string::npos, FileBytes(PTH_ProgramFolder() + "QB_QueryResp.xml").find("<CustomerQueryRs"));
 }

@@ -2,8 +2,6 @@
 
 #include "AP_QbAnswerValue.h"
 
-#include <cstring>
-
 namespace {
 
 // The 8-bit character of each unit up to 0xFF, folded.
@@ -63,6 +61,17 @@ void AP_QbAnswerNarrowing::Narrow(const wchar_t* units, int32_t count, char* out
         }
       }
       continue;
+    }
+    if (mAt == At::kStartName || mAt == At::kEndTag) {
+      // A tag's name, read at once: half the bytes of an answer are names.
+      const bool start = mAt == At::kStartName;
+      for (; i < count; ++i) {
+        const char byte = Folded(units[i]);
+        if (IsTagSpace(byte) || byte == '>' || (start && byte == '/')) break;
+        out[i] = byte;
+        AddToName(byte);
+      }
+      if (i == count) return;
     }
     const bool kept = (mAt == At::kText || mAt == At::kCdata) && mKeptOpen > 0;
     out[i] = kept ? Kept(units[i]) : Folded(units[i]);
@@ -148,14 +157,14 @@ void AP_QbAnswerNarrowing::Read(char byte) {
 }
 
 void AP_QbAnswerNarrowing::AddToName(char byte) {
-  if (mNameLength < static_cast<int32_t>(sizeof mName) - 1) mName[mNameLength] = byte;
+  if (mNameLength < static_cast<int32_t>(sizeof mName) - 1) {
+    mName[mNameLength] = byte;
+    mName[mNameLength + 1] = '\0';
+  }
   ++mNameLength;
 }
 
 bool AP_QbAnswerNarrowing::NameIsKept() const {
-  if (mNameLength >= static_cast<int32_t>(sizeof mName)) return false;
-  char name[sizeof mName];
-  memcpy(name, mName, static_cast<size_t>(mNameLength));
-  name[mNameLength] = '\0';
-  return AP_QbAnswerValue::FormOf(name) != AP_QbAnswerValue::Form::kText;
+  return mNameLength < static_cast<int32_t>(sizeof mName) - 1 &&
+         AP_QbAnswerValue::FormOf(mNameLength == 0 ? "" : mName) != AP_QbAnswerValue::Form::kText;
 }

@@ -2,9 +2,9 @@
 
 #include "QX_App.h"
 #include "QX_Assert.h"
+#include "QX_DbFailure.h"
 #include "QX_DbRecordSlot.h"
 #include "QX_DbTableSlot.h"
-#include "QX_DbFailure.h"
 #include "QX_DbUtility.h"
 #include "QX_File.h"
 #include "QX_Log.h"

@@ -11,5 +11,3 @@ bool QX_DbFailure::LeavesFileSound(const QX_Status& status) {
   const int32_t code = status.GetCode();
   return !status.Ok() && (code == kBusy || code == kGone || code == kRolledBack);
 }
-
-bool QX_DbFailure::IsBusy(const QX_Status& status) { return !status.Ok() && status.GetCode() == kBusy; }

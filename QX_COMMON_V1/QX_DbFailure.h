@@ -21,5 +21,4 @@ class QX_DbFailure {
   static void Fail(QX_Status& status, Kind kind, const QX_String& text);
   // Whether the status failed with one of the kinds above.
   static bool LeavesFileSound(const QX_Status& status);
-  static bool IsBusy(const QX_Status& status);
 };

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <vector>
 
-// Each customer, the table held throughout, until visit returns false.
 void ForEachCustomer(QX_DbTable* table, const std::function<bool(QX_Record&)>& visit) {
   QX_Status status;
   // A walk over positions holds the table: another thread's change between
@@ -29,7 +28,6 @@ void ForEachCustomer(QX_DbTable* table, const std::function<bool(QX_Record&)>& v
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
 }
 
-// RecId -> name of every customer; a RecId stored twice fails the test.
 std::map<int32_t, std::string> Records(QX_DbTable* table) {
   std::map<int32_t, std::string> records;
   ForEachCustomer(table, [&](QX_Record& record) {
@@ -82,8 +80,6 @@ uint32_t NextSlotId(QX_DbTable* table) {
   return static_cast<QX_DbDbTable*>(table)->Db()->DbHeader()->mNextSlotId;
 }
 
-// The consistency check finds nothing, and the record-id and name indexes
-// each list every record once.
 void ExpectSound(const QX_Path& path, QX_DbTable* table, const std::string& label) {
   const ReportCheck::Outcome outcome = ReportCheck::Run(path, false, CustomerSchema());
   EXPECT_TRUE(outcome.ok && outcome.errors == 0) << label << "\n" << outcome.Text();
@@ -96,7 +92,6 @@ void ExpectSound(const QX_Path& path, QX_DbTable* table, const std::string& labe
   }
 }
 
-// Inserts without failing the test: the insert may be the one that gives way.
 void TryInsert(QX_Status& status, QX_DbTable* table, int32_t rec_id, const char* name) {
   QX_Ref<QX_Record> record(QX_NEW QX_Record(table));
   record->FieldById(kCustRecId, true)->SetInt32(rec_id);

@@ -3,6 +3,7 @@
 #include "QX_EditCtrl.h"
 #include "QX_Frame.h"
 #include "QX_Status.h"
+#include "QX_UiThread.h"
 #include "TestDialogIds.h"
 #include "UserInput.h"
 #include "WindowScreenshot.h"
@@ -225,6 +226,70 @@ TEST_F(FrameTest, CloseFromItsOwnCommandDeletesAfterTheHandler) {
   ASSERT_TRUE(frame->Create(false));
   frame->Close(0);
   EXPECT_TRUE(gDeleted);
+}
+
+// Records the user action each of its handlers runs in: a command from
+// outside, one it sends itself from a handler, and, around a modal dialog
+// it runs, the dialog's own command and the handler's work after it.
+enum : uint16_t { kOuter = 2001, kNested = 2002, kRunsModal = 2003 };
+class ActionFrame : public QX_Frame {
+ public:
+  ActionFrame() : QX_Frame(IDD_FRAME, false, false) {}
+  bool OnCommand(uint16_t id) override {
+    switch (id) {
+      case kOuter:
+        outer.push_back(QXU_UiAction());
+        SendMessageA(mHandle, WM_COMMAND, kNested, 0);
+        return true;
+      case kNested: nested.push_back(QXU_UiAction()); return true;
+      case kRunsModal: {
+        beforeModal = QXU_UiAction();
+        class RecordingModal : public ModalFrame {
+         public:
+          explicit RecordingModal(uint32_t& action) : mAction(action) {}
+          bool OnCommand(uint16_t id) override {
+            mAction = QXU_UiAction();
+            return ModalFrame::OnCommand(id);
+          }
+
+         private:
+          uint32_t& mAction;
+        } modal(inModal);
+        modal.DoModal(mHandle);
+        afterModal = QXU_UiAction();
+        return true;
+      }
+    }
+    return false;
+  }
+  std::vector<uint32_t> outer, nested;
+  uint32_t beforeModal = 0, inModal = 0, afterModal = 0;
+};
+
+// Each message the framework's procedures take from outside a handler, or
+// from a modal loop, is a user action of its own (what the waits for busy
+// databases are bounded by); a message a handler sends is part of its
+// action; outside any handler none is under way.
+TEST_F(FrameTest, EachMessageFromOutsideAHandlerOrAModalLoopIsAUserActionOfItsOwn) {
+  UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
+  ActionFrame frame;
+  ASSERT_TRUE(frame.Create(true));
+  EXPECT_EQ(0u, QXU_UiAction());
+  for (int i = 0; i < 2; i++) SendMessageA(frame.GetHandle(), WM_COMMAND, kOuter, 0);
+  ASSERT_EQ(2u, frame.outer.size());
+  ASSERT_EQ(2u, frame.nested.size());
+  EXPECT_NE(0u, frame.outer[0]);
+  EXPECT_NE(frame.outer[0], frame.outer[1]);
+  EXPECT_EQ(frame.outer, frame.nested);
+  SendMessageA(frame.GetHandle(), WM_COMMAND, kRunsModal, 0);
+  const std::vector<uint32_t> around = {frame.outer[1], frame.beforeModal, frame.inModal, frame.afterModal};
+  for (size_t i = 0; i < around.size(); i++) {
+    EXPECT_NE(0u, around[i]) << i;
+    for (size_t j = 0; j < i; j++) EXPECT_NE(around[j], around[i]) << j << " and " << i;
+  }
+  EXPECT_EQ(0u, QXU_UiAction());
+  KillTimer(nullptr, watchdog);
+  frame.Destroy();
 }
 
 // Moves and hides the controls of its layout table that have objects.

@@ -431,6 +431,14 @@ void AP_App::ScheduleCompany(QX_Recordset& company) {
   const QX_String name = company.GetFieldById(QBCompany::kCompanyName)->GetString();
   const int32_t period = company.GetFieldById(QBCompany::kAutoFrequency)->GetInt32();
   const int32_t setting = company.GetFieldById(QBCompany::kAutoInterval)->GetInt32();
+  // A period no page offers (stored by hand) has no next occurrence: taking
+  // "now" for it would start the company's next batch as soon as the last
+  // one ended, without end.
+  if (!AP_Schedule::IsPeriod(period)) {
+    QXU_Log("No timed update scheduled for '%s': its update period %d is none of Hourly (1), Daily (2) and Weekly (3)",
+            name.c_str(), period);
+    return;
+  }
   const char* const format = "%a %d %b %Y, %H:%M:%S";
   QXU_Log("Last Update for '%s' for %s, freq %d, interval %d", name.c_str(),
           AP_Schedule::PrevOccurrence(period, setting).Format(format).c_str(), period, setting);

@@ -39,6 +39,8 @@ class AP_Schedule {
   // 06:00 of the weekday (0 Sunday .. 6 Saturday). Another period gives now.
   static QX_DateTime NextOccurrence(int32_t period, int32_t setting);
   static QX_DateTime PrevOccurrence(int32_t period, int32_t setting);
+  // Whether the period is one of the three above.
+  static bool IsPeriod(int32_t period) { return period >= kHourly && period <= kWeekly; }
 
  private:
   static QX_DateTime Occurrence(int32_t period, int32_t setting, int32_t step);

@@ -7,10 +7,12 @@
 #include "AP_App.h"
 #include "AP_BatchWorker.h"
 #include "AP_BusyCompanies.h"
+#include "AP_ControlFieldIds.h"
 #include "AP_MainFrame.h"
 #include "AP_Path.h"
 #include "AP_RegistryKey.h"
 #include "AP_ResourceIds.h"
+#include "AP_Schedule.h"
 #include "AP_Schema.h"
 #include "AP_SyncRoundTrip.h"
 #include "AdminAppRun.h"
@@ -321,6 +323,64 @@ TEST_F(BatchChainInPrivateProgram, ATimedBatchRefusedItsLockIsRescheduled) {
   EXPECT_TRUE(scheduled);
   EXPECT_FALSE(busy);
   EXPECT_EQ("None", dbLock);
+}
+
+// A company in timer mode whose update period is none a page offers (stored
+// by hand) gets no timed update: one log line names it and the value, a
+// batch started by hand ends without scheduling the next, the poll starts
+// none; once the period is chosen it is scheduled again.
+TEST_F(BatchChainInPrivateProgram, APeriodNoPageOffersStartsNoTimedBatch) {
+  const struct {
+    const char* name;
+    int32_t period;
+  } cases[] = {{"Delta", 0}, {"Omega", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QX_Status status;
+    const int32_t company =
+        DemoAddCompany(status, PTH_ProgramFolder(), c.name, QX_Path("C:\\QB\\Other.QBW"), 2, c.period, 600);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    gSeen.clear();
+    LogCapture log;
+    bool atStart = true, afterBatch = true, afterChoice = false;
+    std::string stepsAfterBatch;
+    RunTestAdminApp(
+        [&](TestAdminApp& app) {
+          atStart = ScheduledFor(app, company);
+          app.StartBatch(company);
+          EXPECT_TRUE(RunChains(app));
+          stepsAfterBatch = StepsSeen();
+          afterBatch = ScheduledFor(app, company);
+          for (int poll = 0; poll < 5; ++poll) {
+            app.OnSchedulePoll();
+            PumpUntilIdle();
+          }
+          // The Company page's Apply stores the period and rebuilds the
+          // schedule.
+          QX_Status chosen;
+          QX_Ref<QX_Recordset> companies = app.OpenCompanyRecordset(chosen);
+          if (chosen.Ok() && companies->FindRecId(chosen, company)) {
+            companies->GetFieldById(AP_FieldId::QBCompany::kAutoFrequency)->SetInt32(AP_Schedule::kHourly);
+            companies->Update(chosen);
+          }
+          EXPECT_TRUE(chosen.Ok()) << chosen.Description().c_str();
+          app.ScheduleAllCompanies();
+          afterChoice = ScheduledFor(app, company);
+          return 0;
+        },
+        "", nullptr);
+    EXPECT_FALSE(atStart);
+    EXPECT_EQ("6 1", stepsAfterBatch) << "the batch started by hand ran once";
+    EXPECT_TRUE(log.Contains("BatchComplete()"));
+    EXPECT_FALSE(afterBatch) << "no next batch for the period";
+    EXPECT_EQ("6 1", StepsSeen()) << "the poll started no batch for it";
+    EXPECT_TRUE(afterChoice) << "scheduled once a period is chosen";
+    const std::string line = std::string("No timed update scheduled for '") + c.name + "': its update period " +
+                             std::to_string(c.period) + " is none of Hourly (1), Daily (2) and Weekly (3)";
+    int said = 0;
+    for (const std::string& logged : log.Lines()) said += logged.find(line) != std::string::npos;
+    EXPECT_EQ(2, said) << "once at start-up, once after the batch";
+  }
 }
 
 // The conduit asks three times for the same round trip while a timed batch

@@ -1,13 +1,13 @@
-// Another thread's scope that waits in the queue for a database file while
-// the test's thread goes in once more, and takes the file with a change
-// right after: the step of the test's thread that follows a step it let
-// through meets the file busy, as beside a chain of a worker's scopes.
+// Another thread's scope queued for a database file behind the test's
+// thread, as a worker's next scope queues beside a chain of them: the test
+// thread's next step goes into the file first, and its step after that
+// waits behind the queued scope, which then goes in and holds its change:
+// that step meets the file busy.
 //
 // A first scope holds a change of the file while the queued one comes to
-// it. The test's thread's next touch of the file waits for that scope,
-// which lets go then: the touch goes in ahead of the queued scope, which
-// stays put until the test's thread waits behind it, and then goes in and
-// holds its change. Letting go abandons both changes.
+// it; the test thread's next step waits for that scope, which lets go then.
+// The queued scope stays in the queue, out of the way, until the test
+// thread waits again. Letting go abandons both changes.
 #pragma once
 #include "OtherThreadScope.h"
 #include "QX_Seam.h"

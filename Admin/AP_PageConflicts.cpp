@@ -140,15 +140,17 @@ void AP_PageConflicts::ShowCurrent() {
 void AP_PageConflicts::Acknowledge() {
   if (mCount <= 0 || !IsOnRecord(*mConflictRecordset)) return;
   QX_Status status;
+  bool deleted = false;
   // The row that followed becomes current; after the last row, the new
   // last one.
-  DeleteAndStay(status, *mConflictRecordset);
-  ShowSettled(status);
+  DeleteAndStay(status, *mConflictRecordset, &deleted);
+  ShowSettled(status, deleted);
 }
 
 void AP_PageConflicts::Settle(bool quickBooksWins) {
   if (mCount <= 0 || !IsOnRecord(*mConflictRecordset)) return;
   QX_Status status;
+  bool deleted = false;
   {
     AP_CheckNoSyncInProgress(status);
     // A device sync writes the same databases under this claim, which no
@@ -159,21 +161,32 @@ void AP_PageConflicts::Settle(bool quickBooksWins) {
         status.Ok() && (quickBooksWins
                             ? AP_SettleQbWins(status, *mConflictRecordset, *mCompanyRecordset)
                             : AP_SettlePdaWins(status, *mConflictRecordset, *mCompanyRecordset, *mUserRecordset));
-    if (settled) DeleteAndStay(status, *mConflictRecordset);
+    if (settled) DeleteAndStay(status, *mConflictRecordset, &deleted);
   }
-  ShowSettled(status);
+  ShowSettled(status, deleted);
 }
 
-void AP_PageConflicts::ShowSettled(const QX_Status& status) {
-  if (!status.Ok()) {
+void AP_PageConflicts::ShowSettled(const QX_Status& status, bool deleted) {
+  if (!status.Ok() && !deleted) {
     // Nothing was settled (a busy file refuses a change whole): the row
     // stays for the administrator to try again.
     MessageBox(status.Description().c_str(), kMsgCaption, QXMB_OK);
     return;
   }
-  mCount = CountConflicts();
+  // The row is gone also when the conflicts could not move on after it
+  // (they then stand on none): the page reads them again.
+  QX_Status refreshed;
+  const int32_t count = mConflictRecordset->Count(refreshed);
+  if (refreshed.Ok() && count > 0 && !IsOnRecord(*mConflictRecordset)) mConflictRecordset->MoveFirst(refreshed);
+  // A count not known makes the page's next refresh read them again.
+  mCount = refreshed.Ok() ? count : -1;
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
   UpdateButtons();
+  if (!refreshed.Ok())
+    MessageBox(("The conflict was settled, but the list of conflicts could not be refreshed.\n\n" +
+                refreshed.Description())
+                   .c_str(),
+               kMsgCaption, QXMB_OK);
 }
 
 void AP_PageConflicts::OnDestroy() {

@@ -47,9 +47,9 @@ class AP_PageConflicts : public QX_TabCtrlPage {
   // QB Wins (true) or PDA Wins; refused while a sync or batch may write the
   // same databases.
   void Settle(bool quickBooksWins);
-  // After a settle button: the failure in a box, or the conflicts as they
-  // are now.
-  void ShowSettled(const QX_Status& status);
+  // After a settle button: the failure that kept the row in a box, or the
+  // conflicts as they are now (in a box when they could not be read).
+  void ShowSettled(const QX_Status& status, bool deleted);
   int32_t CountConflicts();
 
   QX_TabCtrl mTabs;

@@ -155,9 +155,10 @@ QX_String GetEditSequence(QX_Record& record) {
 
 bool IsOnRecord(QX_Recordset& rs) { return !rs.Bof() && !rs.Eof(); }
 
-bool DeleteAndStay(QX_Status& status, QX_Recordset& rs) {
+bool DeleteAndStay(QX_Status& status, QX_Recordset& rs, bool* deleted) {
   const int32_t position = rs.CurrentIdx();
   rs.Delete(status);
+  if (deleted) *deleted = status.Ok();
   if (!status.Ok()) return false;
   const int32_t count = rs.Count(status);
   if (!status.Ok() || position >= count) return false;

@@ -68,8 +68,11 @@ QX_String GetEditSequence(QX_Record& record);
 // an empty table (which stands before its first record).
 bool IsOnRecord(QX_Recordset& rs);
 // Deletes the current record and stands on the one that followed it; false
-// when none followed or the status failed.
-bool DeleteAndStay(QX_Status& status, QX_Recordset& rs);
+// when none followed or the status failed. deleted (when given) tells
+// whether the record went: the status also fails when it went but the
+// recordset could not move on, which then stands on a record before it or
+// on none.
+bool DeleteAndStay(QX_Status& status, QX_Recordset& rs, bool* deleted = nullptr);
 
 // Takes the user-database record at the recordset's position off the
 // device: one never sent (0x01) is deleted at once, any other gets set and

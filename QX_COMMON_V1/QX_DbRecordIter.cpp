@@ -209,10 +209,20 @@ void QX_DbRecordIter::Delete(QX_Status& status) {
   if (mMoveNew || mCurrentIdx == -1) return;
   mTable->Delete(status, mRecord.Get());
   if (!status.Ok()) return;
+  // The record is gone, whatever the move after it meets: the status says
+  // so. A move that fails (another thread's scope took the file between
+  // the two) leaves the iterator before the first record, where the
+  // caller's next move or refresh starts afresh.
+  QX_Status moved;
   if (mCurrentIdx == 0) {
     mCurrentIdx = -1;
-    MoveFirst(status);
+    MoveFirst(moved);
   } else {
-    MovePrev(status);
+    MovePrev(moved);
   }
+  if (moved.Ok()) return;
+  mState = kBof;
+  mCurrentIdx = -1;
+  // Empties the record: nothing is read.
+  LoadCurrent(moved);
 }

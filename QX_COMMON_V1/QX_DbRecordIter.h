@@ -35,6 +35,10 @@ class QX_DbRecordIter : public QX_RecordIter {
   QX_Record* GetRecord() override;
   void Reload(QX_Status& status) override { LoadCurrent(status); }
   void Update(QX_Status& status) override;
+  // Deletes the current record and moves to the one before it (to the
+  // first when it was first). The status fails only when the record stays;
+  // when the move after the delete fails, the iterator stands before the
+  // first record with no current record.
   void Delete(QX_Status& status) override;
   virtual void LoadCurrent(QX_Status& status);
 

@@ -39,16 +39,20 @@ void AdminPageTest::OnCompanyPage(const std::function<void()>& steps, int innerT
 
 HWND AdminPageTest::Item(int id) { return QX_Wnd::FindDlgItem(AP_App::GetMainFrame()->GetHandle(), id); }
 
-std::unique_ptr<OtherThreadScope> AdminPageTest::HoldChanged(const QX_Path& db, const QX_Schema& schema) {
+std::function<void(QX_Status&)> AdminPageTest::ChangeOf(const QX_Path& db, const QX_Schema& schema) {
   // A control table made inside the scope would go with its Abandon.
   QX_Status made;
   AP_ControlRec(schema).Open(made, db);
   EXPECT_TRUE(made.Ok()) << made.Description().c_str();
-  return std::make_unique<OtherThreadScope>([db, &schema](QX_Status& status) {
+  return [db, &schema](QX_Status& status) {
     AP_ControlRec control(schema);
     control.Open(status, db);
     control.NextRecId(status);
-  });
+  };
+}
+
+std::unique_ptr<OtherThreadScope> AdminPageTest::HoldChanged(const QX_Path& db, const QX_Schema& schema) {
+  return std::make_unique<OtherThreadScope>(ChangeOf(db, schema));
 }
 
 std::string AdminPageTest::BusyText(const QX_Path& db) {

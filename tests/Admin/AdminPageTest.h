@@ -28,8 +28,10 @@ class AdminPageTest : public PrivateAdminTest {
   static void OnCompanyPage(const std::function<void()>& steps, int innerTab = AP_PageCompany::kDetails);
   // A control of the running program's main window.
   static HWND Item(int id);
-  // Another thread's scope holding a change of the database (an id taken
-  // from its control record) until it is let go.
+  // A change of the database that another thread's scope may hold: an id
+  // taken from its control record.
+  static std::function<void(QX_Status&)> ChangeOf(const QX_Path& db, const QX_Schema& schema);
+  // Another thread's scope holding that change until it is let go.
   static std::unique_ptr<OtherThreadScope> HoldChanged(const QX_Path& db, const QX_Schema& schema);
   // What an action of the user-interface thread that waited out its bound
   // for such a scope is told.

@@ -5,6 +5,7 @@
 // Each case runs in a private copy of the test program.
 #include "AP_App.h"
 #include "AP_ConflictRow.h"
+#include "AP_ControlRec.h"
 #include "AP_DbAccessGuard.h"
 #include "AP_DbUtility.h"
 #include "AP_MainFrame.h"
@@ -26,6 +27,7 @@
 #include "QX_SchemaTable.h"
 #include "QX_Seam.h"
 #include "QX_Status.h"
+#include "QueuedScope.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
 #include "UserInput.h"
@@ -438,6 +440,71 @@ TEST_F(ConflictsPageInPrivateProgram, ASettleThatMeetsABusyDatabaseSaysSoAndChan
     EXPECT_EQ(1u, boxes.Boxes().size()) << "the settle once the scope let go";
     EXPECT_EQ((std::vector<std::string>{c.company, c.user}), Record42());
     EXPECT_EQ(0, ConflictCount());
+  }
+}
+
+// Acknowledge beside a worker's chain of scopes on the administration
+// database: the delete goes in between two of them, and the move after it
+// meets the next one busy. The row is gone, and the one box says it was
+// settled and that the list could not be refreshed; once that scope let
+// go, the page's next refresh shows the conflicts left and Acknowledge
+// settles the next one.
+TEST_F(ConflictsPageInPrivateProgram, AnAcknowledgeWhoseMoveMeetsABusyDatabaseSaysTheRowWasSettled) {
+  const struct {
+    const char* what;
+    int nexts;  // Next clicks before Acknowledge
+    std::vector<std::string> shownAfter;
+  } cases[] = {
+      {"the first row: the move is MoveFirst", 0, {"second", "third"}},
+      {"a later row: the move is MovePrev", 1, {"first", "third"}},
+  };
+  QX_SeamOverride<uint32_t> shortWait(QX_DbClaim::sUiClaimWaitMs, 10);
+  const QX_Path admin = PTH_MelvarAdminDbPath();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QX_Status status;
+      QX_Ref<QX_Recordset> conflicts;
+      RS_RsForTable(conflicts, status, admin, SvrSchema.FindTable(500), 501);
+      conflicts->DeleteAll(status);
+    }
+    for (const char* desc : {"first", "second", "third"})
+      File(4, kCustomer, desc, {{kUsr, {}, {{1901, 1}}}, {kPda, {}, {{1901, 1}}}});
+    MessageBoxScript boxes;
+    std::vector<MessageBoxRecord> told;
+    int32_t leftAfterFirst = -1;
+    std::vector<std::string> shown, shownAtLast;
+    std::string buttons;
+    OnConflictsPage([&] {
+      for (int i = 0; i < c.nexts; ++i) ClickButton(Item(IDC_CONFLICT_NEXT));
+      // The queued scope's first touch of the file is its change.
+      AP_ControlRec control(SvrSchema);
+      QX_Status opened;
+      control.Open(opened, admin);
+      ASSERT_TRUE(opened.Ok()) << opened.Description().c_str();
+      {
+        QueuedScope queued(ChangeOf(admin, SvrSchema), [&control](QX_Status& status) { control.NextRecId(status); });
+        ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
+        told = boxes.Boxes();
+      }
+      leftAfterFirst = ConflictCount();
+      AP_App::GetMainFrame()->RefreshPage(0);
+      HWND list = Item(IDC_CONFLICT_SUMMARY_LIST);
+      shown = ListColumn(list, 1);
+      buttons = Buttons() + " " + std::to_string(ListSelected(list));
+      ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
+      shownAtLast = ListColumn(list, 1);
+    });
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ("The conflict was settled, but the list of conflicts could not be refreshed.\n\n" + BusyText(admin),
+              told[0].text);
+    EXPECT_EQ("Melvar Admin Msg", told[0].caption);
+    EXPECT_EQ(2, leftAfterFirst);
+    EXPECT_EQ(c.shownAfter, shown);
+    EXPECT_EQ("111 0", buttons);
+    EXPECT_EQ(std::vector<std::string>{"third"}, shownAtLast);
+    EXPECT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(1, ConflictCount());
   }
 }
 

@@ -1,8 +1,10 @@
 // Recordsets and their record iterators over the customer table: cursor edge
 // cases, the edit cycle, filters served by index selections, and filters
 // that no index can serve.
+#include "CustomerRecords.h"
 #include "DbFixture.h"
 #include "IndexFixture.h"
+#include "QX_DbClaim.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_Filter.h"
@@ -11,13 +13,17 @@
 #include "QX_Record.h"
 #include "QX_Recordset.h"
 #include "QX_SchemaTable.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
+#include "QueuedScope.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -170,6 +176,46 @@ TEST_F(QX_Recordset_, DeleteAllAndFindRecIdBySearch) {
   EXPECT_EQ(rs->Count(status), 0);
   rs->DeleteAll(status);
   EXPECT_TRUE(status.Ok());
+}
+
+// A delete whose move after it meets the file busy (another thread's scope
+// took the file between the two, as a worker's chain of scopes does) is
+// done and says so: the cursor stands on no record, its next move works
+// once that scope let go, and the file holds the delete and nothing of the
+// scopes around it.
+TEST_F(QX_Recordset_, ADeleteWhoseMoveMeetsABusyFileIsDoneAndLeavesTheCursorUsable) {
+  QX_SeamOverride<uint32_t> shortWait(QX_DbClaim::sUiClaimWaitMs, 10);
+  const struct {
+    const char* what;
+    int32_t position;  // in name order over a, b, c, d (RecIds 1 to 4)
+    std::map<int32_t, std::string> left;
+  } cases[] = {
+      {"the first record: the move is MoveFirst", 0, {{2, "b"}, {3, "c"}, {4, "d"}}},
+      {"a later record: the move is MovePrev", 2, {{1, "a"}, {2, "b"}, {4, "d"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mPath = ScratchDbPath("busy-move.krv");
+    Fill({"a", "b", "c", "d"});
+    std::unique_ptr<QX_Recordset> rs = OpenOk(QX_NEW QX_Filter(CustomerTable(), kCustName));
+    QX_DbTable* table = rs->Table();
+    QX_Status status;
+    rs->Move(status, c.position);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    QueuedScope queued([table](QX_Status& s) { TryInsert(s, table, 100, "first scope"); },
+                       [table](QX_Status& s) { TryInsert(s, table, 200, "queued scope"); });
+    rs->Delete(status);
+    EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_TRUE(queued.WentIn()) << "the move did not wait for the queued scope";
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(-1, rs->CurrentIdx());
+    queued.LetGo();
+    rs->MoveFirst(status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_EQ(c.left.begin()->second, Name(rs.get()).c_str());
+    EXPECT_EQ(3, rs->Count(status));
+    EXPECT_EQ(c.left, Records(table));
+  }
 }
 
 // A where part is applied by an in-memory index that lives with the

@@ -9,6 +9,7 @@
 #include "AP_QbAnswerStatus.h"
 #include "AP_QbAnswerValue.h"
 #include "AP_Schema.h"
+#include "AP_SyncUtility.h"
 #include "AP_TxnFieldIds.h"
 #include "QXXML_Document.h"
 #include "QXXML_Node.h"
@@ -81,11 +82,6 @@ const struct {
     {3100, "ItemDesc", ItemGroup::kDesc},
 };
 
-bool IsHeaderTable(int32_t tableId) {
-  return tableId == 8100 || tableId == 7700 || tableId == 8500 || tableId == 7300 || tableId == 3100 ||
-         tableId == 4300;
-}
-
 bool IsLineTable(int32_t tableId) {
   for (const auto& lineChild : kLineChildren) {
     if (lineChild.childId == tableId) return true;
@@ -108,6 +104,7 @@ AP_QuickBooksXml::AP_QuickBooksXml()
       mLastRecord(nullptr),
       mLastRecordTable(nullptr),
       mLineCounter(0),
+      mLineMet(false),
       mMessageTable(nullptr),
       mTakenMessage(nullptr),
       mTakenTable(nullptr),
@@ -406,8 +403,17 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
   }
 
   QX_Record* record = Entry(table)->Add(QX_NEW QX_Record());
-  // A line is named by its document's key.
-  if (!IsLineTable(table->Id())) {
+  // Lines are loaded only inside their document (or group): every other
+  // record starts a document of its own, and takes nothing of the one
+  // before, whose key and EditSequence would mark its lines as another's.
+  const bool document = !IsLineTable(table->Id());
+  if (document) {
+    mCurrentKey.Empty();
+    mCurrentEditSequence.Empty();
+    mLineCounter = 1;
+    mGroupState = 0;
+    mLineMet = false;
+    // A line is named by its document's key.
     mRecordKey = "(none)";
     for (QXXML::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
       if (Is(child->Name(), "ListID") || Is(child->Name(), "TxnID")) {
@@ -419,7 +425,6 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
   mLastRecord = record;
   mLastRecordTable = table;
   mRateKind = mPriceKind = mSalesKind = mMarkupKind = "2";
-  if (IsHeaderTable(table->Id())) mLineCounter = 1;
 
   for (QXXML::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
     const QX_String& tag = child->Name();
@@ -435,10 +440,14 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
 
     if (field) {
       SetField(record, table, field, child->Text());
-      if (table->Id() != 4500 && (Is(tag, "ListID") || Is(tag, "TxnID"))) mCurrentKey = child->Text();
-      if (Is(tag, "EditSequence")) {
-        mCurrentEditSequence = child->Text();
-      } else if (Is(tag, "MarkupRatePercent")) {
+      // The ListID of a sales tax group's line names its tax item.
+      const bool key = document && (Is(tag, "ListID") || Is(tag, "TxnID"));
+      const bool sequence = document && Is(tag, "EditSequence");
+      // QuickBooks writes both before the lines, which take them.
+      if ((key || sequence) && mLineMet) RefuseLine(table, tag.c_str());
+      if (key) mCurrentKey = child->Text();
+      if (sequence) mCurrentEditSequence = child->Text();
+      if (Is(tag, "MarkupRatePercent")) {
         mMarkupKind = "1";
       } else if (Is(tag, "RatePercent") || Is(tag, "DiscountRatePercent")) {
         mRateKind = "1";
@@ -457,6 +466,13 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
     for (const auto& lineChild : kLineChildren) {
       if (lineChild.parentId != table->Id() || !Is(tag, lineChild.element)) continue;
       line = true;
+      if (document) {
+        mLineMet = true;
+        if (mCurrentKey.IsEmpty()) {
+          RefuseLine(table, GetSyncKeyField(table)->Name().c_str());
+          break;
+        }
+      }
       const int32_t groupState = lineChild.groupState >= 0 ? lineChild.groupState : (mGroupState == 1 ? 2 : 0);
       LoadLine(status, child, mSchema->FindTable(lineChild.childId), groupState);
       if (!status.Ok()) return false;
@@ -472,6 +488,12 @@ bool AP_QuickBooksXml::LoadRecord(QX_Status& status, QXXML::Node* element, QX_Xm
     return false;
   }
   return true;
+}
+
+void AP_QuickBooksXml::RefuseLine(QX_XmlSchemaTable* table, const char* element) {
+  if (mRefusal.IsEmpty())
+    mRefusal = QXU_Format("*** QuickBooks answered a line of <%s> %s before its %s; nothing of the answer was stored ***",
+                          table->Name().c_str(), mRecordKey.c_str(), element);
 }
 
 void AP_QuickBooksXml::LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlSchemaTable* lineTable,

@@ -2,7 +2,9 @@
 // with one list of records per table: the company query, the query of one
 // list object and the pull's full query response load through here. Line
 // elements of transactions and item groups become records of their line
-// tables, numbered in document order; what a response says by its choice of
+// tables, numbered in document order, each taking its document's key and
+// EditSequence, which QuickBooks writes before the lines (a line before
+// them refuses the answer); what a response says by its choice of
 // element (a rate or a percentage, which price form, sale and purchase) and
 // the two data extensions' values are filled in as fields.
 #pragma once
@@ -78,6 +80,9 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   // Checks the response status and loads the document's root afresh.
   void LoadDocument(QX_Status& status, const QX_String& response);
   void LoadLine(QX_Status& status, QXXML::Node* element, QX_XmlSchemaTable* lineTable, int32_t groupState);
+  // Refuses the answer: a line of the document came before its element
+  // (its key or EditSequence), which the line takes from it.
+  void RefuseLine(QX_XmlSchemaTable* table, const char* element);
   void LoadAggregate(QXXML::Node* aggregate, QX_XmlSchemaTable* table, QX_Record* record);
   void LoadDataExt(QXXML::Node* dataExt, QX_XmlSchemaTable* table, QX_Record* record);
   // The kinds seen in the object just loaded, as fields.
@@ -127,6 +132,8 @@ class AP_QuickBooksXml : public QX_Object, public QXXML::ElementSink {
   QX_XmlSchemaTable* mLastRecordTable;
   int32_t mLineCounter;
   QX_String mCurrentEditSequence;
+  // Whether a line of the document being loaded came yet.
+  bool mLineMet;
   // The table of the response message met last.
   QX_XmlSchemaTable* mMessageTable;
   // The message whose records the parser hands over, and its table; the

@@ -705,7 +705,7 @@ void AP_SyncHstToSvr::MergeTable(QX_Status& status, QX_XmlSchemaTable* table, co
 
   // A QuickBooks record without a key could never be matched again: each
   // pull would add it anew. A list or transaction record without one has
-  // refused the answer already; a line has one unless it came before its
+  // refused the answer already, and so has a line that came before its
   // document's key.
   size_t keyless = 0;
   while (keyless < sorted.size() && sorted[keyless].key.IsEmpty()) ++keyless;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -70,9 +71,11 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 // The mutations, each on the text of a recorded answer.
 typedef std::function<std::string(std::string)> Mutation;
 
-// Where the first record of that kind starts and ends.
-bool FindRecord(const std::string& answer, const std::string& ret, size_t& start, size_t& end) {
+// Where the first record of that kind (or the one nth after it) starts and
+// ends.
+bool FindRecord(const std::string& answer, const std::string& ret, size_t& start, size_t& end, int32_t nth = 0) {
   start = answer.find("<" + ret + ">");
+  for (; nth > 0 && start != std::string::npos; --nth) start = answer.find("<" + ret + ">", start + 1);
   end = answer.find("</" + ret + ">", start);
   if (start == std::string::npos || end == std::string::npos) return false;
   end += ret.size() + 3;
@@ -106,6 +109,43 @@ Mutation Without(const std::string& ret, const std::string& element) {
     const size_t at = answer.find("<" + element + ">", start);
     if (at == std::string::npos || at > end) return std::string("no ") + element;
     return answer.erase(at, answer.find(close, at) + close.size() - at);
+  };
+}
+
+// The first element of that name in the nth record of the kind, moved to
+// just after the first element named after closes there, or to the end of
+// the record when after is empty.
+Mutation Moved(const std::string& ret, int32_t nth, const std::string& element, const std::string& after) {
+  return [=](std::string answer) {
+    size_t start, end;
+    if (!FindRecord(answer, ret, start, end, nth)) return std::string("no ") + ret;
+    const std::string close = "</" + element + ">";
+    const size_t at = answer.find("<" + element + ">", start);
+    if (at == std::string::npos || at > end) return std::string("no ") + element;
+    const std::string moved = answer.substr(at, answer.find(close, at) + close.size() - at);
+    answer.erase(at, moved.size());
+    end -= moved.size();
+    size_t to = end - ret.size() - 3;
+    if (!after.empty()) {
+      to = answer.find("</" + after + ">", start);
+      if (to == std::string::npos || to > end) return std::string("no ") + after;
+      to += after.size() + 3;
+    }
+    return answer.insert(to, moved);
+  };
+}
+
+// Every element of those names left out of the nth record of the kind, in
+// that order (a line group before the lines, which it holds too).
+Mutation LeftOut(const std::string& ret, int32_t nth, const std::vector<std::string>& elements) {
+  return [=](std::string answer) {
+    for (const std::string& element : elements) {
+      const std::string close = "</" + element + ">";
+      size_t start, end, at;
+      while (FindRecord(answer, ret, start, end, nth) && (at = answer.find("<" + element + ">", start)) < end)
+        answer.erase(at, answer.find(close, at) + close.size() - at);
+    }
+    return answer;
   };
 }
 
@@ -167,6 +207,56 @@ struct Row {
   std::string key;
 };
 
+// The stand-in company and an administration database whose one user keeps
+// every document, so that the answer holds them; pulls of the company into
+// company databases, of the stand-in's own answer or of one played back in
+// its place.
+class AnswerPull {
+ public:
+  AnswerPull() : mAdmin(mScratch.File("MelvarAdmin.krv")) {
+    EnsureAppSchemas();
+    AddAppRecord(mAdmin, SvrSchema, 700, {{701, kCompanyRecId, nullptr}, {713, 1, nullptr}});
+    AddAppRecord(mAdmin, SvrSchema, 300, {{301, 100, nullptr}, {305, 0, "rep"}, {307, kCompanyRecId, nullptr},
+                                          {348, 100, nullptr}, {371, 100, nullptr}, {380, 100, nullptr},
+                                          {446, 100, nullptr}});
+  }
+  const QS_TestCompany& Company() const { return mCompany; }
+  const ScratchFolder& Scratch() const { return mScratch; }
+
+  QX_Status Pull(const QX_Path& svr) const {
+    QX_Status status;
+    AP_SyncHstToSvr().SyncHstToSvr(status, mAdmin, QX_Path(mCompany.Path().c_str()), svr, PTH_ProgramFolder(), 3,
+                                   kCompanyRecId, SvrSchema, nullptr, QX_String());
+    return status;
+  }
+  QX_Status PullAnswer(const std::string& answer, const QX_Path& svr) const {
+    WriteBytes(mCompany.Folder() + "\\mutated.xml", answer);
+    mCompany.Control("fault: ProcessRequest answer 1 mutated.xml\n");
+    return Pull(svr);
+  }
+  // The stand-in's answer pulled into "Pulled.krv": the answer as the pull
+  // traced it, and the company database it made.
+  QX_Status PullRecorded() {
+    const QX_Status status = Pull(mScratch.File("Pulled.krv"));
+    mRecorded = FileBytes((PTH_ProgramFolder() + "QB_QueryResp.xml").c_str());
+    mPulledBytes = FileBytes(mScratch.File("Pulled.krv").c_str());
+    return status;
+  }
+  const std::string& Recorded() const { return mRecorded; }
+  const std::string& PulledBytes() const { return mPulledBytes; }
+  // An empty company database as the pull leaves it when it refuses.
+  std::string EmptyBytes() const {
+    EXPECT_FALSE(PullAnswer("<QBXML/>", mScratch.File("Empty.krv")).Ok());
+    return FileBytes(mScratch.File("Empty.krv").c_str());
+  }
+
+ private:
+  QS_TestCompany mCompany;
+  ScratchFolder mScratch;
+  QX_Path mAdmin;
+  std::string mRecorded, mPulledBytes;
+};
+
 // The answer the stand-in gave to the last request of its log.
 std::string LastAnswer(const QS_TestCompany& company) {
   const std::string log = company.ReadFile(".log");
@@ -178,29 +268,17 @@ std::string LastAnswer(const QS_TestCompany& company) {
 }
 
 TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWasWrong) {
-  EnsureAppSchemas();
-  QS_TestCompany company;
-  ScratchFolder scratch;
-  const QX_Path admin = scratch.File("MelvarAdmin.krv");
-  AddAppRecord(admin, SvrSchema, 700, {{701, kCompanyRecId, nullptr}, {713, 1, nullptr}});
-  // A user who keeps every document, so that the answer holds them.
-  AddAppRecord(admin, SvrSchema, 300, {{301, 100, nullptr}, {305, 0, "rep"}, {307, kCompanyRecId, nullptr},
-                                       {348, 100, nullptr}, {371, 100, nullptr}, {380, 100, nullptr},
-                                       {446, 100, nullptr}});
-  auto pull = [&](const QX_Path& svr) {
-    QX_Status status;
-    AP_SyncHstToSvr().SyncHstToSvr(status, admin, QX_Path(company.Path().c_str()), svr, PTH_ProgramFolder(), 3,
-                                   kCompanyRecId, SvrSchema, nullptr, QX_String());
-    return status;
-  };
+  AnswerPull answers;
+  const QS_TestCompany& company = answers.Company();
+  const ScratchFolder& scratch = answers.Scratch();
+  auto pull = [&](const QX_Path& svr) { return answers.Pull(svr); };
 
   // The recorded answer, and the company database it makes.
-  const QX_Path pulled = scratch.File("Pulled.krv");
-  const QX_Status first = pull(pulled);
+  const QX_Status first = answers.PullRecorded();
   ASSERT_TRUE(first.Ok()) << first.Description().c_str();
-  const std::string recorded = FileBytes((PTH_ProgramFolder() + "QB_QueryResp.xml").c_str());
+  const std::string& recorded = answers.Recorded();
   ASSERT_NE(std::string::npos, recorded.find("<CustomerRet>"));
-  const std::string pulledBytes = FileBytes(pulled.c_str());
+  const std::string& pulledBytes = answers.PulledBytes();
   // The ListID of the first record of the kind.
   auto firstListId = [&](const std::string& ret) {
     size_t start, end;
@@ -318,11 +396,7 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
     return made;
   };
 
-  // An empty company database as the pull leaves it when it refuses.
-  company.Control("fault: ProcessRequest answer 1 mutated.xml\n");
-  WriteBytes(company.Folder() + "\\mutated.xml", "<QBXML/>");
-  ASSERT_FALSE(pull(scratch.File("Empty.krv")).Ok());
-  const std::string emptyBytes = FileBytes(scratch.File("Empty.krv").c_str());
+  const std::string emptyBytes = answers.EmptyBytes();
 
   AssertCapture asserts;
   MessageBoxScript boxes;
@@ -365,6 +439,136 @@ TEST(QbAnswerRefusalInPrivateProgram, AMutatedAnswerIsRefusedWholeAndNamesWhatWa
       size_t differs = 0;
       while (differs < before.size() && differs < after.size() && before[differs] == after[differs]) ++differs;
       EXPECT_TRUE(before == after) << "the company database changed: " << before.size() << " " << after.size() << " at " << differs << " " << text;
+    }
+  }
+  EXPECT_EQ(0u, asserts.Count());
+  EXPECT_EQ(0u, boxes.Boxes().size());
+}
+
+// A document's lines take its key and EditSequence, which QuickBooks writes
+// before them: a line that comes before either, in any kind of document with
+// lines, refuses the whole answer (taken, it would be stored under the
+// document before it and the company's copy deleted, a device's change on it
+// with it). The same elements moved about with the key and EditSequence
+// still first are taken, every line stored under its own document.
+TEST(QbAnswerRefusalInPrivateProgram, ALineBeforeItsDocumentsKeyOrEditSequenceRefusesTheAnswer) {
+  AnswerPull answers;
+  const ScratchFolder& scratch = answers.Scratch();
+  const QX_Status first = answers.PullRecorded();
+  ASSERT_TRUE(first.Ok()) << first.Description().c_str();
+  const std::string& recorded = answers.Recorded();
+  const std::string emptyBytes = answers.EmptyBytes();
+  const QX_Path recordedEmpty = scratch.File("RecordedEmpty.krv");
+  ASSERT_TRUE(answers.PullAnswer(recorded, recordedEmpty).Ok());
+
+  const struct {
+    const char* ret;
+    int32_t headerTable, lineTable;
+    std::vector<std::string> lines;  // the elements of its lines, a group first
+    // The record whose elements move: the second, with a document before it
+    // of its own kind; the company's one sales tax group follows a record of
+    // another list.
+    int32_t nth;
+  } kinds[] = {
+      {"InvoiceRet", 8100, 8300, {"InvoiceLineGroupRet", "InvoiceLineRet"}, 1},
+      {"EstimateRet", 7700, 7900, {"EstimateLineGroupRet", "EstimateLineRet"}, 1},
+      {"CreditMemoRet", 7300, 7500, {"CreditMemoLineGroupRet", "CreditMemoLineRet"}, 1},
+      {"PurchaseOrderRet", 8500, 8700, {"PurchaseOrderLineGroupRet", "PurchaseOrderLineRet"}, 1},
+      {"ItemGroupRet", 3100, 3300, {"ItemGroupLine"}, 1},
+      {"ItemSalesTaxGroupRet", 4300, 4500, {"ItemSalesTaxRef"}, 0},
+  };
+  AssertCapture asserts;
+  MessageBoxScript boxes;
+  for (const auto& kind : kinds) {
+    QX_XmlSchemaTable* lineTable = SvrSchema.FindTable(kind.lineTable);
+    const int32_t headerKeyId = lineTable->FindFieldByName("HeaderRef_ListId")->Id();
+    const std::string keyName = SvrSchema.FindTable(kind.headerTable)->FindFieldByName("TxnID") ? "TxnID" : "ListID";
+    // The key of the nth record of the kind in the recorded answer.
+    auto keyOf = [&](int32_t nth) {
+      size_t start, end;
+      if (!FindRecord(recorded, kind.ret, start, end, nth)) return std::string();
+      const size_t from = recorded.find("<" + keyName + ">", start) + keyName.size() + 2;
+      return recorded.substr(from, recorded.find("</" + keyName + ">", from) - from);
+    };
+    const std::string key = keyOf(kind.nth);
+    ASSERT_NE("", key) << kind.ret;
+    // The lines of the table, those of one document left out, sorted; with
+    // their RecIds or without (a database pulled into empty numbers them in
+    // the answer's order).
+    auto lines = [&](const QX_Path& db, const std::string& leftOut, bool recIds) {
+      std::vector<std::map<int32_t, std::string>> kept;
+      for (std::map<int32_t, std::string>& row : AppRows(db, SvrSchema, kind.lineTable)) {
+        if (row[headerKeyId] == leftOut) continue;
+        if (!recIds) row.erase(lineTable->FieldIter().Current()->Id());
+        kept.push_back(row);
+      }
+      std::sort(kept.begin(), kept.end());
+      return kept;
+    };
+    // The pulled database with a change of the document's first line made
+    // on a device and not yet sent.
+    const QX_Path device = scratch.File((std::string(kind.ret) + "Device.krv").c_str());
+    WriteBytes(device.c_str(), answers.PulledBytes());
+    int32_t firstLine = 0;
+    for (std::map<int32_t, std::string>& row : AppRows(device, SvrSchema, kind.lineTable)) {
+      if (row[headerKeyId] == key && row[lineTable->FindFieldByName("LineNo")->Id()] == "1")
+        firstLine = std::stoi(row[lineTable->FieldIter().Current()->Id()]);
+    }
+    ASSERT_NE(0, firstLine) << kind.ret;
+    std::vector<FieldSet> change = {{lineTable->FindFieldByName("SyncFlags")->Id(), 0x20, nullptr}};
+    if (QX_XmlSchemaField* desc = lineTable->FindFieldByName("Desc")) change.push_back({desc->Id(), 0, "Device edit"});
+    SetAppFields(device, SvrSchema, kind.lineTable, firstLine, change);
+    const std::string deviceBytes = FileBytes(device.c_str());
+
+    const std::string late = kind.lines.back();
+    const Mutation keyAfterFirstLine = Moved(kind.ret, kind.nth, keyName, late);
+    struct Case {
+      std::string what;
+      Mutation mutate;
+      std::string refusedFor;  // the element the line came before; empty: taken
+      std::string leftOut;     // taken: the document whose lines are gone
+    };
+    std::vector<Case> cases = {
+        {"its key after its first line", keyAfterFirstLine, keyName, ""},
+        {"its key after its last line", Moved(kind.ret, kind.nth, keyName, ""), keyName, ""},
+        {"its EditSequence after its lines", Moved(kind.ret, kind.nth, "EditSequence", ""), "EditSequence", ""},
+        {"its TimeModified after its first line", Moved(kind.ret, kind.nth, "TimeModified", late), "", ""},
+    };
+    if (kind.nth > 0) {
+      const Mutation noLines = LeftOut(kind.ret, kind.nth - 1, kind.lines);
+      cases.push_back({"its key after its first line, the document before it without lines",
+                       [=](const std::string& answer) { return keyAfterFirstLine(noLines(answer)); }, keyName, ""});
+      cases.push_back({"the document before it without lines", noLines, "", keyOf(kind.nth - 1)});
+    }
+    const std::string header = SvrSchema.FindTable(kind.headerTable)->Name().c_str();
+    for (const Case& c : cases) {
+      const std::string answer = c.mutate(recorded);
+      ASSERT_NE(recorded, answer) << kind.ret << " " << c.what;
+      ASSERT_EQ('<', answer[0]) << kind.ret << " " << c.what << ": " << answer.substr(0, 100);
+      for (const bool empty : {false, true}) {
+        SCOPED_TRACE(std::string(kind.ret) + " with " + c.what +
+                     (empty ? " into an empty database" : " into a database with a device's change"));
+        // A file of its own for each, so that nothing of the engine's carries over.
+        const QX_Path svr = scratch.File((std::string(kind.ret) + std::to_string(&c - cases.data()) +
+                                          (empty ? "Empty.krv" : "Changed.krv")).c_str());
+        const std::string& start = empty ? emptyBytes : deviceBytes;
+        if (start != "(no file)") WriteBytes(svr.c_str(), start);
+        const QX_Status status = answers.PullAnswer(answer, svr);
+        const std::string text = status.Description().c_str();
+        if (c.refusedFor.empty()) {
+          EXPECT_TRUE(status.Ok()) << text;
+          // Into a database with the lines: those of the document without
+          // them gone, every other as it was, the device's change kept;
+          // into an empty one: the lines the answer with nothing moved gives.
+          EXPECT_EQ(lines(empty ? recordedEmpty : device, c.leftOut, !empty), lines(svr, "", !empty));
+          continue;
+        }
+        EXPECT_FALSE(status.Ok());
+        for (const std::string& word : {"a line of <" + header + ">", key, "before its " + c.refusedFor,
+                                        std::string("nothing of the answer was stored")})
+          EXPECT_NE(std::string::npos, text.find(word)) << word << " in " << text;
+        EXPECT_TRUE(FileBytes(svr.c_str()) == start) << "the company database changed";
+      }
     }
   }
   EXPECT_EQ(0u, asserts.Count());

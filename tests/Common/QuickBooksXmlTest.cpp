@@ -140,6 +140,53 @@ TEST(AP_QuickBooksXml, InvoiceLinesAndGroupsAreNumberedInDocumentOrder) {
   EXPECT_EQ("F-1", Field(lines->Record(1), "ItemGroupRef_ListId"));
 }
 
+// Each document starts without a key and an EditSequence: its lines take
+// its own or none, never those of the record before it, of its own kind or
+// another; a line of a document without its key refuses the answer.
+TEST(AP_QuickBooksXml, LinesTakeTheKeyAndEditSequenceOfTheirOwnDocumentOnly) {
+  const std::string invoice =
+      "<InvoiceQueryRs statusCode=\"0\"><InvoiceRet><TxnID>D-1</TxnID><EditSequence>7</EditSequence>"
+      "<InvoiceLineRet><TxnLineID>1-1</TxnLineID></InvoiceLineRet></InvoiceRet>";
+  const std::string line = "<InvoiceLineRet><TxnLineID>2-1</TxnLineID></InvoiceLineRet>";
+  const struct {
+    std::string what, xml;
+    int32_t lineTable, from;  // the lines shown: the table's from that one on
+    std::string lines;        // each line's document key, EditSequence and LineNo; or the refusal
+  } cases[] = {
+      {"an invoice without an EditSequence",
+       invoice + "<InvoiceRet><TxnID>D-2</TxnID>" + line + "</InvoiceRet></InvoiceQueryRs>", 8300, 1, "D-2 - 1;"},
+      {"an invoice without an EditSequence, its first line a group",
+       invoice + "<InvoiceRet><TxnID>D-2</TxnID><InvoiceLineGroupRet><TxnLineID>3-1</TxnLineID>" + line +
+           "</InvoiceLineGroupRet></InvoiceRet></InvoiceQueryRs>",
+       8300, 1, "D-2 - 1;D-2 - 3;"},
+      {"an estimate without an EditSequence after an invoice",
+       invoice + "</InvoiceQueryRs><EstimateQueryRs statusCode=\"0\"><EstimateRet><TxnID>E-1</TxnID>"
+           "<EstimateLineRet><TxnLineID>4-1</TxnLineID></EstimateLineRet></EstimateRet></EstimateQueryRs>",
+       7900, 0, "E-1 - 1;"},
+      {"an item group without an EditSequence",
+       "<ItemGroupQueryRs statusCode=\"0\"><ItemGroupRet><ListID>3A-1</ListID><EditSequence>5</EditSequence>"
+       "<ItemGroupLine><Quantity>1</Quantity></ItemGroupLine></ItemGroupRet><ItemGroupRet><ListID>3A-2</ListID>"
+       "<ItemGroupLine><Quantity>2</Quantity></ItemGroupLine></ItemGroupRet></ItemGroupQueryRs>",
+       3300, 1, "3A-2 - 1;"},
+      {"an invoice without its key",
+       invoice + "<InvoiceRet><EditSequence>8</EditSequence>" + line + "</InvoiceRet></InvoiceQueryRs>", 8300, 1,
+       "*** QuickBooks answered a line of <Invoice> (none) before its TxnID; nothing of the answer was stored ***"},
+  };
+  for (const auto& c : cases) {
+    AP_QuickBooksXml loader;
+    QX_Status status;
+    Load(loader, status, Wrap(c.xml));
+    std::string lines = Text(status.Description());
+    AP_QbTableCache* cached = loader.CachedRecords(c.lineTable);
+    for (int32_t i = c.from; status.Ok() && cached && i < cached->Count(); ++i) {
+      const QX_Ref<QX_Record> record = cached->Record(i);
+      lines += Field(record, "HeaderRef_ListId") + " " + Field(record, "EditSequence") + " " +
+               Field(record, "LineNo") + ";";
+    }
+    EXPECT_EQ(c.lines, lines) << c.what;
+  }
+}
+
 TEST(AP_QuickBooksXml, ChoicesOfElementBecomeKindFieldsAndTaxGroupLinesKeepTheirOwnListId) {
   AP_QuickBooksXml loader;
   QX_Status status;

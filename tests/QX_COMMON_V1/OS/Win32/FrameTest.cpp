@@ -334,15 +334,11 @@ LRESULT CALLBACK ListOwnerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
 // the cells the list asks its owner for included: the waits of one paint
 // share one budget, and the next paint gets a new one.
 TEST_F(FrameTest, AControlsPaintInsideAModalDialogIsOneUserAction) {
-  WNDCLASSA owner = {};
-  owner.lpfnWndProc = ListOwnerProc;
-  owner.hInstance = GetModuleHandleA(nullptr);
-  owner.lpszClassName = "ListModalOwner";
-  RegisterClassA(&owner);
+  HWND owner = MakeWindowOfProc("ListModalOwner", ListOwnerProc, WS_OVERLAPPEDWINDOW);
   UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
   ListModal modal;
   gListModal = &modal;
-  EXPECT_EQ(1, modal.DoModal(MakeWindow("ListModalOwner", WS_OVERLAPPEDWINDOW)));
+  EXPECT_EQ(1, modal.DoModal(owner));
   gListModal = nullptr;
   KillTimer(nullptr, watchdog);
   ASSERT_EQ(2u, modal.paints.size());

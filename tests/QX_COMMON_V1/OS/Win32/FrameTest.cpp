@@ -350,49 +350,75 @@ TEST_F(FrameTest, AControlsPaintInsideAModalDialogIsOneUserAction) {
   EXPECT_NE(modal.paints[0][0], modal.paints[1][0]);
 }
 
-// Shows a message box from its own command; the commands that come while
-// the box is up note their actions, and the second one closes the box.
-enum : uint16_t { kAsks = 2004, kWhileAsked = 2005 };
-class AskingFrame : public QX_Frame {
- public:
-  AskingFrame() : QX_Frame(IDD_FRAME, false, false) {}
-  bool OnCommand(uint16_t id) override {
-    if (id == kWhileAsked) {
-      whileAsked.push_back(QXU_UiAction());
-      if (whileAsked.size() == 2) ::EndDialog(FindWindowA(nullptr, "Asking"), IDOK);
-      return true;
-    }
-    if (id != kAsks) return false;
-    asking = QXU_UiAction();
-    for (int i = 0; i < 2; i++) PostMessageA(mHandle, WM_COMMAND, kWhileAsked, 0);
-    MessageBox("Sure?", "Asking", QXMB_OK);
-    return true;
-  }
-  uint32_t asking = 0;
-  std::vector<uint32_t> whileAsked;
+// A loop of Windows' own that a handler runs, and how to end it from
+// inside: a message box, a pop-up menu.
+struct WindowsLoop {
+  const char* name;
+  void (*run)(HWND owner);
+  void (*end)();
+};
+const WindowsLoop kWindowsLoops[] = {
+    {"message box", [](HWND owner) { QXU_MessageBox(owner, "Sure?", "Asking", QXMB_OK); },
+     [] { EndDialog(FindWindowA(nullptr, "Asking"), IDCANCEL); }},
+    {"pop-up menu",
+     [](HWND owner) {
+       HMENU menu = CreatePopupMenu();
+       AppendMenuA(menu, MF_STRING, 1, "Item");
+       TrackPopupMenu(menu, TPM_LEFTBUTTON, 10, 10, 0, owner, nullptr);
+       DestroyMenu(menu);
+     },
+     [] { EndMenu(); }},
 };
 
-// A message box runs a loop of Windows' own inside the handler that shows
-// it: each message that loop takes is a user action of its own, not a part
-// of the handler's, which may have spent its budget long before.
-TEST_F(FrameTest, EachMessageAMessageBoxTakesIsAUserActionOfItsOwn) {
-  AskingFrame frame;
-  ASSERT_TRUE(frame.Create(true));
-  UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
-    EndDialog(FindWindowA(nullptr, "Asking"), IDCANCEL);
-  });
+// Runs the loop from its own command; the commands that come while it runs
+// note their actions, and the second one ends it.
+enum : uint16_t { kRunsLoop = 2004, kWhileInLoop = 2005 };
+class LoopingFrame : public QX_Frame {
+ public:
+  explicit LoopingFrame(const WindowsLoop& loop) : QX_Frame(IDD_FRAME, false, false), mLoop(loop) {}
+  bool OnCommand(uint16_t id) override {
+    if (id == kWhileInLoop) {
+      whileInLoop.push_back(QXU_UiAction());
+      if (whileInLoop.size() == 2) mLoop.end();
+      return true;
+    }
+    if (id != kRunsLoop) return false;
+    running = QXU_UiAction();
+    for (int i = 0; i < 2; i++) PostMessageA(mHandle, WM_COMMAND, kWhileInLoop, 0);
+    mLoop.run(mHandle);
+    return true;
+  }
+  uint32_t running = 0;
+  std::vector<uint32_t> whileInLoop;
+
+ private:
+  const WindowsLoop& mLoop;
+};
+
+// A message box or a menu runs a loop of Windows' own inside the handler
+// that shows it: each message that loop takes is a user action of its own,
+// not a part of the handler's, which may have spent its budget long before.
+TEST_F(FrameTest, EachMessageALoopOfWindowsTakesIsAUserActionOfItsOwn) {
   // The real box, not the tests' stand-in.
   const QX_MessageBoxHandler standIn = QX_SetMessageBoxHandler(nullptr);
-  SendMessageA(frame.GetHandle(), WM_COMMAND, kAsks, 0);
-  QX_SetMessageBoxHandler(standIn);
-  KillTimer(nullptr, watchdog);
-  ASSERT_EQ(2u, frame.whileAsked.size());
-  const std::vector<uint32_t> actions = {frame.asking, frame.whileAsked[0], frame.whileAsked[1]};
-  for (size_t i = 0; i < actions.size(); i++) {
-    EXPECT_NE(0u, actions[i]) << i;
-    for (size_t j = 0; j < i; j++) EXPECT_NE(actions[j], actions[i]) << j << " and " << i;
+  for (const WindowsLoop& loop : kWindowsLoops) {
+    SCOPED_TRACE(loop.name);
+    LoopingFrame frame(loop);
+    ASSERT_TRUE(frame.Create(true));
+    static const WindowsLoop* running;
+    running = &loop;
+    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { running->end(); });
+    SendMessageA(frame.GetHandle(), WM_COMMAND, kRunsLoop, 0);
+    KillTimer(nullptr, watchdog);
+    ASSERT_EQ(2u, frame.whileInLoop.size());
+    const std::vector<uint32_t> actions = {frame.running, frame.whileInLoop[0], frame.whileInLoop[1]};
+    for (size_t i = 0; i < actions.size(); i++) {
+      EXPECT_NE(0u, actions[i]) << i;
+      for (size_t j = 0; j < i; j++) EXPECT_NE(actions[j], actions[i]) << j << " and " << i;
+    }
+    frame.Destroy();
   }
-  frame.Destroy();
+  QX_SetMessageBoxHandler(standIn);
 }
 
 // Moves and hides the controls of its layout table that have objects.

@@ -3,6 +3,7 @@
 #include "QX_Assert.h"
 #include "QX_InputSource.h"
 #include "QX_Status.h"
+#include "QX_UiThread.h"
 
 #include <windows.h>
 
@@ -47,7 +48,12 @@ int QX_App::MessageLoop() {
   while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
     // -1: the call itself failed; the loop cannot go on.
     if (got == -1) return 0;
+    // The message and everything that runs because of it are one action of
+    // the user: one wait budget for the files other threads hold.
+    const bool action = QXU_IsUiThread();
+    if (action) QXU_UiActionBegin();
     TranslateAndDispatch(msg);
+    if (action) QXU_UiActionEnd();
   }
   return static_cast<int>(msg.wParam);
 }

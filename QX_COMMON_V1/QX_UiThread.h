@@ -10,11 +10,14 @@
 void QXU_SetUiThread();
 bool QXU_IsUiThread();
 
-// The user action the user-interface thread is handling: the window layer
-// begins one as the thread starts on a message from outside any handler of
-// its own (or from a modal loop's), and ends it when that handler returns.
-// What is bounded per action rather than per call (the waits for files
-// other threads hold) compares the number: 0 while none is under way.
+// The user action the user-interface thread is handling: one message the
+// thread took from its queue (a paint, a click, a key, a timer), in the
+// program's loop or in one Windows runs, and everything that runs because
+// of it; or, outside such a message, one call of the window layer's
+// procedures from outside them (a message another thread sent). The loops
+// and the window layer begin and end them. What is bounded per action
+// rather than per call (the waits for files other threads hold) compares
+// the number: 0 while none is under way; each action gets a new one.
 void QXU_UiActionBegin();
 void QXU_UiActionEnd();
 uint32_t QXU_UiAction();

@@ -17,6 +17,13 @@
 #include <string>
 
 class AdminPageTest : public PrivateAdminTest {
+ public:
+  // A change of the database that another thread's scope may hold: an id
+  // taken from its control record.
+  static std::function<void(QX_Status&)> ChangeOf(const QX_Path& db, const QX_Schema& schema);
+  // Another thread's scope holding that change until it is let go.
+  static std::unique_ptr<OtherThreadScope> HoldChanged(const QX_Path& db, const QX_Schema& schema);
+
  protected:
   void SetUp() override;
 
@@ -28,11 +35,6 @@ class AdminPageTest : public PrivateAdminTest {
   static void OnCompanyPage(const std::function<void()>& steps, int innerTab = AP_PageCompany::kDetails);
   // A control of the running program's main window.
   static HWND Item(int id);
-  // A change of the database that another thread's scope may hold: an id
-  // taken from its control record.
-  static std::function<void(QX_Status&)> ChangeOf(const QX_Path& db, const QX_Schema& schema);
-  // Another thread's scope holding that change until it is let go.
-  static std::unique_ptr<OtherThreadScope> HoldChanged(const QX_Path& db, const QX_Schema& schema);
   // What an action of the user-interface thread that waited out its bound
   // for such a scope is told.
   static std::string BusyText(const QX_Path& db);

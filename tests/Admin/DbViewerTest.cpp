@@ -10,6 +10,7 @@
 #include "AP_ResourceIds.h"
 #include "AP_Schema.h"
 #include "AdminAppRun.h"
+#include "AdminPageTest.h"
 #include "DemoSeed.h"
 #include "DialogClicker.h"
 #include "DibCanvas.h"
@@ -20,12 +21,15 @@
 #include "PrintDbFixture.h"
 #include "PrivateAdminTest.h"
 #include "ProgramRegistry.h"
+#include "QX_DbClaim.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_Filter.h"
 #include "QX_Recordset.h"
+#include "QX_Seam.h"
 #include "QX_Status.h"
+#include "QX_UiThread.h"
 #include "TestHooks.h"
 #include "TestPrinter.h"
 #include "UserDbRecords.h"
@@ -41,6 +45,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +73,7 @@ std::vector<std::string> ComboItems(HWND combo) {
 // The viewer's window and its controls, driven as a user does.
 struct Viewer {
   HWND frame;
+  TestAdminApp* app;
   HWND Item(int id) const { return QX_Wnd::FindDlgItem(frame, id); }
   void Click(int id) const {
     ClickButton(Item(id));
@@ -119,6 +125,8 @@ struct Viewer {
   }
   int Rows() const { return ListCount(Item(IDC_VIEWER_GRID)); }
   bool Open() const { return IsWindow(frame) != FALSE; }
+  // Runs the program's own message loop until the quit message comes.
+  void RunLoop() const { app->RunLoop(); }
 };
 
 class DbViewerInPrivateProgram : public PrivateAdminTest {
@@ -152,10 +160,10 @@ class DbViewerInPrivateProgram : public PrivateAdminTest {
   // program's start-up; closes it afterwards when the steps left it open.
   void WithViewer(const std::function<void(const Viewer&)>& steps) {
     RunTestAdminApp(
-        [&](TestAdminApp&) {
+        [&](TestAdminApp& app) {
           AP_MelvarViewerFrame* frame = new AP_MelvarViewerFrame(PTH_MelvarAdminDbPath());
           EXPECT_TRUE(frame->Open());
-          const Viewer viewer{frame->GetHandle()};
+          const Viewer viewer{frame->GetHandle(), &app};
           PumpUntilIdle();
           steps(viewer);
           if (viewer.Open()) viewer.Click(IDC_VIEWER_CLOSE);
@@ -409,6 +417,58 @@ TEST_F(DbViewerInPrivateProgram, AdvancedHoldsDbLockWhileShown) {
       EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find(c.before)) << boxes.Boxes()[0].text;
     }
   }
+}
+
+// Set as the user-interface thread starts to wait for a file another
+// thread's scope holds.
+HANDLE gUiWaits;
+void NoteUiWait() {
+  if (QXU_IsUiThread()) SetEvent(gUiWaits);
+}
+
+// The grid repaints, the paint taken from the queue by the program's own
+// loop, while another thread's scope holds the user database it shows (as
+// a device's upload being applied holds it). The paint is one user action:
+// it waits for the file once, as long as one action waits, and leaves what
+// it could not read empty; the window answers another thread within that
+// time, long before the file is let go, and reads again once it is.
+TEST_F(DbViewerInPrivateProgram, ARepaintBesideAHeldFileWaitsAsOneActionAndTheWindowAnswers) {
+  const int32_t alpha = AddCompany("Alpha");
+  AddUser("Anne", alpha);
+  const QX_Path usr = UserDb("Anne", "Alpha");
+  for (int32_t id = 2; id < 47; id++)
+    AddRecord(UsrSchema, usr, kInvoice, {{{8101, id}}, {{8109, "INV" + std::to_string(id)}}, {}});
+  const DWORD actionWaitMs = QX_DbClaim::sUiClaimWaitMs.Get(), heldMs = 20000;
+  gUiWaits = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  QX_SeamOverride<void (*)()> noted(QX_DbClaim::sOnClaimWait, &NoteUiWait);
+  MessageBoxScript boxes;
+  WithViewer([&](const Viewer& v) {
+    v.Pick(IDC_VIEWER_KIND, "User");
+    v.Pick(IDC_VIEWER_TABLE, "Invoice");
+    ASSERT_EQ(45, v.Rows());
+    std::unique_ptr<OtherThreadScope> held = AdminPageTest::HoldChanged(usr, UsrSchema);
+    InvalidateRect(v.Item(IDC_VIEWER_GRID), nullptr, TRUE);
+    const DWORD ui = GetCurrentThreadId();
+    bool waited = false, answered = false;
+    ULONGLONG answerMs = 0;
+    std::thread prober([&] {
+      waited = WaitForSingleObject(gUiWaits, 60000) == WAIT_OBJECT_0;
+      const ULONGLONG start = GetTickCount64();
+      DWORD_PTR result;
+      answered = SendMessageTimeoutA(v.frame, WM_NULL, 0, 0, SMTO_NORMAL, heldMs, &result) != 0;
+      answerMs = GetTickCount64() - start;
+      held->LetGo();
+      PostThreadMessageA(ui, WM_QUIT, 0, 0);
+    });
+    v.RunLoop();
+    prober.join();
+    ASSERT_TRUE(waited) << "the paint never met the held file";
+    EXPECT_TRUE(answered) << "the window did not answer while the file was held, " << heldMs << " ms";
+    EXPECT_LT(answerMs, actionWaitMs + 5000);
+    EXPECT_EQ("INV3", ListText(v.Item(IDC_VIEWER_GRID), 1, v.Column("TxnNumber")));
+  });
+  CloseHandle(gUiWaits);
+  for (const MessageBoxRecord& box : boxes.Boxes()) ADD_FAILURE() << box.text;
 }
 
 class DbViewerPrintInPrivateProgram : public DbViewerInPrivateProgram {

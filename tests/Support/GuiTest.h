@@ -28,6 +28,15 @@ class GuiTest : public ::testing::Test {
     if (!parent) mOwned.push_back(w);
     return w;
   }
+  // The same of a class of the test's own, whose procedure is proc.
+  HWND MakeWindowOfProc(const char* cls, WNDPROC proc, DWORD style, HWND parent = nullptr, int id = 0) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = cls;
+    RegisterClassA(&wc);
+    return MakeWindow(cls, style, parent, id);
+  }
   ~GuiTest() override {
     for (HWND w : mOwned) DestroyWindow(w);
   }

@@ -77,15 +77,21 @@ class QX_Wnd : public QX_Object {
   // Alive while a window procedure of the framework runs. An object that
   // must go away inside a handler (a frame closing itself from its own
   // command) is deleted once the outermost procedure has returned, so no
-  // code of the dispatch chain runs on a deleted object. The outermost
-  // procedure, or one a modal loop called, is one user action of the
-  // user-interface thread (QXU_UiActionBegin).
+  // code of the dispatch chain runs on a deleted object. A procedure joins
+  // the user action of the message the user-interface thread took from its
+  // queue (QX_UiQueueHook), with all a control does because of it (a list
+  // view asking its parent for each cell it paints); one reached at the
+  // outermost depth, or at a modal loop's, without such a message under
+  // way, or by a message another thread sent, is a user action of its own.
   class DispatchScope {
    public:
     DispatchScope();
     ~DispatchScope();
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    bool mOwnAction;
   };
   // Alive while a modal loop runs inside a handler: each message it hands to
   // a procedure is a user action of its own, and the handler goes on as a

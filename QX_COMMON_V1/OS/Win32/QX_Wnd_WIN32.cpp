@@ -8,6 +8,7 @@
 #include "QX_MessageBox.h"
 #include "QX_PtrArray.h"
 #include "QX_Status.h"
+#include "QX_UiQueueHook.h"
 #include "QX_UiThread.h"
 
 #include <commctrl.h>
@@ -47,12 +48,19 @@ QX_InputSource* InputSource() {
 
 }  // namespace
 
-QX_Wnd::DispatchScope::DispatchScope() {
-  if (gDispatchDepth++ == gActionBase && QXU_IsUiThread()) QXU_UiActionBegin();
+QX_Wnd::DispatchScope::DispatchScope() : mOwnAction(false) {
+  if (gDispatchDepth++ != gActionBase || !QXU_IsUiThread()) return;
+  QX_UiQueueHook::Ensure();
+  // Between two messages a loop of Windows took, a message another thread
+  // sent is no part of the one taken before it.
+  if (QXU_UiAction() != 0 && InSendMessageEx(nullptr) == ISMEX_NOSEND) return;
+  QXU_UiActionBegin();
+  mOwnAction = true;
 }
 
 QX_Wnd::DispatchScope::~DispatchScope() {
-  if (--gDispatchDepth == gActionBase && QXU_IsUiThread()) QXU_UiActionEnd();
+  --gDispatchDepth;
+  if (mOwnAction) QXU_UiActionEnd();
   if (gDispatchDepth > 0) return;
   QX_PtrArray& pending = PendingDeletes();
   while (pending.Count() > 0) {
@@ -64,7 +72,9 @@ QX_Wnd::DispatchScope::~DispatchScope() {
 
 QX_Wnd::ModalLoop::ModalLoop() : mOuterBase(gActionBase) {
   gActionBase = gDispatchDepth;
-  if (QXU_IsUiThread()) QXU_UiActionEnd();
+  if (!QXU_IsUiThread()) return;
+  QX_UiQueueHook::Ensure();
+  QXU_UiActionEnd();
 }
 
 QX_Wnd::ModalLoop::~ModalLoop() {

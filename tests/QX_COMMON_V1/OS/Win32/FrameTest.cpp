@@ -2,6 +2,7 @@
 #include "QX_Button.h"
 #include "QX_EditCtrl.h"
 #include "QX_Frame.h"
+#include "QX_ListCtrl.h"
 #include "QX_Status.h"
 #include "QX_UiThread.h"
 #include "TestDialogIds.h"
@@ -290,6 +291,134 @@ TEST_F(FrameTest, EachMessageFromOutsideAHandlerOrAModalLoopIsAUserActionOfItsOw
   EXPECT_EQ(0u, QXU_UiAction());
   KillTimer(nullptr, watchdog);
   frame.Destroy();
+}
+
+// A modal dialog whose list view asks it for the text of every cell it
+// paints, as the database viewer's grid does; notes the user action each
+// request came in, paint by paint.
+class ListModal : public QX_Frame {
+ public:
+  ListModal() : QX_Frame(IDD_MODAL_LIST, false, false), list(this) {}
+  bool OnInit() override {
+    gModal = mHandle;
+    list.SetHandle(GetItemHandle(IDC_MODAL_LIST));
+    for (int32_t column = 0; column < 3; column++) list.InsertColumn("Column", column, 60, LVCFMT_LEFT);
+    list.SetCallback(this, &ListModal::Cell);
+    list.SetItemCount(8);
+    return true;
+  }
+  static void Cell(void* object, QX_String& text, QX_ListCtrl*, int32_t item, int32_t) {
+    text = "cell";
+    if (item >= 0) static_cast<ListModal*>(object)->paints.back().push_back(QXU_UiAction());
+  }
+  QX_ListCtrl list;
+  std::vector<std::vector<uint32_t>> paints{1};
+};
+
+// The owner of the dialog: each time the dialog's loop finds its queue
+// empty (every paint done), it takes the next step.
+ListModal* gListModal;
+LRESULT CALLBACK ListOwnerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_ENTERIDLE && gListModal && !gListModal->paints.back().empty()) {
+    if (gListModal->paints.size() == 1) {
+      gListModal->paints.emplace_back();
+      InvalidateRect(gListModal->list.GetHandle(), nullptr, TRUE);
+    } else {
+      EndDialog(reinterpret_cast<HWND>(lparam), 1);
+    }
+  }
+  return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+// A paint the dialog's loop takes from the queue is one user action, all
+// the cells the list asks its owner for included: the waits of one paint
+// share one budget, and the next paint gets a new one.
+TEST_F(FrameTest, AControlsPaintInsideAModalDialogIsOneUserAction) {
+  HWND owner = MakeWindowOfProc("ListModalOwner", ListOwnerProc, WS_OVERLAPPEDWINDOW);
+  UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
+  ListModal modal;
+  gListModal = &modal;
+  EXPECT_EQ(1, modal.DoModal(owner));
+  gListModal = nullptr;
+  KillTimer(nullptr, watchdog);
+  ASSERT_EQ(2u, modal.paints.size());
+  for (const std::vector<uint32_t>& paint : modal.paints) {
+    ASSERT_FALSE(paint.empty());
+    EXPECT_NE(0u, paint[0]);
+    EXPECT_EQ(std::vector<uint32_t>(paint.size(), paint[0]), paint);
+  }
+  EXPECT_NE(modal.paints[0][0], modal.paints[1][0]);
+}
+
+// A loop of Windows' own that a handler runs, and how to end it from
+// inside: a message box, a pop-up menu.
+struct WindowsLoop {
+  const char* name;
+  void (*run)(HWND owner);
+  void (*end)();
+};
+const WindowsLoop kWindowsLoops[] = {
+    {"message box", [](HWND owner) { QXU_MessageBox(owner, "Sure?", "Asking", QXMB_OK); },
+     [] { EndDialog(FindWindowA(nullptr, "Asking"), IDCANCEL); }},
+    {"pop-up menu",
+     [](HWND owner) {
+       HMENU menu = CreatePopupMenu();
+       AppendMenuA(menu, MF_STRING, 1, "Item");
+       TrackPopupMenu(menu, TPM_LEFTBUTTON, 10, 10, 0, owner, nullptr);
+       DestroyMenu(menu);
+     },
+     [] { EndMenu(); }},
+};
+
+// Runs the loop from its own command; the commands that come while it runs
+// note their actions, and the second one ends it.
+enum : uint16_t { kRunsLoop = 2004, kWhileInLoop = 2005 };
+class LoopingFrame : public QX_Frame {
+ public:
+  explicit LoopingFrame(const WindowsLoop& loop) : QX_Frame(IDD_FRAME, false, false), mLoop(loop) {}
+  bool OnCommand(uint16_t id) override {
+    if (id == kWhileInLoop) {
+      whileInLoop.push_back(QXU_UiAction());
+      if (whileInLoop.size() == 2) mLoop.end();
+      return true;
+    }
+    if (id != kRunsLoop) return false;
+    running = QXU_UiAction();
+    for (int i = 0; i < 2; i++) PostMessageA(mHandle, WM_COMMAND, kWhileInLoop, 0);
+    mLoop.run(mHandle);
+    return true;
+  }
+  uint32_t running = 0;
+  std::vector<uint32_t> whileInLoop;
+
+ private:
+  const WindowsLoop& mLoop;
+};
+
+// A message box or a menu runs a loop of Windows' own inside the handler
+// that shows it: each message that loop takes is a user action of its own,
+// not a part of the handler's, which may have spent its budget long before.
+TEST_F(FrameTest, EachMessageALoopOfWindowsTakesIsAUserActionOfItsOwn) {
+  // The real box, not the tests' stand-in.
+  const QX_MessageBoxHandler standIn = QX_SetMessageBoxHandler(nullptr);
+  for (const WindowsLoop& loop : kWindowsLoops) {
+    SCOPED_TRACE(loop.name);
+    LoopingFrame frame(loop);
+    ASSERT_TRUE(frame.Create(true));
+    static const WindowsLoop* running;
+    running = &loop;
+    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { running->end(); });
+    SendMessageA(frame.GetHandle(), WM_COMMAND, kRunsLoop, 0);
+    KillTimer(nullptr, watchdog);
+    ASSERT_EQ(2u, frame.whileInLoop.size());
+    const std::vector<uint32_t> actions = {frame.running, frame.whileInLoop[0], frame.whileInLoop[1]};
+    for (size_t i = 0; i < actions.size(); i++) {
+      EXPECT_NE(0u, actions[i]) << i;
+      for (size_t j = 0; j < i; j++) EXPECT_NE(actions[j], actions[i]) << j << " and " << i;
+    }
+    frame.Destroy();
+  }
+  QX_SetMessageBoxHandler(standIn);
 }
 
 // Moves and hides the controls of its layout table that have objects.

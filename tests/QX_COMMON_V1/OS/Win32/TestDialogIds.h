@@ -8,6 +8,7 @@
 #define IDD_CONTROLS 104   // frame contents: one of each simple control
 #define IDD_BOUND 105      // frame contents: controls bound to a visit record, a list
 #define IDD_BROKEN 107     // frame contents: a control of a class no one registered
+#define IDD_MODAL_LIST 108 // modal dialog: a list view that takes its texts from its owner
 #define IDS_PRIORITIES 106 // items of a combo box as "text:datum" lines
 #define IDR_TRAY 200       // tray icon id: its tip string (100 characters) and its menu
 #define IDS_SHORT_TIP 203  // a tip of a few characters
@@ -26,6 +27,7 @@
 #define IDC_COMBO 1014
 #define IDC_PLAIN_EDIT 1021
 #define IDC_MODAL_EDIT 1031
+#define IDC_MODAL_LIST 1032
 #define IDC_NUMBER 1041
 #define IDC_TEXT 1042
 #define IDC_CHECK 1043

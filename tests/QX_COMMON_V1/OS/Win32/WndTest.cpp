@@ -88,12 +88,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 }
 
 TEST_F(WndTest, UnhandledMessageBubblesAndIsDefaultProcessedOnceByItsReceiver) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = CountingProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "QXCounting";
-  RegisterClassA(&wc);
-  HWND top = MakeWindow("QXCounting", WS_POPUP);
+  HWND top = MakeWindowOfProc("QXCounting", CountingProc, WS_POPUP);
   HWND middle = MakeWindow("QXCounting", WS_CHILD, top, 1);
   HWND leaf = MakeWindow("QXCounting", WS_CHILD, middle, 2);
   QX_Wnd topWnd(nullptr, false), middleWnd(&topWnd, false), leafWnd(&middleWnd, false);

@@ -45,6 +45,7 @@ enum class Route {
   kWalkBackName,     // a recordset over the name index, last to first
   kFindRecId,        // the recordset's FindRecId
   kFindName,         // the recordset's Find by name: the index's search reads keys
+  kScanRecId,        // the recordset's FindRecId in name order: a scan of moves
   kGroupSelection,   // a recordset of one group: an in-memory index built over the group index
   kLikeName,         // a recordset of the names that start with a prefix: a like index
   kIndexGetAt,       // the record-id index entry by entry, each record read by its id
@@ -55,8 +56,8 @@ enum class Route {
 };
 
 const char* Name(Route route) {
-  static const char* names[] = {"WalkRecId",  "WalkBackName", "FindRecId", "FindName",  "GroupSelection", "LikeName",
-                                "IndexGetAt", "HeldGetAt",    "ReadById",  "KeyLookup", "UpdateById"};
+  static const char* names[] = {"WalkRecId", "WalkBackName", "FindRecId", "FindName",  "ScanRecId",  "GroupSelection",
+                                "LikeName",  "IndexGetAt",   "HeldGetAt", "ReadById",  "KeyLookup", "UpdateById"};
   return names[static_cast<int>(route)];
 }
 
@@ -65,6 +66,7 @@ int32_t IndexOf(Route route) {
   switch (route) {
     case Route::kWalkBackName:
     case Route::kFindName:
+    case Route::kScanRecId:
     case Route::kLikeName: return kCustName;
     case Route::kGroupSelection: return kCustGroup;
     default: return kCustRecId;
@@ -122,8 +124,9 @@ void RunRoute(Route route, QX_Status& status, const QX_Path& path, QX_DbTable* t
       while (status.Ok() && !recordset.Bof()) recordset.MovePrev(status);
       break;
     }
-    case Route::kFindRecId: {
-      QX_Recordset recordset(QX_NEW QX_Filter(customers, kCustRecId));
+    case Route::kFindRecId:
+    case Route::kScanRecId: {
+      QX_Recordset recordset(QX_NEW QX_Filter(customers, route == Route::kFindRecId ? kCustRecId : kCustName));
       if (OpenRecordset(status, path, recordset)) recordset.FindRecId(status, kDamaged);
       break;
     }

@@ -986,7 +986,9 @@ QX_Ref<QX_DbRecordSlot> QX_Db::RecordRead(QX_Status& status, QX_DbTableSlot* tab
     // waiting on a window no one may see. A caller on the user-interface
     // thread shows its own message.
     QXU_Log("%s", text.c_str());
-    // Another thread may have removed it: the file is no worse for that.
+    // Another thread may have removed it, which leaves the file sound; the
+    // table tells that apart from an index that names a record the list
+    // lacks (QX_DbTable::TellMissing).
     QX_DbFailure::Fail(status, QX_DbFailure::kGone, text);
     return QX_Ref<QX_DbRecordSlot>();
   }
@@ -1113,6 +1115,11 @@ void QX_Db::ScopeEnter() {
 
 bool QX_Db::ClaimHoldsChange() const {
   return mModCount != mModCountAtScope || mScopeFailed || mJournal.IsActive();
+}
+
+bool QX_Db::OwnScopeHoldsChanges() {
+  QX_MutexLock<QX_Mutex<>> guard(mLock);
+  return mClaim.Owner() == ThisThread() && ClaimHoldsChange();
 }
 
 void QX_Db::ReleaseClaim() {

@@ -180,6 +180,10 @@ class QX_Db : public QX_Object {
   // through.
   static bool InCacheScope();
   static bool WriteThrough();
+  // Whether the calling thread's cache-use scope holds changes of this file
+  // that its end has still to store: the file's bytes do not show them as
+  // the scope sees them yet.
+  bool OwnScopeHoldsChanges();
 
   static int32_t OpenCount();
   // The slots cached over all open databases and how many of them are

@@ -114,7 +114,17 @@ void QX_DbCheck::CheckTable(QX_Status& status, QX_SchemaTable* schema_table, QX_
     return;
   }
   QX_DbDbTable* table = static_cast<QX_DbDbTable*>(made);
-  mTableDb = table->Db();
+  QX_Ref<QX_Db> db = table->Db();
+  // The walk reads the file's bytes, which do not hold the changes that the
+  // calling thread's own scope keeps until it ends: it would take them for
+  // damage. The refusal is no finding (mTableDb stays unset).
+  if (db.IsSet() && db->OwnScopeHoldsChanges()) {
+    status.SetDesc(QXU_Format("Database '%s' is not checked while this task holds changes of it that are not "
+                              "stored yet. Check it once the task has ended.",
+                              db->GetPath().c_str()));
+    return;
+  }
+  mTableDb = db;
   // The walk sees one state of the file: another thread's change between
   // two of its reads would show as damage. It waits for the file as any
   // other use does, or fails busy.
@@ -216,7 +226,9 @@ void QX_DbCheck::CheckSlots(QX_Status& status, QX_DbDbTable* table) {
       status.SetDesc(QXU_Format("The record list of table '%s' gives slot %ld the offset %ld, outside the file.",
                                 mTableName.c_str(), L(entry.mKey), L(entry.mValue)));
     else
-      db->SlotRead(status, slot.Get());
+      // The check's own copy: it stays out of a scope's cache, which may
+      // hold the slot already.
+      db->SlotRead(status, slot.Get(), true);
     const bool read = status.Ok();
     if (!read) ReportSlotFailure(status, entry.mKey, p);
     const int32_t slot_id = read ? slot->mSlotId : -1;

@@ -3,8 +3,10 @@
 // read, carry the wrong id or overlap free space, and index rows that
 // disagree with the records. It never changes the file. Damage in the data
 // only adds error lines; a failed file or table operation ends the check
-// with the failed status. The derived class opens the report file and
-// supplies the hooks.
+// with the failed status. It reads the file's bytes, so a thread whose own
+// cache-use scope holds changes of the file not stored yet is refused the
+// file, which it would take for damage. The derived class opens the report
+// file and supplies the hooks.
 #pragma once
 #include "QX_File.h"
 #include "QX_FormatArgs.h"

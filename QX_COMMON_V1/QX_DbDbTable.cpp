@@ -224,6 +224,7 @@ void QX_DbDbTable::RecordDeleteById(QX_Status& status, uint32_t unique_id) {
   Attached at;
   if (!Attach(status, at)) return;
   QX_Ref<QX_DbRecordSlot> record_slot = at.db->RecordRead(status, at.table_slot, static_cast<int32_t>(unique_id));
+  if (QX_DbFailure::Is(status, QX_DbFailure::kGone)) TellMissing(status, unique_id);
   if (record_slot.IsSet()) at.db->RecordDelete(status, at.table_slot, record_slot.Get());
 }
 
@@ -258,6 +259,7 @@ void QX_DbDbTable::ReadById(QX_Status& status, uint32_t unique_id, QX_Record* re
   if (!Attach(status, at)) return;
   QX_Ref<QX_DbRecordSlot> record_slot =
       at.db->RecordRead(status, at.table_slot, static_cast<int32_t>(unique_id), QX_Db::ReadUse::kDecode);
+  if (QX_DbFailure::Is(status, QX_DbFailure::kGone)) TellMissing(status, unique_id);
   DecodeSlot(status, record_slot.Get(), unique_id, record, only);
 }
 

@@ -47,6 +47,11 @@ class QX_DbIndex : public QX_Object {
   virtual int32_t Count(QX_Status& status);
   virtual bool Find(QX_Status&, int32_t*, int32_t*, QX_FieldValue*, QX_FieldValue*, QX_FieldValue*) { return false; }
   virtual int32_t IndexOf(QX_Status&, int32_t) { return -1; }
+  // True when this index's row in the file names the record id. Only the
+  // kinds whose rows hold record ids name any: the others hold positions in
+  // a source index or keep their lists in memory. A row that cannot be read
+  // fails the status.
+  virtual bool NamesRecord(QX_Status&, int32_t) { return false; }
   virtual int32_t GetAt(QX_Status&, int32_t) { return -1; }
   // Lays out one empty row as a new record of the table.
   virtual void CreateRows(QX_Status& status);

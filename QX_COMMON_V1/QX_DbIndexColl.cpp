@@ -63,6 +63,13 @@ void QX_DbIndexColl::RecordInsert(QX_Status& status, QX_Record* record) {
   for (int32_t i = 0; i < Count() && status.Ok(); i++) GetAt(i)->RecordInsert(status, record);
 }
 
+bool QX_DbIndexColl::NamesRecord(int32_t record_id) {
+  QX_Status status;
+  for (int32_t i = 0; i < Count(); i++)
+    if (GetAt(i)->NamesRecord(status, record_id) || !status.Ok()) return true;
+  return false;
+}
+
 void QX_DbIndexColl::RecordDelete(QX_Status& status, QX_Record* record) {
   // Last to first: an index that reads another (added after it) still finds
   // the record in its source. The in-memory kinds follow.

@@ -24,6 +24,9 @@ class QX_DbIndexColl : public QX_Object {
   // The number of index rows: the position of the first data record.
   int32_t RowCount() const;
   int32_t RecordIdxOf(QX_DbIndex* index) const;
+  // True when a row of the file's indexes names the record id, or when a
+  // row cannot be read to tell (the rows are then damaged themselves).
+  bool NamesRecord(int32_t record_id);
 
   void CreateRows(QX_Status& status);
   void RecordInsert(QX_Status& status, QX_Record* record);

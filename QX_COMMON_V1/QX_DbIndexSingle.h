@@ -25,6 +25,7 @@ class QX_DbIndexSingle : public QX_DbIndex {
   bool Find(QX_Status& status, int32_t* position, int32_t* record_id, QX_FieldValue* value, QX_FieldValue* value_1,
             QX_FieldValue* value_2) override;
   int32_t IndexOf(QX_Status& status, int32_t record_id) override { return RowIndexOf(status, record_id); }
+  bool NamesRecord(QX_Status& status, int32_t record_id) override { return RowIndexOf(status, record_id) >= 0; }
   int32_t GetAt(QX_Status& status, int32_t position) override { return RowGetAt(status, position); }
   int32_t RowCount() const override { return 1; }
   int CompareRecord(const QX_DbIndexSearch& context, int32_t entry) override;

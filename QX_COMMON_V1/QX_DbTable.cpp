@@ -3,6 +3,7 @@
 #include "QX_Assert.h"
 #include "QX_Buffer.h"
 #include "QX_Db.h"
+#include "QX_DbFailure.h"
 #include "QX_DbIndexLookup.h"
 #include "QX_DbUtility.h"
 #include "QX_FieldTypes.h"
@@ -138,6 +139,14 @@ void QX_DbTable::KeepKeys(QX_Record* record) {
   mKeyCache.Put(StructureGeneration(), GetUniqueId(record), record);
 }
 
+void QX_DbTable::TellMissing(QX_Status& status, uint32_t unique_id) {
+  if (status.Ok() || !mIndexColl.NamesRecord(static_cast<int32_t>(unique_id))) return;
+  QXU_Log("*** Table '%s': an index of the file names record %lu, which its record list lacks: the file is damaged ***",
+          mSchemaTable ? mSchemaTable->Name().c_str() : "", static_cast<unsigned long>(unique_id));
+  QX_DbFailure::TakeAsDamage(status);
+  CheckStatus(status);
+}
+
 void QX_DbTable::EnsureFields(QX_Record* record) { record->HoldEveryField(mSchemaTable); }
 
 void QX_DbTable::RecordFromBytes(QX_Status& status, QX_Record* record, const QX_Buffer& bytes,
@@ -172,6 +181,7 @@ void QX_DbTable::Update(QX_Status& status, QX_Record* record) {
   if (!CheckStatus(status)) return;
   if (position == -1) {
     status.SetDesc("QX_DbTable::Update() failed as existing record not found.");
+    TellMissing(status, unique_id);
     return;
   }
   // Fields the caller left out keep their stored values.

@@ -165,6 +165,13 @@ class QX_DbTable : public QX_Table {
   static void UnlockOpenTables();
 
  protected:
+  // After a read, delete or update found no record with the unique id, with
+  // the table's storage locked since the look-up: another thread's delete
+  // takes a record out of the record list and out of every index under one
+  // lock, so while a row of the file's indexes still names it, the index or
+  // the record list is damaged. The failure is then the file's (the table
+  // lets the file go), else the caller's alone.
+  void TellMissing(QX_Status& status, uint32_t unique_id);
   // Keeps the stored record's keys in step with what the table just wrote
   // (the record must carry its unique id).
   void KeepKeys(QX_Record* record);

@@ -1,12 +1,15 @@
 // The consistency check on clean files and on files damaged one way at a
 // time: record-level damage gives error lines and a count, structural damage
 // a failed status, and nothing ever asserts or shows a box.
+#include "CustomerRecords.h"
 #include "DbFixture.h"
 #include "IndexFixture.h"
 #include "QX_Db.h"
+#include "QX_DbCacheUse.h"
 #include "QX_DbDbTableCreate.h"
 #include "QX_DbHeaderSlot.h"
 #include "QX_DbJournal.h"
+#include "QX_DbMemRecord.h"
 #include "QX_DbTableSlot.h"
 #include "QX_FieldTypes.h"
 #include "QX_FieldValue.h"
@@ -15,6 +18,7 @@
 #include "QX_SchemaStatic.h"
 #include "QX_Status.h"
 #include "ReportCheck.h"
+#include "ScratchFolder.h"
 #include "TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -751,5 +756,55 @@ TEST(QX_DbCheck, IndexRowsOfEveryKindAgainstTheRecords) {
     EXPECT_EQ(static_cast<int32_t>(expected.size()), errors) << outcome.Text();
     EXPECT_EQ(errors, outcome.errors);
     for (const std::string& line : expected) EXPECT_TRUE(outcome.Has(line)) << line << "\n" << outcome.Text();
+  }
+}
+
+// The check run by a thread inside its own scope reads the file's bytes: a
+// scope that holds changes of the file not stored yet is refused in words,
+// without a finding, so the file stays writable and the scope's end stores
+// its work; a scope that only read the file is checked as the file stands.
+TEST(QX_DbCheck, InsideTheCallersOwnScopeNeverReportsDamage) {
+  for (QX_DbCacheUse::Kind kind : {QX_DbCacheUse::Kind::kDefer, QX_DbCacheUse::Kind::kWriteThrough}) {
+    for (bool changed : {true, false}) {
+      const std::string label = std::string(kind == QX_DbCacheUse::Kind::kDefer ? "deferring" : "writing through") +
+                                (changed ? " scope that changed the file" : " scope that only read the file");
+      ScratchFolder folder;
+      const QX_Path path = folder.File("customers.krv");
+      QX_Status status;
+      QX_Ref<QX_DbTable> table = OpenCustomers(status, path);
+      ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+      for (int32_t rec_id = 1; rec_id <= 20; rec_id++) InsertCustomer(table.Get(), rec_id, "stored");
+      std::map<int32_t, std::string> expected = Records(table.Get());
+      QX_Status ended;
+      {
+        QX_DbCacheUse scope(kind);
+        if (changed) {
+          InsertCustomer(table.Get(), 101, "scope");
+          Rename(table.Get(), 5, "renamed in the scope");
+          expected[101] = "scope";
+          expected[5] = "renamed in the scope";
+        }
+        EXPECT_EQ(expected, Records(table.Get())) << label;
+        // An index row read as a change reads it: the scope's cache keeps it.
+        QX_Ref<QX_DbMemRecord> row;
+        table->NewMemRecord(row);
+        table->MemRecordRead(status, 0, row.Get(), false);
+        ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+        const ReportCheck::Outcome outcome = ReportCheck::Run(path, false, CustomerSchema());
+        EXPECT_EQ(0, outcome.errors) << label << "\n" << outcome.Text();
+        if (changed)
+          EXPECT_NE(-1, FoundAt(outcome.status.c_str(), "is not checked while this task holds changes of it that are "
+                                                        "not stored yet"))
+              << label << "\n" << outcome.Text();
+        else
+          EXPECT_TRUE(outcome.ok) << label << "\n" << outcome.Text();
+        scope.End(ended);
+      }
+      EXPECT_TRUE(ended.Ok()) << label << ": " << ended.Description().c_str();
+      InsertCustomer(table.Get(), 102, "after");
+      expected[102] = "after";
+      EXPECT_EQ(expected, Records(table.Get())) << label;
+      ExpectSound(path, table.Get(), label);
+    }
   }
 }

@@ -16,6 +16,8 @@ namespace {
 // A structure's slot frame, then its entry count.
 const int32_t kFrame = 16;
 const int32_t kCount = 4;
+// A collection's (key, value) entry.
+const int32_t kEntry = 8;
 }  // namespace
 
 std::vector<unsigned char> FileBytes(const QX_Path& path) {
@@ -61,6 +63,27 @@ void EditIndexRow(QX_DbDbTable* table, int32_t position, const std::function<voi
   edit(reinterpret_cast<int32_t*>(row->Data()));
   table->MemRecordWrite(status, position, row.Get());
   ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+}
+
+void RemoveRecordListEntry(QX_Ref<QX_DbDbTable> table, int32_t position) {
+  const QX_Path path = table->Db()->GetPath();
+  const QX_DbSlotOffsetColl* list = table->TableSlot()->mRecordList.Get();
+  const int32_t offset = list->mOffset;
+  const int32_t count = list->Count();
+  ASSERT_TRUE(position >= 0 && position < count);
+  table = nullptr;
+  std::vector<unsigned char> bytes = FileBytes(path);
+  unsigned char* entries = bytes.data() + offset + kFrame + kCount;
+  // The later entries move up over it, and the pad length after them grows
+  // by one entry: the list keeps its size and its end marker.
+  int32_t pad;
+  std::memcpy(&pad, entries + kEntry * count, 4);
+  std::memmove(entries + kEntry * position, entries + kEntry * (position + 1), kEntry * (count - position - 1));
+  const int32_t left = count - 1;
+  pad += kEntry;
+  std::memcpy(bytes.data() + offset + kFrame, &left, 4);
+  std::memcpy(entries + kEntry * left, &pad, 4);
+  WriteFileBytes(path, bytes);
 }
 
 int32_t RecordAllocation(QX_DbDbTable* table, int32_t position) {

@@ -29,5 +29,10 @@ void EditIndexRow(QX_DbDbTable* table, int32_t position, const std::function<voi
 // enough to hold it).
 void CoverRecordWithFreeEntry(QX_Ref<QX_DbDbTable> table, int32_t deleted_position, int32_t live_position,
                               int32_t into = 0);
+// Takes the entry at the position out of the table's record list by a byte
+// edit of the file, as a damaged disk would: the record's slot stays where it
+// is and every index still names it. The table is let go first (the caller
+// holds no other reference to it).
+void RemoveRecordListEntry(QX_Ref<QX_DbDbTable> table, int32_t position);
 // The allocated size of the table's record at a position of its record list.
 int32_t RecordAllocation(QX_DbDbTable* table, int32_t position);

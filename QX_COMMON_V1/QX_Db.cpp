@@ -21,8 +21,9 @@
 namespace {
 
 // The cache-use scopes of one thread: how many are open, how many of them
-// write through and how many not, and the number of its outermost one, so
-// that a file is checked for another process's change once per scope.
+// write through and how many not, and the stamp of its outermost one, so
+// that a file is checked for another process's change once per scope, and
+// the scope waits behind the places taken before it began.
 struct ThreadScopes {
   QX_ThreadWord open;
   QX_ThreadWord write_through;
@@ -33,8 +34,6 @@ ThreadScopes& Scopes() {
   static ThreadScopes scopes;
   return scopes;
 }
-std::atomic<uint32_t> sScopeSerial(0);
-
 uint32_t ThisThread() { return static_cast<uint32_t>(GetCurrentThreadId()); }
 
 void CopyFileBytes(QX_Status& status, const QX_Path& path, const QX_Path& target) {
@@ -1076,7 +1075,7 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
     return true;
   }
   const uint32_t me = ThisThread();
-  QX_DbClaim::Entry entry(mClaim);
+  QX_DbClaim::Entry entry(mClaim, InCacheScope() ? Scopes().serial.Get() : 0);
   for (;;) {
     mLock.Lock();
     entry.Note();
@@ -1085,6 +1084,7 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
     const bool held = theirs && ClaimHoldsChange();
     if (owner == me || (!held && (!wait || entry.Turn()))) {
       if (theirs) ReleaseClaim();
+      entry.WentIn();
       return true;
     }
     mLock.Unlock();
@@ -1175,7 +1175,7 @@ bool QX_Db::WriteThrough() {
 void QX_Db::ScopeOpen(QX_DbCacheUse::Kind kind) {
   ThreadScopes& scopes = Scopes();
   const uint32_t open = scopes.open.Get();
-  if (open == 0) scopes.serial.Set(++sScopeSerial);
+  if (open == 0) scopes.serial.Set(QX_DbClaim::Stamp());
   scopes.open.Set(open + 1);
   if (kind == QX_DbCacheUse::Kind::kWriteThrough) scopes.write_through.Set(scopes.write_through.Get() + 1);
   if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) scopes.no_write_through.Set(scopes.no_write_through.Get() + 1);
@@ -1210,7 +1210,10 @@ void QX_Db::ScopeAbandon(QX_Status& status, QX_DbCacheUse::Kind kind) {
     dbs.GetAt(i)->AbandonOwnScope(db_status, open > 1);
     status.KeepFirstError(db_status);
   }
-  if (open == 1) TakeKept(ThisThread());
+  if (open == 1) {
+    TakeKept(ThisThread());
+    QX_DbClaim::ScopeEnded();
+  }
 }
 
 void QX_Db::AbandonOwnScope(QX_Status& status, bool nested) {
@@ -1245,8 +1248,11 @@ void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
     else
       status.SetDesc(status.Description() + " " + db_status.Description());
   }
-  // The files the scope changed are let go once none of its work is left.
-  if (!keep) TakeKept(ThisThread());
+  // The files the scope changed are let go once none of its work is left,
+  // and so are the places it kept in the queues of others.
+  if (keep) return;
+  TakeKept(ThisThread());
+  QX_DbClaim::ScopeEnded();
 }
 
 void QX_Db::ChangeEnd(QX_Status& status) {

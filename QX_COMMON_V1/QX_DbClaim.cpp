@@ -13,12 +13,14 @@
 
 namespace {
 
-// Whom a waiting thread waits for: the claim's thread, or a thread ahead of
-// it in a queue; kept names the file when that thread only keeps its place
-// there between its entries (the place may give way).
+// Whom a waiting thread waits for in a file: the claim's thread, or a
+// thread ahead of it in the queue; kept when that thread only keeps its
+// place there between its entries (the place may give way). It holds until
+// the file's claim or queue moves: the waiter then looks again.
 struct Edge {
   uint32_t thread;
-  QX_DbClaim* kept;
+  QX_DbClaim* file;
+  bool kept;
 };
 
 // The waits of all threads for all files: the monitor they wait on, whom
@@ -117,8 +119,7 @@ void QX_DbClaim::End() {
   Waits& waits = AllWaits();
   std::lock_guard<QX_Monitor> hold(waits.monitor);
   mOwner.store(0, std::memory_order_release);
-  mMoves++;
-  waits.monitor.NotifyAll();
+  Moved();
 }
 
 QX_DbClaim::Place* QX_DbClaim::Find(uint32_t thread) {
@@ -149,7 +150,12 @@ void QX_DbClaim::Unlist(uint32_t thread) {
 void QX_DbClaim::Moved() {
   mQueueLength = static_cast<uint32_t>(mQueue.size());
   mMoves++;
-  AllWaits().monitor.NotifyAll();
+  // What the file's waiters waited for is past: a wait for each other
+  // must not be seen in it.
+  Waits& waits = AllWaits();
+  for (auto wait = waits.waiting.begin(); wait != waits.waiting.end();)
+    wait = wait->second.file == this ? waits.waiting.erase(wait) : std::next(wait);
+  waits.monitor.NotifyAll();
 }
 
 QX_DbClaim::Entry::Entry(QX_DbClaim& claim, uint32_t scope)
@@ -207,19 +213,21 @@ bool QX_DbClaim::Entry::Wait(QX_Status& status, uint32_t owner, const QX_String&
     mClaim.mQueue.push_back({mThread, Stamp(), true});
   mClaim.mQueueLength = static_cast<uint32_t>(mClaim.mQueue.size());
   mQueued = true;
-  const Edge edge{owner != 0 ? owner : mAhead, owner == 0 && mAheadKept ? &mClaim : nullptr};
+  const Edge edge{owner != 0 ? owner : mAhead, &mClaim, owner == 0 && mAheadKept};
   const std::vector<Edge> circle = CircleFrom(waits, mThread, edge);
   if (!circle.empty()) {
     // Threads that wait for each other: a place only kept gives way (its
-    // thread comes to wait again behind the others); claims cannot, so
-    // this thread gives up.
-    const auto kept = std::find_if(circle.begin(), circle.end(), [](const Edge& wait) { return wait.kept; });
+    // thread comes to wait again behind the others); claims and waiting
+    // threads cannot, so this thread gives up.
+    const auto kept = std::find_if(circle.begin(), circle.end(), [](const Edge& wait) {
+      const Place* place = wait.file->Find(wait.thread);
+      return wait.kept && place != nullptr && !place->waiting;
+    });
     if (kept == circle.end()) {
       FailBusy(status, path, "the task changing it waits for a database this task is changing");
       return false;
     }
-    const Place* place = kept->kept->Find(kept->thread);
-    if (place != nullptr && !place->waiting) kept->kept->Drop(kept->thread);
+    kept->file->Drop(kept->thread);
   }
   // Only the time spent waiting counts against the bound: a user action's
   // work and boxes between its waits do not.

@@ -14,7 +14,8 @@ bool QXU_IsUiThread();
 // begins one as the thread starts on a message from outside any handler of
 // its own (or from a modal loop's), and ends it when that handler returns.
 // What is bounded per action rather than per call (the waits for files
-// other threads hold) compares the number: 0 while none is under way.
+// other threads hold) compares the number: 0 while none is under way. The
+// end of an action lets go the places it kept in the files' queues.
 void QXU_UiActionBegin();
 void QXU_UiActionEnd();
 uint32_t QXU_UiAction();

@@ -1210,10 +1210,7 @@ void QX_Db::ScopeAbandon(QX_Status& status, QX_DbCacheUse::Kind kind) {
     dbs.GetAt(i)->AbandonOwnScope(db_status, open > 1);
     status.KeepFirstError(db_status);
   }
-  if (open == 1) {
-    TakeKept(ThisThread());
-    QX_DbClaim::ScopeEnded();
-  }
+  if (open == 1) TakeKept(ThisThread());
 }
 
 void QX_Db::AbandonOwnScope(QX_Status& status, bool nested) {
@@ -1248,11 +1245,8 @@ void QX_Db::FlushThreadScope(QX_Status& status, bool keep) {
     else
       status.SetDesc(status.Description() + " " + db_status.Description());
   }
-  // The files the scope changed are let go once none of its work is left,
-  // and so are the places it kept in the queues of others.
-  if (keep) return;
-  TakeKept(ThisThread());
-  QX_DbClaim::ScopeEnded();
+  // The files the scope changed are let go once none of its work is left.
+  if (!keep) TakeKept(ThisThread());
 }
 
 void QX_Db::ChangeEnd(QX_Status& status) {

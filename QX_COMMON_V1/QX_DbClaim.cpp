@@ -91,12 +91,6 @@ uint32_t QX_DbClaim::Stamp() {
   return stamp;
 }
 
-void QX_DbClaim::ScopeEnded() {
-  // The user action is the longer operation.
-  if (QXU_IsUiThread() && QXU_UiAction() != 0) return;
-  DropPlaces(ThisThread());
-}
-
 void QX_DbClaim::ActionEnded() { DropPlaces(ThisThread()); }
 
 void QX_DbClaim::DropPlaces(uint32_t thread) {
@@ -167,7 +161,7 @@ QX_DbClaim::Entry::~Entry() {
   std::lock_guard<QX_Monitor> hold(waits.monitor);
   Place* mine = mClaim.Find(mThread);
   if (mine == nullptr) return;
-  const bool keep = mWentIn && (mScope != 0 || (QXU_IsUiThread() && QXU_UiAction() != 0));
+  const bool keep = mWentIn && QXU_IsUiThread() && QXU_UiAction() != 0;
   if (!keep) {
     mClaim.Drop(mThread);
     return;

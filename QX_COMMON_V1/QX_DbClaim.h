@@ -9,11 +9,14 @@
 //   the order they came to wait, before any thread that comes later, the
 //   thread of the scope that just ended among them. So a chain of short
 //   scopes on a file cannot keep a waiter out.
-// - A thread keeps the place it waited for for its whole operation: a user
-//   action of the user-interface thread, or the outermost cache-use scope of
-//   any thread (else the one call). Between its entries no scope that began
-//   after it came to wait claims the file, so that an operation entering the
-//   file several times waits out one claim, not one each time.
+// - The user-interface thread keeps the place it waited for for the rest of
+//   its user action: between its entries no scope that began after it came
+//   to wait claims the file, so that an action entering the file several
+//   times waits out one claim, not one each time. A worker keeps its place
+//   for the one call: its scope may last a whole merge step, and a place
+//   kept that long would keep every later scope (and the threads queued
+//   behind them) out of a file it only read, far past their bounds, while
+//   being sent back costs a worker one more scope within its two minutes.
 // - A wait is bounded by the time spent waiting: by sClaimWaitMs for one
 //   call on a worker thread, by sUiClaimWaitMs for one user action on the
 //   user-interface thread (all its waits while it handles one message
@@ -52,10 +55,8 @@ class QX_DbClaim {
   // a cache-use scope takes one as it begins, so that a place tells the
   // scopes that began after it.
   static uint32_t Stamp();
-  // The calling thread's outermost cache-use scope ended, or its user action
-  // (the user-interface thread): the places it kept go, unless a user action
-  // of it goes on.
-  static void ScopeEnded();
+  // The user action of the calling thread (the user-interface thread)
+  // ended: the places it kept go.
   static void ActionEnded();
 
   // The thread whose scope claims the file, else 0.
@@ -90,7 +91,7 @@ class QX_DbClaim {
     // the thread Turn found ahead moves); false with the status failed busy
     // (the file's path in the text).
     bool Wait(QX_Status& status, uint32_t owner, const QX_String& path);
-    // The thread goes in: its place stays while its operation goes on.
+    // The thread goes in: its place stays while its user action goes on.
     void WentIn() { mWentIn = true; }
 
    private:
@@ -110,7 +111,8 @@ class QX_DbClaim {
 
  private:
   // A thread's place in the queue: the number it came to wait with, and
-  // whether it waits now or only keeps the place between its entries.
+  // whether it waits now or only keeps the place between the entries of a
+  // user action.
   struct Place {
     uint32_t thread;
     uint32_t stamp;

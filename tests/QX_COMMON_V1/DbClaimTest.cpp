@@ -1,5 +1,5 @@
 // The waits for files other threads' scopes hold: first come, first served,
-// a place kept for the whole operation, one bound of waiting per user action
+// a place kept for the rest of a user action, one bound of waiting per action
 // on the user-interface thread, waits for each other seen through the
 // queues, one object per file whoever opens it, and a consistency check
 // that sees one committed state beside other threads' scopes.
@@ -272,65 +272,49 @@ TEST(QX_DbClaim, AReaderBesideTwoThreadsChangingTheFileByTurnsWaitsItsTurn) {
   EXPECT_GE(2, *std::max_element(passed.begin(), passed.end())) << "scopes that ended while one read waited";
 }
 
-// An operation that enters a file three times with work between (as a
+// A user action that enters a file three times with work between (as a
 // control record's open and its next record id do), beside a thread whose
 // scopes change the file back to back: once it waited out the scope under
-// way, no scope that began later claims the file before the operation is
-// done, so it waits out one scope, not one for each entry. The operation
-// is a user action, or a worker's scope.
-TEST(QX_DbClaim, AnOperationOfSeveralEntriesWaitsOutOneScopeOfAChain) {
+// way, no scope that began later claims the file before the action is
+// done, so it waits out one scope, not one for each entry.
+TEST(QX_DbClaim, AUserActionOfSeveralEntriesWaitsOutOneScopeOfAChain) {
   const DWORD kHold = 150;
-  for (const bool action : {true, false}) {
-    SCOPED_TRACE(action ? "a user action" : "a worker's scope");
-    ScratchFolder folder;
-    QX_Status status;
-    QX_Ref<QX_DbTable> table = OpenCustomers(status, folder.File("chain.krv"));
-    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
-    HANDLE held = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    std::atomic<int> ended{0};
-    std::atomic<bool> stop{false};
-    std::thread chain([&] {
-      for (int32_t id = 1000; !stop; id++) {
-        QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
-        QX_Status changed;
-        TryInsert(changed, table.Get(), id, "chain");
-        SetEvent(held);
-        Sleep(kHold);
-        scope.End(changed);
-        EXPECT_TRUE(changed.Ok()) << changed.Description().c_str();
-        ++ended;
-      }
-    });
-    int scopes = 0;
-    QX_Status entered;
-    auto operation = [&] {
-      EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 60000));
-      const int before = ended;
-      table->RecordCount(entered);
-      Sleep(50);
-      table->RecordCount(entered);
-      Sleep(50);
-      TryInsert(entered, table.Get(), 1, "operation");
-      scopes = ended - before;
-    };
-    if (action) {
-      QXU_UiActionBegin();
-      operation();
-      QXU_UiActionEnd();
-    } else {
-      std::thread([&] {
-        QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
-        operation();
-        scope.End(entered);
-      }).join();
+  ScratchFolder folder;
+  QX_Status status;
+  QX_Ref<QX_DbTable> table = OpenCustomers(status, folder.File("chain.krv"));
+  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  ASSERT_TRUE(QXU_IsUiThread());
+  HANDLE held = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<int> ended{0};
+  std::atomic<bool> stop{false};
+  std::thread chain([&] {
+    for (int32_t id = 1000; !stop; id++) {
+      QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+      QX_Status changed;
+      TryInsert(changed, table.Get(), id, "chain");
+      SetEvent(held);
+      Sleep(kHold);
+      scope.End(changed);
+      EXPECT_TRUE(changed.Ok()) << changed.Description().c_str();
+      ++ended;
     }
-    stop = true;
-    chain.join();
-    CloseHandle(held);
-    EXPECT_TRUE(entered.Ok()) << entered.Description().c_str();
-    EXPECT_EQ(1, scopes) << "scopes of the chain that ended while the operation went on";
-    EXPECT_EQ("operation", Records(table.Get())[1]);
-  }
+  });
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 60000));
+  QXU_UiActionBegin();
+  const int before = ended;
+  table->RecordCount(status);
+  Sleep(50);
+  table->RecordCount(status);
+  Sleep(50);
+  TryInsert(status, table.Get(), 1, "action");
+  const int scopes = ended - before;
+  QXU_UiActionEnd();
+  stop = true;
+  chain.join();
+  CloseHandle(held);
+  EXPECT_TRUE(status.Ok()) << status.Description().c_str();
+  EXPECT_EQ(1, scopes) << "scopes of the chain that ended while the action went on";
+  EXPECT_EQ("action", Records(table.Get())[1]);
 }
 
 // A circle of waits through a kept place and a queue: the user-interface

@@ -91,9 +91,8 @@ uint32_t QX_DbClaim::Stamp() {
   return stamp;
 }
 
-void QX_DbClaim::ActionEnded() { DropPlaces(ThisThread()); }
-
-void QX_DbClaim::DropPlaces(uint32_t thread) {
+void QX_DbClaim::ActionEnded() {
+  const uint32_t thread = ThisThread();
   Waits& waits = AllWaits();
   if (waits.place_count.load() == 0) return;
   std::lock_guard<QX_Monitor> hold(waits.monitor);
@@ -144,8 +143,8 @@ void QX_DbClaim::Unlist(uint32_t thread) {
 void QX_DbClaim::Moved() {
   mQueueLength = static_cast<uint32_t>(mQueue.size());
   mMoves++;
-  // What the file's waiters waited for is past: a wait for each other
-  // must not be seen in it.
+  // What the file's waiters waited for is past: threads waiting for each
+  // other must not be seen in it.
   Waits& waits = AllWaits();
   for (auto wait = waits.waiting.begin(); wait != waits.waiting.end();)
     wait = wait->second.file == this ? waits.waiting.erase(wait) : std::next(wait);

@@ -123,11 +123,11 @@ class QX_DbClaim {
   // Under the monitor: the thread's place goes; the threads behind it look
   // again.
   void Drop(uint32_t thread);
+  // Under the monitor: the claim or the queue moved; the waiters look
+  // again, and whom they waited for is forgotten until they do.
   void Moved();
   // Under the monitor: the file leaves the thread's list of kept places.
   void Unlist(uint32_t thread);
-  // The places the thread keeps in every file go.
-  static void DropPlaces(uint32_t thread);
 
   std::atomic<uint32_t> mOwner{0};
   // The places, in the order their threads came, and how many they are

@@ -226,16 +226,26 @@ TEST(QX_DbClaim, AUserActionIsChargedOnlyForTheTimeItWaits) {
   }
 }
 
+// One file beside threads whose scopes change it.
+class QX_DbClaimBesideScopes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QX_Status status;
+    mTable = OpenCustomers(status, mFolder.File("claimed.krv"));
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  }
+
+  ScratchFolder mFolder;
+  QX_Ref<QX_DbTable> mTable;
+};
+
 // Two threads whose scopes change one file by turns, beside a third thread
 // that reads it again and again: served in the order they came, each read
 // waits at most for the scope under way and one queued before it, and none
 // is failed busy.
-TEST(QX_DbClaim, AReaderBesideTwoThreadsChangingTheFileByTurnsWaitsItsTurn) {
+TEST_F(QX_DbClaimBesideScopes, AReaderBesideTwoThreadsChangingTheFileByTurnsWaitsItsTurn) {
   const DWORD kHold = 100;
-  ScratchFolder folder;
-  QX_Status status;
-  QX_Ref<QX_DbTable> table = OpenCustomers(status, folder.File("turns.krv"));
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_DbTable* table = mTable.Get();
   QX_SeamOverride<uint32_t> bound(QX_DbClaim::sClaimWaitMs, 20 * kHold);
   std::atomic<bool> stop{false};
   // Counted as each scope is about to end: a read sees the ends of the
@@ -245,7 +255,7 @@ TEST(QX_DbClaim, AReaderBesideTwoThreadsChangingTheFileByTurnsWaitsItsTurn) {
     for (int32_t id = first; !stop; id += 2) {
       QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
       QX_Status changed;
-      TryInsert(changed, table.Get(), id, "by turns");
+      TryInsert(changed, table, id, "by turns");
       Sleep(kHold);
       ++ending;
       scope.End(changed);
@@ -277,12 +287,9 @@ TEST(QX_DbClaim, AReaderBesideTwoThreadsChangingTheFileByTurnsWaitsItsTurn) {
 // scopes change the file back to back: once it waited out the scope under
 // way, no scope that began later claims the file before the action is
 // done, so it waits out one scope, not one for each entry.
-TEST(QX_DbClaim, AUserActionOfSeveralEntriesWaitsOutOneScopeOfAChain) {
+TEST_F(QX_DbClaimBesideScopes, AUserActionOfSeveralEntriesWaitsOutOneScopeOfAChain) {
   const DWORD kHold = 150;
-  ScratchFolder folder;
-  QX_Status status;
-  QX_Ref<QX_DbTable> table = OpenCustomers(status, folder.File("chain.krv"));
-  ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+  QX_DbTable* table = mTable.Get();
   ASSERT_TRUE(QXU_IsUiThread());
   HANDLE held = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   std::atomic<int> ended{0};
@@ -291,7 +298,7 @@ TEST(QX_DbClaim, AUserActionOfSeveralEntriesWaitsOutOneScopeOfAChain) {
     for (int32_t id = 1000; !stop; id++) {
       QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
       QX_Status changed;
-      TryInsert(changed, table.Get(), id, "chain");
+      TryInsert(changed, table, id, "chain");
       SetEvent(held);
       Sleep(kHold);
       scope.End(changed);
@@ -300,13 +307,14 @@ TEST(QX_DbClaim, AUserActionOfSeveralEntriesWaitsOutOneScopeOfAChain) {
     }
   });
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 60000));
+  QX_Status status;
   QXU_UiActionBegin();
   const int before = ended;
   table->RecordCount(status);
   Sleep(50);
   table->RecordCount(status);
   Sleep(50);
-  TryInsert(status, table.Get(), 1, "action");
+  TryInsert(status, table, 1, "action");
   const int scopes = ended - before;
   QXU_UiActionEnd();
   stop = true;
@@ -314,7 +322,7 @@ TEST(QX_DbClaim, AUserActionOfSeveralEntriesWaitsOutOneScopeOfAChain) {
   CloseHandle(held);
   EXPECT_TRUE(status.Ok()) << status.Description().c_str();
   EXPECT_EQ(1, scopes) << "scopes of the chain that ended while the action went on";
-  EXPECT_EQ("action", Records(table.Get())[1]);
+  EXPECT_EQ("action", Records(table)[1]);
 }
 
 // A circle of waits through a kept place and a queue: the user-interface

@@ -206,6 +206,10 @@ bool QX_DbClaim::Entry::Wait(QX_Status& status, uint32_t owner, const QX_String&
     mClaim.mQueue.push_back({mThread, Stamp(), true});
   mClaim.mQueueLength = static_cast<uint32_t>(mClaim.mQueue.size());
   mQueued = true;
+  // The claim or the queue moved since the thread looked: whom it saw
+  // ahead may be gone, and may wait behind this thread's place by now. It
+  // looks again, its place kept.
+  if (mClaim.mMoves.load() != mSeen) return true;
   const Edge edge{owner != 0 ? owner : mAhead, &mClaim, owner == 0 && mAheadKept};
   const std::vector<Edge> circle = CircleFrom(waits, mThread, edge);
   if (!circle.empty()) {

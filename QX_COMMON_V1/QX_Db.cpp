@@ -21,8 +21,9 @@
 namespace {
 
 // The cache-use scopes of one thread: how many are open, how many of them
-// write through and how many not, and the number of its outermost one, so
-// that a file is checked for another process's change once per scope.
+// write through and how many not, and the stamp of its outermost one, so
+// that a file is checked for another process's change once per scope, and
+// the scope waits behind the places taken before it began.
 struct ThreadScopes {
   QX_ThreadWord open;
   QX_ThreadWord write_through;
@@ -33,8 +34,6 @@ ThreadScopes& Scopes() {
   static ThreadScopes scopes;
   return scopes;
 }
-std::atomic<uint32_t> sScopeSerial(0);
-
 uint32_t ThisThread() { return static_cast<uint32_t>(GetCurrentThreadId()); }
 
 void CopyFileBytes(QX_Status& status, const QX_Path& path, const QX_Path& target) {
@@ -1078,7 +1077,7 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
     return true;
   }
   const uint32_t me = ThisThread();
-  QX_DbClaim::Entry entry(mClaim);
+  QX_DbClaim::Entry entry(mClaim, InCacheScope() ? Scopes().serial.Get() : 0);
   for (;;) {
     mLock.Lock();
     entry.Note();
@@ -1087,6 +1086,7 @@ bool QX_Db::Enter(QX_Status& status, bool wait) {
     const bool held = theirs && ClaimHoldsChange();
     if (owner == me || (!held && (!wait || entry.Turn()))) {
       if (theirs) ReleaseClaim();
+      entry.WentIn();
       return true;
     }
     mLock.Unlock();
@@ -1182,7 +1182,7 @@ bool QX_Db::WriteThrough() {
 void QX_Db::ScopeOpen(QX_DbCacheUse::Kind kind) {
   ThreadScopes& scopes = Scopes();
   const uint32_t open = scopes.open.Get();
-  if (open == 0) scopes.serial.Set(++sScopeSerial);
+  if (open == 0) scopes.serial.Set(QX_DbClaim::Stamp());
   scopes.open.Set(open + 1);
   if (kind == QX_DbCacheUse::Kind::kWriteThrough) scopes.write_through.Set(scopes.write_through.Get() + 1);
   if (kind == QX_DbCacheUse::Kind::kNoWriteThrough) scopes.no_write_through.Set(scopes.no_write_through.Get() + 1);

@@ -149,11 +149,12 @@ class QX_Db : public QX_Object {
   void ChangeEnd(QX_Status& status);
   // Takes the file's lock for the calling thread's work on the file, which
   // Unlock ends. While another thread's cache-use scope holds changes of the
-  // file, or threads that came earlier wait for it, the caller first waits
-  // its turn as QX_DbClaim says (bounded; not at all without wait, which
-  // then only waits for no one who came earlier); then it fails the status
-  // busy. A scope that only read the file lets it go instead. False, the
-  // lock not held, on failure.
+  // file, or threads ahead of the caller keep it out (those that came
+  // earlier and wait; for a scope, those whose operation took its place
+  // before the scope began), the caller first waits its turn as QX_DbClaim
+  // says (bounded; not at all without wait, which then waits for no one);
+  // then it fails the status busy. A scope that only read the file lets it
+  // go instead. False, the lock not held, on failure.
   bool Enter(QX_Status& status, bool wait = true);
   void Unlock() { mLock.Unlock(); }
 

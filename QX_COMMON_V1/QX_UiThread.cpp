@@ -1,5 +1,7 @@
 #include "QX_UiThread.h"
 
+#include "QX_DbClaim.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -17,10 +19,14 @@ void QXU_SetUiThread() { gUiThread = GetCurrentThreadId(); }
 bool QXU_IsUiThread() { return gUiThread == GetCurrentThreadId(); }
 
 void QXU_UiActionBegin() {
+  if (gAction != 0) QX_DbClaim::ActionEnded();
   if (++gActionsBegun == 0) gActionsBegun = 1;
   gAction = gActionsBegun;
 }
 
-void QXU_UiActionEnd() { gAction = 0; }
+void QXU_UiActionEnd() {
+  gAction = 0;
+  QX_DbClaim::ActionEnded();
+}
 
 uint32_t QXU_UiAction() { return gAction; }

@@ -17,7 +17,8 @@ bool QXU_IsUiThread();
 // procedures from outside them (a message another thread sent). The loops
 // and the window layer begin and end them. What is bounded per action
 // rather than per call (the waits for files other threads hold) compares
-// the number: 0 while none is under way; each action gets a new one.
+// the number: 0 while none is under way; each action gets a new one. The
+// end of an action lets go the places it kept in the files' queues.
 void QXU_UiActionBegin();
 void QXU_UiActionEnd();
 uint32_t QXU_UiAction();

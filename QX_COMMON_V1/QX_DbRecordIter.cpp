@@ -7,6 +7,12 @@
 #include "QX_Record.h"
 #include "QX_Status.h"
 
+namespace {
+void NothingAfterDelete() {}
+}  // namespace
+
+QX_AtomicSeam<void (*)()> QX_DbRecordIter::sAfterDelete(&NothingAfterDelete);
+
 QX_DbRecordIter::QX_DbRecordIter(QX_DbTable* table, QX_DbIndex* index, bool own_index, QX_Filter* filter)
     : mTable(table),
       mIndex(index),
@@ -213,6 +219,7 @@ void QX_DbRecordIter::Delete(QX_Status& status) {
   // so. A move that fails (another thread's scope took the file between
   // the two) leaves the iterator before the first record, where the
   // caller's next move or refresh starts afresh.
+  sAfterDelete();
   QX_Status moved;
   if (mCurrentIdx == 0) {
     mCurrentIdx = -1;

@@ -4,6 +4,7 @@
 #pragma once
 #include "QX_RecordIter.h"
 #include "QX_Ref.h"
+#include "QX_Seam.h"
 
 class QX_DbIndex;
 class QX_DbTable;
@@ -11,6 +12,10 @@ class QX_Filter;
 
 class QX_DbRecordIter : public QX_RecordIter {
  public:
+  // Told between a delete and the move after it: where another thread's
+  // scope may take the file.
+  static QX_AtomicSeam<void (*)()> sAfterDelete;
+
   // With own_index the iterator gives the index back to the table when done.
   QX_DbRecordIter(QX_DbTable* table, QX_DbIndex* index, bool own_index, QX_Filter* filter);
   ~QX_DbRecordIter() override;

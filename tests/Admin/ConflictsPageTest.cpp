@@ -19,6 +19,7 @@
 #include "MessagePump.h"
 #include "QX_Db.h"
 #include "QX_DbClaim.h"
+#include "QX_DbRecordIter.h"
 #include "QX_FieldValue.h"
 #include "QX_File.h"
 #include "QX_MessageBox.h"
@@ -27,7 +28,6 @@
 #include "QX_SchemaTable.h"
 #include "QX_Seam.h"
 #include "QX_Status.h"
-#include "QueuedScope.h"
 #include "TestHooks.h"
 #include "UserDbRecords.h"
 #include "UserInput.h"
@@ -443,12 +443,18 @@ TEST_F(ConflictsPageInPrivateProgram, ASettleThatMeetsABusyDatabaseSaysSoAndChan
   }
 }
 
-// Acknowledge beside a worker's chain of scopes on the administration
-// database: the delete goes in between two of them, and the move after it
-// meets the next one busy. The row is gone, and the one box says it was
-// settled and that the list could not be refreshed; once that scope let
-// go, the page's next refresh shows the conflicts left and Acknowledge
-// settles the next one.
+// The scope another thread takes of the administration database between
+// Acknowledge's delete and the move after it.
+std::function<void()> gTakeAfterDelete;
+void TakeAfterDelete() {
+  if (gTakeAfterDelete) gTakeAfterDelete();
+}
+
+// Acknowledge beside a worker's scope on the administration database that
+// begins between the delete and the move after it: the move meets it busy.
+// The row is gone, and the one box says it was settled and that the list
+// could not be refreshed; once that scope let go, the page's next refresh
+// shows the conflicts left and Acknowledge settles the next one.
 TEST_F(ConflictsPageInPrivateProgram, AnAcknowledgeWhoseMoveMeetsABusyDatabaseSaysTheRowWasSettled) {
   const struct {
     const char* what;
@@ -477,16 +483,18 @@ TEST_F(ConflictsPageInPrivateProgram, AnAcknowledgeWhoseMoveMeetsABusyDatabaseSa
     std::string buttons;
     OnConflictsPage([&] {
       for (int i = 0; i < c.nexts; ++i) ClickButton(Item(IDC_CONFLICT_NEXT));
-      // The queued scope's first touch of the file is its change.
-      AP_ControlRec control(SvrSchema);
-      QX_Status opened;
-      control.Open(opened, admin);
-      ASSERT_TRUE(opened.Ok()) << opened.Description().c_str();
+      std::unique_ptr<OtherThreadScope> taken;
+      gTakeAfterDelete = [&] {
+        if (!taken) taken = HoldChanged(admin, SvrSchema);
+      };
       {
-        QueuedScope queued(ChangeOf(admin, SvrSchema), [&control](QX_Status& status) { control.NextRecId(status); });
+        QX_SeamOverride<void (*)()> afterDelete(QX_DbRecordIter::sAfterDelete, &TakeAfterDelete);
         ClickButton(Item(IDC_CONFLICT_ACKNOWLEDGE));
         told = boxes.Boxes();
       }
+      gTakeAfterDelete = nullptr;
+      EXPECT_TRUE(taken) << "the delete went in";
+      taken.reset();
       leftAfterFirst = ConflictCount();
       AP_App::GetMainFrame()->RefreshPage(0);
       HWND list = Item(IDC_CONFLICT_SUMMARY_LIST);

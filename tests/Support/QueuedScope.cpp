@@ -15,7 +15,8 @@ const DWORD kLongest = 120000;
 QueuedScope::QueuedScope(std::function<void(QX_Status&)> first, std::function<void(QX_Status&)> queued)
     : mTestThread(GetCurrentThreadId()),
       mFirst(std::make_unique<OtherThreadScope>(std::move(first))),
-      mQueued(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      mBegun(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      mComeToWait(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mGoIn(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mHeld(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mLetGo(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
@@ -26,6 +27,8 @@ QueuedScope::QueuedScope(std::function<void(QX_Status&)> first, std::function<vo
     mQueuedThread = GetCurrentThreadId();
     QX_Status status;
     QX_DbCacheUse scope(QX_DbCacheUse::Kind::kDefer);
+    SetEvent(mBegun);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mComeToWait, kLongest)) << "the test's thread never waited";
     queued(status);
     EXPECT_TRUE(status.Ok()) << "the queued scope's change: " << status.Description().c_str();
     SetEvent(mHeld);
@@ -34,12 +37,12 @@ QueuedScope::QueuedScope(std::function<void(QX_Status&)> first, std::function<vo
     scope.Abandon(abandoned);
     EXPECT_TRUE(abandoned.Ok()) << abandoned.Description().c_str();
   });
-  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mQueued, kLongest)) << "the queued scope never waited";
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mBegun, kLongest)) << "the queued scope never began";
 }
 
 QueuedScope::~QueuedScope() {
   LetGo();
-  for (HANDLE event : {mQueued, mGoIn, mHeld, mLetGo}) CloseHandle(event);
+  for (HANDLE event : {mBegun, mComeToWait, mGoIn, mHeld, mLetGo}) CloseHandle(event);
 }
 
 bool QueuedScope::WentIn() const {
@@ -48,7 +51,7 @@ bool QueuedScope::WentIn() const {
 
 void QueuedScope::LetGo() {
   mFirst.reset();
-  SetEvent(mGoIn);
+  SetEvent(mComeToWait);
   SetEvent(mLetGo);
   if (mThread.joinable()) mThread.join();
   mOnWait.reset();
@@ -62,15 +65,14 @@ void QueuedScope::OnClaimWait() {
 void QueuedScope::Waiting() {
   const DWORD thread = GetCurrentThreadId();
   if (thread == mQueuedThread) {
-    // Stays in the queue, out of the way of the test's thread, until that
-    // thread waits behind it.
-    SetEvent(mQueued);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mGoIn, kLongest)) << "the test's thread never waited again";
+    // Behind the test's thread in the queue: the first scope lets go, the
+    // test's thread goes in, then this one.
+    if (mFirst) mFirst.reset();
     return;
   }
   if (thread != mTestThread) return;
-  if (mFirst) {
-    mFirst.reset();
+  if (WaitForSingleObject(mComeToWait, 0) != WAIT_OBJECT_0) {
+    SetEvent(mComeToWait);
     return;
   }
   SetEvent(mGoIn);

@@ -4,10 +4,14 @@
 // waits behind the queued scope, which then goes in and holds its change:
 // that step meets the file busy.
 //
-// A first scope holds a change of the file while the queued one comes to
-// it; the test thread's next step waits for that scope, which lets go then.
-// The queued scope stays in the queue, out of the way, until the test
-// thread waits again. Letting go abandons both changes.
+// Threads are served in the order they came to wait: a first scope holds a
+// change of the file; the queued scope begins before the test thread's
+// next step (so that no place the test thread keeps for its user action
+// bars it) and comes to the file once that step waits; the first scope
+// lets go once the queued one waits behind the step. Letting go abandons
+// both changes. The test's thread must be outside a user action: an action
+// keeps its place between its steps, and the queued scope would not come
+// between them.
 #pragma once
 #include "OtherThreadScope.h"
 #include "QX_Seam.h"
@@ -26,7 +30,7 @@ class QueuedScope {
   // first: the change of the scope that holds the file; queued: the change
   // of the queued scope, which must change the file the moment it goes in
   // (a read first would let the file go again at once). Returns once the
-  // queued scope waits. One at a time.
+  // queued scope has begun. One at a time.
   QueuedScope(std::function<void(QX_Status&)> first, std::function<void(QX_Status&)> queued);
   ~QueuedScope();
   QueuedScope(const QueuedScope&) = delete;
@@ -45,7 +49,8 @@ class QueuedScope {
   const DWORD mTestThread;
   std::unique_ptr<OtherThreadScope> mFirst;
   std::atomic<DWORD> mQueuedThread{0};
-  HANDLE mQueued;
+  HANDLE mBegun;
+  HANDLE mComeToWait;
   HANDLE mGoIn;
   HANDLE mHeld;
   HANDLE mLetGo;

@@ -46,15 +46,26 @@ TEST_F(StartProcessTest, AFailedStartIsMadeOnceMoreNamedInTheLaunchLogAndItsErro
   EXPECT_EQ("StartProcess: Wine did not start " + missing + " (error 2); starting it once more\n", written);
 }
 
+// Wine itself may fail a start now and then, before the program runs; what
+// must hold is that the program runs once, whatever the launch log says of
+// Wine: a start that worked is never made again.
 TEST_F(StartProcessTest, AProgramThatStartsIsStartedOnce) {
-  ASSERT_TRUE(StartProcess("cmd.exe /c exit 7", nullptr, mStartup, mProcess, FALSE, CREATE_NO_WINDOW));
+  const std::string runs = mFolder.File("runs.txt").c_str();
+  ASSERT_TRUE(StartProcess("cmd.exe /c echo ran>>\"" + runs + "\"& exit 7", nullptr, mStartup, mProcess, FALSE,
+                           CREATE_NO_WINDOW));
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mProcess.hProcess, 60000));
   DWORD code = 0;
   GetExitCodeProcess(mProcess.hProcess, &code);
   CloseHandle(mProcess.hProcess);
   CloseHandle(mProcess.hThread);
   EXPECT_EQ(7u, code);
-  EXPECT_FALSE(std::ifstream(mLog).good());
+
+  std::ifstream in(runs);
+  const std::string ran((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ("ran\n", ran);
+  std::ifstream log(mLog);
+  for (std::string line; std::getline(log, line);)
+    EXPECT_EQ(0u, line.rfind("StartProcess: Wine did not start ", 0)) << line;
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ void QX_DbRecordIter::Settle(QX_Status& status, bool load) {
 
 void QX_DbRecordIter::MoveFirst(QX_Status& status) {
   QX_DbTable::Hold hold(mTable.Get(), status);
+  if (!status.Ok()) return;
   if (mCurrentIdx == 0) {
     mState = kOn;
     Settle(status, false);
@@ -124,6 +125,9 @@ void QX_DbRecordIter::MoveNext(QX_Status& status) {
 void QX_DbRecordIter::MovePrev(QX_Status& status) {
   QX_DbTable::Hold hold(mTable.Get(), status);
   QX_ASSERT(!Bof());
+  // A move the file refused leaves the cursor where it was: the caller may
+  // make it again and lands on the record before, not the one past it.
+  if (!status.Ok()) return;
   const int32_t before = mCurrentIdx;
   if (mCurrentIdx <= 0)
     mState = kBof;

@@ -4,8 +4,10 @@
 #include "CustomerRecords.h"
 #include "DbFixture.h"
 #include "IndexFixture.h"
+#include "OtherThreadScope.h"
 #include "QX_DbClaim.h"
 #include "QX_DbDbTableCreate.h"
+#include "QX_DbFailure.h"
 #include "QX_FieldValue.h"
 #include "QX_Filter.h"
 #include "QX_FilterOrderBy.h"
@@ -215,6 +217,45 @@ TEST_F(QX_Recordset_, ADeleteWhoseMoveMeetsABusyFileIsDoneAndLeavesTheCursorUsab
     EXPECT_EQ(c.left.begin()->second, Name(rs.get()).c_str());
     EXPECT_EQ(3, rs->Count(status));
     EXPECT_EQ(c.left, Records(table));
+  }
+}
+
+// A move that meets the file busy fails and leaves the cursor on the record
+// it stood on; made again once the other thread let go, it lands where it
+// would have landed the first time: no record is skipped.
+TEST_F(QX_Recordset_, AMoveThatMeetsABusyFileLeavesTheCursorWhereItWas) {
+  QX_SeamOverride<uint32_t> shortWait(QX_DbClaim::sUiClaimWaitMs, 10);
+  const struct {
+    const char* what;
+    std::function<void(QX_Recordset*, QX_Status&)> move;
+    const char* lands;
+  } cases[] = {
+      {"MovePrev", [](QX_Recordset* rs, QX_Status& s) { rs->MovePrev(s); }, "b"},
+      {"MoveNext", [](QX_Recordset* rs, QX_Status& s) { rs->MoveNext(s); }, "d"},
+      {"MoveFirst", [](QX_Recordset* rs, QX_Status& s) { rs->MoveFirst(s); }, "a"},
+      {"MoveLast", [](QX_Recordset* rs, QX_Status& s) { rs->MoveLast(s); }, "e"},
+      {"Move", [](QX_Recordset* rs, QX_Status& s) { rs->Move(s, 3); }, "d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mPath = ScratchDbPath("busy-cursor.krv");
+    Fill({"a", "b", "c", "d", "e"});
+    std::unique_ptr<QX_Recordset> rs = OpenOk(QX_NEW QX_Filter(CustomerTable(), kCustName));
+    QX_DbTable* table = rs->Table();
+    QX_Status status;
+    rs->Move(status, 2);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    OtherThreadScope other([table](QX_Status& s) { TryInsert(s, table, 100, "other thread"); });
+    c.move(rs.get(), status);
+    EXPECT_TRUE(QX_DbFailure::Is(status, QX_DbFailure::kBusy)) << status.Description().c_str();
+    EXPECT_EQ(2, rs->CurrentIdx());
+    EXPECT_FALSE(rs->Bof() || rs->Eof());
+    EXPECT_STREQ("c", Name(rs.get()).c_str());
+    other.LetGo();
+    status.Reset();
+    c.move(rs.get(), status);
+    ASSERT_TRUE(status.Ok()) << status.Description().c_str();
+    EXPECT_STREQ(c.lands, Name(rs.get()).c_str());
   }
 }
 

@@ -18,6 +18,7 @@ QueuedScope::QueuedScope(std::function<void(QX_Status&)> first, std::function<vo
       mBegun(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mComeToWait(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mGoIn(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      mFirstGone(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mHeld(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       mLetGo(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
   EXPECT_EQ(nullptr, gActive.load()) << "one queued scope at a time";
@@ -42,7 +43,7 @@ QueuedScope::QueuedScope(std::function<void(QX_Status&)> first, std::function<vo
 
 QueuedScope::~QueuedScope() {
   LetGo();
-  for (HANDLE event : {mBegun, mComeToWait, mGoIn, mHeld, mLetGo}) CloseHandle(event);
+  for (HANDLE event : {mBegun, mComeToWait, mFirstGone, mGoIn, mHeld, mLetGo}) CloseHandle(event);
 }
 
 bool QueuedScope::WentIn() const {
@@ -68,11 +69,16 @@ void QueuedScope::Waiting() {
     // Behind the test's thread in the queue: the first scope lets go, the
     // test's thread goes in, then this one.
     if (mFirst) mFirst.reset();
+    SetEvent(mFirstGone);
     return;
   }
   if (thread != mTestThread) return;
   if (WaitForSingleObject(mComeToWait, 0) != WAIT_OBJECT_0) {
+    // The test's step must outwait the hand-over however long the machine
+    // takes to schedule the two threads, whatever bound the test set: it
+    // comes back once the file is free, and its turn is next.
     SetEvent(mComeToWait);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mFirstGone, kLongest)) << "the first scope never let go";
     return;
   }
   SetEvent(mGoIn);

@@ -51,6 +51,7 @@ class QueuedScope {
   std::atomic<DWORD> mQueuedThread{0};
   HANDLE mBegun;
   HANDLE mComeToWait;
+  HANDLE mFirstGone;
   HANDLE mGoIn;
   HANDLE mHeld;
   HANDLE mLetGo;

@@ -91,6 +91,13 @@ FAKE_PLAN="notfound fail" FAKE_COUNT="$work/count" MELVAR_WINE="$work/fake-wine"
 [ "$(grep -c 'wine: failed to open "prog.exe": c0000135' "$work/err")" = 2 ] ||
   { echo "Wine's reason was not passed on and named: $(cat "$work/err")"; failures=$((failures + 1)); }
 grep -qF "[  FAILED  ] Case" "$work/out" || { echo "the last program's output did not come through"; failures=$((failures + 1)); }
+# A program that failed without a word is not started again, but its exit
+# code is told: ctest would show nothing else of it.
+rm -f "$work/count"
+FAKE_PLAN="silent pass" FAKE_COUNT="$work/count" MELVAR_WINE="$work/fake-wine" \
+  "$launcher" prog.exe >"$work/out" 2>"$work/err"
+grep -qx "wine-launch: prog.exe ended with code 1, without a word on either output" "$work/err" ||
+  { echo "a silent failure's code was not told: $(cat "$work/err")"; failures=$((failures + 1)); }
 # The launcher's own output closes when the program ends, though a process
 # the program started lives on (the bound is only a hang guard).
 rm -f "$work/count"

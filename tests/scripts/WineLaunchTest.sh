@@ -14,6 +14,9 @@ cat >"$work/fake-wine" <<'FAKE'
 n=$(($(cat "$FAKE_COUNT" 2>/dev/null || echo 0) + 1))
 echo $n >"$FAKE_COUNT"
 read -r -a plan <<<"$FAKE_PLAN"
+# A program that runs first marks that it reached its main, as the test
+# programs do.
+ran() { [ -z "${MELVAR_STARTED_MARK:-}" ] || : >"${MELVAR_STARTED_MARK#Z:}"; }
 # What was started: the program's path and its bytes.
 [ -z "${FAKE_STARTED:-}" ] || { echo "$1"; cat "$1"; } >"$FAKE_STARTED"
 case ${plan[$((n - 1))]:-pass} in
@@ -24,30 +27,34 @@ case ${plan[$((n - 1))]:-pass} in
     echo "wine: a wine server seems to be running, but I cannot connect to it." >&2
     echo "   You probably need to kill that process (it might be pid 4242)." >&2
     exit 1 ;;
+  # Wine failed the start saying nothing: the program never reached its main.
+  unstarted) exit 1 ;;
   # The program ran.
-  silent) exit 1 ;;
+  silent) ran; exit 1 ;;
   crash)
     echo "wine: Unhandled page fault on write access to 0000000000000000 at address 0000000140001549 (thread 0138), starting debugger..." >&2
     exit 5 ;;
   exception)
+    ran
     echo "wine: Unhandled exception 0xe0000001 in thread 148 at address 000000007B013D7E (thread 0148), starting debugger..." >&2
     exit 1 ;;
   # The program's own words on the error output only.
-  complains) echo "Assertion failed: ok, file Case.cpp, line 12" >&2; exit 3 ;;
+  complains) ran; echo "Assertion failed: ok, file Case.cpp, line 12" >&2; exit 3 ;;
   # A program it started could not be started, after the program's crash.
   crashthenchild)
+    ran
     echo "wine: Unhandled page fault on read access to 0000000000000008 at address 0000000140001600 (thread 0140), starting debugger..." >&2
     echo "wine: failed to open \"child.exe\": c0000135" >&2
     exit 5 ;;
   # The same, after the program's first line.
-  printsthenchild) echo "[==========] Running 1 test from 1 test suite."; echo "wine: failed to open \"child.exe\": c0000135" >&2; exit 1 ;;
+  printsthenchild) ran; echo "[==========] Running 1 test from 1 test suite."; echo "wine: failed to open \"child.exe\": c0000135" >&2; exit 1 ;;
   # Ends only when killed.
-  hang) exec tail -f /dev/null ;;
+  hang) ran; exec tail -f /dev/null ;;
   # Leaves a process behind that keeps the output it inherited, as a Wine
   # service does, until the hold file goes.
-  linger) (while [ -e "$FAKE_HOLD" ]; do sleep 0.1; done) & echo "[  PASSED  ] 1 test."; exit 0 ;;
-  fail) echo "[  FAILED  ] Case"; exit 1 ;;
-  *) echo "[  PASSED  ] 1 test."; exit 0 ;;
+  linger) ran; (while [ -e "$FAKE_HOLD" ]; do sleep 0.1; done) & echo "[  PASSED  ] 1 test."; exit 0 ;;
+  fail) ran; echo "[  FAILED  ] Case"; exit 1 ;;
+  *) ran; echo "[  PASSED  ] 1 test."; exit 0 ;;
 esac
 FAKE
 chmod +x "$work/fake-wine"
@@ -77,6 +84,9 @@ notfound fail|1|2|yes
 nokernel pass|0|2|yes
 noserver pass|0|2|yes
 silent pass|1|1|no
+unstarted pass|0|2|yes
+unstarted fail|1|2|yes
+unstarted unstarted|1|2|yes
 crash pass|5|1|no
 exception pass|1|1|no
 complains pass|3|1|no
@@ -98,6 +108,12 @@ FAKE_PLAN="silent pass" FAKE_COUNT="$work/count" MELVAR_WINE="$work/fake-wine" \
   "$launcher" prog.exe >"$work/out" 2>"$work/err"
 grep -qx "wine-launch: prog.exe ended with code 1, without a word on either output" "$work/err" ||
   { echo "a silent failure's code was not told: $(cat "$work/err")"; failures=$((failures + 1)); }
+rm -f "$work/count"
+FAKE_PLAN="unstarted unstarted" FAKE_COUNT="$work/count" MELVAR_WINE="$work/fake-wine" \
+  "$launcher" prog.exe >"$work/out" 2>"$work/err"
+grep -qxF "wine-launch: Wine did not start prog.exe (code 1: nothing said, and the program never reached its main); starting it once more" "$work/err" &&
+  grep -qx "wine-launch: prog.exe ended with code 1, without a word on either output, and never reached its main" "$work/err" ||
+  { echo "a start Wine failed in silence was not told as such: $(cat "$work/err")"; failures=$((failures + 1)); }
 # The launcher's own output closes when the program ends, though a process
 # the program started lives on (the bound is only a hang guard).
 rm -f "$work/count"

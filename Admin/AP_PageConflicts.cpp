@@ -72,11 +72,17 @@ void AP_PageConflicts::Refresh() {
   if (!mConflictRecordset.Get()) return;
   const int32_t count = CountConflicts();
   if (count == mCount) return;
-  mCount = count;
+  QX_Status status;
+  ShowConflicts(status, count);
+}
+
+void AP_PageConflicts::ShowConflicts(QX_Status& status, int32_t count) {
   // Conflicts filed while the table was empty, or after the current one
   // went: the page shows one again.
-  QX_Status status;
-  if (count > 0 && !IsOnRecord(*mConflictRecordset)) mConflictRecordset->MoveFirst(status);
+  if (status.Ok() && count > 0 && !IsOnRecord(*mConflictRecordset)) mConflictRecordset->MoveFirst(status);
+  // A count not known, or a list it could not stand on, makes the page's
+  // next refresh read the conflicts again.
+  mCount = status.Ok() ? count : -1;
   if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
   UpdateButtons();
 }
@@ -177,11 +183,7 @@ void AP_PageConflicts::ShowSettled(const QX_Status& status, bool deleted) {
   // (they then stand on none): the page reads them again.
   QX_Status refreshed;
   const int32_t count = mConflictRecordset->Count(refreshed);
-  if (refreshed.Ok() && count > 0 && !IsOnRecord(*mConflictRecordset)) mConflictRecordset->MoveFirst(refreshed);
-  // A count not known makes the page's next refresh read them again.
-  mCount = refreshed.Ok() ? count : -1;
-  if (QX_TabCtrlPage* shown = mTabs.GetCurrentPage()) shown->Refresh();
-  UpdateButtons();
+  ShowConflicts(refreshed, count);
   if (!refreshed.Ok())
     MessageBox(("The conflict was settled, but the list of conflicts could not be refreshed.\n\n" +
                 refreshed.Description())

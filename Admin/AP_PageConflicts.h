@@ -50,6 +50,9 @@ class AP_PageConflicts : public QX_TabCtrlPage {
   // After a settle button: the failure that kept the row in a box, or the
   // conflicts as they are now (in a box when they could not be read).
   void ShowSettled(const QX_Status& status, bool deleted);
+  // Shows the conflicts as counted (the status of the count), standing on
+  // one when there are any; the status fails when that move failed.
+  void ShowConflicts(QX_Status& status, int32_t count);
   int32_t CountConflicts();
 
   QX_TabCtrl mTabs;
